@@ -1,0 +1,52 @@
+#include "cli/command.h"
+#include "common/app_error.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+
+void printHelp() {
+    printOut(QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
+    printOut(QStringLiteral("A configuration is named by its directory (for example PROJECTS/Plant A)."));
+    printOut(QString());
+    printOut(QStringLiteral("usage:"));
+    QList<CliCommand> sorted = registeredCommands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    for (const CliCommand& c : sorted) {
+        printOut(QStringLiteral("  qs40283-cli %1").arg(c.usage));
+        for (const QString& line : c.summary.split(QLatin1Char('\n')))
+            printOut(QStringLiteral("      %1").arg(line));
+    }
+    printOut(QString());
+    printOut(QStringLiteral("Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        printHelp();
+        return ExitUsage;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        printHelp();
+        return ExitOk;
+    }
+    for (const CliCommand& command : registeredCommands()) {
+        if (command.name != name) continue;
+        try {
+            return command.run(args);
+        } catch (const AppError& e) {
+            printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
+            return ExitFailure;
+        }
+    }
+    printErr(QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
+    return ExitUsage;
+}

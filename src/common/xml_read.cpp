@@ -1,0 +1,49 @@
+#include "common/xml_read.h"
+
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+
+QDomDocument parseXmlFile(const QString& path) {
+    return parseXmlBytes(readWholeFile(path), path);
+}
+
+QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessages) {
+    QDomDocument doc;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(data, &error, &line, &column))
+        throw AppError::inXml(pathForMessages, line, column,
+                              error.isEmpty() ? QStringLiteral("not well-formed XML") : error);
+    return doc;
+}
+
+QDomNode rootNode(const QDomDocument& doc) { return doc.firstChild(); }
+
+QDomElement childElement(const QDomNode& parent, const QString& name) {
+    if (parent.isNull()) return {};
+    return parent.firstChildElement(name);
+}
+
+std::optional<QString> singleText(const QDomElement& element) {
+    if (element.isNull()) return std::nullopt;
+    QString text;
+    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement()) return std::nullopt;
+        if (n.isText() || n.isCDATASection()) text += n.nodeValue();
+    }
+    return text;
+}
+
+QString textOr(const QDomElement& element, const QString& fallback) {
+    return singleText(element).value_or(fallback);
+}
+
+QString childTextOr(const QDomNode& parent, const QString& name, const QString& fallback) {
+    return textOr(childElement(parent, name), fallback);
+}
+
+std::optional<QString> attributeOf(const QDomElement& element, const QString& name) {
+    if (element.isNull() || !element.hasAttribute(name)) return std::nullopt;
+    return element.attribute(name);
+}

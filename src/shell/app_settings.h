@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The settings kept in Mendrel.xml.
+struct AppSettings {
+    QString activeProject;
+    QString lastIpAddress = QStringLiteral("192.168.2.205");
+    QString language = QStringLiteral("English");
+    bool enableInternet = false;
+    bool enableUpdate = false;
+    bool enableJumpFieldTables = false;
+    bool doubleClickAutoSize = false;
+
+    bool operator==(const AppSettings&) const = default;
+};
+
+// Reads Mendrel.xml value by value, each with its own fallback. A missing file, one that
+// is not well-formed XML, or one that cannot be read gives every default.
+AppSettings ReadSettingsFile(const QString& path);
+
+// Writes the whole file anew in the fixed order, atomically. Throws AppError on failure.
+void Save_Setting(const QString& path, const AppSettings& settings);

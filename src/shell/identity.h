@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The program's identity, shared by every dialog.
+namespace Identity {
+inline const QString SoftwareCode = QStringLiteral("QS40283");
+inline const QString ProductDescription = QStringLiteral("PROFIBUS Slave / MQTT - Converter");
+inline const QString ProgramVersion = QStringLiteral("1.001");
+// Sent in the version query; equal in value to SoftwareCode but a constant of its own.
+inline const QString VersionQueryCode = QStringLiteral("QS40283");
+inline const QString DocumentCode = QStringLiteral("QM40283");
+inline const QString WindowTitle =
+    QStringLiteral("Tarvix - Configurator QS40283 - PROFIBUS Slave / MQTT ");
+// The maker's web server: home page, version service and download page all live there.
+inline const QString MakerHost = QStringLiteral("www.tarvix.com");
+inline const QString MakerWebAddress = QStringLiteral("www.tarvix.com");
+} // namespace Identity

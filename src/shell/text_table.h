@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every caption, hint and message, fetched by index. The English defaults are one data
+// file compiled into the program; a language file may override indexes 0 to 5099.
+class TextTable {
+public:
+    static constexpr int Size = 5300;
+    static constexpr int OverrideLimit = 5100;
+
+    // Created empty; LoadLanguage fills it.
+    TextTable() = default;
+
+    // Clears the table and appends the 5300 English defaults in index order.
+    void loadDefaults();
+    int size() const { return texts_.size(); }
+    // An index outside the table gives a single blank, like an entry without text.
+    QString text(int index) const;
+    void setText(int index, const QString& text);
+
+    // The 5300 English defaults; an index without a text holds a single blank.
+    static const QStringList& englishDefaults();
+
+private:
+    QStringList texts_;
+};
+
+// Applies one language file to the table (the grammar of the .lng files).
+// A file that cannot be read leaves the table as it was; loading never throws.
+void LoadLanguageFile(TextTable& table, const QString& path);
+
+// Refills the table with the English defaults, then applies languageDir/<language>.lng;
+// when that file is missing, language becomes "English" and English.lng is applied if present.
+void LoadLanguage(TextTable& table, const QString& languageDir, QString& language);

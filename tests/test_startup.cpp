@@ -1,0 +1,158 @@
+#include "shell/app_settings.h"
+#include "shell/app_state.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+QByteArray settingsFile(const QString& project, const QString& language, const QByteArray& flags) {
+    return "<Conf_Settings><lastproj><projectname>" + project.toUtf8() +
+           "</projectname></lastproj><lastipadd><ipaddress>10.1.2.3</ipaddress></lastipadd>"
+           "<lastlang><language>" +
+           language.toUtf8() + "</language></lastlang><lastinternet><enable_internet>" +
+           flags.mid(0, 1) + "</enable_internet><enable_update>" + flags.mid(1, 1) +
+           "</enable_update></lastinternet>"
+           "</Conf_Settings>";
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartInAnEmptyDirectory() {
+        QTemporaryDir dir;
+        AppState app;
+        app.startUp(dir.path());
+        const QDir program(dir.path());
+        for (const char* name : {"MASTER", "PROJECTS", "LANGUAGE"})
+            QVERIFY2(QFileInfo(program.filePath(QLatin1String(name))).isDir(), name);
+        QCOMPARE(app.workspace.projectsDir, program.filePath(QStringLiteral("PROJECTS")));
+        QCOMPARE(app.settings, AppSettings());
+        QCOMPARE(app.settings.language, QStringLiteral("English"));
+        QVERIFY(!app.hasOpenProject());
+        QVERIFY(app.projectDir.isEmpty());
+        QVERIFY(!app.updateCheckWanted());
+        QVERIFY(app.readBack);
+        QCOMPARE(app.updateOption, 0);
+        QVERIFY(app.rowClipboard.isEmpty());
+        QCOMPARE(app.texts.size(), 5300);
+        QCOMPARE(app.texts.text(9), QStringLiteral("None Configuration Opened "));
+        QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("Mendrel.xml"))));
+
+        // Closing writes the defaults.
+        app.saveSettings();
+        const AppSettings written =
+            ReadSettingsFile(program.filePath(QStringLiteral("Mendrel.xml")));
+        QCOMPARE(written, AppSettings());
+    }
+
+    void rememberedConfiguration_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("onDisk"); // "dir", "file" or "none"
+        QTest::addColumn<bool>("open");
+        QTest::newRow("present") << "Plant A"
+                                 << "dir" << true;
+        QTest::newRow("vanished") << "Plant A"
+                                  << "none" << false;
+        QTest::newRow("a file of that name") << "Plant A"
+                                             << "file" << false;
+        QTest::newRow("nothing remembered") << ""
+                                            << "none" << false;
+    }
+    void rememberedConfiguration() {
+        QFETCH(QString, name);
+        QFETCH(QString, onDisk);
+        QFETCH(bool, open);
+        QTemporaryDir dir;
+        const QDir program(dir.path());
+        writeTestFile(program.filePath(QStringLiteral("Mendrel.xml")),
+                      settingsFile(name, "English", "00"));
+        const QString configDir = program.filePath(QStringLiteral("PROJECTS/") + name);
+        if (onDisk == QLatin1String("dir")) QVERIFY(QDir().mkpath(configDir));
+        if (onDisk == QLatin1String("file")) writeTestFile(configDir, "not a configuration");
+
+        AppState app;
+        app.startUp(dir.path());
+        // The name is kept even when its directory has vanished: the labels show it and it
+        // is written back at exit.
+        QCOMPARE(app.settings.activeProject, name);
+        QCOMPARE(app.settings.lastIpAddress, QStringLiteral("10.1.2.3"));
+        QCOMPARE(app.hasOpenProject(), open);
+        if (open) {
+            QCOMPARE(QFileInfo(app.projectDir).canonicalFilePath(),
+                     QFileInfo(configDir).canonicalFilePath());
+            QCOMPARE(app.projectFiles.parGen,
+                     QDir(app.projectDir).filePath(QStringLiteral("ParGen.xml")));
+            QCOMPARE(app.projectFiles.mqttSetTopic,
+                     QDir(app.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+            QCOMPARE(app.projectFiles.binDir, QDir(app.projectDir).filePath(QStringLiteral("bin")));
+        } else {
+            QVERIFY(app.projectDir.isEmpty());
+        }
+
+        app.saveSettings();
+        QCOMPARE(ReadSettingsFile(program.filePath(QStringLiteral("Mendrel.xml"))).activeProject,
+                 name);
+    }
+
+    void languageAndTimerFromTheSettings() {
+        QTemporaryDir dir;
+        const QDir program(dir.path());
+        writeTestFile(program.filePath(QStringLiteral("Mendrel.xml")),
+                      settingsFile("", "Deutsch", "11"));
+        writeTestFile(program.filePath(QStringLiteral("LANGUAGE/Deutsch.lng")),
+                      "STR12 = Information (de)\n");
+        AppState app;
+        app.startUp(dir.path());
+        QCOMPARE(app.settings.language, QStringLiteral("Deutsch"));
+        QCOMPARE(app.texts.text(12), QStringLiteral("Information (de)"));
+        QVERIFY(app.updateCheckWanted());
+    }
+
+    void missingLanguageFallsBackToEnglish() {
+        QTemporaryDir dir;
+        const QDir program(dir.path());
+        writeTestFile(program.filePath(QStringLiteral("Mendrel.xml")),
+                      settingsFile("", "Klingon", "10"));
+        AppState app;
+        app.startUp(dir.path());
+        QCOMPARE(app.settings.language, QStringLiteral("English"));
+        QCOMPARE(app.texts.text(12), QStringLiteral("Information"));
+        QVERIFY(!app.updateCheckWanted());
+    }
+
+    void malformedSettingsStillStart() {
+        QTemporaryDir dir;
+        const QDir program(dir.path());
+        writeTestFile(program.filePath(QStringLiteral("Mendrel.xml")), "<Conf_Settings><lastproj>");
+        AppState app;
+        app.startUp(dir.path());
+        QCOMPARE(app.settings, AppSettings());
+        QCOMPARE(app.texts.size(), 5300);
+        QVERIFY(!app.hasOpenProject());
+    }
+
+    // A second start-up (as a test or the command-line tool may run) begins afresh.
+    void startUpResetsTheRunTimeState() {
+        QTemporaryDir dir;
+        AppState app;
+        app.updateOption = 2;
+        app.readBack = false;
+        app.rowClipboard = QStringList{QStringLiteral("a")};
+        app.projectDir = QStringLiteral("/somewhere");
+        app.settings.activeProject = QStringLiteral("Old");
+        app.startUp(dir.path());
+        QCOMPARE(app.updateOption, 0);
+        QVERIFY(app.readBack);
+        QVERIFY(app.rowClipboard.isEmpty());
+        QVERIFY(app.projectDir.isEmpty());
+        QVERIFY(app.settings.activeProject.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"

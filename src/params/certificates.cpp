@@ -1,0 +1,68 @@
+#include "params/certificates.h"
+
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "common/user_dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// True when the picked file already is the copy in the certificate folder. The paths are
+// compared letter case aside; on a file system that tells case apart, a target that does
+// not exist is another folder, so the file is copied then.
+bool isAlreadyInFolder(const QString& picked, const QString& target) {
+    const QString a = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
+    const QString b = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    return a.compare(b, Qt::CaseInsensitive) == 0 && QFileInfo::exists(target);
+}
+
+} // namespace
+
+QString certificateElement(CertificateField field) {
+    switch (field) {
+    case CertificateField::ServerCertificate:
+        return QStringLiteral("TLS_Server_Auth_Certificate");
+    case CertificateField::CaCertificate:
+        return QStringLiteral("TLS_Client_CA_Certificate");
+    case CertificateField::ClientCertificate:
+        return QStringLiteral("TLS_Client_Auth_Certificate");
+    case CertificateField::ClientKey:
+        return QStringLiteral("TLS_Client_Auth_Key");
+    }
+    return {};
+}
+
+QString certificatesFolder(const QString& projectDir) {
+    return QDir(projectDir).filePath(QStringLiteral("Certificates"));
+}
+
+std::optional<QString> Btn_OnCertificate(CertificateField, const QString& projectDir,
+                                         UserDialogs& dialogs) {
+    const QString folder = certificatesFolder(projectDir);
+    QDir().mkpath(folder); // a failure shows up as a failed copy
+
+    const QString picked = dialogs.pickOpenFile(QString(), folder, CertificateFilter);
+    if (picked.isEmpty()) return std::nullopt;
+    const QFileInfo pickedInfo(picked);
+    if (!pickedInfo.isFile()) return std::nullopt;
+
+    const QString name = pickedInfo.fileName();
+    const QString target = QDir(folder).filePath(name);
+    if (isAlreadyInFolder(picked, target)) return name;
+
+    if (QFileInfo::exists(target) &&
+        dialogs.askYesNoCancel(CertificateOverwriteQuestion) != UserDialogs::Answer::Yes)
+        return std::nullopt;
+
+    try {
+        // Through a temporary and a rename: a failed copy leaves the previous file whole.
+        writeFileAtomically(target, readWholeFile(picked));
+    } catch (const AppError& e) {
+        dialogs.showError(QStringLiteral("%1 could not be copied into the Certificates folder.\n%2")
+                              .arg(QDir::toNativeSeparators(picked), e.message()));
+        return std::nullopt;
+    }
+    return name;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class UserDialogs;
+
+// The four certificate fields of the TLS settings, each filled by its "..." button.
+enum class CertificateField { ServerCertificate, CaCertificate, ClientCertificate, ClientKey };
+
+// The ParGen.xml element a field fills.
+QString certificateElement(CertificateField field);
+
+// ProjectDir/Certificates: where a configuration keeps its copies of the TLS files.
+QString certificatesFolder(const QString& projectDir);
+
+inline const QString CertificateFilter = QStringLiteral("Any Files (*.*)");
+inline const QString CertificateOverwriteQuestion = QStringLiteral(
+    "This file is already present in Certificates folder. Do you want to overwrite?");
+
+// The "..." buttons: lets the user pick a file, copies it into the certificate folder
+// (asking before replacing a file of the same name) and gives the bare file name the
+// pressed field takes. Nothing (the field stays as it is) when the user cancels, the
+// picked file is gone, the user declines the overwrite, or the copy fails; a failed copy
+// is shown as an error naming the file and the reason, and leaves any previous copy whole.
+std::optional<QString> Btn_OnCertificate(CertificateField pressed, const QString& projectDir,
+                                         UserDialogs& dialogs);

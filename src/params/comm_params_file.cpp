@@ -1,0 +1,68 @@
+#include "params/comm_params_file.h"
+
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "common/xml_read.h"
+#include "common/xml_write.h"
+#include "params/xml_characters.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The XML reader drops an element content made of blanks and line breaks only; such a
+// value is written as a CDATA section so that it loads back as typed.
+bool onlyXmlWhitespace(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') return false;
+    return true;
+}
+
+void appendValue(QDomDocument& doc, QDomElement& root, const QString& name, const QString& text) {
+    if (onlyXmlWhitespace(text)) {
+        QDomElement element = doc.createElement(name);
+        element.appendChild(doc.createCDATASection(text));
+        root.appendChild(element);
+    } else {
+        appendTextElement(doc, root, name, text);
+    }
+}
+
+} // namespace
+
+CommParams LoadCommParams(const QString& path) {
+    CommParams params;
+    if (!QFileInfo::exists(path)) return params;
+    const QDomDocument doc = parseXmlFile(path);
+    const QDomNode root = rootNode(doc);
+    const QList<ParamSpec>& specs = commParamSpecs();
+    for (int i = 0; i < specs.size(); ++i) {
+        const std::optional<QString> stored = singleText(childElement(root, specs[i].name));
+        params.readStoredTextAt(i, stored.value_or(specs[i].fallbackText));
+    }
+    return params;
+}
+
+QByteArray commParamsXml(const CommParams& params, const QString& pathForMessages) {
+    QDomDocument doc;
+    QDomElement root = doc.createElement(ParGenRoot);
+    doc.appendChild(root);
+    doc.appendChild(doc.createComment(SoftwareVersionComment));
+    const QList<ParamSpec>& specs = commParamSpecs();
+    for (int i = 0; i < specs.size(); ++i) {
+        const QString text = params.textAt(i);
+        const qsizetype bad = firstCharacterXmlCannotHold(text);
+        if (bad >= 0)
+            throw AppError::inFile(
+                pathForMessages, QStringLiteral("not written: the value of %1 holds the character "
+                                                "%2, which an XML file cannot hold")
+                                     .arg(specs[i].name, describeCharacterAt(text, bad)));
+        appendValue(doc, root, specs[i].name, text);
+    }
+    return xmlBytes(doc);
+}
+
+void SaveCommParams(const QString& path, const CommParams& params) {
+    writeFileAtomically(path, commParamsXml(params, path));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "params/comm_params.h"
+
+#include <QString>
+#include <optional>
+
+class TextTable;
+class UserDialogs;
+
+// The checks run before ParGen.xml is written, in their fixed order. Each reads a field
+// as a decimal integer (any other text, the empty one included, counts as -1) and wants
+// it within a closed range.
+
+// The message of the first check that fails, fetched from the text table at that
+// moment; nothing when every check that applies passes.
+std::optional<QString> paramCheckFailure(const CommParams& values, const TextTable& texts);
+
+// The editor's check before saving: shows the first failure as an error and gives false,
+// or gives true when every check that applies passes.
+bool Controllo_Dati(const CommParams& values, const TextTable& texts, UserDialogs& dialogs);

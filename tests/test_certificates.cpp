@@ -1,0 +1,206 @@
+#include "common/atomic_file.h"
+#include "common/user_dialogs.h"
+#include "params/certificates.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using Kind = ScriptedDialogs::Kind;
+using Answer = UserDialogs::Answer;
+
+class TestCertificates : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    QString project_;
+    QString folder_;
+    QString outside_;
+
+    QString inFolder(const QString& name) const { return QDir(folder_).filePath(name); }
+    QString elsewhere(const QString& name) const { return QDir(outside_).filePath(name); }
+
+private slots:
+    void init() {
+        QDir(tmp_.path()).removeRecursively();
+        QDir().mkpath(tmp_.path());
+        project_ = QDir(tmp_.path()).filePath(QStringLiteral("PROJECTS/Plant A"));
+        folder_ = QDir(project_).filePath(QStringLiteral("Certificates"));
+        outside_ = QDir(tmp_.path()).filePath(QStringLiteral("Downloads"));
+        QDir().mkpath(project_);
+        writeTestFile(elsewhere(QStringLiteral("server.pem")), "new server");
+    }
+
+    void cancelledPickerStillCreatesTheFolder() {
+        ScriptedDialogs dialogs;
+        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+                 std::nullopt);
+        QVERIFY(QFileInfo(folder_).isDir());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, Kind::OpenFile);
+        QCOMPARE(dialogs.shown[0].text, folder_); // starts in this configuration's folder
+        QCOMPARE(dialogs.shown[0].filter, QStringLiteral("Any Files (*.*)"));
+    }
+
+    void newFileIsCopiedAndNamed() {
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
+        QCOMPARE(Btn_OnCertificate(CertificateField::CaCertificate, project_, dialogs),
+                 std::optional<QString>(QStringLiteral("server.pem")));
+        QCOMPARE(readTestFile(inFolder(QStringLiteral("server.pem"))), QByteArray("new server"));
+        QVERIFY(QFileInfo::exists(elsewhere(QStringLiteral("server.pem")))); // the original stays
+        QCOMPARE(dialogs.shown.size(), 1); // no question, no message
+    }
+
+    void vanishedFileChangesNothing() {
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(QStringLiteral("gone.pem"))};
+        QCOMPARE(Btn_OnCertificate(CertificateField::ClientKey, project_, dialogs), std::nullopt);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(QDir(folder_).isEmpty());
+    }
+
+    void fileAlreadyInTheFolderIsNamedAtOnce_data() {
+        QTest::addColumn<bool>("otherCase");
+        QTest::newRow("same case") << false;
+        QTest::newRow("path in other letter case") << true;
+    }
+    void fileAlreadyInTheFolderIsNamedAtOnce() {
+        QFETCH(bool, otherCase);
+        writeTestFile(inFolder(QStringLiteral("ca.pem")), "kept");
+        QString picked = inFolder(QStringLiteral("ca.pem"));
+        // On a file system that tells case apart only the name's case can differ and
+        // still reach the same file; the folder part is compared letter case aside.
+        if (otherCase) {
+            writeTestFile(inFolder(QStringLiteral("CA.PEM")), "kept");
+            picked = inFolder(QStringLiteral("CA.PEM"));
+        }
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {picked};
+        const auto name = Btn_OnCertificate(CertificateField::ClientCertificate, project_, dialogs);
+        QCOMPARE(name, std::optional<QString>(QFileInfo(picked).fileName()));
+        QCOMPARE(dialogs.shown.size(), 1); // no overwrite question
+        QCOMPARE(readTestFile(picked), QByteArray("kept"));
+    }
+
+    void takenNameAsksBeforeOverwriting_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("yes") << int(Answer::Yes) << true;
+        QTest::newRow("no") << int(Answer::No) << false;
+        QTest::newRow("cancel") << int(Answer::Cancel) << false;
+    }
+    void takenNameAsksBeforeOverwriting() {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        writeTestFile(inFolder(QStringLiteral("server.pem")), "old server");
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
+        dialogs.answers = {Answer(answer)};
+        const auto name = Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs);
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].kind, Kind::YesNoCancel);
+        QCOMPARE(
+            dialogs.shown[1].text,
+            QStringLiteral(
+                "This file is already present in Certificates folder. Do you want to overwrite?"));
+        QCOMPARE(name,
+                 replaced ? std::optional<QString>(QStringLiteral("server.pem")) : std::nullopt);
+        QCOMPARE(readTestFile(inFolder(QStringLiteral("server.pem"))),
+                 replaced ? QByteArray("new server") : QByteArray("old server"));
+    }
+
+    // A copy that fails is reported, leaves the field as it was, and keeps the old file.
+    void failedCopyIsReportedAndKeepsTheOldFile() {
+        writeTestFile(inFolder(QStringLiteral("server.pem")), "old server");
+        // The folder cannot take a new file: the temporary of the copy cannot be created.
+        QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool denied = !QFile(inFolder(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+        QFile::remove(inFolder(QStringLiteral("probe")));
+        if (!denied) {
+            QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+            QSKIP("this user may write into a read-only folder");
+        }
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
+        dialogs.answers = {Answer::Yes};
+        const auto name = Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs);
+        QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+        QCOMPARE(name, std::nullopt);
+        const QString error = dialogs.last(Kind::Error);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(elsewhere(QStringLiteral("server.pem")))),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("cannot be written")), qPrintable(error));
+        QCOMPARE(readTestFile(inFolder(QStringLiteral("server.pem"))), QByteArray("old server"));
+    }
+
+    // A source the copy refuses (larger than any certificate may be) is reported too, and
+    // the file already in the folder stays.
+    void unreadableSourceIsReported() {
+        writeTestFile(inFolder(QStringLiteral("big.pem")), "old");
+        QFile big(elsewhere(QStringLiteral("big.pem")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(MaxUserFileBytes + 1)); // sparse: costs no disk
+        big.close();
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {big.fileName()};
+        dialogs.answers = {Answer::Yes};
+        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+                 std::nullopt);
+        const QString error = dialogs.last(Kind::Error);
+        QVERIFY2(error.contains(QDir::toNativeSeparators(big.fileName())) &&
+                     error.contains(QStringLiteral("too large")),
+                 qPrintable(error));
+        QCOMPARE(readTestFile(inFolder(QStringLiteral("big.pem"))), QByteArray("old"));
+    }
+
+    // A folder of the same name stands in the way of the copy.
+    void blockedTargetIsReported() {
+        QDir().mkpath(inFolder(QStringLiteral("server.pem")));
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
+        dialogs.answers = {Answer::Yes};
+        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+                 std::nullopt);
+        QVERIFY(!dialogs.last(Kind::Error).isEmpty());
+        QVERIFY(QFileInfo(inFolder(QStringLiteral("server.pem"))).isDir());
+    }
+
+    void pickedFolderIsIgnored() {
+        // A directory given as the picked file is no file: nothing happens.
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {outside_};
+        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+                 std::nullopt);
+        QCOMPARE(dialogs.shown.size(), 1);
+    }
+
+    void twoButtonsMayNameTheSameFile() {
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem")),
+                               inFolder(QStringLiteral("server.pem"))};
+        QCOMPARE(Btn_OnCertificate(CertificateField::ClientCertificate, project_, dialogs),
+                 std::optional<QString>(QStringLiteral("server.pem")));
+        QCOMPARE(Btn_OnCertificate(CertificateField::ClientKey, project_, dialogs),
+                 std::optional<QString>(QStringLiteral("server.pem")));
+        QCOMPARE(dialogs.shown.size(), 2); // two pickers, no question
+    }
+
+    void fieldsAndElements() {
+        QCOMPARE(certificateElement(CertificateField::ServerCertificate),
+                 QStringLiteral("TLS_Server_Auth_Certificate"));
+        QCOMPARE(certificateElement(CertificateField::CaCertificate),
+                 QStringLiteral("TLS_Client_CA_Certificate"));
+        QCOMPARE(certificateElement(CertificateField::ClientCertificate),
+                 QStringLiteral("TLS_Client_Auth_Certificate"));
+        QCOMPARE(certificateElement(CertificateField::ClientKey),
+                 QStringLiteral("TLS_Client_Auth_Key"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCertificates)
+#include "test_certificates.moc"

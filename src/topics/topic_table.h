@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One publish rule: PROFIBUS input bytes the converter publishes to the broker. Every
+// field is text exactly as typed or loaded; check boxes hold "Y", "N" or "" (never
+// touched). Members are in file order.
+struct PublishRule {
+    QString Topic;
+    QString Retained;
+    QString QoS;
+    QString DataType;
+    QString Dimension;
+    QString Position;
+    QString IPAddress;     // carried
+    QString FormatHex;     // carried
+    QString InputTemplate; // carried
+    QString Template;
+    QString OnChange;
+    QString OnCMD;
+    QString OnTimer;
+    QString Time;
+    QString Swap;
+    QString Swap_Word;
+    QString Mnemonic;
+
+    bool operator==(const PublishRule&) const = default;
+};
+
+// One subscribe rule: a topic whose payload the converter writes into the PROFIBUS
+// output bytes. Members are in file order (note InputTemplate before FormatHex here).
+struct SubscribeRule {
+    QString Topic;
+    QString Retained; // carried
+    QString QoS;
+    QString DataType;
+    QString Dimension;
+    QString Position;
+    QString IPAddress;     // carried
+    QString Port;          // carried
+    QString EthType;       // carried
+    QString InputTemplate; // carried
+    QString FormatHex;     // carried
+    QString Template;
+    QString Swap;
+    QString Swap_Word;
+    QString Mnemonic;
+
+    bool operator==(const SubscribeRule&) const = default;
+};
+
+// The content of MQTT_Set_Topic.xml.
+struct TopicTable {
+    QList<PublishRule> publish;
+    QList<SubscribeRule> subscribe;
+    // When false, carriage returns and line feeds are removed from publish templates
+    // when the image is built.
+    bool Option_Allow_CR_LF = false;
+
+    bool operator==(const TopicTable&) const = default;
+};
+
+// The rows of each table in the editor.
+constexpr int TopicEditorRows = 1024;
+
+// One attribute of a rule: its name in the file, the rule's member, the editor's column
+// and the value a missing attribute loads as (nullptr: the attribute is required).
+template <class Rule> struct RuleField {
+    const char* attribute;
+    QString Rule::*member;
+    int column;
+    const char* loadDefault;
+};
+
+// The attributes in file order.
+const QList<RuleField<PublishRule>>& publishRuleFields();
+const QList<RuleField<SubscribeRule>>& subscribeRuleFields();
+
+// A rule exists while its topic is not blank: lists end at the first blank topic.
+bool isBlankTopic(const QString& topic);
+
+// Reads MQTT_Set_Topic.xml. Without a file: two empty lists and the option off. The first
+// node is the root; every child element of MQTT_Publish (and of MQTT_Subscribe), in
+// document order and whatever its name, is the next rule; a missing attribute takes its
+// load default. Throws AppError when the file is not well-formed XML (file, line,
+// column), when the root holds no MQTT_Publish or no MQTT_Subscribe, or when a row lacks
+// Topic, Retained, QoS or Mnemonic (file, list, row number, attribute).
+TopicTable LoadTopicTable(const QString& path);
+
+// Writes MQTT_Set_Topic.xml anew, atomically: each list up to its first rule with a blank
+// topic, every attribute in file order (empty ones too), line breaks inside values as
+// character references, the option as "Y"/"N", then the comment "SW_VERSION = 1.001".
+// Throws AppError, leaving the previous file whole, when the file cannot be written or a
+// value holds a character XML cannot store.
+void SaveTopicTable(const TopicTable& table, const QString& path);
+
+// The bytes SaveTopicTable writes.
+QByteArray topicTableXml(const TopicTable& table, const QString& pathForMessages);

@@ -1,0 +1,271 @@
+#include "common/app_error.h"
+#include "common/user_dialogs.h"
+#include "shell/text_table.h"
+#include "support/test_support.h"
+#include "topics/topic_checks.h"
+
+#include <QTest>
+
+namespace {
+
+template <class Rule>
+void assign(Rule& rule, const QList<RuleField<Rule>>& fields, const QString& assignment) {
+    const qsizetype eq = assignment.indexOf(u'=');
+    const QString name = assignment.left(eq);
+    for (const auto& f : fields)
+        if (name == QLatin1String(f.attribute)) {
+            rule.*f.member = assignment.mid(eq + 1);
+            return;
+        }
+    qFatal("no field %s", qPrintable(name));
+}
+
+PublishRule validPublish(const QStringList& changes = {}) {
+    PublishRule r;
+    r.Topic = QStringLiteral("plant/value");
+    r.DataType = QStringLiteral("Int");
+    r.Dimension = QStringLiteral("2");
+    r.Position = QStringLiteral("0");
+    r.Template = QStringLiteral("$VALUE$");
+    r.OnTimer = QStringLiteral("N");
+    for (const QString& c : changes)
+        assign(r, publishRuleFields(), c);
+    return r;
+}
+
+SubscribeRule validSubscribe(const QStringList& changes = {}) {
+    SubscribeRule r;
+    r.Topic = QStringLiteral("plant/cmd");
+    r.DataType = QStringLiteral("Int");
+    r.Dimension = QStringLiteral("2");
+    r.Position = QStringLiteral("0");
+    for (const QString& c : changes)
+        assign(r, subscribeRuleFields(), c);
+    return r;
+}
+
+const QString PubType = QStringLiteral("!! [MQTT Publish] Data Type must be selected");
+const QString PubInt =
+    QStringLiteral("!! [MQTT Publish] Dimension must be equal to 1 or 2 or 4 or 8");
+const QString PubFloat = QStringLiteral("!! [MQTT Publish] Dimension must be equal to 4 or 8");
+const QString PubOther = QStringLiteral("!! [MQTT Publish] Dimension must be major of 0");
+const QString PubPos = QStringLiteral("!! [MQTT Publish] Position must be beetween 0 and ");
+const QString PubTemplate =
+    QStringLiteral("!! [MQTT Publish] Template not Correct, Check the Keywords");
+const QString PubTime =
+    QStringLiteral("!! [MQTT Publish] Time(ms) must be between 1 and 1000000000");
+const QString SubType = QStringLiteral("!! [MQTT Subscribe] Data Type must be selected");
+const QString SubInt =
+    QStringLiteral("!! [MQTT Subscribe] Dimension must be equal to 1 or 2 or 4 or 8");
+const QString SubFloat = QStringLiteral("!! [MQTT Subscribe] Dimension must be equal to 4 or 8");
+const QString SubOther = QStringLiteral("!! [MQTT Subscribe] Dimension must be major of 0");
+const QString SubPos = QStringLiteral("!! [MQTT Subscribe] Position must be beetween 0 and ");
+const QString SubTemplate =
+    QStringLiteral("!! [MQTT Subscribe] Template not Correct, Check the Keywords");
+
+QString row(int n, const QString& text) {
+    return QStringLiteral("Error row ") + QString::number(n) + text;
+}
+
+} // namespace
+
+class TestTopicChecks : public QObject {
+    Q_OBJECT
+
+    TextTable texts_;
+
+private slots:
+    void initTestCase() { texts_.loadDefaults(); }
+
+    // One rule changed from a valid one, placed after (row - 1) valid rules of its list.
+    void checks_data() {
+        QTest::addColumn<bool>("publish");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("byteIn");
+        QTest::addColumn<int>("byteOut");
+        QTest::addColumn<QString>("message");
+        // The other list's byte count is set to 1, so that it shows when it is used.
+        auto pub = [](const char* name, int r, QStringList c, const QString& m, int in = 244) {
+            QTest::newRow(name) << true << r << c << in << 1 << m;
+        };
+        auto sub = [](const char* name, int r, QStringList c, const QString& m, int out = 244) {
+            QTest::newRow(name) << false << r << c << 1 << out << m;
+        };
+        pub("pub valid", 1, {}, "");
+        pub("pub no data type", 1, {"DataType="}, row(1, PubType));
+        pub("pub blank data type", 3, {"DataType= \t"}, row(3, PubType));
+        pub("pub int 3", 1, {"Dimension=3"}, row(1, PubInt));
+        pub("pub int lower case, blanks", 1, {"DataType= int ", "Dimension=3"}, row(1, PubInt));
+        pub("pub int 8", 1, {"Dimension=8"}, "");
+        pub("pub int 1", 1, {"Dimension=1"}, "");
+        pub("pub int empty", 1, {"Dimension="}, row(1, PubInt));
+        pub("pub float 2 in row 2", 2, {"DataType=Float", "Dimension=2"}, row(2, PubFloat));
+        pub("pub float 4", 1, {"DataType=Float", "Dimension=4"}, "");
+        pub("pub float 8", 1, {"DataType=FLOAT", "Dimension=8"}, "");
+        pub("pub sint 3", 1, {"DataType=SInt", "Dimension=3"}, "");
+        pub("pub string empty", 1, {"DataType=String", "Dimension="}, row(1, PubOther));
+        pub("pub base64 0", 1, {"DataType=Base64", "Dimension=0"}, row(1, PubOther));
+        pub("pub unknown kind 1", 1, {"DataType=Word", "Dimension=1"}, "");
+        pub("pub position 32 of 32", 1, {"Position=32"}, row(1, PubPos) + "31", 32);
+        pub("pub position 31 of 32", 1, {"Position=31"}, "", 32);
+        pub("pub position -1", 1, {"Position=-1"}, row(1, PubPos) + "243");
+        pub("pub position empty", 1, {"Position="}, row(1, PubPos) + "243");
+        pub("pub no input bytes", 1, {"Position=0"}, row(1, PubPos) + "-1", 0);
+        pub("pub position 100 of 244", 1, {"Position=100"}, "");
+        pub("pub template single $", 1, {"Template=$"}, row(1, PubTemplate));
+        pub("pub template empty", 1, {"Template="}, "");
+        pub("pub template four $", 1, {"Template=$a$ $b$"}, "");
+        pub("pub template three $", 1, {"Template=$VALUE$ costs $"}, row(1, PubTemplate));
+        pub("pub timer max", 1, {"OnTimer=Y", "Time=1000000000"}, "");
+        pub("pub timer over", 1, {"OnTimer=Y", "Time=1000000001"}, row(1, PubTime));
+        pub("pub timer 0", 1, {"OnTimer=Y", "Time=0"}, row(1, PubTime));
+        pub("pub timer 1", 1, {"OnTimer=Y", "Time=1"}, "");
+        pub("pub timer empty", 1, {"OnTimer=Y", "Time="}, row(1, PubTime));
+        pub("pub timer y lower case", 1, {"OnTimer= y", "Time="}, row(1, PubTime));
+        pub("pub timer N", 1, {"OnTimer=N", "Time="}, "");
+        pub("pub timer untouched", 1, {"OnTimer=", "Time=x"}, "");
+        pub("pub type before position", 1, {"DataType=", "Position=-1"}, row(1, PubType));
+        pub("pub dimension before position", 1, {"Dimension=0", "Position=-1"}, row(1, PubInt));
+        pub("pub position before template", 1, {"Position=-1", "Template=$"},
+            row(1, PubPos) + "243");
+        pub("pub template before time", 1, {"Template=$", "OnTimer=Y"}, row(1, PubTemplate));
+        pub("pub row 12", 12, {"DataType="}, row(12, PubType));
+
+        sub("sub valid", 1, {}, "");
+        sub("sub no data type", 1, {"DataType="}, row(1, SubType));
+        sub("sub int 3", 2, {"Dimension=3"}, row(2, SubInt));
+        sub("sub float 2", 1, {"DataType=float", "Dimension=2"}, row(1, SubFloat));
+        sub("sub string 0", 1, {"DataType=String", "Dimension=0"}, row(1, SubOther));
+        sub("sub sint 3", 1, {"DataType=SInt", "Dimension=3"}, "");
+        sub("sub position 8 of 8", 1, {"Position=8"}, row(1, SubPos) + "7", 8);
+        sub("sub position 7 of 8", 1, {"Position=7"}, "", 8);
+        sub("sub position letters", 1, {"Position=x"}, row(1, SubPos) + "243");
+        sub("sub template odd", 1, {"Template=@0-3@$VALUE"}, row(1, SubTemplate));
+        sub("sub template pairs", 1, {"Template=@0-3@$VALUE$"}, "");
+    }
+    void checks() {
+        QFETCH(bool, publish);
+        QFETCH(int, row);
+        QFETCH(QStringList, changes);
+        QFETCH(int, byteIn);
+        QFETCH(int, byteOut);
+        QFETCH(QString, message);
+        TopicTable table;
+        if (publish) {
+            for (int i = 1; i < row; ++i)
+                table.publish.append(validPublish());
+            table.publish.append(validPublish(changes));
+        } else {
+            for (int i = 1; i < row; ++i)
+                table.subscribe.append(validSubscribe());
+            table.subscribe.append(validSubscribe(changes));
+        }
+        const TopicByteCounts counts{byteIn, byteOut};
+        QCOMPARE(topicCheckFailure(table, counts, texts_).value_or(QString()), message);
+    }
+
+    void publishErrorsComeFirst() {
+        TopicTable table;
+        table.publish = {validPublish(), validPublish(), validPublish({"Dimension=3"})};
+        table.subscribe = {validSubscribe({"DataType="})};
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(3, PubInt)));
+        table.publish[2] = validPublish();
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(1, SubType)));
+    }
+
+    void rowsAfterABlankTopicAreNotChecked() {
+        TopicTable table;
+        table.publish = {validPublish(), validPublish({"Topic= \t ", "DataType="}),
+                         validPublish({"DataType="})};
+        table.subscribe = {validSubscribe({"Topic="}), validSubscribe({"Dimension=0"})};
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::nullopt);
+        table.subscribe[0].Topic = QStringLiteral("x");
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(2, SubInt)));
+    }
+
+    void failureIsShownAsAnError() {
+        TopicTable table;
+        table.publish = {validPublish({"DataType=Float", "Dimension=2"})};
+        ScriptedDialogs dialogs;
+        QVERIFY(!Controllo_dati(table, {}, texts_, dialogs));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral("Error row 1!! [MQTT Publish] Dimension must be equal to 4 or 8"));
+        dialogs.clear();
+        table.publish[0].Dimension = QStringLiteral("4");
+        QVERIFY(Controllo_dati(table, {}, texts_, dialogs));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void templateDollars_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrong");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("placeholder") << "$VALUE$" << false;
+        QTest::newRow("one") << "$" << true;
+        QTest::newRow("three") << "$VALUE$ $" << true;
+        QTest::newRow("four") << "$$$$" << false;
+        QTest::newRow("none") << "{\"v\": 1}" << false;
+    }
+    void templateDollars() {
+        QFETCH(QString, text);
+        QFETCH(bool, wrong);
+        QCOMPARE(Error_In_Topic_Template(text), wrong);
+    }
+
+    void byteCountsFromParGen_data() {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::newRow("no file") << QByteArray() << 244 << 244;
+        QTest::newRow("both")
+            << QByteArray("<Par_Gen><PROFINET_NB_IN>32</PROFINET_NB_IN><PROFINET_NB_OUT>8</"
+                          "PROFINET_NB_OUT></Par_Gen>")
+            << 32 << 8;
+        QTest::newRow("not integers")
+            << QByteArray("<Par_Gen><PROFINET_NB_IN>x</PROFINET_NB_IN><PROFINET_NB_OUT></"
+                          "PROFINET_NB_OUT></Par_Gen>")
+            << 244 << 244;
+        QTest::newRow("missing in")
+            << QByteArray("<Par_Gen><PROFINET_NB_OUT>0</PROFINET_NB_OUT></Par_Gen>") << 244 << 0;
+        QTest::newRow("negative and over")
+            << QByteArray("<X><PROFINET_NB_IN>-5</PROFINET_NB_IN><PROFINET_NB_OUT>1000</"
+                          "PROFINET_NB_OUT></X>")
+            << -5 << 1000;
+        QTest::newRow("comment first")
+            << QByteArray("<!--c--><Par_Gen><PROFINET_NB_IN>32</PROFINET_NB_IN></Par_Gen>") << 244
+            << 244;
+    }
+    void byteCountsFromParGen() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, in);
+        QFETCH(int, out);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+        if (!bytes.isEmpty()) writeTestFile(path, bytes);
+        const TopicByteCounts counts = ReadTopicByteCounts(path);
+        QCOMPARE(counts.Byte_IN, in);
+        QCOMPARE(counts.Byte_OUT, out);
+    }
+
+    void extremeByteCountDoesNotOverflow() {
+        TopicTable table;
+        table.publish = {validPublish()};
+        TopicByteCounts counts;
+        counts.Byte_IN = INT_MIN;
+        QCOMPARE(topicCheckFailure(table, counts, texts_),
+                 std::optional<QString>(row(1, PubPos) + "-2147483649"));
+    }
+
+    void malformedParGenIsAnError() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+        writeTestFile(path, "<Par_Gen><PROFINET_NB_IN>1</Par_Gen>");
+        QVERIFY_THROWS_EXCEPTION(AppError, ReadTopicByteCounts(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTopicChecks)
+#include "test_topic_checks.moc"

@@ -1,0 +1,94 @@
+#include "cli/command.h"
+#include "params/comm_params_file.h"
+#include "params/param_checks.h"
+#include "shell/text_table.h"
+#include "shell/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+int runSet(const QStringList& args);
+
+const CommandRegistration registration{{
+    QStringLiteral("set"),
+    QStringLiteral("set DIR NAME=VALUE..."),
+    QStringLiteral(
+        "Changes communication parameters of the configuration in DIR and saves ParGen.xml\n"
+        "when the parameter checks pass; otherwise prints the check's message and\n"
+        "leaves the file as it was."),
+    runSet,
+}};
+
+const CliCommand& self() {
+    for (const CliCommand& c : registeredCommands())
+        if (c.name == QLatin1String("set")) return c;
+    Q_UNREACHABLE();
+}
+
+struct Assignment {
+    QString name;
+    QString value;
+};
+
+// What a value of each kind accepts, for the usage message.
+QString acceptedValues(const ParamSpec& spec) {
+    switch (spec.kind) {
+    case ParamKind::Flag:
+        return QStringLiteral("0 or 1");
+    case ParamKind::Index:
+        return QStringLiteral("-1 to %1").arg(spec.pickList->entries.size() - 1);
+    case ParamKind::Item:
+        return QStringLiteral("one of \"%1\"")
+            .arg(spec.pickList->entries.join(QStringLiteral("\", \"")));
+    default:
+        return QStringLiteral("text without control characters");
+    }
+}
+
+int runSet(const QStringList& args) {
+    if (args.isEmpty())
+        return usageError(self(), QStringLiteral("the configuration directory is missing"));
+    if (args.size() < 2) return usageError(self(), QStringLiteral("no NAME=VALUE given"));
+    const QString dir = args.first();
+
+    // Every assignment is vetted before anything is read or written.
+    QList<Assignment> assignments;
+    CommParams probe;
+    for (const QString& arg : args.mid(1)) {
+        const qsizetype equals = arg.indexOf(u'=');
+        if (equals <= 0)
+            return usageError(self(), QStringLiteral("\"%1\" is not NAME=VALUE").arg(arg));
+        const Assignment a{arg.left(equals), arg.mid(equals + 1)};
+        const int position = commParamPosition(a.name);
+        if (position < 0)
+            return usageError(self(), QStringLiteral("unknown parameter \"%1\"").arg(a.name));
+        if (!probe.setTextAt(position, a.value))
+            return usageError(
+                self(), QStringLiteral("%1 does not take \"%2\" (it takes %3)")
+                            .arg(a.name, a.value, acceptedValues(commParamSpecs()[position])));
+        assignments.append(a);
+    }
+
+    if (!QFileInfo(dir).isDir()) {
+        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
+                     .arg(QDir::toNativeSeparators(dir)));
+        return ExitFailure;
+    }
+    const QString path = ProjectFiles::of(dir).parGen;
+    CommParams params = LoadCommParams(path);
+    for (const Assignment& a : assignments)
+        params.setText(a.name, a.value);
+
+    TextTable texts;
+    texts.loadDefaults();
+    if (const std::optional<QString> failure = paramCheckFailure(params, texts)) {
+        printErr(*failure);
+        return ExitFailure;
+    }
+    SaveCommParams(path, params);
+    return ExitOk;
+}
+
+} // namespace

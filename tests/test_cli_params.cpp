@@ -1,0 +1,314 @@
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(QS_CLI_PATH), args);
+    if (!p.waitForFinished(60000)) qFatal("qs40283-cli did not finish");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray dataFile(const QString& name) {
+    return readTestFile(QStringLiteral(QS_TEST_DATA "/params/") + name);
+}
+
+// A publish row with every required attribute and the given others.
+QByteArray publishRow(const QByteArray& topic, const QByteArray& more) {
+    return "<row Topic=\"" + topic + "\" Retained=\"N\" QoS=\"0\" Mnemonic=\"\" " + more + "/>";
+}
+const QByteArray GoodPublish =
+    "DataType=\"Int\" Dimension=\"2\" Position=\"0\" Template=\"$VALUE$\"";
+
+QByteArray topicFile(const QByteArray& publishRows,
+                     const QByteArray& subscribeRows = QByteArray()) {
+    return "<MQTT_Set_Topic><MQTT_Publish>" + publishRows + "</MQTT_Publish><MQTT_Subscribe>" +
+           subscribeRows + "</MQTT_Subscribe></MQTT_Set_Topic>";
+}
+
+} // namespace
+
+class TestCliParams : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    QString dir_;
+    QString parGen() const { return QDir(dir_).filePath(QStringLiteral("ParGen.xml")); }
+    QString topics() const { return QDir(dir_).filePath(QStringLiteral("MQTT_Set_Topic.xml")); }
+
+    // A configuration that passes the parameter checks.
+    void writeValidParGen(const QByteArray& extra = QByteArray()) {
+        writeTestFile(parGen(),
+                      "<Par_Gen><NTP_Poll_Time>60</NTP_Poll_Time>" + extra + "</Par_Gen>");
+    }
+
+private slots:
+    void init() {
+        QDir(tmp_.path()).removeRecursively();
+        dir_ = QDir(tmp_.path()).filePath(QStringLiteral("PROJECTS/Plant A"));
+        QDir().mkpath(dir_);
+    }
+
+    // ---- get ----
+
+    void getAllDefaultsWithoutFile() {
+        const Run r = cli({QStringLiteral("get"), dir_});
+        QCOMPARE(r.exit, 0);
+        QCOMPARE(r.err, QString());
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 115);
+        QCOMPARE(lines.first(), QStringLiteral("Select_Device=0"));
+        QCOMPARE(lines.last(), QStringLiteral("GSM_GPRS_MAIN_SIM=SIM 1"));
+        QVERIFY(lines.contains(QStringLiteral("MQTT_ASync_Send_Time=10")));
+        QVERIFY(lines.contains(QStringLiteral("Eth_Conn_Device_Name=")));
+        QVERIFY(!QFileInfo::exists(parGen())); // reading writes nothing
+    }
+
+    void getNamedInFileOrder() {
+        const Run r = cli({QStringLiteral("get"), dir_, QStringLiteral("WiFi_Channel"),
+                           QStringLiteral("Select_Device"), QStringLiteral("WiFi_Channel")});
+        QCOMPARE(r.exit, 0);
+        QCOMPARE(r.out, QStringLiteral("Select_Device=0\nWiFi_Channel=1\n"));
+    }
+
+    void getShowsWhatTheNextSaveWrites() {
+        writeTestFile(parGen(), dataFile(QStringLiteral("hand_edited_ParGen.xml")));
+        const Run r = cli({QStringLiteral("get"), dir_, QStringLiteral("Select_Device"),
+                           QStringLiteral("Eth_Conn_Device_Name"),
+                           QStringLiteral("MQTT_ASync_Send_Time"), QStringLiteral("WiFi_SSID"),
+                           QStringLiteral("TLS_Enable"), QStringLiteral("GSM_GPRS_AUTHTYPE")});
+        QCOMPARE(r.exit, 0);
+        QCOMPARE(r.out, QString::fromUtf8("Select_Device=-1\n"
+                                          "Eth_Conn_Device_Name=Plant <A> & \"B\" 'C'\n"
+                                          "MQTT_ASync_Send_Time=\n"
+                                          "WiFi_SSID=Büro-Straße ☃\n"
+                                          "TLS_Enable=1\n"
+                                          "GSM_GPRS_AUTHTYPE=PAP or CHAP\n"));
+    }
+
+    void getErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unknown name")
+            << QStringList{"get", "DIR", "Select_Device", "Working_Mode"} << 2 << "Working_Mode";
+        QTest::newRow("no directory given") << QStringList{"get"} << 2 << "usage";
+        QTest::newRow("no such directory") << QStringList{"get", "DIR/nope"} << 1 << "nope";
+    }
+    void getErrors() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QString, says);
+        args.replaceInStrings(QStringLiteral("DIR"), dir_);
+        const Run r = cli(args);
+        QCOMPARE(r.exit, exit);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    }
+
+    void malformedFileIsReportedWithItsPlace() {
+        writeTestFile(parGen(), "<Par_Gen>\n<NTP_Poll_Time>5</NTP>\n</Par_Gen>");
+        for (const QString& command : {QStringLiteral("get"), QStringLiteral("check")}) {
+            const Run r = cli({command, dir_});
+            QCOMPARE(r.exit, 1);
+            QVERIFY2(r.err.contains(QDir::toNativeSeparators(parGen()) +
+                                    QStringLiteral(", line 2, column")),
+                     qPrintable(r.err));
+        }
+        const Run r = cli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=5")});
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(readTestFile(parGen()),
+                 QByteArray("<Par_Gen>\n<NTP_Poll_Time>5</NTP>\n</Par_Gen>"));
+    }
+
+    // ---- set ----
+
+    void setSavesWhenTheChecksPass() {
+        const QString ssid = QString::fromUtf8("Wärme <&> \"Büro\"");
+        const Run r =
+            cli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=60"),
+                 QStringLiteral("WiFi_SSID=") + ssid, QStringLiteral("GSM_GPRS_AUTHTYPE=chap"),
+                 QStringLiteral("Select_Device=-1"), QStringLiteral("TLS_Enable=1"),
+                 QStringLiteral("MQTT_Client_ID=a=b")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exit, 0);
+        const Run g = cli({QStringLiteral("get"), dir_, QStringLiteral("WiFi_SSID"),
+                           QStringLiteral("GSM_GPRS_AUTHTYPE"), QStringLiteral("Select_Device"),
+                           QStringLiteral("TLS_Enable"), QStringLiteral("MQTT_Client_ID"),
+                           QStringLiteral("NTP_Poll_Time"), QStringLiteral("Ethernet_IP1")});
+        QCOMPARE(
+            g.out,
+            QStringLiteral("Select_Device=-1\nMQTT_Client_ID=a=b\nEthernet_IP1=192\nWiFi_SSID=") +
+                ssid +
+                QStringLiteral("\nTLS_Enable=1\nNTP_Poll_Time=60\nGSM_GPRS_AUTHTYPE=CHAP\n"));
+        // A second set keeps what the first wrote; the last of two assignments counts.
+        QCOMPARE(cli({QStringLiteral("set"), dir_, QStringLiteral("Ethernet_IP1=10"),
+                      QStringLiteral("Ethernet_IP1=11")})
+                     .exit,
+                 0);
+        QCOMPARE(cli({QStringLiteral("get"), dir_, QStringLiteral("Ethernet_IP1"),
+                      QStringLiteral("WiFi_SSID")})
+                     .out,
+                 QStringLiteral("Ethernet_IP1=11\nWiFi_SSID=") + ssid + u'\n');
+    }
+
+    void setUsageErrorsChangeNothing_data() {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("unknown name")
+            << QStringList{"NTP_Poll_Time=1", "Working_Mode=1"} << "Working_Mode";
+        QTest::newRow("flag 2") << QStringList{"TLS_Enable=2"} << "TLS_Enable";
+        QTest::newRow("flag true") << QStringList{"MQTT_WillFlag=true"} << "MQTT_WillFlag";
+        QTest::newRow("index past the list") << QStringList{"Select_Device=3"} << "Select_Device";
+        QTest::newRow("index -2") << QStringList{"WiFi_Channel=-2"} << "WiFi_Channel";
+        QTest::newRow("index text") << QStringList{"WiFi_Type=Station"} << "WiFi_Type";
+        QTest::newRow("item not an entry")
+            << QStringList{"GSM_GPRS_MAIN_SIM=SIM 3"} << "GSM_GPRS_MAIN_SIM";
+        QTest::newRow("control character") << QStringList{"WiFi_PWD=a\x01"} << "WiFi_PWD";
+        QTest::newRow("no equals sign") << QStringList{"NTP_Poll_Time"} << "NTP_Poll_Time";
+        QTest::newRow("empty name") << QStringList{"=5"} << "=5";
+        QTest::newRow("no assignment") << QStringList{} << "usage";
+    }
+    void setUsageErrorsChangeNothing() {
+        QFETCH(QStringList, assignments);
+        QFETCH(QString, says);
+        writeValidParGen();
+        const QByteArray before = readTestFile(parGen());
+        const Run r = cli(QStringList{QStringLiteral("set"), dir_} + assignments);
+        QCOMPARE(r.exit, 2);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        QCOMPARE(readTestFile(parGen()), before);
+    }
+
+    void setFailingCheckPrintsItsMessageAndKeepsTheFile() {
+        writeValidParGen("<Ethernet_IP1>1</Ethernet_IP1>");
+        const QByteArray before = readTestFile(parGen());
+        const Run r = cli({QStringLiteral("set"), dir_, QStringLiteral("PROFIBUS_ID_Device=0"),
+                           QStringLiteral("Ethernet_IP1=256")});
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(r.err,
+                 QStringLiteral("Error Ethernet!! IP Address 1 must be between 0 and 255\n"));
+        QCOMPARE(readTestFile(parGen()), before);
+    }
+
+    void newConfigurationNeedsAPollTime() {
+        const Run r = cli({QStringLiteral("set"), dir_, QStringLiteral("MQTT_Server_URL=broker")});
+        QCOMPARE(r.exit, 1);
+        QCOMPARE(r.err,
+                 QStringLiteral("Error NTP!! Poll Time must be between 0 and 10000000 seconds\n"));
+        QVERIFY(!QFileInfo::exists(parGen()));
+        QCOMPARE(cli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=0")}).exit, 0);
+        // Exactly the defaults file with the poll time typed in.
+        QCOMPARE(readTestFile(parGen()),
+                 dataFile(QStringLiteral("defaults_ParGen.xml"))
+                     .replace("<NTP_Poll_Time/>", "<NTP_Poll_Time>0</NTP_Poll_Time>"));
+    }
+
+    // ---- check ----
+
+    void checkReportsTheFirstFailure_data() {
+        QTest::addColumn<QByteArray>(
+            "parGenExtra"); // inside a Par_Gen that passes; "-" for no ParGen.xml
+        QTest::addColumn<QByteArray>("topicFile"); // empty: no MQTT_Set_Topic.xml
+        QTest::addColumn<QString>("message");      // "" for OK
+        const QByteArray good = publishRow("a", GoodPublish);
+        QTest::newRow("no files: the poll time")
+            << QByteArray("-") << QByteArray()
+            << "Error NTP!! Poll Time must be between 0 and 10000000 seconds";
+        QTest::newRow("valid, no topics") << QByteArray() << QByteArray() << "";
+        QTest::newRow("valid topics")
+            << QByteArray()
+            << topicFile(good + good, "<row Topic=\"s\" Retained=\"\" QoS=\"\" Mnemonic=\"\" "
+                                      "DataType=\"SInt\" Dimension=\"3\" Position=\"243\"/>")
+            << "";
+        QTest::newRow("parameters before topics")
+            << QByteArray("<PROFINET_NB_OUT>245</PROFINET_NB_OUT>")
+            << topicFile(publishRow("a", ""))
+            << "Error PROFIBUS!! Number Bytes OutPut must be between 0 and 244";
+        QTest::newRow("publish row 2 float 2")
+            << QByteArray()
+            << topicFile(good +
+                         publishRow("b", "DataType=\"Float\" Dimension=\"2\" Position=\"0\""))
+            << "Error row 2!! [MQTT Publish] Dimension must be equal to 4 or 8";
+        QTest::newRow("position bounded by PROFINET_NB_IN")
+            << QByteArray("<PROFINET_NB_IN>32</PROFINET_NB_IN>")
+            << topicFile(publishRow("a", "DataType=\"Int\" Dimension=\"1\" Position=\"32\""))
+            << "Error row 1!! [MQTT Publish] Position must be beetween 0 and 31";
+        QTest::newRow("subscribe bounded by PROFINET_NB_OUT")
+            << QByteArray("<PROFINET_NB_OUT>8</PROFINET_NB_OUT>")
+            << topicFile(good, "<row Topic=\"s\" Retained=\"\" QoS=\"\" Mnemonic=\"\" "
+                               "DataType=\"String\" Dimension=\"1\" Position=\"8\"/>")
+            << "Error row 1!! [MQTT Subscribe] Position must be beetween 0 and 7";
+        QTest::newRow("after a blank topic nothing is checked")
+            << QByteArray() << topicFile(good + publishRow(" ", "") + publishRow("c", "")) << "";
+        // The editor holds 1024 rules of each list; what lies beyond is neither shown nor checked.
+        QByteArray many;
+        for (int i = 0; i < 1024; ++i)
+            many += good;
+        QTest::newRow("rule 1025 is beyond the editor")
+            << QByteArray() << topicFile(many + publishRow("z", "")) << "";
+        QByteArray lastBad = many;
+        lastBad.chop(good.size());
+        QTest::newRow("rule 1024 is checked")
+            << QByteArray() << topicFile(lastBad + publishRow("z", ""))
+            << "Error row 1024!! [MQTT Publish] Data Type must be selected";
+    }
+    void checkReportsTheFirstFailure() {
+        QFETCH(QByteArray, parGenExtra);
+        QFETCH(QByteArray, topicFile);
+        QFETCH(QString, message);
+        if (parGenExtra != "-") writeValidParGen(parGenExtra);
+        if (!topicFile.isEmpty()) writeTestFile(topics(), topicFile);
+        const Run r = cli({QStringLiteral("check"), dir_});
+        if (message.isEmpty()) {
+            QCOMPARE(r.err, QString());
+            QCOMPARE(r.out, QStringLiteral("OK\n"));
+            QCOMPARE(r.exit, 0);
+        } else {
+            QCOMPARE(r.err, message + u'\n');
+            QCOMPARE(r.out, QString());
+            QCOMPARE(r.exit, 1);
+        }
+    }
+
+    void checkReportsDamagedTopicFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("not well-formed")
+            << QByteArray("<MQTT_Set_Topic>\n<MQTT_Publish>\n</MQTT_Set_Topic>")
+            << QStringList{"MQTT_Set_Topic.xml, line 3, column"};
+        QTest::newRow("missing attribute")
+            << topicFile(publishRow("a", GoodPublish) +
+                         "<row Topic=\"b\" QoS=\"0\" Mnemonic=\"\"/>")
+            << QStringList{"MQTT_Set_Topic.xml", "row 2", "MQTT_Publish", "Retained"};
+        QTest::newRow("another root")
+            << QByteArray("<Par_Gen/>") << QStringList{"MQTT_Set_Topic.xml", "MQTT_Publish"};
+        QTest::newRow("empty file") << QByteArray("") << QStringList{"MQTT_Set_Topic.xml, line 1"};
+    }
+    void checkReportsDamagedTopicFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, says);
+        writeValidParGen();
+        writeTestFile(topics(), bytes);
+        const Run r = cli({QStringLiteral("check"), dir_});
+        QCOMPARE(r.exit, 1);
+        for (const QString& s : says)
+            QVERIFY2(r.err.contains(s), qPrintable(r.err));
+        QCOMPARE(readTestFile(topics()), bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliParams)
+#include "test_cli_params.moc"

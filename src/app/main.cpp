@@ -1,9 +1,24 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/app_state.h"
+#include "ui/configurator.h"
+#include "ui/error_handler.h"
+#include "ui/main_window.h"
+#include "ui/widget_dialogs.h"
+
+#include <QScreen>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    WidgetDialogs dialogs;
+    GuardedApplication app(argc, argv, dialogs);
+
+    AppState& state = App();
+    // The start must complete whatever goes wrong in it.
+    runStep(dialogs, [&] { state.startUp(QCoreApplication::applicationDirPath()); });
+
+    Configurator configurator(state, dialogs);
+    MainWindow& window = configurator.mainWindow();
+    // Centred on the screen.
+    if (const QScreen* screen = app.primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
     return app.exec();
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+// Where the maker's version service and download page live. Tests point it at a local server.
+struct VersionService {
+    QString host; // defaults to Identity::MakerHost
+    int port = 80;
+    // The query gives up after this long and then counts as "no newer version".
+    std::chrono::milliseconds timeout{10000};
+
+    static VersionService maker();
+
+    // http://<host>[:port]/home/download/GetversionSW.asp?nomesw=QS40283
+    QString queryUrl() const;
+    // http://<host>[:port]/Home/download/download.asp#QD40283
+    QString downloadPageUrl() const;
+};
+
+// The maker's home page for this software: http://<MakerHost>/HOME/default.asp?frompg=QS40283
+QString makerHomePageUrl();
+
+// "1.001" -> 1001, "VER. 1.002" -> 1002: the text after the first blank, trimmed; one digit,
+// the point (not checked), three digits. -1 when it is shorter or not a number.
+int Conv_Version(const QString& Ver_str);
+
+// Whether a reply of the version service names a version newer than ProgramVersion.
+bool isNewerVersionReply(const QString& reply);
+
+// The reply body of the version query (HTTP/1.0 GET, no cookies, no proxy), or "" when the
+// request fails in any way or takes longer than the service's timeout. The query runs on a
+// worker thread; when an event loop can run, the caller's thread keeps processing everything
+// but user input meanwhile, so windows repaint while input waits.
+QString fetchVersionReply(const VersionService& service);
+
+// True when the version service names a version newer than ProgramVersion.
+bool Check_Version(const VersionService& service = VersionService::maker());

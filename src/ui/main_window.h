@@ -1,0 +1,113 @@
+#pragma once
+
+#include "shell/version_check.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+struct AppState;
+class UserDialogs;
+class PictureButton;
+class TFAbout;
+class TFNew_Project;
+class TFOpenConf;
+class TFSoftOptions;
+class QAbstractButton;
+class QDialog;
+class QFrame;
+class QLabel;
+
+// The dialogs whose texts Change_Language re-applies after the main window's own, in this
+// order. Each has a Set_Lang hook; an empty hook is a dialog not plugged in (yet).
+enum class LanguageSlot {
+    NewProject,
+    OpenConf,
+    SoftOptions,
+    UpdateDialog,
+    ParGen,
+    MqttSetTopic,
+    TopicTemplate,
+};
+inline constexpr int LanguageSlotCount = 7;
+
+// What the project steps run; an empty hook does nothing (the dialog is not there yet).
+struct StepHooks {
+    std::function<void()> showParGen;       // step 2: communication parameters, modal
+    std::function<void()> showMqttSetTopic; // step 3: MQTT topics, modal
+    std::function<void()> generateGsd;      // step 4: the GSD file generator
+    std::function<void()> compileImages;    // step 5: CompileImages, then WriteImageFiles
+    std::function<void()> showUpdateDialog; // step 5: update dialog in network mode, modal
+};
+
+// The program's home: the open configuration, the five numbered steps, information,
+// options and exit. Every step runs inside the program's general error handler.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int FirstCheckMs = 60000;
+    static constexpr int CheckEveryMs = 7200000;
+
+    MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+
+    // Wiring, done once after the dialogs exist.
+    void setStepOneDialogs(TFNew_Project* newProject, TFOpenConf* openConf);
+    void setAboutBox(TFAbout* about);
+    void setSoftOptions(TFSoftOptions* options);
+    void setLanguageHook(LanguageSlot slot, std::function<void()> setLang);
+    StepHooks steps;
+    // The timer's query; empty means the maker's version service.
+    VersionService versionService = VersionService::maker();
+    std::function<bool()> checkVersion;
+    // Runs a dialog modally and gives its result.
+    std::function<int(QDialog&)> runModal;
+
+    void Set_Lang();
+    void Change_Language();
+    void Btn_Click(QAbstractButton* sender);
+    // The update-check timer runs exactly when both internet flags are on; switching it on
+    // while it runs does not restart it.
+    void applyUpdateTimer();
+    void Timer_UpdateTimer();
+    QTimer& Timer_Update() { return timer_; }
+
+    PictureButton* Btn_New = nullptr;
+    PictureButton* Btn_Open = nullptr;
+    PictureButton* Btn_Prm_Gen = nullptr;
+    PictureButton* Btn_MQTT_Set_Topic = nullptr;
+    PictureButton* Btn_PROFIBUS_GSD = nullptr;
+    PictureButton* Btn_CreateBin = nullptr;
+    PictureButton* Btn_Info = nullptr;
+    PictureButton* Btn_Opz = nullptr;
+    PictureButton* Btn_Close = nullptr;
+    QLabel* L_Name_Conf = nullptr;
+    QLabel* L_Name_Conf_L2 = nullptr;
+    QLabel* LL_Update = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildControls();
+    void showConfigurationLabels();
+    void Create_New_Project();
+    void Open_Project();
+    void showOptions();
+    void Update_Device();
+
+    AppState& state_;
+    UserDialogs& dialogs_;
+    QTimer timer_;
+    TFNew_Project* newProject_ = nullptr;
+    TFOpenConf* openConf_ = nullptr;
+    TFAbout* about_ = nullptr;
+    TFSoftOptions* options_ = nullptr;
+    std::array<std::function<void()>, LanguageSlotCount> setLangHooks_;
+
+    QLabel* L_Begin = nullptr;
+    std::array<QLabel*, 5> L_Step{};
+    QFrame* configurationFrame_ = nullptr;
+};

@@ -1,0 +1,55 @@
+#include "ui/picture_button.h"
+
+#include <QPainter>
+
+PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
+    : QAbstractButton(parent), picture_(picture) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize PictureButton::sizeHint() const {
+    return QSize(170, 36);
+}
+
+void PictureButton::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void PictureButton::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill(255, 255, 255);
+    if (isDown())
+        fill = QColor(214, 228, 246);
+    else if (hovered_)
+        fill = QColor(234, 242, 252);
+    const QColor border = hasFocus() || hovered_ ? QColor(80, 140, 210) : QColor(184, 192, 204);
+    p.setPen(QPen(border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(frame, 4, 4);
+
+    const int pad = (height() - picture_.height() / picture_.devicePixelRatio()) / 2;
+    if (text().isEmpty()) {
+        // An icon button: the picture in the middle.
+        const QSizeF size = picture_.deviceIndependentSize();
+        p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                     picture_);
+        return;
+    }
+    p.drawPixmap(QPoint(pad + 2, pad), picture_);
+    const int textLeft = pad + 2 + int(picture_.deviceIndependentSize().width()) + 8;
+    const QRect textRect(textLeft, 0, width() - textLeft - 6, height());
+    p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(150, 150, 150));
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A flat button with a picture and an optional left-aligned caption, as the main window's
+// steps and icon buttons use it. The hint is the tool tip.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PictureButton(const QPixmap& picture, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool hovered_ = false;
+};

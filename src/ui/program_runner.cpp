@@ -1,0 +1,72 @@
+#include "ui/program_runner.h"
+
+#include "ui/ui_style.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <memory>
+
+namespace {
+
+// Blocks input to the other windows while a started program runs; the user cannot close it.
+class WaitIndicator : public QDialog {
+public:
+    WaitIndicator(const QString& program, std::chrono::milliseconds limit)
+        : QDialog(QApplication::activeWindow(),
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+          limitSeconds_(int(limit.count() / 1000)) {
+        setObjectName(QStringLiteral("WaitIndicator"));
+        applyBaseFont(this);
+        setWindowTitle(QStringLiteral("Please wait"));
+        setWindowModality(Qt::ApplicationModal);
+        auto* what = new QLabel(
+            QStringLiteral("Waiting for %1 to end...").arg(QFileInfo(program).fileName()), this);
+        elapsed_ = new QLabel(this);
+        elapsed_->setObjectName(QStringLiteral("L_Elapsed"));
+        bar_ = new QProgressBar(this);
+        bar_->setRange(0, qMax(1, limitSeconds_));
+        bar_->setTextVisible(false);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 14, 16, 14);
+        layout->addWidget(what);
+        layout->addWidget(bar_);
+        layout->addWidget(elapsed_);
+        setFixedWidth(320);
+        showElapsed(0);
+    }
+
+    void showElapsed(qint64 ms) {
+        const int seconds = int(ms / 1000);
+        elapsed_->setText(QStringLiteral("%1 s of at most %2 s").arg(seconds).arg(limitSeconds_));
+        bar_->setValue(qMin(seconds, bar_->maximum()));
+    }
+
+protected:
+    void reject() override {} // Escape does not end the wait
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+
+private:
+    int limitSeconds_;
+    QLabel* elapsed_;
+    QProgressBar* bar_;
+};
+
+} // namespace
+
+StartProgramResult Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo,
+                                 std::chrono::milliseconds limit) {
+    std::unique_ptr<WaitIndicator> indicator;
+    return startProgramAndWait(NomeSW, Parameter, tipo, limit, [&](qint64 elapsedMs) {
+        if (!indicator) {
+            indicator = std::make_unique<WaitIndicator>(NomeSW, limit);
+            indicator->show();
+        }
+        indicator->showElapsed(elapsedMs);
+    });
+}

@@ -1,0 +1,65 @@
+#include "ui/ui_style.h"
+
+#include "shell/identity.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+
+namespace {
+std::function<void(const QUrl&)>& browser() {
+    static std::function<void(const QUrl&)> open = [](const QUrl& url) {
+        QDesktopServices::openUrl(url);
+    };
+    return open;
+}
+} // namespace
+
+void applyBaseFont(QWidget* window) {
+    QFont font = window->font();
+    font.setPixelSize(12);
+    window->setFont(font);
+}
+
+HeaderLabels addHeader(QWidget* window, int left, int top, int descriptionTop) {
+    auto* code = new QLabel(Identity::SoftwareCode, window);
+    code->setObjectName(QStringLiteral("L_SW_Code"));
+    QFont big = window->font();
+    big.setPixelSize(26);
+    big.setBold(true);
+    code->setFont(big);
+    code->setStyleSheet(QStringLiteral("color: #808080;"));
+    code->move(left, top);
+    code->adjustSize();
+
+    auto* description = new QLabel(window);
+    description->setObjectName(QStringLiteral("L_SW_Desc"));
+    QFont bold = window->font();
+    bold.setBold(true);
+    description->setFont(bold);
+    description->setStyleSheet(QStringLiteral("color: #808080;"));
+    description->move(left, descriptionTop);
+    return {code, description};
+}
+
+QString linkText(const QString& url, const QString& text) {
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+void openInBrowser(const QUrl& url) {
+    browser()(url);
+}
+
+void setBrowser(std::function<void(const QUrl&)> open) {
+    browser() = std::move(open);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void setFittedText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}

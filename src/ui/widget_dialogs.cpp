@@ -1,0 +1,86 @@
+#include "ui/widget_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& title,
+                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton escape) {
+    QMessageBox box(icon, title, text, buttons, dialogParent());
+    box.setEscapeButton(escape);
+    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    const int result = box.exec();
+    return static_cast<QMessageBox::StandardButton>(result);
+}
+
+} // namespace
+
+void WidgetDialogs::showError(const QString& text) {
+    showBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void WidgetDialogs::showWarning(const QString& text) {
+    showBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok,
+            QMessageBox::Ok);
+}
+
+void WidgetDialogs::showInformation(const QString& text) {
+    showBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+            QMessageBox::Ok);
+}
+
+bool WidgetDialogs::askYesNo(const QString& text) {
+    return showBox(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+UserDialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text) {
+    switch (showBox(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+QString WidgetDialogs::pickOpenFile(const QString& title, const QString& startDir,
+                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(dialogParent(), title, startDir, qtFileFilter(filter));
+}
+
+QString WidgetDialogs::pickSaveFile(const QString& title, const QString& startDir,
+                                    const QString& filter) {
+    // The callers ask their own overwrite question, after fixing the extension.
+    return QFileDialog::getSaveFileName(dialogParent(), title, startDir, qtFileFilter(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QString qtFileFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses; a description that already ends
+        // with them is kept as it is.
+        if (description.endsWith(QStringLiteral("(%1)").arg(patterns)))
+            filters.append(description);
+        else
+            filters.append(QStringLiteral("%1 (%2)").arg(description, patterns));
+    }
+    return filters.join(QStringLiteral(";;"));
+}

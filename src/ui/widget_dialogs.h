@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/user_dialogs.h"
+
+// The seam's real side: message boxes and file pickers of Qt Widgets, opened over the
+// window the user is working in.
+class WidgetDialogs : public UserDialogs {
+public:
+    void showError(const QString& text) override;
+    void showWarning(const QString& text) override;
+    void showInformation(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
+    QString pickOpenFile(const QString& title, const QString& startDir,
+                         const QString& filter) override;
+    QString pickSaveFile(const QString& title, const QString& startDir,
+                         const QString& filter) override;
+};
+
+// Turns a filter written as "Description|pattern;pattern|Description|pattern" into Qt's
+// "Description (pattern pattern);;Description (pattern)". A filter without "|" is kept.
+QString qtFileFilter(const QString& filter);

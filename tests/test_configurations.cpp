@@ -1,0 +1,92 @@
+#include "shell/configurations.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTest>
+
+class TestConfigurations : public QObject {
+    Q_OBJECT
+private slots:
+    void createMakesTheDirectoryAndBin() {
+        QTemporaryDir root;
+        QCOMPARE(createConfiguration(root.path(), "Plant A"), CreateConfigurationResult::Created);
+        QVERIFY(QDir(root.filePath("Plant A")).exists());
+        QVERIFY(QDir(root.filePath("Plant A/bin")).exists());
+        // Nothing else goes into a new configuration.
+        QCOMPARE(QDir(root.filePath("Plant A"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"bin"});
+    }
+
+    void createRefuses_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("text");
+        QTest::newRow("empty") << "" << 107;
+        QTest::newRow("exists") << "Old" << 106;
+        QTest::newRow("a file of that name") << "notes.txt" << 105;
+        QTest::newRow("parent") << ".." << 105;
+        QTest::newRow("self") << "." << 105;
+        QTest::newRow("up and out") << "../x" << 105;
+        QTest::newRow("down a level") << "a/b" << 105;
+        QTest::newRow("down into an existing one") << "Old/inner" << 105;
+        QTest::newRow("backslash") << "a\\b" << 105;
+        QTest::newRow("nul") << QString("a") + QChar(0) + "b" << 105;
+    }
+    void createRefuses() {
+        QFETCH(QString, name);
+        QFETCH(int, text);
+        QTemporaryDir root;
+        const QString projects = root.filePath("PROJECTS");
+        QDir().mkpath(projects + "/Old");
+        writeTestFile(projects + "/notes.txt", "x");
+        const auto before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const auto inside = QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        const CreateConfigurationResult result = createConfiguration(projects, name);
+        QVERIFY(result != CreateConfigurationResult::Created);
+        QCOMPARE(refusalText(result), text);
+        // Nothing was created, neither inside PROJECTS nor beside it.
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QCOMPARE(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), inside);
+        QVERIFY(QDir(projects + "/Old").isEmpty());
+    }
+
+    void nameIsUsedAsTyped() {
+        QTemporaryDir root;
+        QCOMPARE(createConfiguration(root.path(), " spaced "), CreateConfigurationResult::Created);
+        QVERIFY(QDir(root.filePath(" spaced ")).exists());
+        QCOMPARE(createConfiguration(root.path(), "x..y"), CreateConfigurationResult::Created);
+    }
+
+    void listingKeepsOnlyVisibleDirectories() {
+        QTemporaryDir root;
+        for (const char* dir : {"Beta", "alpha", "Gamma", ".hidden"})
+            QDir(root.path()).mkdir(dir);
+        writeTestFile(root.filePath("file.xml"), "x");
+        const QStringList names = listConfigurations(root.path());
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()),
+                 (QSet<QString>{"Beta", "alpha", "Gamma"}));
+        QVERIFY(listConfigurations(root.filePath("missing")).isEmpty());
+        QVERIFY(listConfigurations(QString()).isEmpty());
+    }
+
+    void searchIgnoresCaseAndTakesTheFirst() {
+        const QStringList names{"Other", "PLANT A", "plant a"};
+        QCOMPARE(Search_Open_Conf(names, "Plant A"), 1);
+        QCOMPARE(Search_Open_Conf(names, "plant a"), 1);
+        QCOMPARE(Search_Open_Conf(names, "Plant"), -1);
+        QCOMPARE(Search_Open_Conf(names, ""), -1);
+        QCOMPARE(Search_Open_Conf({}, "x"), -1);
+    }
+
+    void openNameIsTheLastPart() {
+        QCOMPARE(openConfigurationName("/p/PROJECTS", "/p/PROJECTS/Plant A"), QString("Plant A"));
+        QCOMPARE(openConfigurationName("/p/PROJECTS", ""), QString());
+        QCOMPARE(openConfigurationName("/p/PROJECTS", "/elsewhere/Plant A"), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfigurations)
+#include "test_configurations.moc"

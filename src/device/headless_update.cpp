@@ -1,0 +1,51 @@
+#include "device/headless_update.h"
+
+#include "common/app_error.h"
+#include "device/image_compiler.h"
+#include "device/update_script.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString bytesLine(const QString& path, qsizetype size) {
+    return QStringLiteral("%1: %2 bytes").arg(QDir::toNativeSeparators(path)).arg(size);
+}
+
+} // namespace
+
+HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
+                                       const Workspace& workspace, EchoClient& echo,
+                                       const std::function<void(const QString&)>& progress,
+                                       std::chrono::milliseconds limit) {
+    auto report = [&](const QString& line) {
+        if (progress) progress(line);
+    };
+    if (request.option < 0 || request.option > 2)
+        throw AppError(QStringLiteral("Unknown update option %1 (0, 1 or 2)").arg(request.option));
+    if (!QFileInfo(request.projectDir).isDir())
+        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+
+    ImageCompiler compiler;
+    compiler.CompileImages(request.projectDir);
+    compiler.WriteImageFiles();
+    const ProjectFiles files = ProjectFiles::of(request.projectDir);
+    report(bytesLine(files.bank1, compiler.paramImageBytes().size()));
+    report(bytesLine(files.bank2, compiler.mqttImageBytes().size()));
+
+    HeadlessUpdateResult result;
+    report(QStringLiteral("Testing the connection to %1 ...").arg(request.address));
+    result.ping = sendPing(echo, request.address);
+    if (!result.ping.reachable) return result;
+    report(QStringLiteral("%1 answers").arg(request.address));
+
+    Compile_XML_Parameter_New_Boot(request.address, request.option, request.readBack, workspace,
+                                   request.projectDir);
+    result.scriptWritten = true;
+    report(QStringLiteral("%1 written").arg(QDir::toNativeSeparators(workspace.updateScript())));
+
+    report(QStringLiteral("Starting %1").arg(QDir::toNativeSeparators(workspace.updaterProgram())));
+    result.updater = startProgramAndWait(workspace.updaterProgram(), QString(), false, limit);
+    return result;
+}

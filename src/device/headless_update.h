@@ -1,0 +1,39 @@
+#pragma once
+
+#include "device/icmp_echo.h"
+#include "device/reachability.h"
+#include "shell/start_program.h"
+#include "shell/workspace.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+// A device update without windows, for integrators: the road of the Update Device step and
+// the update dialog, from the project files to the started updater.
+struct HeadlessUpdateRequest {
+    QString projectDir;
+    QString address; // as typed; the script names it unchanged
+    int option = 0;  // 0 firmware + configuration, 1 firmware, 2 configuration
+    bool readBack = false;
+};
+
+struct HeadlessUpdateResult {
+    PingResult ping;            // the reachability test
+    bool scriptWritten = false; // Ethernet_Update.xml was written
+    StartProgramResult updater; // the updater's start, when the script was written
+};
+
+// In this order:
+//  1. the compile run for projectDir: bin/bank1.bin and bin/bank2.bin;
+//  2. the reachability test; when the device does not answer, nothing else happens;
+//  3. Ethernet_Update.xml into the workspace's program folder;
+//  4. the workspace's updater, started without arguments and waited for up to `limit`.
+// `progress` receives one line for each step done. Throws AppError for an option outside
+// 0 to 2, a folder that is not a configuration, a failing compile run or a script that cannot
+// be written; the updater is then not started.
+HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
+                                       const Workspace& workspace, EchoClient& echo,
+                                       const std::function<void(const QString&)>& progress = {},
+                                       std::chrono::milliseconds limit = StartProgramLimit);

@@ -1,0 +1,186 @@
+#include "common/xml_read.h"
+#include "device/icmp_echo.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The tool's program folder is its own folder, so every test runs a copy of it placed in a
+// temporary program folder: the script and the stand-in updater live there.
+class CliCopy {
+public:
+    explicit CliCopy(const QString& programDir) : programDir_(programDir) {
+        path_ = QDir(programDir).filePath(QStringLiteral("qs40283-cli"));
+        QFile::remove(path_);
+        if (!QFile::copy(QStringLiteral(QS_CLI_PATH), path_)) qFatal("cannot copy %s", QS_CLI_PATH);
+    }
+
+    Run run(const QStringList& args, const QString& echoHook = QString()) const {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (echoHook.isEmpty())
+            env.remove(QStringLiteral("QS40283_TEST_ECHO"));
+        else
+            env.insert(QStringLiteral("QS40283_TEST_ECHO"), echoHook);
+        process.setProcessEnvironment(env);
+        process.start(path_, args);
+        Run run;
+        if (!process.waitForFinished(60000)) return run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+private:
+    QString programDir_;
+    QString path_;
+};
+
+// A stand-in updater that notes its arguments and working folder beside itself and ends with
+// exit status 7.
+void writeStandInUpdater(const QString& programDir) {
+    const QString program = QDir(programDir).filePath(QStringLiteral("Ethernet_Update"));
+    writeTestFile(program, "#!/bin/sh\n"
+                           "echo \"args:$#\" >> \"$(dirname \"$0\")/updater-runs.txt\"\n"
+                           "exit 7\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+} // namespace
+
+class TestCliUpdate : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    QString programDir_;
+    QString projectDir_;
+    std::unique_ptr<CliCopy> cli_;
+
+    QString inProgramDir(const char* name) const {
+        return QDir(programDir_).filePath(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(tmp_.isValid());
+        programDir_ = tmp_.path();
+        cli_ = std::make_unique<CliCopy>(programDir_);
+    }
+
+    void init() {
+        projectDir_ = QDir(programDir_).filePath(QStringLiteral("PROJECTS/Plant"));
+        QDir(projectDir_).removeRecursively();
+        QVERIFY(QDir().mkpath(QDir(projectDir_).filePath(QStringLiteral("bin"))));
+        for (const char* name : {"Ethernet_Update.xml", "updater-runs.txt", "Ethernet_Update"})
+            QFile::remove(inProgramDir(name));
+        writeStandInUpdater(programDir_);
+    }
+
+    void updaterRunsAfterAnAnswer() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
+                                   QStringLiteral("127.0.0.1"), QStringLiteral("--option"),
+                                   QStringLiteral("2"), QStringLiteral("--read-back")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("The updater ended with exit status 7")),
+                 qPrintable(run.out));
+        QCOMPARE(readTestFile(inProgramDir("updater-runs.txt")), QByteArray("args:0\n"));
+
+        QCOMPARE(readTestFile(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))).size(),
+                 2048);
+        QVERIFY(QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank2.bin"))));
+
+        const QDomDocument script = parseXmlFile(inProgramDir("Ethernet_Update.xml"));
+        const QDomElement root = rootNode(script).toElement();
+        QCOMPARE(childTextOr(root, QStringLiteral("IP_Address_Dev"), {}),
+                 QStringLiteral("127.0.0.1"));
+        const QDomNodeList operations = root.elementsByTagName(QStringLiteral("Operation"));
+        QCOMPARE(operations.size(), 2); // configuration only
+        QCOMPARE(childTextOr(operations.at(0), QStringLiteral("Ope_Read_Back"), {}),
+                 QStringLiteral("1"));
+        QCOMPARE(
+            childTextOr(operations.at(0), QStringLiteral("Ope_FileName"), {}),
+            QDir::toNativeSeparators(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+    }
+
+    void missingUpdaterFails() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        QFile::remove(inProgramDir("Ethernet_Update"));
+        const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
+                                   QStringLiteral("127.0.0.1")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("the updater could not be started")),
+                 qPrintable(run.err));
+        QVERIFY(QFile::exists(inProgramDir("Ethernet_Update.xml")));
+    }
+
+    // Every way of stopping before the script: nothing is written and no updater runs.
+    void stopsBeforeTheScript_data() {
+        QTest::addColumn<QStringList>("args"); // "DIR" stands for the configuration folder
+        QTest::addColumn<QString>("echoHook");
+        QTest::addColumn<QByteArray>("parGen"); // written into the configuration when not empty
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("device does not answer")
+            << QStringList{"update", "DIR", "--ip", "192.168.0.10"} << "noreply" << QByteArray()
+            << 3 << "Device Not Found! 192.168.0.10 did not answer";
+        QTest::newRow("not an address: no request sent")
+            << QStringList{"update", "DIR", "--ip", "192.168.0"} << "" << QByteArray() << 1
+            << "Error!!! Check the Ip Address";
+        QTest::newRow("broken project file")
+            << QStringList{"update", "DIR", "--ip", "127.0.0.1"} << "noreply"
+            << QByteArray("<ParGen><Host_Name>x</ParGen>") << 1 << "ParGen.xml";
+        QTest::newRow("no such folder")
+            << QStringList{"update", "DIR/missing", "--ip", "127.0.0.1"} << "noreply"
+            << QByteArray() << 1 << "is not a configuration folder";
+        QTest::newRow("no arguments")
+            << QStringList{"update"} << "" << QByteArray() << 2 << "update takes one folder";
+        QTest::newRow("no address")
+            << QStringList{"update", "DIR"} << "" << QByteArray() << 2 << "--ip ADDRESS";
+        QTest::newRow("address without value") << QStringList{"update", "DIR", "--ip"} << ""
+                                               << QByteArray() << 2 << "--ip needs a value";
+        QTest::newRow("option out of range")
+            << QStringList{"update", "DIR", "--ip", "127.0.0.1", "--option", "3"} << ""
+            << QByteArray() << 2 << "--option takes 0, 1 or 2";
+        QTest::newRow("unknown switch")
+            << QStringList{"update", "DIR", "--ip", "127.0.0.1", "--force"} << "" << QByteArray()
+            << 2 << "unknown option \"--force\"";
+        QTest::newRow("two folders") << QStringList{"update", "DIR", "DIR", "--ip", "127.0.0.1"}
+                                     << "" << QByteArray() << 2 << "update takes one folder";
+    }
+    void stopsBeforeTheScript() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, echoHook);
+        QFETCH(QByteArray, parGen);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        if (!parGen.isEmpty())
+            writeTestFile(QDir(projectDir_).filePath(QStringLiteral("ParGen.xml")), parGen);
+        for (QString& arg : args)
+            arg.replace(QStringLiteral("DIR"), projectDir_);
+
+        const Run run = cli_->run(args, echoHook);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
+        QVERIFY(!QFile::exists(inProgramDir("updater-runs.txt")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliUpdate)
+#include "test_cli_update.moc"

@@ -2,6 +2,7 @@
 #include "topics/mqtt_image.h"
 #include "topics/mqtt_image_walk.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 

@@ -15,31 +15,33 @@ constexpr std::array<ParamRow, ParamPanelCount> FirstRows = {
 };
 
 const QStringList& rowNames() {
-    static const QStringList names = QStringLiteral(
-        "DeviceType DeviceName DhcpCable DhcpWiFi EnableDns PrimaryDns SecondaryDns "
-        "ProfibusId Baudrate BytesIn BytesOut "
-        "ServerUrl ServerPort ClientId KeepAlive CleanSession "
-        "WillFlag WillTopic WillMessage WillRetained WillQoS "
-        "PublishConnection ConnectionTopic ConnectionMessage ConnectionRetained "
-        "MqttUsername MqttPassword SingleSubscribe "
-        "EthernetAddress EthernetMask EthernetGateway "
-        "TlsEnable ServerAuth ServerCertificate ClientAuth "
-        "CaCertificate ClientCertificate ClientKey ClientKeyPassword "
-        "NtpServer NtpPollTime "
-        "WiFiMode WiFiAddress WiFiMask WiFiGateway Ssid SecureType WiFiPassword "
-        "WiFiDhcp DhcpFirstAddress DhcpMask LeaseTime MaxClient Channel "
-        "Pin Apn AuthType SimUsername SimPassword SecondSim "
-        "Pin2 Apn2 AuthType2 SimUsername2 SimPassword2 MainSim")
-                                         .split(QLatin1Char(' '));
+    static const QStringList names =
+        QStringLiteral("DeviceType DeviceName DhcpCable DhcpWiFi EnableDns PrimaryDns SecondaryDns "
+                       "ProfibusId Baudrate BytesIn BytesOut "
+                       "ServerUrl ServerPort ClientId KeepAlive CleanSession "
+                       "WillFlag WillTopic WillMessage WillRetained WillQoS "
+                       "PublishConnection ConnectionTopic ConnectionMessage ConnectionRetained "
+                       "MqttUsername MqttPassword SingleSubscribe "
+                       "EthernetAddress EthernetMask EthernetGateway "
+                       "TlsEnable ServerAuth ServerCertificate ClientAuth "
+                       "CaCertificate ClientCertificate ClientKey ClientKeyPassword "
+                       "NtpServer NtpPollTime "
+                       "WiFiMode WiFiAddress WiFiMask WiFiGateway Ssid SecureType WiFiPassword "
+                       "WiFiDhcp DhcpFirstAddress DhcpMask LeaseTime MaxClient Channel "
+                       "Pin Apn AuthType SimUsername SimPassword SecondSim "
+                       "Pin2 Apn2 AuthType2 SimUsername2 SimPassword2 MainSim")
+            .split(QLatin1Char(' '));
     return names;
 }
 
 void show(ParamLayout& layout, std::initializer_list<ParamRow> rows, bool visible) {
-    for (ParamRow row : rows) layout[row].visible = visible;
+    for (ParamRow row : rows)
+        layout[row].visible = visible;
 }
 
 void enable(ParamLayout& layout, std::initializer_list<ParamRow> rows, bool enabled) {
-    for (ParamRow row : rows) layout[row].enabled = enabled;
+    for (ParamRow row : rows)
+        layout[row].enabled = enabled;
 }
 
 void layOutWiFi(ParamLayout& layout, const CommParams& v) {
@@ -51,10 +53,12 @@ void layOutWiFi(ParamLayout& layout, const CommParams& v) {
         // whatever the DHCP-for-Wi-Fi box says: the user must be able to correct it.
         enable(layout, addressRows, true);
         layout[WiFiPassword].visible = v.index(QStringLiteral("WiFi_Secure_Type")) != 0;
-        show(layout, {DhcpFirstAddress, DhcpMask, LeaseTime}, v.flag(QStringLiteral("WiFi_EN_DHCP")));
+        show(layout, {DhcpFirstAddress, DhcpMask, LeaseTime},
+             v.flag(QStringLiteral("WiFi_EN_DHCP")));
     } else {
         enable(layout, addressRows, !v.flag(QStringLiteral("Eth_Conn_DHCP_WiFi")));
-        show(layout, {SecureType, WiFiDhcp, DhcpFirstAddress, DhcpMask, LeaseTime, MaxClient, Channel},
+        show(layout,
+             {SecureType, WiFiDhcp, DhcpFirstAddress, DhcpMask, LeaseTime, MaxClient, Channel},
              false);
     }
 }
@@ -63,11 +67,14 @@ void layOutWiFi(ParamLayout& layout, const CommParams& v) {
 
 ParamPanel panelOf(ParamRow row) {
     int panel = ParamPanelCount - 1;
-    while (panel > 0 && row < FirstRows[panel]) --panel;
+    while (panel > 0 && row < FirstRows[panel])
+        --panel;
     return static_cast<ParamPanel>(panel);
 }
 
-QString paramRowName(ParamRow row) { return rowNames().at(static_cast<int>(row)); }
+QString paramRowName(ParamRow row) {
+    return rowNames().at(static_cast<int>(row));
+}
 
 ParamLayout paramLayout(const CommParams& v) {
     ParamLayout layout; // every row shown and enabled, every panel the user's

@@ -7,7 +7,17 @@
 class CommParams;
 
 // The nine panels of the communication-parameters editor, top to bottom.
-enum class ParamPanel { SelectDevice, EthernetConnection, Profibus, Mqtt, Ethernet, Tls, Ntp, WiFi, Mobile };
+enum class ParamPanel {
+    SelectDevice,
+    EthernetConnection,
+    Profibus,
+    Mqtt,
+    Ethernet,
+    Tls,
+    Ntp,
+    WiFi,
+    Mobile
+};
 inline constexpr int ParamPanelCount = 9;
 
 // The rows the editor shows, panel by panel, each panel's rows top to bottom. The values
@@ -17,27 +27,78 @@ enum class ParamRow {
     // Select Device
     DeviceType,
     // Ethernet Connection
-    DeviceName, DhcpCable, DhcpWiFi, EnableDns, PrimaryDns, SecondaryDns,
+    DeviceName,
+    DhcpCable,
+    DhcpWiFi,
+    EnableDns,
+    PrimaryDns,
+    SecondaryDns,
     // PROFIBUS
-    ProfibusId, Baudrate, BytesIn, BytesOut,
+    ProfibusId,
+    Baudrate,
+    BytesIn,
+    BytesOut,
     // MQTT
-    ServerUrl, ServerPort, ClientId, KeepAlive, CleanSession,
-    WillFlag, WillTopic, WillMessage, WillRetained, WillQoS,
-    PublishConnection, ConnectionTopic, ConnectionMessage, ConnectionRetained,
-    MqttUsername, MqttPassword, SingleSubscribe,
+    ServerUrl,
+    ServerPort,
+    ClientId,
+    KeepAlive,
+    CleanSession,
+    WillFlag,
+    WillTopic,
+    WillMessage,
+    WillRetained,
+    WillQoS,
+    PublishConnection,
+    ConnectionTopic,
+    ConnectionMessage,
+    ConnectionRetained,
+    MqttUsername,
+    MqttPassword,
+    SingleSubscribe,
     // Ethernet (the cable interface)
-    EthernetAddress, EthernetMask, EthernetGateway,
+    EthernetAddress,
+    EthernetMask,
+    EthernetGateway,
     // TLS
-    TlsEnable, ServerAuth, ServerCertificate, ClientAuth,
-    CaCertificate, ClientCertificate, ClientKey, ClientKeyPassword,
+    TlsEnable,
+    ServerAuth,
+    ServerCertificate,
+    ClientAuth,
+    CaCertificate,
+    ClientCertificate,
+    ClientKey,
+    ClientKeyPassword,
     // NTP
-    NtpServer, NtpPollTime,
+    NtpServer,
+    NtpPollTime,
     // Wi-Fi
-    WiFiMode, WiFiAddress, WiFiMask, WiFiGateway, Ssid, SecureType, WiFiPassword,
-    WiFiDhcp, DhcpFirstAddress, DhcpMask, LeaseTime, MaxClient, Channel,
+    WiFiMode,
+    WiFiAddress,
+    WiFiMask,
+    WiFiGateway,
+    Ssid,
+    SecureType,
+    WiFiPassword,
+    WiFiDhcp,
+    DhcpFirstAddress,
+    DhcpMask,
+    LeaseTime,
+    MaxClient,
+    Channel,
     // GSM / GPRS / LTE
-    Pin, Apn, AuthType, SimUsername, SimPassword, SecondSim,
-    Pin2, Apn2, AuthType2, SimUsername2, SimPassword2, MainSim,
+    Pin,
+    Apn,
+    AuthType,
+    SimUsername,
+    SimPassword,
+    SecondSim,
+    Pin2,
+    Apn2,
+    AuthType2,
+    SimUsername2,
+    SimPassword2,
+    MainSim,
 };
 inline constexpr int ParamRowCount = static_cast<int>(ParamRow::MainSim) + 1;
 

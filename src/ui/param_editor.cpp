@@ -1,0 +1,502 @@
+#include "ui/param_editor.h"
+
+#include "common/app_error.h"
+#include "common/user_dialogs.h"
+#include "params/comm_params_file.h"
+#include "params/param_checks.h"
+#include "shell/app_state.h"
+#include "ui/error_handler.h"
+#include "ui/param_address_fields.h"
+#include "ui/param_input_limit.h"
+#include "ui/param_panel.h"
+#include "ui/param_rows.h"
+#include "ui/ui_style.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int RowPitch = 28;
+constexpr int CaptionWidth = 170;
+constexpr int RowMargin = 10;
+constexpr int HeaderHeight = 62;
+
+const ParamSpec& specOf(const QString& element) {
+    return commParamSpecs().at(commParamPosition(element));
+}
+
+// A hint that holds no text (an entry without text is a single blank) shows no tooltip.
+QString hintText(const TextTable& texts, int index) {
+    if (index < 0) return {};
+    const QString hint = texts.text(index);
+    return hint.trimmed().isEmpty() ? QString() : hint;
+}
+
+QString octetElement(const ParamRowSpec& spec, int byte) {
+    return spec.octetPrefix + QString::number(byte + 1);
+}
+
+// The certificate field a "..." button fills, by the value it shows.
+CertificateField certificateFieldOf(const QString& element) {
+    for (CertificateField f : {CertificateField::ServerCertificate, CertificateField::CaCertificate,
+                               CertificateField::ClientCertificate, CertificateField::ClientKey})
+        if (certificateElement(f) == element) return f;
+    throw AppError(QStringLiteral("No certificate field shows %1").arg(element));
+}
+
+// The boxes and lists whose change runs the layout again; other fields never do.
+bool changeRunsLayout(ParamRow row) {
+    using enum ParamRow;
+    switch (row) {
+    case DeviceType:
+    case WiFiMode:
+    case SecureType:
+    case WillFlag:
+    case PublishConnection:
+    case TlsEnable:
+    case ServerAuth:
+    case ClientAuth:
+    case DhcpCable:
+    case DhcpWiFi:
+    case WiFiDhcp:
+    case SecondSim:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* panelObjectName(ParamPanel panel) {
+    static constexpr std::array<const char*, ParamPanelCount> names = {
+        "CP_Select_Device", "CP_Eth_Conn", "CP_PROFIBUS", "CP_MQTT", "CP_Ethernet",
+        "CP_TLS",           "CP_NTP",      "CP_WiFi",     "CP_GSM",
+    };
+    return names[static_cast<int>(panel)];
+}
+
+QLabel* addCaption(const QString& rowName, QWidget* rowWidget) {
+    auto* caption = new QLabel(rowWidget);
+    caption->setObjectName(QStringLiteral("L_") + rowName);
+    caption->setFixedWidth(CaptionWidth);
+    rowWidget->layout()->addWidget(caption);
+    return caption;
+}
+
+QCheckBox* addBox(const ParamRowSpec& spec, QWidget* rowWidget) {
+    auto* box = new QCheckBox(rowWidget);
+    box->setObjectName(QStringLiteral("CB_") + spec.element);
+    rowWidget->layout()->addWidget(box);
+    return box;
+}
+
+} // namespace
+
+TFParGen::TFParGen(AppState& state, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("TFParGen"));
+    applyBaseFont(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 8);
+    layout->setSpacing(6);
+
+    // 1. The software code in the header; the client area 460 by 700, only its height
+    // may change.
+    auto* header = new QWidget(this);
+    header->setFixedHeight(HeaderHeight);
+    L_SW_Desc = addHeader(header, 4, 6, 40).description;
+    layout->addWidget(header);
+
+    panelList_ = new QScrollArea(this);
+    panelList_->setObjectName(QStringLiteral("panelList"));
+    panelList_->setWidgetResizable(true);
+    panelList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panelList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    panelList_->verticalScrollBar()->setSingleStep(RowPitch);
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("panels"));
+    // 2. The nine panels, numbered, in their order (which is also the keyboard order).
+    buildPanels(list);
+    panelList_->setWidget(list);
+    layout->addWidget(panelList_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
+        // Enter in a field does not confirm the dialog.
+        button->setAutoDefault(false);
+        button->setFixedSize(88, 28);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+
+    connect(Btn_OK, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setMinimumSize(ClientWidth, 300);
+    setMaximumWidth(ClientWidth);
+    resize(ClientWidth, ClientHeight);
+
+    linkPointKeyChains();
+    watchWheel();
+    showValues(values_);
+    // 3. The layout, 4. the texts.
+    Move_GroupBoxs();
+    Set_Lang();
+}
+
+void TFParGen::buildPanels(QWidget* list) {
+    auto* panels = new QVBoxLayout(list);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(2);
+    // The headers keep the language of this moment.
+    for (int i = 0; i < ParamPanelCount; ++i) {
+        const auto which = static_cast<ParamPanel>(i);
+        auto* panel = new ParamCategoryPanel(
+            QStringLiteral("%1. %2").arg(i + 1).arg(state_.texts.text(panelHeaderText(which))),
+            list);
+        panel->setObjectName(QLatin1String(panelObjectName(which)));
+        panels_[i] = panel;
+        panels->addWidget(panel);
+    }
+    panels->addStretch(1);
+
+    for (const ParamRowSpec& spec : paramRowSpecs()) {
+        ParamCategoryPanel* panel = panels_[static_cast<int>(panelOf(spec.row))];
+        QWidget* rowWidget = buildRow(spec, panel->content());
+        panel->rows()->addWidget(rowWidget);
+        rows_[static_cast<int>(spec.row)] = rowWidget;
+    }
+
+    connect(panel(ParamPanel::Mqtt), &ParamCategoryPanel::expandedChanged, this,
+            [this](bool expanded) {
+                if (expanded) Move_GroupBoxs();
+            });
+}
+
+QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
+    const QString rowName = paramRowName(spec.row);
+    auto* rowWidget = new QWidget(parent);
+    rowWidget->setObjectName(QStringLiteral("Row_") + rowName);
+    rowWidget->setMinimumHeight(RowPitch);
+    auto* layout = new QHBoxLayout(rowWidget);
+    layout->setContentsMargins(RowMargin, 0, RowMargin, 0);
+    layout->setSpacing(6);
+
+    RowWidgets& widgets = rowWidgets_[static_cast<int>(spec.row)];
+    switch (spec.kind) {
+    case RowKind::TextField:
+        widgets.caption = addCaption(rowName, rowWidget);
+        widgets.field = addLineEdit(spec, rowWidget);
+        break;
+    case RowKind::Certificate: {
+        widgets.caption = addCaption(rowName, rowWidget);
+        QLineEdit* edit = addLineEdit(spec, rowWidget);
+        widgets.field = edit;
+        auto* pick = new QToolButton(rowWidget);
+        pick->setObjectName(QStringLiteral("Btn_") + spec.element);
+        pick->setText(QStringLiteral("..."));
+        pick->setFixedSize(28, 24);
+        layout->addWidget(pick);
+        widgets.pick = pick;
+        const CertificateField pressed = certificateFieldOf(spec.element);
+        connect(pick, &QToolButton::clicked, this,
+                [this, pressed, edit] { pickCertificate(pressed, edit); });
+        break;
+    }
+    case RowKind::CheckBox:
+        widgets.box = addBox(spec, rowWidget);
+        fields_.insert(spec.element, widgets.box);
+        break;
+    case RowKind::PickList:
+    case RowKind::FixedList: {
+        widgets.caption = addCaption(rowName, rowWidget);
+        auto* list = new QComboBox(rowWidget);
+        list->setEditable(false);
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (spec.kind == RowKind::FixedList) {
+            list->setObjectName(QStringLiteral("CB_") + rowName);
+            list->addItem(AutoBaudrate);
+        } else {
+            list->setObjectName(QStringLiteral("CB_") + spec.element);
+            // Lists from the text table are filled by Set_Lang.
+            if (spec.list->firstTextIndex < 0) list->addItems(spec.list->entries);
+            fields_.insert(spec.element, list);
+        }
+        layout->addWidget(list);
+        widgets.field = list;
+        break;
+    }
+    case RowKind::Address:
+        widgets.caption = addCaption(rowName, rowWidget);
+        addAddress(spec, rowWidget, widgets);
+        break;
+    case RowKind::BoxAddress:
+        widgets.box = addBox(spec, rowWidget);
+        widgets.box->setFixedWidth(CaptionWidth);
+        fields_.insert(spec.element, widgets.box);
+        addAddress(spec, rowWidget, widgets);
+        break;
+    }
+    if (widgets.caption && widgets.field) widgets.caption->setBuddy(widgets.field);
+
+    if (changeRunsLayout(spec.row)) {
+        if (widgets.box)
+            connect(widgets.box, &QCheckBox::toggled, this, [this] { layOutOnChange(); });
+        else if (auto* list = qobject_cast<QComboBox*>(widgets.field))
+            connect(list, &QComboBox::currentIndexChanged, this, [this] { layOutOnChange(); });
+    }
+    return rowWidget;
+}
+
+QLineEdit* TFParGen::addLineEdit(const ParamRowSpec& spec, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("E_") + spec.element);
+    // Passwords are shown as typed.
+    edit->setEchoMode(QLineEdit::Normal);
+    if (spec.maxLength > 0 || spec.digitsOnly)
+        edit->setValidator(new InputLimit(spec.maxLength, spec.digitsOnly, edit));
+    parent->layout()->addWidget(edit);
+    fields_.insert(spec.element, edit);
+    return edit;
+}
+
+void TFParGen::addAddress(const ParamRowSpec& spec, QWidget* rowWidget, RowWidgets& widgets) {
+    auto* address = new AddressFields(spec.octetPrefix, rowWidget);
+    rowWidget->layout()->addWidget(address);
+    widgets.bytes = address->bytes();
+    for (int i = 0; i < 4; ++i)
+        fields_.insert(octetElement(spec, i), widgets.bytes[i]);
+    if (widgets.caption) widgets.caption->setBuddy(widgets.bytes[0]);
+}
+
+void TFParGen::linkPointKeyChains() {
+    for (const QList<ParamRow>& chain : pointKeyChains()) {
+        QList<QLineEdit*> fields;
+        for (ParamRow r : chain)
+            for (QLineEdit* byte : rowWidgets_[static_cast<int>(r)].bytes)
+                fields.append(byte);
+        for (int i = 0; i < fields.size(); ++i) {
+            nextByte_.insert(fields[i], i + 1 < fields.size() ? fields[i + 1] : nullptr);
+            fields[i]->installEventFilter(this);
+        }
+    }
+}
+
+void TFParGen::watchWheel() {
+    // Every widget of the panel list: the wheel scrolls the list wherever the pointer is
+    // over it, also over a list box that would otherwise change its choice.
+    panelList_->installEventFilter(this);
+    for (QWidget* w : panelList_->findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void TFParGen::Set_Lang() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(400));
+    setFittedText(L_SW_Desc, t.text(401));
+    Btn_OK->setText(t.text(402));
+    Btn_OK->setToolTip(t.text(404));
+    Btn_Cancel->setText(t.text(403));
+    Btn_Cancel->setToolTip(t.text(405));
+
+    for (const ParamRowSpec& spec : paramRowSpecs()) {
+        const RowWidgets& w = rowWidgets_[static_cast<int>(spec.row)];
+        const QString hint = hintText(t, spec.hint);
+        if (w.caption) {
+            w.caption->setText(t.text(spec.caption));
+            w.caption->setToolTip(hint);
+        }
+        if (w.box) {
+            w.box->setText(t.text(spec.caption));
+            w.box->setToolTip(hint);
+        }
+        if (w.field) w.field->setToolTip(hint);
+        for (int i = 0; i < 4; ++i)
+            if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, spec.firstOctetHint + i));
+        if (w.pick) w.pick->setToolTip(hint);
+    }
+    refillTextLists();
+}
+
+void TFParGen::refillTextLists() {
+    const bool wasLoading = std::exchange(loading_, true);
+    for (const ParamRowSpec& spec : paramRowSpecs()) {
+        if (spec.kind != RowKind::PickList || spec.list->firstTextIndex < 0) continue;
+        auto* list = static_cast<QComboBox*>(rowWidgets_[static_cast<int>(spec.row)].field);
+        list->clear();
+        for (int i = 0; i < spec.list->entries.size(); ++i)
+            list->addItem(state_.texts.text(spec.list->firstTextIndex + i));
+        list->setCurrentIndex(0);
+    }
+    loading_ = wasLoading;
+    // The mode and security lists now show their first entry.
+    layOutOnChange();
+}
+
+void TFParGen::layOutOnChange() {
+    if (!loading_) Move_GroupBoxs();
+}
+
+bool TFParGen::FormShow() {
+    CommParams loaded;
+    try {
+        loaded = LoadCommParams(state_.projectFiles.parGen);
+    } catch (const AppError& error) {
+        dialogs_.showError(error.message());
+        return false;
+    }
+    values_ = loaded;
+    showValues(values_);
+    Move_GroupBoxs();
+    panelList_->verticalScrollBar()->setValue(0);
+    return true;
+}
+
+int TFParGen::execFor(const std::function<int(QDialog&)>& run) {
+    if (!FormShow()) return QDialog::Rejected;
+    return run ? run(*this) : exec();
+}
+
+void TFParGen::showValues(const CommParams& values) {
+    const bool wasLoading = std::exchange(loading_, true);
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+        const QString& element = it.key();
+        const ParamSpec& spec = specOf(element);
+        if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+            edit->setText(values.value(element));
+            edit->setCursorPosition(0);
+        } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
+            box->setChecked(values.flag(element));
+        } else if (auto* list = qobject_cast<QComboBox*>(it.value())) {
+            // A stored position outside the list chooses nothing (-1).
+            list->setCurrentIndex(spec.kind == ParamKind::Item
+                                      ? spec.pickList->entries.indexOf(values.value(element))
+                                      : values.index(element));
+        }
+    }
+    loading_ = wasLoading;
+}
+
+CommParams TFParGen::values() const {
+    CommParams result = values_;
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+        const QString& element = it.key();
+        const ParamSpec& spec = specOf(element);
+        if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+            result.setValue(element, edit->text());
+        } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
+            result.setFlag(element, box->isChecked());
+        } else if (auto* list = qobject_cast<QComboBox*>(it.value())) {
+            const int chosen = list->currentIndex();
+            if (spec.kind == ParamKind::Index)
+                result.setIndex(element, chosen);
+            else if (chosen >= 0)
+                result.setText(element, spec.pickList->entries.at(chosen));
+        }
+    }
+    return result;
+}
+
+void TFParGen::Move_GroupBoxs() {
+    const ParamLayout layout = paramLayout(values());
+    for (int i = 0; i < ParamRowCount; ++i) {
+        rows_[i]->setVisible(layout.rows[i].visible);
+        rows_[i]->setEnabled(layout.rows[i].enabled);
+    }
+    for (int i = 0; i < ParamPanelCount; ++i) {
+        switch (layout.panels[i]) {
+        case PanelForce::UserChoice:
+            break;
+        case PanelForce::CollapsedDisabled:
+            panels_[i]->setExpanded(false);
+            panels_[i]->setEnabled(false);
+            break;
+        case PanelForce::ExpandedEnabled:
+            panels_[i]->setEnabled(true);
+            panels_[i]->setExpanded(true);
+            break;
+        }
+    }
+}
+
+void TFParGen::Btn_OKClick() {
+    const CommParams edited = values();
+    if (!Controllo_Dati(edited, state_.texts, dialogs_)) return;
+    try {
+        SaveCommParams(state_.projectFiles.parGen, edited);
+    } catch (const AppError& error) {
+        // The values entered stay on screen.
+        dialogs_.showError(error.message());
+        return;
+    }
+    values_ = edited;
+    accept();
+}
+
+void TFParGen::pickCertificate(CertificateField pressed, QLineEdit* target) {
+    runStep(dialogs_, [&] {
+        if (const auto name = Btn_OnCertificate(pressed, state_.projectDir, dialogs_))
+            target->setText(*name);
+    });
+}
+
+bool TFParGen::pointKey(QLineEdit* byteField) {
+    QLineEdit* next = nextByte_.value(byteField);
+    if (next && next->isEnabled() && next->isVisible()) {
+        next->setFocus(Qt::TabFocusReason);
+        panelList_->ensureWidgetVisible(next);
+    }
+    return true; // the point itself never goes into a byte field
+}
+
+void TFParGen::scrollByWheel(const QWheelEvent* event) {
+    const int lines = wheelScrollLines ? wheelScrollLines() : 0;
+    if (lines < 1) return;
+    // One notch is 120; finer wheels add up until a notch is complete.
+    wheelRemainder_ += event->angleDelta().y();
+    const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    // Turning the wheel away from the user scrolls up.
+    const auto step =
+        notches > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    QScrollBar* bar = panelList_->verticalScrollBar();
+    for (int i = 0; i < std::abs(notches) * lines; ++i)
+        bar->triggerAction(step);
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* byteField = qobject_cast<QLineEdit*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (byteField && nextByte_.contains(byteField) &&
+            (key->key() == Qt::Key_Period || key->text() == QLatin1String(".")))
+            return pointKey(byteField);
+    } else if (event->type() == QEvent::Wheel) {
+        // Not over a list's open drop-down, which is a window of its own.
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            scrollByWheel(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

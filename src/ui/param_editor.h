@@ -1,0 +1,111 @@
+#pragma once
+
+#include "params/certificates.h"
+#include "params/comm_params.h"
+#include "params/param_layout.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+
+#include <array>
+#include <functional>
+
+struct AppState;
+struct ParamRowSpec;
+class UserDialogs;
+class ParamCategoryPanel;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWheelEvent;
+
+// The communication-parameters editor behind the "Set Communication" step: the values of
+// ParGen.xml in nine collapsible panels. Created once at program start and shown modally
+// as often as needed; every opening starts again from the file.
+class TFParGen : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 460;
+    static constexpr int ClientHeight = 700;
+
+    TFParGen(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+
+    // The opening: loads ParGen.xml of the open configuration (the defaults without one)
+    // and lays the panels out. A file that cannot be read is shown as an error and gives
+    // false: the editor must not open then, or its OK would overwrite the damaged file with
+    // whatever it shows.
+    bool FormShow();
+    // The main window's step: FormShow, then the dialog runs modally through `run` (exec
+    // when empty). Returns Rejected without showing anything when loading failed.
+    int execFor(const std::function<int(QDialog&)>& run = {});
+
+    void Set_Lang();
+    // Shows, hides, enables and disables the rows for the values on screen and forces the
+    // Wi-Fi and mobile panels to follow the connection type.
+    void Move_GroupBoxs();
+
+    // The values on screen, and those this model never shows as they were loaded.
+    CommParams values() const;
+
+    ParamCategoryPanel* panel(ParamPanel which) const { return panels_[static_cast<int>(which)]; }
+    QWidget* row(ParamRow which) const { return rows_[static_cast<int>(which)]; }
+    // The field showing one value of ParGen.xml (QLineEdit, QCheckBox or QComboBox), or
+    // nullptr for a value this model never shows.
+    QWidget* field(const QString& element) const { return fields_.value(element); }
+    QScrollArea* panelList() const { return panelList_; }
+
+    // The system's wheel setting: lines per notch. Below one, the wheel scrolls nothing.
+    std::function<int()> wheelScrollLines = [] { return QApplication::wheelScrollLines(); };
+
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct RowWidgets {
+        QLabel* caption = nullptr;         // rows captioned by a label
+        QCheckBox* box = nullptr;          // CheckBox and BoxAddress rows
+        QWidget* field = nullptr;          // the line edit or list of the row
+        std::array<QLineEdit*, 4> bytes{}; // Address and BoxAddress rows
+        QToolButton* pick = nullptr;       // the "..." of a certificate row
+    };
+
+    void buildPanels(QWidget* list);
+    QWidget* buildRow(const ParamRowSpec& spec, QWidget* parent);
+    QLineEdit* addLineEdit(const ParamRowSpec& spec, QWidget* parent);
+    void addAddress(const ParamRowSpec& spec, QWidget* rowWidget, RowWidgets& widgets);
+    void linkPointKeyChains();
+    void watchWheel();
+    void showValues(const CommParams& values);
+    void refillTextLists();
+    void layOutOnChange();
+
+    void Btn_OKClick();
+    void pickCertificate(CertificateField pressed, QLineEdit* target);
+    bool pointKey(QLineEdit* byteField);
+    void scrollByWheel(const QWheelEvent* event);
+
+    AppState& state_;
+    UserDialogs& dialogs_;
+    // The values as loaded; the never-shown ones go back to the file unchanged.
+    CommParams values_;
+    bool loading_ = false;
+    int wheelRemainder_ = 0;
+
+    QLabel* L_SW_Desc = nullptr;
+    QScrollArea* panelList_ = nullptr;
+    std::array<ParamCategoryPanel*, ParamPanelCount> panels_{};
+    std::array<QWidget*, ParamRowCount> rows_{};
+    std::array<RowWidgets, ParamRowCount> rowWidgets_{};
+    QHash<QString, QWidget*> fields_;
+    // Each byte field of an IPv4 chain and the next one (nullptr after the last).
+    QHash<QLineEdit*, QLineEdit*> nextByte_;
+};

@@ -1,0 +1,160 @@
+#include "ui/param_rows.h"
+
+#include "params/comm_params_schema.h"
+
+namespace {
+
+using enum ParamRow;
+using K = RowKind;
+
+ParamRowSpec spec(ParamRow row, RowKind kind, int caption, int hint, const char* element = "") {
+    ParamRowSpec s;
+    s.row = row;
+    s.kind = kind;
+    s.caption = caption;
+    s.hint = hint;
+    s.element = QLatin1String(element);
+    return s;
+}
+
+ParamRowSpec field(ParamRow row, int caption, int hint, const char* element, int maxLength = 0,
+                   bool digitsOnly = false) {
+    ParamRowSpec s = spec(row, K::TextField, caption, hint, element);
+    s.maxLength = maxLength;
+    s.digitsOnly = digitsOnly;
+    return s;
+}
+
+ParamRowSpec box(ParamRow row, int caption, int hint, const char* element) {
+    return spec(row, K::CheckBox, caption, hint, element);
+}
+
+ParamRowSpec list(ParamRow row, int caption, int hint, const char* element,
+                  const PickList& entries) {
+    ParamRowSpec s = spec(row, K::PickList, caption, hint, element);
+    s.list = &entries;
+    return s;
+}
+
+ParamRowSpec address(ParamRow row, int caption, const char* prefix, int firstOctetHint) {
+    ParamRowSpec s = spec(row, K::Address, caption, -1);
+    s.octetPrefix = QLatin1String(prefix);
+    s.firstOctetHint = firstOctetHint;
+    return s;
+}
+
+ParamRowSpec boxAddress(ParamRow row, int caption, int hint, const char* element,
+                        const char* prefix, int firstOctetHint) {
+    ParamRowSpec s = address(row, caption, prefix, firstOctetHint);
+    s.kind = K::BoxAddress;
+    s.hint = hint;
+    s.element = QLatin1String(element);
+    return s;
+}
+
+ParamRowSpec certificate(ParamRow row, int caption, int hint, const char* element) {
+    return spec(row, K::Certificate, caption, hint, element);
+}
+
+QList<ParamRowSpec> buildRows() {
+    return {
+        // 1. Select Device
+        list(DeviceType, 4248, 4249, "Select_Device", PickLists::ConnectionType),
+        // 2. Ethernet Connection
+        field(DeviceName, 4251, 4252, "Eth_Conn_Device_Name", 31),
+        box(DhcpCable, 4253, 4254, "Eth_Conn_DHCP_Cable"),
+        box(DhcpWiFi, 4255, 4256, "Eth_Conn_DHCP_WiFi"),
+        box(EnableDns, 4257, 4258, "Eth_Conn_Enable_DNS"),
+        address(PrimaryDns, 4263, "Eth_Conn_Primary_DNS", 4259),
+        address(SecondaryDns, 4264, "Eth_Conn_Secondary_DNS", 4265),
+        // 3. PROFIBUS
+        field(ProfibusId, 1959, 1960, "PROFIBUS_ID_Device"),
+        spec(Baudrate, K::FixedList, 1961, 1962),
+        field(BytesIn, 1963, 1964, "PROFINET_NB_IN"),
+        field(BytesOut, 1965, 1966, "PROFINET_NB_OUT"),
+        // 4. MQTT
+        field(ServerUrl, 429, 430, "MQTT_Server_URL"),
+        field(ServerPort, 431, 432, "MQTT_Server_Port"),
+        field(ClientId, 433, 434, "MQTT_Client_ID"),
+        field(KeepAlive, 435, 436, "MQTT_Keep_Alive"),
+        box(CleanSession, 437, 438, "MQTT_Clean_Session"),
+        box(WillFlag, 439, 440, "MQTT_WillFlag"),
+        field(WillTopic, 441, 442, "MQTT_Will_Topic_Name"),
+        field(WillMessage, 443, 444, "MQTT_Will_Message"),
+        box(WillRetained, 445, 446, "MQTT_Will_Retained"),
+        list(WillQoS, 447, 448, "MQTT_Will_QoS", PickLists::WillQoS),
+        box(PublishConnection, 4226, 4227, "MQTT_PublishTopicConnection"),
+        field(ConnectionTopic, 4228, 4229, "MQTT_Connection_Topic_Name"),
+        field(ConnectionMessage, 4230, 4231, "MQTT_Connection_Message"),
+        box(ConnectionRetained, 4232, 4233, "MQTT_Connection_Retained"),
+        field(MqttUsername, 449, 450, "MQTT_Username"),
+        field(MqttPassword, 451, 452, "MQTT_Password"),
+        box(SingleSubscribe, 4269, 4270, "MQTT_Enable_Single_Subscribe"),
+        // 5. Ethernet
+        address(EthernetAddress, 456, "Ethernet_IP", 457),
+        address(EthernetMask, 461, "Ethernet_SM", 462),
+        boxAddress(EthernetGateway, 466, 467, "Ethernet_EN_GAT", "Ethernet_GAT", 468),
+        // 6. TLS
+        box(TlsEnable, 555, 556, "TLS_Enable"),
+        box(ServerAuth, 557, 558, "TLS_En_Server_Auth"),
+        certificate(ServerCertificate, 559, 560, "TLS_Server_Auth_Certificate"),
+        box(ClientAuth, 561, 562, "TLS_En_Client_Auth"),
+        certificate(CaCertificate, 5246, 5247, "TLS_Client_CA_Certificate"),
+        certificate(ClientCertificate, 563, 564, "TLS_Client_Auth_Certificate"),
+        certificate(ClientKey, 565, 566, "TLS_Client_Auth_Key"),
+        field(ClientKeyPassword, 567, 568, "TLS_Client_Auth_Key_Password"),
+        // 7. NTP
+        field(NtpServer, 570, 571, "NTP_Server_URL"),
+        field(NtpPollTime, 572, 573, "NTP_Poll_Time"),
+        // 8. Wi-Fi
+        list(WiFiMode, 5101, 5102, "WiFi_Type", PickLists::WiFiMode),
+        address(WiFiAddress, 5106, "WiFi_IP", 5107),
+        address(WiFiMask, 5111, "WiFi_SM", 5112),
+        boxAddress(WiFiGateway, 5116, 5117, "WiFi_EN_Gateway", "WiFi_GAT", 5118),
+        field(Ssid, 5139, 5140, "WiFi_SSID"),
+        list(SecureType, 5143, 5144, "WiFi_Secure_Type", PickLists::WiFiSecurity),
+        field(WiFiPassword, 5141, 5142, "WiFi_PWD"),
+        box(WiFiDhcp, 5149, 5150, "WiFi_EN_DHCP"),
+        address(DhcpFirstAddress, 5151, "WiFi_DHCP_First_IP", 5152),
+        address(DhcpMask, 5156, "WiFi_DHCP_SM", 5157),
+        field(LeaseTime, 5161, 5162, "WiFi_Lease_Time"),
+        list(MaxClient, 5163, 5164, "WiFi_Max_Client", PickLists::WiFiMaxClients),
+        list(Channel, 5165, 5166, "WiFi_Channel", PickLists::WiFiChannel),
+        // 9. GSM / GPRS / LTE
+        field(Pin, 4151, 4152, "GSM_GPRS_PIN", 8, true),
+        field(Apn, 4153, 4154, "GSM_GPRS_APN"),
+        list(AuthType, 4220, 4221, "GSM_GPRS_AUTHTYPE", PickLists::Authentication),
+        field(SimUsername, 4222, 4223, "GSM_GPRS_USERNAME", 32),
+        field(SimPassword, 4224, 4225, "GSM_GPRS_PASSWORD", 32),
+        box(SecondSim, 5232, 5233, "GSM_GPRS_ENABLE_SECOND_SIM"),
+        field(Pin2, 5234, 5235, "GSM_GPRS_PIN_2", 8, true),
+        field(Apn2, 5236, 5237, "GSM_GPRS_APN_2"),
+        list(AuthType2, 5238, 5239, "GSM_GPRS_AUTHTYPE_2", PickLists::Authentication),
+        field(SimUsername2, 5240, 5241, "GSM_GPRS_USERNAME_2", 32),
+        field(SimPassword2, 5242, 5243, "GSM_GPRS_PASSWORD_2", 32),
+        list(MainSim, 5244, 5245, "GSM_GPRS_MAIN_SIM", PickLists::MainSim),
+    };
+}
+
+} // namespace
+
+const QList<ParamRowSpec>& paramRowSpecs() {
+    static const QList<ParamRowSpec> rows = buildRows();
+    return rows;
+}
+
+const QList<QList<ParamRow>>& pointKeyChains() {
+    static const QList<QList<ParamRow>> chains = {
+        {EthernetAddress, EthernetMask, EthernetGateway},
+        {PrimaryDns, SecondaryDns},
+        {WiFiAddress, WiFiMask, WiFiGateway},
+        {DhcpFirstAddress, DhcpMask},
+    };
+    return chains;
+}
+
+int panelHeaderText(ParamPanel panel) {
+    static constexpr std::array<int, ParamPanelCount> texts = {4247, 4250, 1958, 428, 455,
+                                                               554,  569,  478,  4150};
+    return texts[static_cast<int>(panel)];
+}

@@ -1,0 +1,862 @@
+// The communication-parameters editor: opening, OK and Cancel against ParGen.xml, the
+// layout applied to the real panels, the point key, the wheel, the texts and the limits.
+
+#include "common/user_dialogs.h"
+#include "params/comm_params_file.h"
+#include "shell/app_state.h"
+#include "shell/configurations.h"
+#include "support/test_support.h"
+#include "ui/param_editor.h"
+#include "ui/param_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <memory>
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+// A program directory with one open configuration "Plant" and the editor created as at
+// program start.
+struct Editor {
+    QTemporaryDir dir;
+    AppState state;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFParGen> dialog;
+
+    Editor() {
+        state.startUp(dir.path());
+        createConfiguration(state.workspace.projectsDir, QStringLiteral("Plant"));
+        state.openProject(QStringLiteral("Plant"));
+        dialog = std::make_unique<TFParGen>(state, dialogs);
+    }
+
+    QString parGen() const { return state.projectFiles.parGen; }
+
+    // The main window's step, leaving the dialog on screen.
+    bool open() {
+        bool shown = false;
+        dialog->execFor([&](QDialog& d) {
+            d.show();
+            shown = QTest::qWaitForWindowExposed(&d);
+            return 0;
+        });
+        return shown;
+    }
+
+    template <class W = QWidget> W* widget(const QString& name) const {
+        auto* w = dialog->findChild<W*>(name);
+        if (!w) qFatal("no widget %s", qPrintable(name));
+        return w;
+    }
+    QLineEdit* edit(const char* element) const {
+        return widget<QLineEdit>(QStringLiteral("E_") + QLatin1String(element));
+    }
+    QCheckBox* box(const char* element) const {
+        return widget<QCheckBox>(QStringLiteral("CB_") + QLatin1String(element));
+    }
+    QComboBox* list(const char* element) const {
+        return widget<QComboBox>(QStringLiteral("CB_") + QLatin1String(element));
+    }
+    bool rowShown(ParamRow row) const { return !dialog->row(row)->isHidden(); }
+    bool rowEnabled(ParamRow row) const { return dialog->row(row)->isEnabled(); }
+    ParamCategoryPanel* panel(ParamPanel p) const { return dialog->panel(p); }
+};
+
+// Every value different from its default and still passing the checks; `unchosen` leaves
+// every pick list of kind index without a choice.
+CommParams unusualValues(bool unchosen) {
+    CommParams p;
+    const QList<ParamSpec>& specs = commParamSpecs();
+    for (int i = 0; i < specs.size(); ++i) {
+        const ParamSpec& spec = specs[i];
+        QString text;
+        switch (spec.kind) {
+        case ParamKind::Flag:
+            text = i % 2 ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        case ParamKind::Index:
+            text = unchosen ? QStringLiteral("-1")
+                            : QString::number(spec.pickList->entries.size() - 1);
+            break;
+        case ParamKind::Item:
+            text = spec.pickList->entries.last();
+            break;
+        case ParamKind::Octet:
+            text = QString::number(i);
+            break;
+        case ParamKind::Number:
+            text = QStringLiteral("n%1 x").arg(i); // the checks look only at a few numbers
+            break;
+        case ParamKind::Text:
+            text = QStringLiteral("t%1 <&>\"é ").arg(i);
+            break;
+        }
+        if (!p.setTextAt(i, text)) qFatal("cannot set %s", qPrintable(spec.name));
+    }
+    // The numbers the checks look at, at the ends of their ranges.
+    p.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("10000000"));
+    p.setValue(QStringLiteral("WiFi_Lease_Time"), QStringLiteral("99999999"));
+    p.setValue(QStringLiteral("PROFIBUS_ID_Device"), QStringLiteral("125"));
+    p.setValue(QStringLiteral("PROFINET_NB_IN"), QStringLiteral("0"));
+    p.setValue(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("244"));
+    // Beyond what the user may type, as a hand edit may leave them: kept whole.
+    p.setValue(QStringLiteral("Eth_Conn_Device_Name"), QString(40, QLatin1Char('h')));
+    p.setValue(QStringLiteral("GSM_GPRS_PIN"), QStringLiteral("12ab"));
+    p.setValue(QStringLiteral("GSM_GPRS_PIN_2"), QStringLiteral("123456789"));
+    p.setValue(QStringLiteral("GSM_GPRS_USERNAME"), QString(40, QLatin1Char('u')));
+    p.setValue(QStringLiteral("GSM_GPRS_PASSWORD_2"), QString(33, QLatin1Char('p')));
+    return p;
+}
+
+void sendWheel(QWidget* target, int angle) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+void typeIntoFocus(const QString& keys) {
+    for (QChar c : keys)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+} // namespace
+
+class TestParamEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void creation();
+    void texts();
+    void languageChange();
+    void pickLists();
+    void inputLimits();
+
+    void okWithoutEditsKeepsTheFile_data();
+    void okWithoutEditsKeepsTheFile();
+    void unlistedIndexShowsNoChoice();
+    void failedCheckKeepsEverything();
+    void failedSaveKeepsTheDialogOpen();
+    void cancelDiscardsEdits();
+    void damagedFileDoesNotOpen();
+    void missingFileOpensWithDefaults();
+
+    void connectionTypeForcesPanels();
+    void layoutFollowsTheBoxes();
+    void hiddenAndDisabledValuesAreSaved();
+    void hiddenRowsTakeNoRoom();
+    void collapseStateIsKept();
+
+    void pointKeyWalksTheChain();
+    void pointKeyAtTheEndIsSwallowed();
+    void wheelScrollsTheList();
+
+    void certificateButton();
+    void screenshots();
+};
+
+void TestParamEditor::creation() {
+    Editor e;
+    TFParGen& d = *e.dialog;
+    QCOMPARE(d.size(), QSize(460, 700));
+    QCOMPARE(d.minimumWidth(), 460);
+    QCOMPARE(d.maximumWidth(), 460);
+    d.resize(700, 500);
+    QCOMPARE(d.size(), QSize(460, 500));
+    QCOMPARE(e.widget<QLabel>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("QS40283"));
+
+    // Nine panels in order; the optional ones collapsed and disabled for the default
+    // connection type, the other seven expanded.
+    const QStringList headers = {"1. Select Device",
+                                 "2. Ethernet Connection",
+                                 "3. PROFIBUS",
+                                 "4. MQTT",
+                                 "5. Ethernet",
+                                 "6. TLS (Transport Layer Security)",
+                                 "7. NTP (Network Time Protocol)",
+                                 "8. Wi-Fi",
+                                 "9. GSM / GPRS / LTE"};
+    QWidget* previous = nullptr;
+    for (int i = 0; i < ParamPanelCount; ++i) {
+        ParamCategoryPanel* panel = d.panel(static_cast<ParamPanel>(i));
+        QCOMPARE(panel->header()->text(), headers[i]);
+        if (previous) QVERIFY(panel->y() > previous->y());
+        previous = panel;
+        const bool optional = i >= 7;
+        QCOMPARE(panel->isExpanded(), !optional);
+        QCOMPARE(panel->isEnabled(), !optional);
+    }
+    QVERIFY(d.panelList()->widgetResizable());
+}
+
+void TestParamEditor::texts() {
+    Editor e;
+    TFParGen& d = *e.dialog;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Set Communication"));
+    QCOMPARE(e.widget<QLabel>(QStringLiteral("L_SW_Desc"))->text(),
+             QStringLiteral("Set Communication Setting"));
+    QCOMPARE(d.Btn_OK->text(), QStringLiteral("OK"));
+    QCOMPARE(d.Btn_OK->toolTip(), QStringLiteral("Confirm and Save the current configuration"));
+    QCOMPARE(d.Btn_Cancel->text(), QStringLiteral("Cancel"));
+    QCOMPARE(d.Btn_Cancel->toolTip(), QStringLiteral("Exit and Discard the current configuration"));
+
+    // Captions and hints of every kind of row, by their text indexes.
+    const TextTable& t = e.state.texts;
+    struct Caption {
+        const char* label;
+        int caption;
+        const char* field;
+        int hint;
+    };
+    const Caption captions[] = {
+        {"L_DeviceType", 4248, "CB_Select_Device", 4249},
+        {"L_DeviceName", 4251, "E_Eth_Conn_Device_Name", 4252},
+        {"L_PrimaryDns", 4263, "E_Eth_Conn_Primary_DNS1", 4259},
+        {"L_SecondaryDns", 4264, "E_Eth_Conn_Secondary_DNS4", 4268},
+        {"L_Baudrate", 1961, "CB_Baudrate", 1962},
+        {"L_BytesOut", 1965, "E_PROFINET_NB_OUT", 1966},
+        {"L_KeepAlive", 435, "E_MQTT_Keep_Alive", 436},
+        {"L_WillQoS", 447, "CB_MQTT_Will_QoS", 448},
+        {"L_ConnectionMessage", 4230, "E_MQTT_Connection_Message", 4231},
+        {"L_EthernetAddress", 456, "E_Ethernet_IP1", 457},
+        {"L_EthernetMask", 461, "E_Ethernet_SM4", 465},
+        {"L_CaCertificate", 5246, "E_TLS_Client_CA_Certificate", 5247},
+        {"L_ClientKeyPassword", 567, "E_TLS_Client_Auth_Key_Password", 568},
+        {"L_NtpPollTime", 572, "E_NTP_Poll_Time", 573},
+        {"L_WiFiMode", 5101, "CB_WiFi_Type", -1}, // hint 5102 is a single blank: no tooltip
+        {"L_WiFiGateway", -1, "E_WiFi_GAT2", 5119},
+        {"L_DhcpFirstAddress", 5151, "E_WiFi_DHCP_First_IP3", 5154},
+        {"L_Channel", 5165, "CB_WiFi_Channel", 5166},
+        {"L_Pin", 4151, "E_GSM_GPRS_PIN", 4152},
+        {"L_MainSim", 5244, "CB_GSM_GPRS_MAIN_SIM", 5245},
+    };
+    for (const Caption& c : captions) {
+        if (c.caption >= 0)
+            QCOMPARE(e.widget<QLabel>(QLatin1String(c.label))->text(), t.text(c.caption));
+        QCOMPARE(e.widget(QLatin1String(c.field))->toolTip(),
+                 c.hint < 0 ? QString() : t.text(c.hint));
+    }
+    QVERIFY(e.dialog->findChildren<QLabel*>(QStringLiteral("L_WiFiGateway")).isEmpty());
+
+    struct Box {
+        const char* element;
+        int caption;
+        int hint;
+    };
+    const Box boxes[] = {
+        {"Eth_Conn_DHCP_Cable", 4253, 4254},
+        {"Eth_Conn_DHCP_WiFi", 4255, 4256},
+        {"MQTT_WillFlag", 439, 440},
+        {"MQTT_Enable_Single_Subscribe", 4269, 4270},
+        {"Ethernet_EN_GAT", 466, 467},
+        {"TLS_En_Client_Auth", 561, 562},
+        {"WiFi_EN_Gateway", 5116, 5117},
+        {"WiFi_EN_DHCP", 5149, 5150},
+        {"GSM_GPRS_ENABLE_SECOND_SIM", 5232, 5233},
+    };
+    for (const Box& b : boxes) {
+        QCOMPARE(e.box(b.element)->text(), t.text(b.caption));
+        QCOMPARE(e.box(b.element)->toolTip(), t.text(b.hint));
+    }
+    QCOMPARE(e.box("Eth_Conn_DHCP_Cable")->text(),
+             QStringLiteral("Obtain an IP Address Automatically (DHCP for Cable Connection)"));
+    QCOMPARE(e.edit("Ethernet_GAT4")->toolTip(),
+             QStringLiteral("Insert Fourth byte of Default Gateway"));
+    QCOMPARE(e.widget(QStringLiteral("Btn_TLS_Client_Auth_Key"))->toolTip(), t.text(566));
+
+    // Passwords are shown as typed.
+    for (const char* element : {"MQTT_Password", "WiFi_PWD", "TLS_Client_Auth_Key_Password",
+                                "GSM_GPRS_PASSWORD", "GSM_GPRS_PASSWORD_2"})
+        QCOMPARE(e.edit(element)->echoMode(), QLineEdit::Normal);
+}
+
+void TestParamEditor::languageChange() {
+    Editor e;
+    QVERIFY(e.open());
+    e.list("WiFi_Type")->setCurrentIndex(1);
+    e.list("WiFi_Secure_Type")->setCurrentIndex(2);
+    e.list("WiFi_Channel")->setCurrentIndex(6);
+
+    TextTable& t = e.state.texts;
+    t.setText(400, QStringLiteral("Kommunikation"));
+    t.setText(4247, QStringLiteral("Geraet"));
+    t.setText(4251, QStringLiteral("Geraetename"));
+    t.setText(4252, QStringLiteral("Name des Geraets"));
+    t.setText(4253, QStringLiteral("DHCP Kabel"));
+    t.setText(5104, QStringLiteral("Station!"));
+    t.setText(5167, QStringLiteral("Suche"));
+    e.dialog->Set_Lang();
+
+    QCOMPARE(e.dialog->windowTitle(), QStringLiteral("Kommunikation"));
+    QCOMPARE(e.widget<QLabel>(QStringLiteral("L_DeviceName"))->text(),
+             QStringLiteral("Geraetename"));
+    QCOMPARE(e.edit("Eth_Conn_Device_Name")->toolTip(), QStringLiteral("Name des Geraets"));
+    QCOMPARE(e.box("Eth_Conn_DHCP_Cable")->text(), QStringLiteral("DHCP Kabel"));
+    // The panel headers keep the language of the program start.
+    QCOMPARE(e.panel(ParamPanel::SelectDevice)->header()->text(),
+             QStringLiteral("1. Select Device"));
+    // The lists from the text table are refilled and show their first entry again...
+    QCOMPARE(e.list("WiFi_Type")->itemText(1), QStringLiteral("Station!"));
+    QCOMPARE(e.list("WiFi_Channel")->itemText(0), QStringLiteral("Suche"));
+    for (const char* element : {"WiFi_Type", "WiFi_Secure_Type", "WiFi_Channel"})
+        QCOMPARE(e.list(element)->currentIndex(), 0);
+    // ... and the access-point rows are laid out for it.
+    QVERIFY(e.rowShown(ParamRow::Channel));
+    // The fixed lists keep their entries.
+    QCOMPARE(e.list("GSM_GPRS_AUTHTYPE")->itemText(3), QStringLiteral("PAP or CHAP"));
+}
+
+void TestParamEditor::pickLists() {
+    Editor e;
+    auto entries = [](QComboBox* list) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->itemText(i));
+        return items;
+    };
+    QCOMPARE(entries(e.list("Select_Device")),
+             QStringList({"Only Ethernet Cable ", "Ethernet Cable + Wi-Fi",
+                          "Ethernet Cable + Mobile Connection"}));
+    QCOMPARE(entries(e.list("WiFi_Type")), QStringList({"Access Point", "Station"}));
+    QCOMPARE(entries(e.list("WiFi_Secure_Type")), QStringList({"Unsecured", "WPA", "WPA2", "WEP"}));
+    QCOMPARE(entries(e.list("WiFi_Channel")),
+             QStringList({"Auto Search", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    QCOMPARE(entries(e.list("WiFi_Max_Client")),
+             QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    QCOMPARE(entries(e.list("MQTT_Will_QoS")), QStringList({"0", "1", "2"}));
+    QCOMPARE(entries(e.list("GSM_GPRS_AUTHTYPE")),
+             QStringList({"None", "PAP", "CHAP", "PAP or CHAP"}));
+    QCOMPARE(entries(e.list("GSM_GPRS_AUTHTYPE_2")),
+             QStringList({"None", "PAP", "CHAP", "PAP or CHAP"}));
+    QCOMPARE(entries(e.list("GSM_GPRS_MAIN_SIM")), QStringList({"SIM 1", "SIM 2"}));
+    QComboBox* baud = e.list("Baudrate");
+    QCOMPARE(entries(baud), QStringList({"Auto Baudrate"}));
+    QVERIFY(!e.rowEnabled(ParamRow::Baudrate));
+    for (QComboBox* list : e.dialog->findChildren<QComboBox*>())
+        QVERIFY(!list->isEditable());
+}
+
+void TestParamEditor::inputLimits() {
+    Editor e;
+    QVERIFY(e.open());
+    e.list("Select_Device")->setCurrentIndex(2); // the SIM fields can be edited
+    struct Limit {
+        const char* element;
+        const char* typed;
+        QString kept;
+    };
+    const Limit limits[] = {
+        {"Eth_Conn_Device_Name", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz01234"},
+        {"GSM_GPRS_PIN", "12a34-567 89", "12345678"},
+        {"GSM_GPRS_PIN_2", "0000x11112222", "00001111"},
+        {"GSM_GPRS_USERNAME", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz012345"},
+        {"GSM_GPRS_PASSWORD", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz012345"},
+        {"GSM_GPRS_USERNAME_2", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz012345"},
+        {"GSM_GPRS_PASSWORD_2", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz012345"},
+        // Unlimited elsewhere.
+        {"MQTT_Client_ID", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz0123456789"},
+        {"GSM_GPRS_APN", "abcdefghijklmnopqrstuvwxyz0123456789",
+         "abcdefghijklmnopqrstuvwxyz0123456789"},
+    };
+    for (const Limit& l : limits) {
+        QLineEdit* edit = e.edit(l.element);
+        edit->clear();
+        QTest::keyClicks(edit, QLatin1String(l.typed));
+        QCOMPARE(edit->text(), l.kept);
+    }
+}
+
+void TestParamEditor::okWithoutEditsKeepsTheFile_data() {
+    QTest::addColumn<bool>("unchosen");
+    QTest::newRow("last entries") << false;
+    QTest::newRow("nothing chosen") << true;
+}
+
+void TestParamEditor::okWithoutEditsKeepsTheFile() {
+    QFETCH(bool, unchosen);
+    Editor e;
+    const CommParams written = unusualValues(unchosen);
+    SaveCommParams(e.parGen(), written);
+    const QByteArray before = readTestFile(e.parGen());
+
+    QVERIFY(e.open());
+    QCOMPARE(e.dialog->values(), written);
+    if (unchosen) QCOMPARE(e.list("Select_Device")->currentIndex(), -1);
+    QCOMPARE(e.edit("Eth_Conn_Device_Name")->text().size(), 40);
+    e.dialog->Btn_OK->click();
+
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    QCOMPARE(e.dialog->result(), int(QDialog::Accepted));
+    QVERIFY(!e.dialog->isVisible());
+    QCOMPARE(readTestFile(e.parGen()), before);
+}
+
+void TestParamEditor::unlistedIndexShowsNoChoice() {
+    Editor e;
+    writeTestFile(e.parGen(),
+                  "<Par_Gen><Select_Device>7</Select_Device><WiFi_Channel>x</WiFi_Channel>"
+                  "<NTP_Poll_Time>5</NTP_Poll_Time></Par_Gen>");
+    QVERIFY(e.open());
+    QCOMPARE(e.list("Select_Device")->currentIndex(), -1);
+    QCOMPARE(e.list("WiFi_Channel")->currentIndex(), 1);
+    // Nothing chosen uses the cable only.
+    QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
+    QVERIFY(!e.panel(ParamPanel::Mobile)->isEnabled());
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    QVERIFY(readTestFile(e.parGen()).contains("<Select_Device>-1</Select_Device>"));
+    QVERIFY(readTestFile(e.parGen()).contains("<WiFi_Channel>1</WiFi_Channel>"));
+}
+
+void TestParamEditor::failedCheckKeepsEverything() {
+    Editor e;
+    CommParams stored;
+    stored.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("60"));
+    SaveCommParams(e.parGen(), stored);
+    const QByteArray before = readTestFile(e.parGen());
+
+    QVERIFY(e.open());
+    e.edit("Eth_Conn_Device_Name")->setText(QStringLiteral("gateway-7"));
+    e.box("TLS_Enable")->click();
+    e.list("Select_Device")->setCurrentIndex(1);
+    e.edit("Ethernet_IP1")->setText(QStringLiteral("300"));
+    e.edit("PROFIBUS_ID_Device")->setText(QStringLiteral("126"));
+    e.panel(ParamPanel::Ntp)->header()->click(); // collapsed by the user
+    const CommParams typed = e.dialog->values();
+    e.edit("Ethernet_IP3")->setFocus();
+
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(),
+             QStringList({"Error Ethernet!! IP Address 1 must be between 0 and 255"}));
+    QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(e.dialog->values(), typed);
+    QCOMPARE(e.edit("Ethernet_IP1")->text(), QStringLiteral("300"));
+    QVERIFY(!e.panel(ParamPanel::Ntp)->isExpanded());
+    QCOMPARE(readTestFile(e.parGen()), before);
+
+    // The next failure comes once the first is corrected.
+    e.dialogs.clear();
+    e.edit("Ethernet_IP1")->setText(QStringLiteral("10"));
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(),
+             QStringList({"Error PROFIBUS!! ID Device must be between 1 and 125"}));
+    QCOMPARE(readTestFile(e.parGen()), before);
+
+    e.dialogs.clear();
+    e.edit("PROFIBUS_ID_Device")->setText(QStringLiteral("125"));
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    QVERIFY(!e.dialog->isVisible());
+    const CommParams saved = LoadCommParams(e.parGen());
+    QCOMPARE(saved.value(QStringLiteral("Eth_Conn_Device_Name")), QStringLiteral("gateway-7"));
+    QCOMPARE(saved.index(QStringLiteral("Select_Device")), 1);
+    QVERIFY(saved.flag(QStringLiteral("TLS_Enable")));
+}
+
+void TestParamEditor::failedSaveKeepsTheDialogOpen() {
+    Editor e;
+    QVERIFY(e.open());
+    e.edit("NTP_Poll_Time")->setText(QStringLiteral("60"));
+    // A character no XML file can hold.
+    const QString clientId = QStringLiteral("id") + QChar(0x01);
+    e.edit("MQTT_Client_ID")->setText(clientId);
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.shown.size(), 1);
+    QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(e.edit("MQTT_Client_ID")->text(), clientId);
+    QCOMPARE(e.edit("NTP_Poll_Time")->text(), QStringLiteral("60"));
+    QVERIFY(!QFileInfo::exists(e.parGen()));
+}
+
+void TestParamEditor::cancelDiscardsEdits() {
+    Editor e;
+    CommParams stored;
+    stored.setValue(QStringLiteral("MQTT_Server_URL"), QStringLiteral("broker.local"));
+    stored.setIndex(QStringLiteral("Select_Device"), 2);
+    SaveCommParams(e.parGen(), stored);
+    const QByteArray before = readTestFile(e.parGen());
+
+    for (const bool closeBox : {false, true}) {
+        QVERIFY(e.open());
+        e.edit("MQTT_Server_URL")->setText(QStringLiteral("elsewhere"));
+        e.list("Select_Device")->setCurrentIndex(1);
+        e.box("MQTT_WillFlag")->click();
+        if (closeBox)
+            e.dialog->close();
+        else
+            e.dialog->Btn_Cancel->click();
+        QVERIFY(!e.dialog->isVisible());
+        QCOMPARE(e.dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(readTestFile(e.parGen()), before);
+
+        QVERIFY(e.open());
+        QCOMPARE(e.edit("MQTT_Server_URL")->text(), QStringLiteral("broker.local"));
+        QCOMPARE(e.list("Select_Device")->currentIndex(), 2);
+        QVERIFY(!e.box("MQTT_WillFlag")->isChecked());
+        QVERIFY(!e.rowShown(ParamRow::WillTopic));
+        QVERIFY(e.panel(ParamPanel::Mobile)->isExpanded());
+        QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
+        e.dialog->reject();
+    }
+    QCOMPARE(e.dialogs.texts(), QStringList());
+}
+
+void TestParamEditor::damagedFileDoesNotOpen() {
+    Editor e;
+    const QByteArray damaged = "<Par_Gen><Select_Device>1</Select_Device>";
+    writeTestFile(e.parGen(), damaged);
+    bool ran = false;
+    const int result = e.dialog->execFor([&](QDialog&) {
+        ran = true;
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(!ran);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!e.dialog->isVisible());
+    QCOMPARE(e.dialogs.shown.size(), 1);
+    QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
+    QVERIFY2(e.dialogs.shown.first().text.contains(QDir::toNativeSeparators(e.parGen())),
+             qPrintable(e.dialogs.shown.first().text));
+    QCOMPARE(readTestFile(e.parGen()), damaged);
+}
+
+void TestParamEditor::missingFileOpensWithDefaults() {
+    Editor e;
+    QVERIFY(e.open());
+    QCOMPARE(e.dialog->values(), CommParams());
+    QCOMPARE(e.edit("Ethernet_IP4")->text(), QStringLiteral("10"));
+    QCOMPARE(e.list("WiFi_Channel")->currentIndex(), 1);
+    QCOMPARE(e.list("GSM_GPRS_MAIN_SIM")->currentText(), QStringLiteral("SIM 1"));
+    // The empty poll time fails the checks: nothing is written.
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(),
+             QStringList({"Error NTP!! Poll Time must be between 0 and 10000000 seconds"}));
+    QVERIFY(!QFileInfo::exists(e.parGen()));
+}
+
+void TestParamEditor::connectionTypeForcesPanels() {
+    Editor e;
+    QVERIFY(e.open());
+    ParamCategoryPanel* wifi = e.panel(ParamPanel::WiFi);
+    ParamCategoryPanel* mobile = e.panel(ParamPanel::Mobile);
+    QComboBox* type = e.list("Select_Device");
+
+    type->setCurrentIndex(1);
+    QVERIFY(wifi->isExpanded() && wifi->isEnabled());
+    QVERIFY(!mobile->isExpanded() && !mobile->isEnabled());
+    QVERIFY(e.box("Eth_Conn_DHCP_WiFi")->isEnabled());
+
+    type->setCurrentIndex(0);
+    QVERIFY(!wifi->isExpanded() && !wifi->isEnabled());
+    QVERIFY(!mobile->isExpanded() && !mobile->isEnabled());
+    QVERIFY(!e.box("Eth_Conn_DHCP_WiFi")->isEnabled());
+    QVERIFY(!wifi->header()->isEnabled()); // the header cannot expand it
+
+    type->setCurrentIndex(2);
+    QVERIFY(!wifi->isExpanded() && !wifi->isEnabled());
+    QVERIFY(mobile->isExpanded() && mobile->isEnabled());
+
+    // The user's collapse of the enabled Wi-Fi panel lasts only until the next layout.
+    type->setCurrentIndex(1);
+    wifi->header()->click();
+    QVERIFY(!wifi->isExpanded());
+    e.box("TLS_Enable")->click();
+    QVERIFY(wifi->isExpanded());
+    // The other boxes do not lay out again.
+    wifi->header()->click();
+    e.box("Eth_Conn_Enable_DNS")->click();
+    e.box("Ethernet_EN_GAT")->click();
+    QVERIFY(!wifi->isExpanded());
+    // Expanding the MQTT panel does.
+    ParamCategoryPanel* mqtt = e.panel(ParamPanel::Mqtt);
+    mqtt->header()->click();
+    QVERIFY(!mqtt->isExpanded());
+    QVERIFY(!wifi->isExpanded());
+    mqtt->header()->click();
+    QVERIFY(mqtt->isExpanded());
+    QVERIFY(wifi->isExpanded());
+}
+
+void TestParamEditor::layoutFollowsTheBoxes() {
+    Editor e;
+    QVERIFY(e.open());
+    e.list("Select_Device")->setCurrentIndex(1);
+
+    // Access point: the password with a security, the DHCP rows with their box.
+    QVERIFY(!e.rowShown(ParamRow::WiFiPassword));
+    e.list("WiFi_Secure_Type")->setCurrentIndex(1);
+    QVERIFY(e.rowShown(ParamRow::WiFiPassword));
+    QVERIFY(!e.rowShown(ParamRow::LeaseTime));
+    e.box("WiFi_EN_DHCP")->click();
+    QVERIFY(e.rowShown(ParamRow::LeaseTime) && e.rowShown(ParamRow::DhcpFirstAddress));
+
+    // Station: DHCP for Wi-Fi decides whether the address can be edited.
+    e.list("WiFi_Type")->setCurrentIndex(1);
+    QVERIFY(!e.rowShown(ParamRow::SecureType) && !e.rowShown(ParamRow::Channel));
+    QVERIFY(e.rowShown(ParamRow::WiFiPassword));
+    QVERIFY(e.edit("WiFi_IP1")->isEnabled());
+    e.box("Eth_Conn_DHCP_WiFi")->click();
+    QVERIFY(!e.edit("WiFi_IP1")->isEnabled() && !e.box("WiFi_EN_Gateway")->isEnabled());
+    // Without a Wi-Fi connection the box cannot be changed, but its tick still counts.
+    e.list("Select_Device")->setCurrentIndex(0);
+    QVERIFY(!e.box("Eth_Conn_DHCP_WiFi")->isEnabled());
+    QVERIFY(e.box("Eth_Conn_DHCP_WiFi")->isChecked());
+    QVERIFY(!e.rowEnabled(ParamRow::WiFiAddress));
+
+    // TLS rows.
+    QVERIFY(!e.rowShown(ParamRow::ServerAuth));
+    e.box("TLS_Enable")->click();
+    QVERIFY(e.rowShown(ParamRow::ServerAuth) && e.rowShown(ParamRow::ClientAuth));
+    QVERIFY(!e.rowShown(ParamRow::ServerCertificate));
+    e.box("TLS_En_Server_Auth")->click();
+    QVERIFY(e.rowShown(ParamRow::ServerCertificate));
+    e.box("TLS_En_Client_Auth")->click();
+    QVERIFY(e.rowShown(ParamRow::ClientKey) && e.rowShown(ParamRow::CaCertificate));
+    e.box("TLS_Enable")->click();
+    QVERIFY(!e.rowShown(ParamRow::ServerCertificate) && !e.rowShown(ParamRow::ClientKey));
+
+    // Second SIM.
+    e.list("Select_Device")->setCurrentIndex(2);
+    QVERIFY(!e.rowShown(ParamRow::MainSim));
+    e.box("GSM_GPRS_ENABLE_SECOND_SIM")->click();
+    QVERIFY(e.rowShown(ParamRow::MainSim) && e.rowShown(ParamRow::Pin2));
+
+    // Cable DHCP.
+    e.box("Eth_Conn_DHCP_Cable")->click();
+    for (const char* element : {"Ethernet_IP1", "Ethernet_SM4", "Ethernet_GAT2"})
+        QVERIFY(!e.edit(element)->isEnabled());
+    QVERIFY(!e.box("Ethernet_EN_GAT")->isEnabled());
+    QVERIFY(e.rowShown(ParamRow::EthernetAddress));
+}
+
+void TestParamEditor::hiddenAndDisabledValuesAreSaved() {
+    Editor e;
+    QVERIFY(e.open());
+    e.edit("NTP_Poll_Time")->setText(QStringLiteral("60"));
+    e.box("MQTT_WillFlag")->click();
+    e.edit("MQTT_Will_Topic_Name")->setText(QStringLiteral("last/will"));
+    e.box("MQTT_WillFlag")->click();
+    QVERIFY(!e.rowShown(ParamRow::WillTopic));
+    e.list("WiFi_Secure_Type")->setCurrentIndex(2);
+    e.edit("WiFi_PWD")->setText(QStringLiteral("secret"));
+    e.list("WiFi_Secure_Type")->setCurrentIndex(0);
+    QVERIFY(!e.rowShown(ParamRow::WiFiPassword));
+    e.edit("Ethernet_IP4")->setText(QStringLiteral("77"));
+    e.box("Eth_Conn_DHCP_Cable")->click();
+
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    const QByteArray file = readTestFile(e.parGen());
+    QVERIFY(file.contains("<MQTT_WillFlag>0</MQTT_WillFlag>"));
+    QVERIFY(file.contains("<MQTT_Will_Topic_Name>last/will</MQTT_Will_Topic_Name>"));
+    QVERIFY(file.contains("<WiFi_PWD>secret</WiFi_PWD>"));
+    QVERIFY(file.contains("<Ethernet_IP4>77</Ethernet_IP4>"));
+
+    // Disabled fields are still checked.
+    QVERIFY(e.open());
+    QVERIFY(!e.edit("Ethernet_IP4")->isEnabled());
+    e.edit("Ethernet_IP4")->clear();
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(),
+             QStringList({"Error Ethernet!! IP Address 4 must be between 0 and 255"}));
+    QVERIFY(e.dialog->isVisible());
+}
+
+void TestParamEditor::hiddenRowsTakeNoRoom() {
+    Editor e;
+    QVERIFY(e.open());
+    ParamCategoryPanel* mqtt = e.panel(ParamPanel::Mqtt);
+    const int without = mqtt->sizeHint().height();
+    e.box("MQTT_WillFlag")->click();
+    const int with = mqtt->sizeHint().height();
+    QCOMPARE(with - without, 4 * 28);
+    QCOMPARE(e.dialog->row(ParamRow::WillTopic)->height(), 28);
+}
+
+void TestParamEditor::collapseStateIsKept() {
+    Editor e;
+    QVERIFY(e.open());
+    e.panel(ParamPanel::Ntp)->header()->click();
+    e.panel(ParamPanel::Profibus)->header()->click();
+    e.dialog->reject();
+    QVERIFY(e.open());
+    QVERIFY(!e.panel(ParamPanel::Ntp)->isExpanded());
+    QVERIFY(!e.panel(ParamPanel::Profibus)->isExpanded());
+    QVERIFY(e.panel(ParamPanel::Tls)->isExpanded());
+    e.panel(ParamPanel::Ntp)->header()->click();
+    QVERIFY(e.panel(ParamPanel::Ntp)->isExpanded());
+}
+
+void TestParamEditor::pointKeyWalksTheChain() {
+    Editor e;
+    QVERIFY(e.open());
+    for (const char* element : {"Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4"})
+        e.edit(element)->clear();
+    e.edit("Ethernet_IP1")->setFocus();
+    QApplication::setActiveWindow(e.dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+    typeIntoFocus(QStringLiteral("192.168.0.10"));
+    QCOMPARE(e.edit("Ethernet_IP1")->text(), QStringLiteral("192"));
+    QCOMPARE(e.edit("Ethernet_IP2")->text(), QStringLiteral("168"));
+    QCOMPARE(e.edit("Ethernet_IP3")->text(), QStringLiteral("0"));
+    QCOMPARE(e.edit("Ethernet_IP4")->text(), QStringLiteral("10"));
+    QCOMPARE(QApplication::focusWidget(), e.edit("Ethernet_IP4"));
+
+    // The chain goes on into the mask and the gateway, and from one DNS row to the next.
+    typeIntoFocus(QStringLiteral("."));
+    QCOMPARE(QApplication::focusWidget(), e.edit("Ethernet_SM1"));
+    e.edit("Eth_Conn_Primary_DNS4")->setFocus();
+    typeIntoFocus(QStringLiteral("."));
+    QCOMPARE(QApplication::focusWidget(), e.edit("Eth_Conn_Secondary_DNS1"));
+    QCOMPARE(e.edit("Eth_Conn_Primary_DNS4")->text(), QStringLiteral("8"));
+}
+
+void TestParamEditor::pointKeyAtTheEndIsSwallowed() {
+    Editor e;
+    QVERIFY(e.open());
+    QApplication::setActiveWindow(e.dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+    for (const char* last : {"Ethernet_GAT4", "Eth_Conn_Secondary_DNS4"}) {
+        e.edit(last)->setFocus();
+        e.edit(last)->end(false);
+        typeIntoFocus(QStringLiteral("."));
+        QCOMPARE(QApplication::focusWidget(), e.edit(last));
+        QVERIFY(!e.edit(last)->text().contains(QLatin1Char('.')));
+    }
+    // A field outside the chains takes the point as any other character.
+    e.edit("MQTT_Server_URL")->setFocus();
+    typeIntoFocus(QStringLiteral("a.b"));
+    QCOMPARE(e.edit("MQTT_Server_URL")->text(), QStringLiteral("a.b"));
+
+    // The next field cannot take the focus: the point is swallowed and the focus stays.
+    e.list("Select_Device")->setCurrentIndex(1);
+    e.list("WiFi_Secure_Type")->setCurrentIndex(0);
+    e.box("WiFi_EN_DHCP")->click();
+    QLineEdit* lastByte = e.edit("WiFi_DHCP_First_IP4");
+    lastByte->setFocus();
+    e.edit("WiFi_DHCP_SM1")->setEnabled(false);
+    typeIntoFocus(QStringLiteral("."));
+    QCOMPARE(QApplication::focusWidget(), lastByte);
+}
+
+void TestParamEditor::wheelScrollsTheList() {
+    Editor e;
+    QVERIFY(e.open());
+    e.dialog->resize(460, 400);
+    QApplication::processEvents();
+    QScrollBar* bar = e.dialog->panelList()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 12 * bar->singleStep());
+    QComboBox* type = e.list("Select_Device");
+
+    QCOMPARE(e.dialog->wheelScrollLines(), QApplication::wheelScrollLines());
+    int lines = 3;
+    e.dialog->wheelScrollLines = [&lines] { return lines; };
+    sendWheel(type, -120); // towards the user: down
+    QCOMPARE(bar->value(), 3 * bar->singleStep());
+    QCOMPARE(type->currentIndex(), 0); // the list under the pointer did not change
+    sendWheel(e.edit("Eth_Conn_Device_Name"), -240);
+    QCOMPARE(bar->value(), 9 * bar->singleStep());
+    sendWheel(e.dialog->panelList()->viewport(), 120);
+    QCOMPARE(bar->value(), 6 * bar->singleStep());
+    // Half notches add up.
+    sendWheel(type, -60);
+    QCOMPARE(bar->value(), 6 * bar->singleStep());
+    sendWheel(type, -60);
+    QCOMPARE(bar->value(), 9 * bar->singleStep());
+
+    lines = 1;
+    sendWheel(type, 120);
+    QCOMPARE(bar->value(), 8 * bar->singleStep());
+    lines = 0;
+    sendWheel(type, -120);
+    QCOMPARE(bar->value(), 8 * bar->singleStep());
+    QCOMPARE(type->currentIndex(), 0);
+}
+
+void TestParamEditor::certificateButton() {
+    Editor e;
+    QVERIFY(e.open());
+    QTemporaryDir elsewhere;
+    const QString picked = QDir(elsewhere.path()).filePath(QStringLiteral("ca.pem"));
+    writeTestFile(picked, "-----BEGIN CERTIFICATE-----\n");
+
+    e.dialogs.pickedFiles = {picked};
+    e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate"))->click();
+    const QString folder = QDir(e.state.projectDir).filePath(QStringLiteral("Certificates"));
+    QCOMPARE(e.dialogs.last(Kind::OpenFile), folder);
+    QCOMPARE(e.edit("TLS_Client_CA_Certificate")->text(), QStringLiteral("ca.pem"));
+    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ca.pem"))));
+
+    // Cancelled: the field stays.
+    e.edit("TLS_Client_Auth_Key")->setText(QStringLiteral("old.key"));
+    e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_Auth_Key"))->click();
+    QCOMPARE(e.edit("TLS_Client_Auth_Key")->text(), QStringLiteral("old.key"));
+
+    // Another configuration: the picker starts in its folder.
+    e.dialog->reject();
+    createConfiguration(e.state.workspace.projectsDir, QStringLiteral("Other"));
+    e.state.openProject(QStringLiteral("Other"));
+    QVERIFY(e.open());
+    e.widget<QToolButton>(QStringLiteral("Btn_TLS_Server_Auth_Certificate"))->click();
+    QCOMPARE(e.dialogs.last(Kind::OpenFile),
+             QDir(e.state.projectDir).filePath(QStringLiteral("Certificates")));
+}
+
+// With QS_SHOTS set to a folder, the editor is drawn there for each connection type: the
+// window as the user first sees it and the whole list with every row shown.
+void TestParamEditor::screenshots() {
+    const QString folder = qEnvironmentVariable("QS_SHOTS");
+    if (folder.isEmpty()) QSKIP("QS_SHOTS names no folder");
+    QDir().mkpath(folder);
+    Editor e;
+    QVERIFY(e.open());
+    for (int type = 0; type < 3; ++type) {
+        e.list("Select_Device")->setCurrentIndex(type);
+        QApplication::processEvents();
+        QVERIFY(e.dialog->grab().save(
+            QDir(folder).filePath(QStringLiteral("pargen-type%1.png").arg(type))));
+        QVERIFY(e.dialog->panelList()->widget()->grab().save(
+            QDir(folder).filePath(QStringLiteral("pargen-type%1-list.png").arg(type))));
+    }
+    // Everything shown: every box on, access point with a security.
+    e.list("Select_Device")->setCurrentIndex(1);
+    for (const char* element : {"MQTT_WillFlag", "MQTT_PublishTopicConnection", "TLS_Enable",
+                                "TLS_En_Server_Auth", "TLS_En_Client_Auth", "WiFi_EN_DHCP"})
+        e.box(element)->click();
+    e.list("WiFi_Secure_Type")->setCurrentIndex(2);
+    e.edit("TLS_Client_CA_Certificate")
+        ->setText(QStringLiteral("a-rather-long-certificate-file-name.pem"));
+    QApplication::processEvents();
+    QVERIFY(e.dialog->panelList()->widget()->grab().save(
+        QDir(folder).filePath(QStringLiteral("pargen-all-list.png"))));
+    e.list("Select_Device")->setCurrentIndex(2);
+    e.box("GSM_GPRS_ENABLE_SECOND_SIM")->click();
+    e.box("Eth_Conn_DHCP_Cable")->click();
+    QApplication::processEvents();
+    QVERIFY(e.dialog->panelList()->widget()->grab().save(
+        QDir(folder).filePath(QStringLiteral("pargen-mobile-list.png"))));
+}
+
+QTEST_MAIN(TestParamEditor)
+#include "test_param_editor.moc"

@@ -3,6 +3,9 @@
 #include "shell/app_state.h"
 #include "support/test_support.h"
 #include "ui/boot_dialog.h"
+#include "ui/configurator.h"
+#include "ui/main_window.h"
+#include "ui/picture_button.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -342,6 +345,52 @@ private slots:
         dialog_->Btn_Cancel->click();
         QVERIFY(!dialog_->isVisible());
         QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+    }
+
+    // The platform's echo, to this machine only.
+    void platformEchoReachesLoopback() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        dialog_->setEchoClient(nullptr);
+        dialog_->pingClock = monotonicMilliseconds;
+        dialog_->show();
+        setEdits({"127", "0", "0", "1"});
+        dialog_->Btn_Update->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(dialog_->ping_res, 1);
+        QCOMPARE(updaterRuns(), 1);
+    }
+
+    // In the program, step 5 compiles the images first and then shows this dialog modally in
+    // network mode; a language change reaches it too.
+    void updateStepOpensTheDialog() {
+        dialog_.reset();
+        state_.settings.lastIpAddress = QStringLiteral("10.1.2.3");
+        Configurator program(state_, dialogs_);
+        MainWindow& main = program.mainWindow();
+        TFBoot* shown = nullptr;
+        QStringList edits;
+        bool compiledFirst = false;
+        main.runModal = [&](QDialog& dialog) {
+            shown = qobject_cast<TFBoot*>(&dialog);
+            if (!shown) return int(QDialog::Rejected);
+            compiledFirst = QFile::exists(ProjectFiles::of(state_.projectDir).bank1);
+            shown->show();
+            for (QLineEdit* edit : shown->E_IP)
+                edits.append(edit->text());
+            shown->hide();
+            return int(QDialog::Rejected);
+        };
+        main.Btn_Click(main.Btn_CreateBin);
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QVERIFY(shown);
+        QVERIFY(compiledFirst);
+        QCOMPARE(shown->Form_Type, TFBoot::NetworkMode);
+        QCOMPARE(edits, (QStringList{"10", "1", "2", "3"}));
+
+        state_.texts.setText(1020, QStringLiteral("Aktualisierung starten"));
+        main.Change_Language();
+        QCOMPARE(shown->Btn_Update->text(), QStringLiteral("Aktualisierung starten"));
     }
 
     // Grabs the dialog for a look by eye (and checks that the grab has the client size).

@@ -1,14 +1,18 @@
 #include "ui/configurator.h"
 
+#include "device/image_compiler.h"
+#include "gsd/gsd_generator.h"
 #include "shell/app_state.h"
 #include "ui/about_box.h"
+#include "ui/boot_dialog.h"
 #include "ui/main_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
 #include "ui/soft_options_dialog.h"
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
-    : main_(std::make_unique<MainWindow>(state, dialogs)) {
+    : main_(std::make_unique<MainWindow>(state, dialogs)),
+      compiler_(std::make_unique<ImageCompiler>()) {
     MainWindow& main = *main_;
 
     // Communication parameters (step 2): not plugged in yet. It needs
@@ -25,12 +29,26 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     softOptions_->versionService = main.versionService;
     main.setSoftOptions(softOptions_);
 
-    // MQTT topics (step 3), the update dialog (step 5, after the compile run) and the topic
-    // template: not plugged in yet. They need main.steps.showMqttSetTopic /
-    // showUpdateDialog and the language hooks MqttSetTopic, UpdateDialog, TopicTemplate.
+    // MQTT topics (step 3) and the topic template: not plugged in yet. They need
+    // main.steps.showMqttSetTopic and the language hooks MqttSetTopic, TopicTemplate.
 
-    // PROFIBUS GSD (step 4) and the compile run (step 5): not plugged in yet. They need
-    // main.steps.generateGsd and main.steps.compileImages.
+    // The update dialog: step 5 shows it after the compile run, always in network mode.
+    auto* boot = new TFBoot(state, dialogs, &main);
+    main.steps.showUpdateDialog = [&main, boot] {
+        boot->Form_Type = TFBoot::NetworkMode;
+        main.runModal(*boot);
+    };
+    main.setLanguageHook(LanguageSlot::UpdateDialog, [boot] { boot->Set_Lang(); });
+
+    // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
+    // an error ends the step before the update dialog opens.
+    main.steps.generateGsd = [&state, &dialogs] {
+        generateGsd(state.projectDir, dialogs, state.texts);
+    };
+    main.steps.compileImages = [this, &state] {
+        compiler_->CompileImages(state.projectDir);
+        compiler_->WriteImageFiles();
+    };
 }
 
 Configurator::~Configurator() = default;

@@ -4,6 +4,7 @@
 
 struct AppState;
 class UserDialogs;
+class ImageCompiler;
 class MainWindow;
 class TFAbout;
 class TFNew_Project;
@@ -27,6 +28,8 @@ public:
 
 private:
     std::unique_ptr<MainWindow> main_;
+    // The two image buffers of the compile run, kept for the program's life.
+    std::unique_ptr<ImageCompiler> compiler_;
     TFNew_Project* newProject_ = nullptr;
     TFOpenConf* openConf_ = nullptr;
     TFAbout* about_ = nullptr;

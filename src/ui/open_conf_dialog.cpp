@@ -39,6 +39,7 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     buttons->addWidget(Btn_Cancel);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 0, 12, 12);
+    body->setSpacing(6);
     body->addWidget(Label1);
     body->addWidget(ListBox1, 1);
     body->addLayout(buttons);

@@ -1,0 +1,548 @@
+#include "gui_fixture.h"
+
+#include "common/app_error.h"
+#include "shell/app_settings.h"
+#include "ui/about_box.h"
+#include "ui/new_project_dialog.h"
+#include "ui/open_conf_dialog.h"
+#include "ui/picture_button.h"
+#include "ui/soft_options_dialog.h"
+#include "ui/ui_style.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+const QString NotValid = QStringLiteral("Error! Project not Valid");
+const QString Opened = QStringLiteral("Opened Configuration of the Converter : ");
+const QString NoneOpened = QStringLiteral("None Configuration Opened ");
+const QString UseStep1 = QStringLiteral("Use Step1 to open or create new configuration");
+
+void writeSettings(const QString& programDir, const AppSettings& settings) {
+    Save_Setting(QDir(programDir).filePath("Mendrel.xml"), settings);
+}
+
+// Types a name into the new-configuration dialog and confirms it with its OK button.
+std::function<void(QDialog&)> createNamed(const QString& name) {
+    return [name](QDialog& dialog) {
+        auto& d = static_cast<TFNew_Project&>(dialog);
+        d.E_New_Proj->setText(name);
+        d.Btn_OK->click();
+    };
+}
+
+std::function<void(QDialog&)> openSelected(int row = -2) {
+    return [row](QDialog& dialog) {
+        auto& d = static_cast<TFOpenConf&>(dialog);
+        if (row != -2) d.ListBox1->setCurrentRow(row);
+        d.Btn_OK->click();
+    };
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAndTexts() {
+        GuiProgram p;
+        MainWindow& w = p.main();
+        QCOMPARE(w.windowTitle(),
+                 QString("Tarvix - Configurator QS40283 - PROFIBUS Slave / MQTT "));
+        QCOMPARE(w.size(), QSize(694, 440));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.Btn_New->text(), QString("New Configuration"));
+        QCOMPARE(w.Btn_New->toolTip(), QString("Create a new configuration for the device"));
+        QCOMPARE(w.Btn_Open->text(), QString("Open Configuration"));
+        QCOMPARE(w.Btn_Prm_Gen->text(), QString("Set Communication"));
+        QCOMPARE(w.Btn_MQTT_Set_Topic->toolTip(), QString("Set the Topics for MQTT"));
+        QCOMPARE(w.Btn_PROFIBUS_GSD->text(), QString("PROFIBUS GSD"));
+        QCOMPARE(w.Btn_PROFIBUS_GSD->toolTip(), QString("Create the GSD File for PROFIBUS"));
+        QCOMPARE(w.Btn_CreateBin->text(), QString("Update Device UDP"));
+        QCOMPARE(w.Btn_Info->toolTip(), QString("Information"));
+        QCOMPARE(w.Btn_Opz->toolTip(), QString("Options"));
+        QCOMPARE(w.Btn_Close->toolTip(), QString("Close Configurator"));
+        QCOMPARE(w.findChild<QLabel*>("L_Begin")->text(), QString("Begin"));
+        QCOMPARE(w.findChild<QLabel*>("L_Step_5")->text(), QString("Step 5"));
+        QCOMPARE(w.findChild<QLabel*>("L_SW_Code")->text(), QString("QS40283"));
+        QCOMPARE(w.findChild<QLabel*>("L_SW_Desc")->text(),
+                 QString("PROFIBUS Slave / MQTT - Converter"));
+        QCOMPARE(w.L_Name_Conf->text(), NoneOpened);
+        QCOMPARE(w.L_Name_Conf_L2->text(), UseStep1);
+        QVERIFY(w.LL_Update->isHidden());
+    }
+
+    void makerPageOpensFromTheWebAddress() {
+        GuiProgram p;
+        QList<QUrl> opened;
+        setBrowser([&](const QUrl& url) { opened.append(url); });
+        p.main().show();
+        QTest::mouseClick(p.main().findChild<QLabel*>("L_Tarvix"), Qt::LeftButton);
+        QCOMPARE(opened,
+                 QList<QUrl>{QUrl("http://www.tarvix.com/HOME/default.asp?frompg=QS40283")});
+        setBrowser([](const QUrl&) {});
+    }
+
+    void projectStepsAreRefusedWithoutConfiguration_data() {
+        QTest::addColumn<QString>("button");
+        for (const char* name :
+             {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_PROFIBUS_GSD", "Btn_CreateBin"})
+            QTest::newRow(name) << QString(name);
+    }
+    void projectStepsAreRefusedWithoutConfiguration() {
+        QFETCH(QString, button);
+        GuiProgram p;
+        int ran = 0;
+        auto count = [&] { ++ran; };
+        p.main().steps = {count, count, count, count, count};
+        p.main().findChild<PictureButton*>(button)->click();
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
+        QCOMPARE(ran, 0);
+        QVERIFY(p.modalRuns.isEmpty());
+    }
+
+    void stepOneAndIconButtonsWorkWithoutConfiguration() {
+        GuiProgram p;
+        MainWindow& w = p.main();
+        for (PictureButton* button : {w.Btn_New, w.Btn_Open, w.Btn_Info, w.Btn_Opz})
+            button->click();
+        QCOMPARE(p.modalRuns,
+                 QStringList({"TFNew_Project", "TFOpenConf", "TFAbout", "TFSoftOptions"}));
+        QVERIFY(p.dialogs.shown.isEmpty());
+
+        w.show();
+        QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
+        w.Btn_Close->click();
+        QVERIFY(!w.isVisible());
+        // Closing writes the settings.
+        QCOMPARE(ReadSettingsFile(p.path("Mendrel.xml")), AppSettings());
+        QVERIFY(QFileInfo::exists(p.path("Mendrel.xml")));
+    }
+
+    void creatingOpensTheNewConfiguration() {
+        GuiProgram p;
+        int parGen = 0;
+        p.main().steps.showParGen = [&] { ++parGen; };
+        p.script = createNamed("Plant A");
+        p.main().Btn_New->click();
+
+        QVERIFY(QDir(p.projects() + "/Plant A").exists());
+        QVERIFY(QDir(p.projects() + "/Plant A/bin").exists());
+        QCOMPARE(p.state.settings.activeProject, QString("Plant A"));
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
+        QCOMPARE(p.state.projectFiles.parGen, QDir(p.projects()).filePath("Plant A/ParGen.xml"));
+        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
+        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Plant A"));
+        QVERIFY(p.dialogs.shown.isEmpty());
+        // Remembered only when the settings are next written.
+        QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
+
+        p.main().Btn_Prm_Gen->click();
+        QCOMPARE(parGen, 1);
+        QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    void creatingRefuses_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << ""
+                               << "Error! Name Project is not valid";
+        QTest::newRow("exists")
+            << "Old"
+            << "Error! Name project is not valid because directory already exists";
+        QTest::newRow("leaves PROJECTS") << "../x"
+                                         << "Error! Name project is not valid";
+        QTest::newRow("a path") << "a/b"
+                                << "Error! Name project is not valid";
+    }
+    void creatingRefuses() {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/Old"); });
+        QString typedAfterRefusal;
+        p.script = [&](QDialog& dialog) {
+            createNamed(name)(dialog);
+            // The dialog stays open with the typed name for the user to correct.
+            QVERIFY(dialog.isVisible());
+            typedAfterRefusal = static_cast<TFNew_Project&>(dialog).E_New_Proj->text();
+        };
+        p.main().Btn_New->click();
+        QCOMPARE(p.dialogs.texts(), QStringList{message});
+        QCOMPARE(typedAfterRefusal, name);
+        QVERIFY(!p.state.hasOpenProject());
+        QCOMPARE(p.main().L_Name_Conf->text(), NoneOpened);
+        QCOMPARE(QDir(p.projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"Old"});
+        QCOMPARE(QDir(p.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
+    }
+
+    void enterInTheNameFieldIsOk() {
+        GuiProgram p;
+        bool emptyOnShow = false;
+        p.script = [&](QDialog& dialog) {
+            auto& d = static_cast<TFNew_Project&>(dialog);
+            emptyOnShow = d.E_New_Proj->text().isEmpty();
+            QTest::keyClicks(d.E_New_Proj, "Plant B");
+            QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
+        };
+        // A name left from an earlier showing is gone at the next.
+        p.ui->newProject().E_New_Proj->setText("left over");
+        p.main().Btn_New->click();
+        QVERIFY(emptyOnShow);
+        QCOMPARE(p.state.settings.activeProject, QString("Plant B"));
+        QVERIFY(QDir(p.projects() + "/Plant B/bin").exists());
+        QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    void openingPreselectsTheOpenConfigurationIgnoringCase() {
+        GuiProgram p([](const QString& dir) {
+            for (const char* name : {"Other", "PLANT A", "Zeta"})
+                QDir(dir).mkpath(QString("PROJECTS/") + name);
+        });
+        p.state.openProject("Plant A");
+        QString preselected;
+        p.script = [&](QDialog& dialog) {
+            preselected = static_cast<TFOpenConf&>(dialog).ListBox1->currentItem()->text();
+            openSelected()(dialog);
+        };
+        p.main().Btn_Open->click();
+        QCOMPARE(preselected, QString("PLANT A"));
+        QCOMPARE(p.state.settings.activeProject, QString("PLANT A"));
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("PLANT A"));
+        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
+        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("PLANT A"));
+    }
+
+    void openingListsVisibleDirectoriesAndPreselectsTheFirst() {
+        GuiProgram p([](const QString& dir) {
+            for (const char* name : {"B", "A", ".hidden"})
+                QDir(dir).mkpath(QString("PROJECTS/") + name);
+            writeTestFile(QDir(dir).filePath("PROJECTS/file.xml"), "x");
+        });
+        QStringList listed;
+        int current = -1;
+        p.script = [&](QDialog& dialog) {
+            auto& d = static_cast<TFOpenConf&>(dialog);
+            for (int i = 0; i < d.ListBox1->count(); ++i)
+                listed.append(d.ListBox1->item(i)->text());
+            current = d.ListBox1->currentRow();
+            openSelected()(dialog);
+        };
+        p.main().Btn_Open->click();
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()), (QSet<QString>{"A", "B"}));
+        QCOMPARE(current, 0);
+        QCOMPARE(p.state.settings.activeProject, listed.first());
+
+        // Another entry chosen by the user.
+        p.script = openSelected(1);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.state.settings.activeProject, listed.at(1));
+    }
+
+    void openingAnEmptyListOpensNothing() {
+        GuiProgram p;
+        p.script = openSelected();
+        p.main().Btn_Open->click();
+        QVERIFY(!p.state.hasOpenProject());
+        QCOMPARE(p.state.settings.activeProject, QString());
+        QCOMPARE(p.main().L_Name_Conf->text(), NoneOpened);
+        QCOMPARE(p.main().L_Name_Conf_L2->text(), UseStep1);
+        p.main().Btn_CreateBin->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
+    }
+
+    void openingKeepsTheNameBetweenShowings() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/X"); });
+        p.script = openSelected();
+        p.main().Btn_Open->click();
+        QCOMPARE(p.state.settings.activeProject, QString("X"));
+
+        // The directory goes away; the next showing lists nothing and returns the same name.
+        QDir(p.projects() + "/X").removeRecursively();
+        p.main().Btn_Open->click();
+        QCOMPARE(p.ui->openConf().Name_Conf(), QString("X"));
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("X"));
+    }
+
+    void cancellingStepOneChangesNothing() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/X"); });
+        p.script = [](QDialog& dialog) {
+            if (auto* d = qobject_cast<TFNew_Project*>(&dialog)) d->E_New_Proj->setText("New");
+            dialog.reject();
+        };
+        p.main().Btn_New->click();
+        p.main().Btn_Open->click();
+        QVERIFY(!p.state.hasOpenProject());
+        QVERIFY(!QDir(p.projects() + "/New").exists());
+        QCOMPARE(p.main().L_Name_Conf->text(), NoneOpened);
+    }
+
+    void rememberedConfigurationIsReopened() {
+        GuiProgram p([](const QString& dir) {
+            AppSettings s;
+            s.activeProject = "Plant A";
+            writeSettings(dir, s);
+            QDir(dir).mkpath("PROJECTS/Plant A");
+        });
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
+        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
+        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Plant A"));
+    }
+
+    void vanishedRememberedConfigurationKeepsItsName() {
+        GuiProgram p([](const QString& dir) {
+            AppSettings s;
+            s.activeProject = "Gone";
+            writeSettings(dir, s);
+        });
+        QVERIFY(!p.state.hasOpenProject());
+        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
+        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Gone"));
+        p.main().Btn_Prm_Gen->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
+        p.main().close();
+        QCOMPARE(ReadSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Gone"));
+    }
+
+    void optionsCancelKeepsTheFileAndOkWritesItAtOnce() {
+        GuiProgram p([](const QString& dir) { writeSettings(dir, AppSettings()); });
+        const QByteArray before = readTestFile(p.path("Mendrel.xml"));
+        writeTestFile(p.path("Mendrel.xml"), before + "\n"); // any rewrite would drop this
+        const QByteArray marked = readTestFile(p.path("Mendrel.xml"));
+
+        p.script = [](QDialog& dialog) {
+            auto& d = static_cast<TFSoftOptions&>(dialog);
+            d.CB_En_Con->click();
+            d.Btn_Cancel->click();
+        };
+        p.main().Btn_Opz->click();
+        QCOMPARE(readTestFile(p.path("Mendrel.xml")), marked);
+        QVERIFY(!p.state.settings.enableInternet);
+
+        p.script = [](QDialog& dialog) {
+            auto& d = static_cast<TFSoftOptions&>(dialog);
+            d.CB_En_Con->click();
+            d.Btn_OK->click();
+        };
+        p.main().Btn_Opz->click();
+        QVERIFY(p.state.settings.enableInternet);
+        QVERIFY(ReadSettingsFile(p.path("Mendrel.xml")).enableInternet);
+        QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    void languageChangeReachesEveryDialog() {
+        GuiProgram p([](const QString& dir) {
+            writeTestFile(QDir(dir).filePath("LANGUAGE/Deutsch.lng"),
+                          "STR1 = Schritt 1\nSTR15 = Neue Konfiguration\n"
+                          "STR100 = Neue Konfiguration erstellen\nSTR200 = Konfiguration laden\n"
+                          "STR300 = Software-Optionen\n");
+        });
+        MainWindow& w = p.main();
+        QStringList order;
+        QStringList seenByFirstHook;
+        w.setLanguageHook(LanguageSlot::UpdateDialog, [&] {
+            order << "update";
+            // Everything before it in the order has its new texts already.
+            seenByFirstHook << w.Btn_New->text() << p.ui->newProject().windowTitle()
+                            << p.ui->openConf().windowTitle() << p.ui->softOptions().windowTitle();
+        });
+        w.setLanguageHook(LanguageSlot::ParGen, [&] { order << "parameters"; });
+        w.setLanguageHook(LanguageSlot::MqttSetTopic, [&] { order << "topics"; });
+        w.setLanguageHook(LanguageSlot::TopicTemplate, [&] { order << "template"; });
+
+        p.dialogs.answers = {UserDialogs::Answer::Yes};
+        p.script = [](QDialog& dialog) {
+            auto& d = static_cast<TFSoftOptions&>(dialog);
+            QTest::mouseClick(d.L_L[0], Qt::LeftButton);
+            d.Btn_Cancel->click();
+        };
+        w.show();
+        w.Btn_Opz->click();
+
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList{"Do you want to change the Language from English to Deutsch?"});
+        QCOMPARE(order, QStringList({"update", "parameters", "topics", "template"}));
+        QCOMPARE(seenByFirstHook, QStringList({"Neue Konfiguration", "Neue Konfiguration erstellen",
+                                               "Konfiguration laden", "Software-Optionen"}));
+        QCOMPARE(w.findChild<QLabel*>("L_Step_1")->text(), QString("Schritt 1"));
+        // Cancel: the texts stay, the setting and the file do not change.
+        QCOMPARE(p.state.settings.language, QString("English"));
+        QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
+    }
+
+    void timerFollowsTheInternetFlags() {
+        GuiProgram off;
+        QVERIFY(!off.main().Timer_Update().isActive());
+
+        GuiProgram p([](const QString& dir) {
+            AppSettings s;
+            s.enableInternet = s.enableUpdate = true;
+            writeSettings(dir, s);
+        });
+        QTimer& timer = p.main().Timer_Update();
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 60000);
+
+        // Switching it on while it runs does not restart it.
+        const int id = timer.timerId();
+        p.main().applyUpdateTimer();
+        QCOMPARE(timer.timerId(), id);
+
+        // Options OK with the internet off stops it; on again, it keeps the two hours.
+        p.main().Timer_UpdateTimer();
+        QCOMPARE(timer.interval(), 7200000);
+        p.script = [](QDialog& dialog) {
+            auto& d = static_cast<TFSoftOptions&>(dialog);
+            d.CB_En_Con->click();
+            d.Btn_OK->click();
+        };
+        p.main().Btn_Opz->click();
+        QVERIFY(!timer.isActive());
+        QVERIFY(!p.state.settings.enableInternet);
+        QVERIFY(p.state.settings.enableUpdate); // a disabled box keeps its tick
+        p.main().Btn_Opz->click();
+        QVERIFY(timer.isActive());
+        QCOMPARE(timer.interval(), 7200000);
+    }
+
+    void timerTickShowsOrHidesTheUpdateLink() {
+        GuiProgram p([](const QString& dir) {
+            AppSettings s;
+            s.enableInternet = s.enableUpdate = true;
+            writeSettings(dir, s);
+        });
+        MainWindow& w = p.main();
+        bool newer = true;
+        int queries = 0;
+        bool timerRanDuringQuery = true;
+        w.checkVersion = [&] {
+            ++queries;
+            timerRanDuringQuery = w.Timer_Update().isActive();
+            return newer;
+        };
+        w.Timer_UpdateTimer();
+        QCOMPARE(queries, 1);
+        QVERIFY(!timerRanDuringQuery);
+        QVERIFY(!w.LL_Update->isHidden());
+        QVERIFY(w.LL_Update->text().contains("New Version Available. Click Here for more Details"));
+        QVERIFY(w.LL_Update->text().contains(
+            "http://www.tarvix.com/Home/download/download.asp#QD40283"));
+        QVERIFY(w.Timer_Update().isActive());
+        QCOMPARE(w.Timer_Update().interval(), 7200000);
+
+        newer = false;
+        w.Timer_UpdateTimer();
+        QVERIFY(w.LL_Update->isHidden());
+        QVERIFY(w.Timer_Update().isActive());
+    }
+
+    void updateStepCompilesThenOpensTheUpdateDialog() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P/bin"); });
+        p.state.openProject("P");
+        QStringList ran;
+        p.main().steps.showUpdateDialog = [&] {
+            ran << "update dialog";
+            // The images are there by the time the dialog opens.
+            QCOMPARE(QFileInfo(p.projects() + "/P/bin/bank1.bin").size(), 2048);
+            QVERIFY(QFileInfo::exists(p.projects() + "/P/bin/bank2.bin"));
+        };
+        p.main().Btn_CreateBin->click();
+        QCOMPARE(ran, QStringList{"update dialog"});
+        QVERIFY(p.dialogs.shown.isEmpty());
+    }
+
+    void aFailedCompileRunShowsTheErrorAndOpensNoDialog() {
+        GuiProgram p([](const QString& dir) {
+            QDir(dir).mkpath("PROJECTS/P/bin");
+            writeTestFile(QDir(dir).filePath("PROJECTS/P/MQTT_Set_Topic.xml"), "<broken");
+        });
+        p.state.openProject("P");
+        int updateDialog = 0;
+        p.main().steps.showUpdateDialog = [&] { ++updateDialog; };
+        p.main().Btn_CreateBin->click();
+        QCOMPARE(updateDialog, 0);
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QVERIFY(p.dialogs.last(ScriptedDialogs::Kind::Error).contains("MQTT_Set_Topic.xml"));
+        QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
+    }
+
+    void gsdStepRunsTheGenerator() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
+        p.state.openProject("P");
+        p.main().Btn_PROFIBUS_GSD->click();
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList{"Error! Please set the Set Communication Parameter before to create "
+                             "the GSD file"});
+    }
+
+    void errorsOfAStepAreShownAndTheProgramGoesOn() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
+        p.state.openProject("P");
+        p.main().steps.showParGen = [] { throw AppError("ParGen.xml, line 3, column 1: broken"); };
+        p.main().steps.showMqttSetTopic = [] { throw std::runtime_error("out of luck"); };
+        p.main().Btn_Prm_Gen->click();
+        p.main().Btn_MQTT_Set_Topic->click();
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList({"ParGen.xml, line 3, column 1: broken", "out of luck"}));
+        p.main().Btn_Info->click();
+        QCOMPARE(p.modalRuns, QStringList{"TFAbout"});
+    }
+
+    void closingShowsASaveFailureAndStillCloses() {
+        // A directory where the settings file should be: it cannot be written.
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("Mendrel.xml"); });
+        p.main().show();
+        p.main().Btn_Close->click();
+        QVERIFY(!p.main().isVisible());
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QVERIFY(p.dialogs.last(ScriptedDialogs::Kind::Error).contains("Mendrel.xml"));
+    }
+
+    void aboutBox() {
+        GuiProgram p;
+        TFAbout& about = p.ui->about();
+        QCOMPARE(about.size(), QSize(425, 148));
+        QCOMPARE(about.Label2->text(), QString("PROFIBUS Slave / MQTT - Converter"));
+        QCOMPARE(about.Label9->text(), QString("QS40283"));
+        QCOMPARE(about.Label10->text(), QString("1.001"));
+        QCOMPARE(about.Label12->text(), QString("QM40283"));
+        QCOMPARE(about.findChild<QLabel*>("Label3")->text(), QString("Version :"));
+        QCOMPARE(about.findChild<QLabel*>("Label6")->text(), QString("Software Code : "));
+        QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QString("Document Code :"));
+    }
+
+    void screenshots() {
+        GuiProgram p([](const QString& dir) {
+            for (const char* name : {"Plant A", "Harbour crane 2", "Test bench"})
+                QDir(dir).mkpath(QString("PROJECTS/") + name);
+        });
+        MainWindow& w = p.main();
+        w.show();
+        saveShot(w, "main_none");
+        p.state.openProject("Plant A");
+        w.Set_Lang();
+        w.checkVersion = [] { return true; };
+        w.Timer_UpdateTimer();
+        w.Btn_Prm_Gen->setFocus();
+        saveShot(w, "main_open");
+        p.script = [](QDialog& dialog) { saveShot(dialog, dialog.objectName()); };
+        w.Btn_New->click();
+        w.Btn_Open->click();
+        w.Btn_Info->click();
+        QCOMPARE(p.modalRuns.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -286,6 +286,10 @@ void TFBoot::Btn_UpdateClick() {
         Btn_Cancel->setEnabled(true);
     });
 
+    // What is tested is what gets stored and written, whatever is typed while the test runs.
+    const QString address = addressText();
+    const int option = CB_Update_Options->currentIndex();
+    const bool readBack = CB_Update_Option_Read_Back->isChecked();
     bool reachable = false;
     {
         showTesting(true);
@@ -302,10 +306,9 @@ void TFBoot::Btn_UpdateClick() {
         return;
     }
 
-    const QString address = addressText();
     state_.settings.lastIpAddress = address;
-    state_.updateOption = CB_Update_Options->currentIndex();
-    state_.readBack = CB_Update_Option_Read_Back->isChecked();
+    state_.updateOption = option;
+    state_.readBack = readBack;
     // A script that cannot be written ends the click here: the updater is not started.
     Compile_XML_Parameter_New_Boot(address, state_.updateOption, state_.readBack, state_.workspace,
                                    state_.projectDir);

@@ -334,9 +334,16 @@ private slots:
             dialog_->reject();
             QTest::keyClick(dialog_.get(), Qt::Key_Escape);
             dialog_->close();
+            // Typing on while the test runs changes neither the target nor what is stored.
+            dialog_->E_IP[3]->setText(QStringLiteral("99"));
+            dialog_->CB_Update_Options->setCurrentIndex(2);
         };
         dialog_->Btn_Update->click();
-        QCOMPARE(echo_.targets.size(), 2);
+        QCOMPARE(echo_.targets, (QStringList{"10.0.0.7", "10.0.0.7"}));
+        QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("10.0.0.7"));
+        QCOMPARE(state_.updateOption, 0);
+        QCOMPARE(childText(rootNode(parseXmlFile(scriptPath())), "IP_Address_Dev"),
+                 QStringLiteral("10.0.0.7"));
         QCOMPARE(updaterRuns(), 1);
         QVERIFY(dialog_->isVisible());
         QVERIFY(!dialog_->isBusy());

@@ -407,11 +407,11 @@ private slots:
         QDir().mkpath(QStringLiteral("/tmp/shots"));
         QPixmap shot = dialog_->grab();
         QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(449, 230));
-        shot.save(QStringLiteral("/tmp/shots/boot_dialog.png"));
+        shot.save(QStringLiteral("/tmp/shots/TFBoot.png"));
         echo_.outcomes = {"R"};
         echo_.duringRequest = [&] {
             echo_.duringRequest = nullptr;
-            dialog_->grab().save(QStringLiteral("/tmp/shots/boot_dialog_testing.png"));
+            dialog_->grab().save(QStringLiteral("/tmp/shots/TFBoot_testing.png"));
         };
         dialog_->Btn_Update->click();
     }

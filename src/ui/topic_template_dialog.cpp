@@ -1,0 +1,118 @@
+#include "ui/topic_template_dialog.h"
+
+#include "shell/app_state.h"
+#include "ui/ui_style.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ClientWidth = 635;
+constexpr int ClientHeight = 396;
+
+} // namespace
+
+TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
+    setObjectName(QStringLiteral("TFTopicTemplate"));
+    applyBaseFont(this);
+    setFixedSize(ClientWidth, ClientHeight);
+    // Only a close box in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    L_SW_Desc = addHeader(this, 12, 6, 38).description;
+
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setGeometry(12, 62, ClientWidth - 24, ClientHeight - 62 - 46);
+    Splitter->setChildrenCollapsible(false);
+
+    M_Text = new QPlainTextEdit(Splitter);
+    M_Text->setObjectName(QStringLiteral("M_Text"));
+    M_Text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    M_Text->setTabChangesFocus(true);
+
+    auto* legend = new QWidget(Splitter);
+    auto* legendLayout = new QVBoxLayout(legend);
+    legendLayout->setContentsMargins(0, 4, 0, 0);
+    legendLayout->setSpacing(4);
+    L_Keywords = new QLabel(legend);
+    L_Keywords->setObjectName(QStringLiteral("L_Keywords"));
+    ACG_Keywords = new QTableWidget(1, 2, legend);
+    ACG_Keywords->setObjectName(QStringLiteral("ACG_Keywords"));
+    ACG_Keywords->verticalHeader()->hide();
+    ACG_Keywords->horizontalHeader()->setStretchLastSection(true);
+    ACG_Keywords->setColumnWidth(0, 150);
+    ACG_Keywords->setSelectionMode(QAbstractItemView::SingleSelection);
+    legendLayout->addWidget(L_Keywords);
+    legendLayout->addWidget(ACG_Keywords);
+
+    Splitter->addWidget(M_Text);
+    Splitter->addWidget(legend);
+    Splitter->setStretchFactor(0, 3);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({200, 88});
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setGeometry(ClientWidth - 12 - 2 * 88 - 8, ClientHeight - 38, 88, 28);
+    Btn_OK->setAutoDefault(false); // Enter is a line break in the text area
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(ClientWidth - 12 - 88, ClientHeight - 38, 88, 28);
+    Btn_Cancel->setAutoDefault(false);
+    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Laod_Keywords();
+    Set_Lang();
+}
+
+void TFTopicTemplate::setEditsTemplate(bool editsTemplate) {
+    editsTemplate_ = editsTemplate;
+    Set_Lang();
+}
+
+void TFTopicTemplate::setText(const QString& text) {
+    M_Text->clear();
+    M_Text->setPlainText(text);
+}
+
+QString TFTopicTemplate::text(const QString& lineBreak) const {
+    QString text = M_Text->toPlainText();
+    if (lineBreak != QLatin1String("\n")) text.replace(u'\n', lineBreak);
+    return text;
+}
+
+void TFTopicTemplate::Laod_Keywords() {
+    ACG_Keywords->clearContents();
+    ACG_Keywords->setRowCount(1);
+    ACG_Keywords->setItem(0, 0, new QTableWidgetItem());
+    auto* description = new QTableWidgetItem();
+    description->setFlags(description->flags() & ~Qt::ItemIsEditable);
+    ACG_Keywords->setItem(0, 1, description);
+}
+
+void TFTopicTemplate::Set_Lang() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(editsTemplate_ ? 1701 : 1700));
+    setFittedText(L_SW_Desc, t.text(editsTemplate_ ? 1703 : 1702));
+    L_Keywords->setText(t.text(1704));
+    ACG_Keywords->setHorizontalHeaderLabels({t.text(1705), t.text(1706)});
+    Btn_OK->setText(t.text(1707));
+    Btn_Cancel->setText(t.text(1708));
+}
+
+QString lineBreakFor(const QString& originalText) {
+    if (originalText.contains(QLatin1String("\r\n"))) return QStringLiteral("\r\n");
+    if (originalText.contains(u'\n')) return QStringLiteral("\n");
+    if (originalText.contains(u'\r')) return QStringLiteral("\r");
+    return QStringLiteral("\r\n");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+struct AppState;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+
+// The larger editor of one topic or template cell: a text area over a legend of keywords,
+// with OK and Cancel. It does not check the text.
+class TFTopicTemplate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFTopicTemplate(AppState& state, QWidget* parent = nullptr);
+
+    // Whether the dialog edits a template (the only use in this model) or a topic; it
+    // changes the window title and the title line.
+    void setEditsTemplate(bool editsTemplate);
+    bool editsTemplate() const { return editsTemplate_; }
+
+    // Empties the text area, then puts the cell's text into it.
+    void setText(const QString& text);
+    // The text area's text, its line breaks written as `lineBreak`.
+    QString text(const QString& lineBreak) const;
+
+    // The legend: this model lists no keywords, so it is one empty row.
+    void Laod_Keywords();
+    void Set_Lang();
+
+    QLabel* L_SW_Desc = nullptr; // the title line
+    QPlainTextEdit* M_Text = nullptr;
+    QSplitter* Splitter = nullptr;
+    QLabel* L_Keywords = nullptr;
+    QTableWidget* ACG_Keywords = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+private:
+    AppState& state_;
+    bool editsTemplate_ = true;
+};
+
+// The line break to store for a text edited in the dialog: the one the cell's text already
+// uses, else CR LF, the break of the configurator's original platform, so that the same
+// typed template gives the same file and image.
+QString lineBreakFor(const QString& originalText);

@@ -1,0 +1,678 @@
+// The MQTT topic editor and its template dialog: opening from the project files, the row
+// commands on the active tab, the template dialog, the Enter jump and the column fit, and
+// OK with its checks and its file.
+
+#include "common/app_error.h"
+#include "common/user_dialogs.h"
+#include "shell/app_state.h"
+#include "shell/configurations.h"
+#include "support/test_support.h"
+#include "topics/topic_table.h"
+#include "ui/error_handler.h"
+#include "ui/topic_editor.h"
+#include "ui/topic_grid_model.h"
+#include "ui/topic_grid_view.h"
+#include "ui/topic_template_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+using Answer = UserDialogs::Answer;
+
+QByteArray attr(const char* name, const QString& value) {
+    return QByteArray(" ") + name + "=\"" + value.toHtmlEscaped().toUtf8() + "\"";
+}
+
+// Publish rule i, valid for the checks, each carried field telling its row.
+QByteArray publishRow(int i) {
+    const QString n = QString::number(i);
+    return "<row" + attr("Topic", "pub/" + n) + attr("Retained", "Y") + attr("QoS", "1") +
+           attr("DataType", "Int") + attr("Dimension", "2") +
+           attr("Position", QString::number(i % 200)) + attr("IPAddress", "pip" + n) +
+           attr("FormatHex", "Y") + attr("InputTemplate", "pin" + n) + attr("Template", "$VALUE$") +
+           attr("OnChange", "Y") + attr("OnCMD", "N") + attr("OnTimer", "N") + attr("Time", "") +
+           attr("Swap", "N") + attr("Swap_Word", "N") + attr("Mnemonic", "pm" + n) + "/>\n";
+}
+
+QByteArray subscribeRow(int i) {
+    const QString n = QString::number(i);
+    return "<row" + attr("Topic", "sub/" + n) + attr("Retained", "sret" + n) + attr("QoS", "0") +
+           attr("DataType", "Float") + attr("Dimension", "4") +
+           attr("Position", QString::number(i % 200)) + attr("IPAddress", "sip" + n) +
+           attr("Port", "sport" + n) + attr("EthType", "UDP") + attr("InputTemplate", "sin" + n) +
+           attr("FormatHex", "Y") + attr("Template", "") + attr("Swap", "Y") +
+           attr("Swap_Word", "N") + attr("Mnemonic", "sm" + n) + "/>\n";
+}
+
+QByteArray topicFile(int publish, int subscribe, bool allowCrLf) {
+    QByteArray xml = "<MQTT_Set_Topic>\n<MQTT_Publish>\n";
+    for (int i = 1; i <= publish; ++i)
+        xml += publishRow(i);
+    xml += "</MQTT_Publish>\n<MQTT_Subscribe>\n";
+    for (int i = 1; i <= subscribe; ++i)
+        xml += subscribeRow(i);
+    xml += "</MQTT_Subscribe>\n<MQTT_Options><Option_Allow_CR_LF>";
+    xml += allowCrLf ? "Y" : "N";
+    xml += "</Option_Allow_CR_LF></MQTT_Options>\n</MQTT_Set_Topic>\n<!--SW_VERSION = 1.001-->\n";
+    return xml;
+}
+
+// A program directory with the configurations "A" and "B", "A" open, and both dialogs
+// created as at program start. Modal runs are answered by `modal`.
+struct Editor {
+    QTemporaryDir dir;
+    AppState state;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFTopicTemplate> templateDialog;
+    std::unique_ptr<TFMQTT_Set_Topic> editor;
+    std::function<int(QDialog&)> modal = [](QDialog&) { return int(QDialog::Rejected); };
+    int modalRuns = 0;
+
+    Editor() {
+        state.startUp(dir.path());
+        createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
+        createConfiguration(state.workspace.projectsDir, QStringLiteral("B"));
+        state.openProject(QStringLiteral("A"));
+        templateDialog = std::make_unique<TFTopicTemplate>(state);
+        editor = std::make_unique<TFMQTT_Set_Topic>(state, dialogs, *templateDialog);
+        editor->runModal = [this](QDialog& d) {
+            ++modalRuns;
+            return modal(d);
+        };
+    }
+
+    QString topicPath() const {
+        return QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
+    }
+    void writeTopics(const QByteArray& xml) { writeTestFile(topicPath(), xml); }
+
+    // Opens the editor as the main window's step does, leaving it on screen.
+    void open() {
+        editor->FormShow();
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+        editor->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    }
+
+    TopicGridModel& pub() const { return *editor->model(TopicList::Publish); }
+    TopicGridModel& sub() const { return *editor->model(TopicList::Subscribe); }
+    QString cell(TopicList list, int row, int column) const {
+        return editor->model(list)->cellText(row, column);
+    }
+    void selectTab(TopicList list) {
+        editor->PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    }
+};
+
+// Every data cell of a row, hidden ones included.
+QStringList rowCells(const TopicGridModel& model, int row) {
+    QStringList cells;
+    for (int c = 1; c < model.grid().columnCount(); ++c)
+        cells.append(model.cellText(row, c));
+    return cells;
+}
+
+bool rowIsEmpty(const TopicGridModel& model, int row) {
+    for (const QString& cell : rowCells(model, row))
+        if (!cell.isEmpty()) return false;
+    return true;
+}
+
+// A double click as the window system delivers it: press, release, then a second press
+// that the application turns into a double click.
+void doubleClick(QWidget* widget, QPoint pos) {
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, pos));
+}
+
+QPoint cellCentre(TopicGridView* view, int row, int column) {
+    return view->visualRect(view->topicModel()->cellIndex(row, column)).center();
+}
+
+} // namespace
+
+class TestTopicEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutAndTexts() {
+        Editor e;
+        TFMQTT_Set_Topic& d = *e.editor;
+        QCOMPARE(d.size(), QSize(1100, 337));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
+        QCOMPARE(d.PageControl->tabText(0), QStringLiteral("MQTT Publish"));
+        QCOMPARE(d.PageControl->tabText(1), QStringLiteral("MQTT Subscribe"));
+        QCOMPARE(d.Btn_Delete_Row->toolTip(),
+                 QStringLiteral("Delete the Selected Row in the table"));
+        QCOMPARE(d.CB_Allow_CR_LF->text(), QStringLiteral("Allow CR and LF in Template"));
+
+        // Publish: 1024 rule rows, 19 columns of which 7, 8, 9 and 15 are never shown.
+        TopicGridView* pub = d.ACG_Publish;
+        QCOMPARE(e.pub().rowCount(), 1024);
+        QCOMPARE(e.pub().columnCount(), 19);
+        for (int c : {0, 7, 8, 9, 15})
+            QVERIFY2(pub->isColumnHidden(c), qPrintable(QString::number(c)));
+        QCOMPARE(pub->columnWidth(1), 300);
+        QCOMPARE(pub->columnWidth(10), 130);
+        QCOMPARE(pub->columnWidth(18), 170);
+        QCOMPARE(pub->cornerTitle(), QStringLiteral("N"));
+        QCOMPARE(pub->verticalHeader()->width(), 40);
+        QCOMPARE(e.pub().headerData(1024 - 1, Qt::Vertical, Qt::DisplayRole).toString(),
+                 QStringLiteral("1024"));
+        QCOMPARE(e.pub().headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Data Type"));
+        QCOMPARE(e.pub().headerData(11, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 e.state.texts.text(782));
+        // Subscribe: 16 columns, 2 and 7 to 11 never shown.
+        TopicGridView* sub = d.ACG_Subscribe;
+        QCOMPARE(e.sub().columnCount(), 16);
+        for (int c : {0, 2, 7, 8, 9, 10, 11})
+            QVERIFY(sub->isColumnHidden(c));
+        QCOMPARE(sub->columnWidth(15), 220);
+        QCOMPARE(e.sub().headerData(12, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Insert the Template"));
+
+        // The row numbers and check boxes are no text editors.
+        QVERIFY(!(e.pub().flags(e.pub().cellIndex(1, 0)) & Qt::ItemIsEditable));
+        QVERIFY(!(e.pub().flags(e.pub().cellIndex(1, 2)) & Qt::ItemIsEditable));
+        QVERIFY(e.pub().flags(e.pub().cellIndex(1, 1)) & Qt::ItemIsEditable);
+
+        // A change of language reaches the titles, hints and the template dialog.
+        e.state.texts.setText(715, QStringLiteral("Argomento"));
+        e.state.texts.setText(719, QStringLiteral("Inserire il topic"));
+        e.state.texts.setText(724, QStringLiteral("Nr"));
+        e.state.texts.setText(1708, QStringLiteral("Annulla"));
+        d.Set_Lang();
+        e.templateDialog->Set_Lang();
+        QCOMPARE(e.pub().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Argomento"));
+        QCOMPARE(e.pub().headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Inserire il topic"));
+        QCOMPARE(sub->cornerTitle(), QStringLiteral("Nr"));
+        QCOMPARE(e.templateDialog->Btn_Cancel->text(), QStringLiteral("Annulla"));
+    }
+
+    void emptyConfigurationAfterOneWithTheBoxTicked() {
+        Editor e;
+        e.writeTopics(topicFile(3, 2, true));
+        e.open();
+        QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
+        QCOMPARE(e.cell(TopicList::Publish, 3, 1), QStringLiteral("pub/3"));
+        QCOMPARE(e.cell(TopicList::Subscribe, 2, 8), QStringLiteral("sport2"));
+        e.selectTab(TopicList::Subscribe);
+        e.editor->Btn_CopyRowClick();
+        QVERIFY(e.editor->Do_Copy_Sub);
+        e.editor->reject();
+
+        e.state.openProject(QStringLiteral("B"));
+        QVERIFY(!QFileInfo::exists(e.topicPath()));
+        e.open();
+        QVERIFY(!e.editor->CB_Allow_CR_LF->isChecked());
+        for (int row = 1; row <= 1024; ++row) {
+            QVERIFY(rowIsEmpty(e.pub(), row));
+            QVERIFY(rowIsEmpty(e.sub(), row));
+        }
+        QCOMPARE(e.cell(TopicList::Publish, 7, 0), QStringLiteral("7"));
+        QCOMPARE(e.editor->PageControl->currentIndex(), 0);
+        QVERIFY(!e.editor->Do_Copy_Pub && !e.editor->Do_Copy_Sub);
+        QCOMPARE(e.editor->topicTable(), TopicTable());
+        QVERIFY(e.dialogs.shown.isEmpty());
+    }
+
+    void byteCountsComeFromParGen() {
+        Editor e;
+        writeTestFile(e.state.projectFiles.parGen,
+                      "<ParGen><PROFINET_NB_IN>32</PROFINET_NB_IN><PROFINET_NB_OUT>x</"
+                      "PROFINET_NB_OUT></ParGen>");
+        e.open();
+        QCOMPARE(e.editor->bytes.Byte_IN, 32);
+        QCOMPARE(e.editor->bytes.Byte_OUT, 244);
+    }
+
+    void deleteRowFiveMovesEveryLaterRowUp() {
+        Editor e;
+        e.writeTopics(topicFile(1024, 1024, false));
+        e.open();
+        const TextGrid subscribeBefore = e.sub().grid();
+        QStringList expected;
+        for (int row = 6; row <= 1024; ++row)
+            expected.append(rowCells(e.pub(), row).join(u'|'));
+
+        e.editor->ACG_Publish->setCurrentCell(5, 3);
+        e.dialogs.answers = {Answer::Yes};
+        e.editor->Btn_Delete_Row->click();
+
+        QCOMPARE(e.dialogs.last(Kind::YesNo),
+                 QStringLiteral("Are you sure to delete the Row number 5"));
+        for (int row = 5; row <= 1023; ++row)
+            QCOMPARE(rowCells(e.pub(), row).join(u'|'), expected.at(row - 5));
+        QCOMPARE(e.cell(TopicList::Publish, 5, 7), QStringLiteral("pip6")); // carried fields too
+        QCOMPARE(e.cell(TopicList::Publish, 5, 9), QStringLiteral("pin6"));
+        QVERIFY(rowIsEmpty(e.pub(), 1024));
+        QCOMPARE(e.cell(TopicList::Publish, 1024, 0), QStringLiteral("1024"));
+        QCOMPARE(e.sub().grid(), subscribeBefore);
+    }
+
+    void deleteAnsweredNoChangesNothing() {
+        Editor e;
+        e.writeTopics(topicFile(10, 10, false));
+        e.open();
+        const TextGrid before = e.pub().grid();
+        e.editor->ACG_Publish->setCurrentCell(2, 1);
+        e.dialogs.answers = {Answer::No};
+        e.editor->Btn_Delete_Row->click();
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QCOMPARE(e.pub().grid(), before);
+    }
+
+    void insertRowActsOnTheSubscribeTab() {
+        Editor e;
+        e.writeTopics(topicFile(1024, 1024, false));
+        e.open();
+        const TextGrid publishBefore = e.pub().grid();
+        const QStringList row3 = rowCells(e.sub(), 3);
+        const QStringList row1023 = rowCells(e.sub(), 1023);
+        e.selectTab(TopicList::Subscribe);
+        e.editor->ACG_Subscribe->setCurrentCell(3, 5);
+        e.editor->Btn_Insert_Row->click();
+
+        QVERIFY(rowIsEmpty(e.sub(), 3));
+        QCOMPARE(rowCells(e.sub(), 4), row3);
+        QCOMPARE(e.cell(TopicList::Subscribe, 4, 8), QStringLiteral("sport3"));
+        QCOMPARE(rowCells(e.sub(), 1024), row1023); // the last rule is pushed out
+        QCOMPARE(e.pub().grid(), publishBefore);
+        QVERIFY(e.dialogs.shown.isEmpty());
+    }
+
+    void copyAndPasteRowsWithinOneTable() {
+        Editor e;
+        e.writeTopics(topicFile(4, 4, false));
+        e.open();
+        TFMQTT_Set_Topic& d = *e.editor;
+        d.ACG_Publish->setCurrentCell(2, 4);
+        d.Btn_Copy_Row->click();
+        QVERIFY(d.Do_Copy_Pub);
+        QVERIFY(!d.Do_Copy_Sub);
+        QCOMPARE(e.state.rowClipboard, rowCells(e.pub(), 2));
+
+        // An empty row takes the copy without a question, carried fields included.
+        d.ACG_Publish->setCurrentCell(10, 1);
+        d.Btn_Paste_Row->click();
+        QVERIFY(e.dialogs.shown.isEmpty());
+        QCOMPARE(rowCells(e.pub(), 10), rowCells(e.pub(), 2));
+
+        // A used row asks first; No keeps it.
+        d.ACG_Publish->setCurrentCell(4, 1);
+        e.dialogs.answers = {Answer::No};
+        d.Btn_Paste_Row->click();
+        QCOMPARE(e.dialogs.last(Kind::YesNo), e.state.texts.text(1100));
+        QCOMPARE(e.cell(TopicList::Publish, 4, 7), QStringLiteral("pip4"));
+    }
+
+    void pasteRefusals_data() {
+        QTest::addColumn<bool>("copyFirst");
+        QTest::newRow("copied on publish, pasted on subscribe") << true;
+        QTest::newRow("clipboard filled before this opening") << false;
+    }
+    void pasteRefusals() {
+        QFETCH(bool, copyFirst);
+        Editor e;
+        e.writeTopics(topicFile(4, 4, false));
+        e.state.rowClipboard = QStringList(15, QStringLiteral("x")); // a subscribe-sized row
+        e.open();
+        if (copyFirst) {
+            e.editor->ACG_Publish->setCurrentCell(1, 1);
+            e.editor->Btn_Copy_Row->click();
+        }
+        e.selectTab(TopicList::Subscribe);
+        e.editor->ACG_Subscribe->setCurrentCell(6, 1);
+        const TextGrid before = e.sub().grid();
+        const QStringList clipboard = e.state.rowClipboard;
+        e.editor->Btn_Paste_Row->click();
+        QCOMPARE(e.dialogs.texts(), QStringList{e.state.texts.text(1102)});
+        QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
+        QCOMPARE(e.sub().grid(), before);
+        QCOMPARE(e.state.rowClipboard, clipboard);
+    }
+
+    void templateDialog_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("OK, two lines") << int(QDialog::Accepted) << "{\"v\":\n$VALUE$}"
+                                       << "$VALUE$"
+                                       << "{\"v\":\r\n$VALUE$}";
+        QTest::newRow("OK keeps the cell's own line break") << int(QDialog::Accepted) << "a\nb\nc"
+                                                            << "x\ny"
+                                                            << "a\nb\nc";
+        QTest::newRow("Cancel") << int(QDialog::Rejected) << "changed\ntext"
+                                << "$VALUE$"
+                                << "$VALUE$";
+    }
+    void templateDialog() {
+        QFETCH(int, result);
+        QFETCH(QString, typed);
+        QFETCH(QString, original);
+        QFETCH(QString, stored);
+        Editor e;
+        e.open();
+        e.pub().setCellText(3, 10, original);
+        QString shownText;
+        e.modal = [&](QDialog& d) {
+            auto& t = dynamic_cast<TFTopicTemplate&>(d);
+            shownText = t.M_Text->toPlainText();
+            t.M_Text->setPlainText(typed);
+            return result;
+        };
+        e.editor->Show_Form_Topic(e.editor->ACG_Publish, 3, 10);
+        QCOMPARE(e.modalRuns, 1);
+        QCOMPARE(shownText,
+                 QString(original).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(e.cell(TopicList::Publish, 3, 10), stored);
+        QCOMPARE(e.templateDialog->windowTitle(), QStringLiteral("Set Template"));
+        QCOMPARE(e.templateDialog->ACG_Keywords->rowCount(), 1);
+        QVERIFY(!(e.templateDialog->ACG_Keywords->item(0, 1)->flags() & Qt::ItemIsEditable));
+    }
+
+    void doubleClickOpensTheTemplateDialogOnlyOnTemplateCells() {
+        Editor e;
+        e.open();
+        QString shownText;
+        e.modal = [&](QDialog& d) {
+            shownText = dynamic_cast<TFTopicTemplate&>(d).M_Text->toPlainText();
+            return int(QDialog::Rejected);
+        };
+        e.selectTab(TopicList::Subscribe);
+        TopicGridView* sub = e.editor->ACG_Subscribe;
+        e.sub().setCellText(2, 12, QStringLiteral("@1@$VALUE$"));
+        sub->scrollTo(e.sub().cellIndex(2, 12));
+        doubleClick(sub->viewport(), cellCentre(sub, 2, 12));
+        QCOMPARE(e.modalRuns, 1);
+        QCOMPARE(shownText, QStringLiteral("@1@$VALUE$"));
+        QVERIFY(!sub->isEditing()); // no cell editor on top of it
+
+        sub->scrollTo(e.sub().cellIndex(2, 1));
+        doubleClick(sub->viewport(), cellCentre(sub, 2, 1));
+        QCOMPARE(e.modalRuns, 1);
+        QVERIFY(sub->isEditing()); // its own text editor
+    }
+
+    void doubleClickOnATitleFitsTheColumn_data() {
+        QTest::addColumn<bool>("autoSize");
+        QTest::addColumn<bool>("onDivider");
+        QTest::newRow("title, option on") << true << false;
+        QTest::newRow("title, option off") << false << false;
+        QTest::newRow("divider, option on") << true << true;
+        QTest::newRow("divider, option off") << false << true;
+    }
+    void doubleClickOnATitleFitsTheColumn() {
+        QFETCH(bool, autoSize);
+        QFETCH(bool, onDivider);
+        Editor e;
+        e.state.settings.doubleClickAutoSize = autoSize;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        // The widest text lies far below the visible rows.
+        const QString wide(60, u'W');
+        e.pub().setCellText(900, 18, wide);
+        QHeaderView* titles = pub->horizontalHeader();
+        pub->scrollTo(e.pub().cellIndex(1, 18));
+        const int before = pub->columnWidth(18);
+        const int x = titles->sectionViewportPosition(18) + (onDivider ? before - 1 : before / 2);
+        doubleClick(titles->viewport(), QPoint(x, titles->height() / 2));
+        if (autoSize)
+            QVERIFY(pub->columnWidth(18) >= pub->fontMetrics().horizontalAdvance(wide));
+        else
+            QCOMPARE(pub->columnWidth(18), before);
+        QCOMPARE(e.modalRuns, 0);
+
+        // A double click on a data cell fits nothing.
+        const int width1 = pub->columnWidth(1);
+        e.pub().setCellText(1, 1, QString(80, u'W'));
+        pub->scrollTo(e.pub().cellIndex(1, 1));
+        doubleClick(pub->viewport(), cellCentre(pub, 1, 1));
+        QCOMPARE(pub->columnWidth(1), width1);
+    }
+
+    void enterMovesToTheNextShownCell_data() {
+        QTest::addColumn<bool>("jump");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("fromColumn");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<int>("toColumn");
+        QTest::newRow("over the hidden columns") << true << 4 << 6 << 4 << 10;
+        QTest::newRow("last column to the next row") << true << 4 << 18 << 5 << 1;
+        QTest::newRow("last cell to row 1") << true << 1024 << 18 << 1 << 1;
+        QTest::newRow("option off") << false << 4 << 6 << 4 << 6;
+    }
+    void enterMovesToTheNextShownCell() {
+        QFETCH(bool, jump);
+        QFETCH(int, fromRow);
+        QFETCH(int, fromColumn);
+        QFETCH(int, toRow);
+        QFETCH(int, toColumn);
+        Editor e;
+        e.state.settings.enableJumpFieldTables = jump;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(fromRow, fromColumn);
+        QTest::keyClick(pub, Qt::Key_Return);
+        QCOMPARE(pub->currentGridRow(), toRow);
+        QCOMPARE(pub->currentGridColumn(), toColumn);
+        QVERIFY(e.editor->isVisible()); // Enter never presses OK
+    }
+
+    void enterInAnOpenEditorCommitsAndMoves() {
+        Editor e;
+        e.state.settings.enableJumpFieldTables = true;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(2, 1);
+        QTest::keyClick(pub, Qt::Key_A); // typing opens the cell's editor
+        QVERIFY(pub->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/b"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("a/b"));
+        QCOMPARE(pub->currentGridColumn(), 2);
+        QCOMPARE(pub->currentGridRow(), 2);
+    }
+
+    void checkBoxCellsToggleYAndN() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QCOMPARE(e.cell(TopicList::Publish, 1, 2), QString()); // never touched
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 2));
+        QCOMPARE(e.cell(TopicList::Publish, 1, 2), QStringLiteral("Y"));
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 2));
+        QCOMPARE(e.cell(TopicList::Publish, 1, 2), QStringLiteral("N"));
+        pub->setFocus();
+        QTest::keyClick(pub, Qt::Key_Space);
+        QCOMPARE(e.cell(TopicList::Publish, 1, 2), QStringLiteral("Y"));
+    }
+
+    void listCellsStoreTheChosenItem() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setCurrentCell(1, 4);
+        pub->edit(e.pub().cellIndex(1, 4));
+        auto* combo = pub->findChild<QComboBox*>();
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 5);
+        QVERIFY(!combo->isEditable());
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Float")));
+        emit combo->activated(combo->currentIndex());
+        QCOMPARE(e.cell(TopicList::Publish, 1, 4), QStringLiteral("Float"));
+
+        // The template cell takes free text and offers "$VALUE$".
+        pub->setCurrentCell(1, 10);
+        pub->edit(e.pub().cellIndex(1, 10));
+        QTRY_VERIFY(pub->findChild<QComboBox*>());
+        QComboBox* templateCombo = nullptr;
+        for (QComboBox* c : pub->findChildren<QComboBox*>())
+            if (c->isEditable()) templateCombo = c;
+        QVERIFY(templateCombo);
+        QCOMPARE(templateCombo->itemText(0), QStringLiteral("$VALUE$"));
+        templateCombo->setEditText(QStringLiteral("T=$VALUE$"));
+        emit pub->itemDelegateForColumn(10)->commitData(templateCombo);
+        QCOMPARE(e.cell(TopicList::Publish, 1, 10), QStringLiteral("T=$VALUE$"));
+    }
+
+    void aCellTooNarrowHintsItsWholeText() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        const QString longTopic = QStringLiteral("plant/line-7/") + QString(60, u'x');
+        e.pub().setCellText(1, 1, longTopic);
+        e.pub().setCellText(2, 1, QStringLiteral("short"));
+        e.pub().setCellText(
+            1, 10, QStringLiteral("{\"value\": $VALUE$,\r\n\"unit\": \"degrees centigrade\"}"));
+        QCOMPARE(pub->cellHint(1, 1), longTopic);
+        QCOMPARE(pub->cellHint(2, 1), QString());
+        QCOMPARE(pub->cellHint(1, 10), e.cell(TopicList::Publish, 1, 10)); // with its line break
+        QCOMPARE(pub->cellHint(1, 2), QString());
+    }
+
+    void okSavesUpToTheFirstBlankTopic() {
+        Editor e;
+        e.writeTopics(topicFile(4, 2, false));
+        e.open();
+        e.pub().setCellText(3, 1, QStringLiteral("   "));
+        e.pub().setCellText(4, 4, QStringLiteral("not checked"));
+        e.editor->CB_Allow_CR_LF->setChecked(true);
+        e.editor->Btn_OK->click();
+        QVERIFY(e.dialogs.shown.isEmpty());
+        QCOMPARE(e.editor->result(), int(QDialog::Accepted));
+
+        const TopicTable saved = LoadTopicTable(e.topicPath());
+        QCOMPARE(saved.publish.size(), 2);
+        QCOMPARE(saved.subscribe.size(), 2);
+        QVERIFY(saved.Option_Allow_CR_LF);
+        QCOMPARE(saved.publish[1].IPAddress, QStringLiteral("pip2"));
+        QCOMPARE(saved.subscribe[1].Port, QStringLiteral("sport2"));
+
+        e.open();
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("pub/2"));
+        QVERIFY(rowIsEmpty(e.pub(), 3));
+        QVERIFY(rowIsEmpty(e.pub(), 4));
+        QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
+    }
+
+    void okWithAFailingCheckWritesNothing() {
+        Editor e;
+        e.writeTopics(topicFile(2, 0, false));
+        const QByteArray before = readTestFile(e.topicPath());
+        e.open();
+        e.pub().setCellText(2, 4, QStringLiteral("Float")); // dimension 2 does not fit
+        e.editor->Btn_OK->click();
+        QCOMPARE(e.dialogs.texts(),
+                 QStringList{QStringLiteral(
+                     "Error row 2!! [MQTT Publish] Dimension must be equal to 4 or 8")});
+        QVERIFY(e.editor->isVisible());
+        QCOMPARE(readTestFile(e.topicPath()), before);
+    }
+
+    void okThatCannotWriteShowsTheErrorAndStaysOpen() {
+        Editor e;
+        e.writeTopics(topicFile(1, 1, false));
+        e.open();
+        // The file's place is taken by a folder: it cannot be replaced.
+        QVERIFY(QFile::remove(e.topicPath()));
+        QVERIFY(QDir().mkpath(QDir(e.topicPath()).filePath(QStringLiteral("inside"))));
+        e.editor->Btn_OK->click();
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
+        QVERIFY(e.dialogs.shown.first().text.contains(QStringLiteral("MQTT_Set_Topic.xml")));
+        QVERIFY(e.editor->isVisible());
+        QVERIFY(e.editor->result() != int(QDialog::Accepted));
+    }
+
+    void cancelWritesNothing() {
+        Editor e;
+        e.open();
+        e.pub().setCellText(1, 1, QStringLiteral("t"));
+        e.editor->Btn_Cancel->click();
+        QVERIFY(!e.editor->isVisible());
+        QVERIFY(!QFileInfo::exists(e.topicPath()));
+    }
+
+    void moreRulesThanRowsAreShownWithAWarning() {
+        Editor e;
+        e.writeTopics(topicFile(1030, 1025, false));
+        e.open();
+        QCOMPARE(
+            e.dialogs.texts(),
+            (QStringList{
+                QStringLiteral("Warning! The list MQTT Publish holds 1030 rules: the tables "
+                               "show the first 1024, and the rules after 1024 will not be saved."),
+                QStringLiteral(
+                    "Warning! The list MQTT Subscribe holds 1025 rules: the tables "
+                    "show the first 1024, and the rules after 1024 will not be saved.")}));
+        QCOMPARE(e.dialogs.shown.first().kind, Kind::Warning);
+        QCOMPARE(e.cell(TopicList::Publish, 1024, 1), QStringLiteral("pub/1024"));
+        QCOMPARE(e.cell(TopicList::Subscribe, 1024, 15), QStringLiteral("sm1024"));
+        QCOMPARE(e.editor->topicTable().publish.size(), 1024);
+    }
+
+    void aRejectedFileKeepsTheEditorClosed() {
+        Editor e;
+        e.writeTopics("<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" QoS=\"0\" Mnemonic=\"\"/>"
+                      "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+        QVERIFY_THROWS_EXCEPTION(AppError, e.editor->FormShow());
+        runStep(e.dialogs, [&] { e.editor->showEditor(); });
+        QCOMPARE(e.modalRuns, 0);
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
+        QVERIFY(e.dialogs.shown.first().text.contains(QStringLiteral("Retained")));
+    }
+
+    // Pictures of both tabs for a look by eye: set QS_SCREENSHOT_DIR to get them.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("QS_SCREENSHOT_DIR");
+        if (dir.isEmpty()) QSKIP("QS_SCREENSHOT_DIR not set");
+        Editor e;
+        e.writeTopics(topicFile(30, 30, true));
+        e.open();
+        e.pub().setCellText(2, 10, QStringLiteral("{\"v\":\r\n$VALUE$}"));
+        e.pub().setCellText(
+            3, 1,
+            QStringLiteral("plant/line-7/very/long/topic/name/that/does/not/fit/in/the/column"));
+        e.pub().setCellText(4, 2, QString());
+        e.editor->ACG_Publish->setCurrentCell(2, 3);
+        QDir().mkpath(dir);
+        QVERIFY(e.editor->grab().save(QDir(dir).filePath(QStringLiteral("topic_publish.png"))));
+        e.selectTab(TopicList::Subscribe);
+        QVERIFY(e.editor->grab().save(QDir(dir).filePath(QStringLiteral("topic_subscribe.png"))));
+        e.editor->ACG_Subscribe->horizontalScrollBar()->setValue(
+            e.editor->ACG_Subscribe->horizontalScrollBar()->maximum());
+        QVERIFY(
+            e.editor->grab().save(QDir(dir).filePath(QStringLiteral("topic_subscribe_right.png"))));
+        e.templateDialog->setText(QStringLiteral("{\"value\": $VALUE$,\n \"unit\": \"C\"}"));
+        e.templateDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.templateDialog.get()));
+        QVERIFY(e.templateDialog->grab().save(
+            QDir(dir).filePath(QStringLiteral("topic_template.png"))));
+    }
+};
+
+QTEST_MAIN(TestTopicEditor)
+#include "test_topic_editor.moc"

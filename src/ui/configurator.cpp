@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/new_project_dialog.h"
 #include "ui/open_conf_dialog.h"
+#include "ui/param_editor.h"
 #include "ui/soft_options_dialog.h"
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
@@ -15,8 +16,10 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
       compiler_(std::make_unique<ImageCompiler>()) {
     MainWindow& main = *main_;
 
-    // Communication parameters (step 2): not plugged in yet. It needs
-    // main.steps.showParGen and main.setLanguageHook(LanguageSlot::ParGen, ...).
+    // Step 2: the communication parameters; every opening reloads ParGen.xml.
+    auto* parGen = new TFParGen(state, dialogs, &main);
+    main.steps.showParGen = [parGen, &main] { parGen->execFor(main.runModal); };
+    main.setLanguageHook(LanguageSlot::ParGen, [parGen] { parGen->Set_Lang(); });
 
     newProject_ = new TFNew_Project(state, dialogs, &main);
     openConf_ = new TFOpenConf(state, &main);

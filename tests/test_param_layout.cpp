@@ -161,7 +161,8 @@ void TestParamLayout::panelRows_data() {
     const char* sim2 = "Pin2 Apn2 AuthType2 SimUsername2 SimPassword2 MainSim";
     add("mobile, one sim", P::Mobile, "", sim2, "");
     add("mobile, two sims", P::Mobile, "GSM_GPRS_ENABLE_SECOND_SIM=1", "", "");
-    add("mobile, one sim, sim 2 filled", P::Mobile, "GSM_GPRS_AUTHTYPE_2=PAP GSM_GPRS_PIN_2=1234", sim2, "");
+    add("mobile, one sim, sim 2 filled", P::Mobile, "GSM_GPRS_AUTHTYPE_2=PAP GSM_GPRS_PIN_2=1234",
+        sim2, "");
 }
 
 void TestParamLayout::panelRows() {

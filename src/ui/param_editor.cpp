@@ -29,8 +29,8 @@
 namespace {
 
 constexpr int RowPitch = 28;
-constexpr int CaptionWidth = 170;
-constexpr int RowMargin = 10;
+constexpr int CaptionWidth = 160;
+constexpr int RowMargin = 8;
 constexpr int HeaderHeight = 62;
 
 const ParamSpec& specOf(const QString& element) {
@@ -90,6 +90,8 @@ QLabel* addCaption(const QString& rowName, QWidget* rowWidget) {
     auto* caption = new QLabel(rowWidget);
     caption->setObjectName(QStringLiteral("L_") + rowName);
     caption->setFixedWidth(CaptionWidth);
+    // A longer translation takes a second line instead of being cut.
+    caption->setWordWrap(true);
     rowWidget->layout()->addWidget(caption);
     return caption;
 }
@@ -97,6 +99,8 @@ QLabel* addCaption(const QString& rowName, QWidget* rowWidget) {
 QCheckBox* addBox(const ParamRowSpec& spec, QWidget* rowWidget) {
     auto* box = new QCheckBox(rowWidget);
     box->setObjectName(QStringLiteral("CB_") + spec.element);
+    // A caption longer than the row is cut rather than widening the whole panel list.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     rowWidget->layout()->addWidget(box);
     return box;
 }
@@ -110,7 +114,7 @@ TFParGen::TFParGen(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 0, 8, 8);
+    layout->setContentsMargins(6, 0, 6, 8);
     layout->setSpacing(6);
 
     // 1. The software code in the header; the client area 460 by 700, only its height
@@ -231,6 +235,9 @@ QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
         widgets.caption = addCaption(rowName, rowWidget);
         auto* list = new QComboBox(rowWidget);
         list->setEditable(false);
+        // The field fills the row; the longest entry must not widen the panel list.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(8);
         list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         if (spec.kind == RowKind::FixedList) {
             list->setObjectName(QStringLiteral("CB_") + rowName);
@@ -251,6 +258,7 @@ QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
         break;
     case RowKind::BoxAddress:
         widgets.box = addBox(spec, rowWidget);
+        widgets.box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         widgets.box->setFixedWidth(CaptionWidth);
         fields_.insert(spec.element, widgets.box);
         addAddress(spec, rowWidget, widgets);

@@ -1,0 +1,172 @@
+// The MQTT topic editor on a full configuration (1024 publish and 1024 subscribe rules with
+// 60-character topics, templates and mnemonics): opening it (reading both project files,
+// rebuilding both tables, showing and painting the dialog), and Insert Row / Delete Row on
+// row 1 of a full table, repaint included. Targets: opening under 150 ms, a row command
+// under 20 ms, the whole program's peak resident memory under 150 MiB (reported with each
+// benchmark). Runs offscreen.
+
+#include "common/user_dialogs.h"
+#include "shell/app_state.h"
+#include "shell/configurations.h"
+#include "topics/topic_table.h"
+#include "ui/topic_editor.h"
+#include "ui/topic_grid_model.h"
+#include "ui/topic_grid_view.h"
+#include "ui/topic_template_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <memory>
+
+namespace {
+
+// Answers every question with Yes and keeps nothing.
+class YesDialogs : public UserDialogs {
+public:
+    void showError(const QString& text) override { qFatal("error: %s", qPrintable(text)); }
+    void showWarning(const QString&) override {}
+    void showInformation(const QString&) override {}
+    bool askYesNo(const QString&) override { return true; }
+    Answer askYesNoCancel(const QString&) override { return Answer::Yes; }
+    QString pickOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString pickSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+QString filled(const char* prefix, int i) {
+    return (QLatin1String(prefix) + QString::number(i)).leftJustified(60, u'x');
+}
+
+TopicTable fullTable() {
+    TopicTable table;
+    for (int i = 1; i <= TopicEditorRows; ++i) {
+        PublishRule p;
+        p.Topic = filled("plant/publish/", i);
+        p.Retained = QStringLiteral("Y");
+        p.QoS = QStringLiteral("1");
+        p.DataType = QStringLiteral("Int");
+        p.Dimension = QStringLiteral("2");
+        p.Position = QString::number(i % 240);
+        p.FormatHex = QStringLiteral("N");
+        p.Template = QStringLiteral("{\"value\": $VALUE$}").leftJustified(60, u' ');
+        p.OnChange = p.OnCMD = p.OnTimer = QStringLiteral("Y");
+        p.Time = QStringLiteral("1000");
+        p.Swap = p.Swap_Word = QStringLiteral("N");
+        p.Mnemonic = filled("publish rule ", i);
+        table.publish.append(p);
+
+        SubscribeRule s;
+        s.Topic = filled("plant/subscribe/", i);
+        s.Retained = QStringLiteral("N");
+        s.QoS = QStringLiteral("0");
+        s.DataType = QStringLiteral("Float");
+        s.Dimension = QStringLiteral("4");
+        s.Position = QString::number(i % 240);
+        s.FormatHex = QStringLiteral("N");
+        s.Template = QStringLiteral("{\"set\": $VALUE$}").leftJustified(60, u' ');
+        s.Swap = s.Swap_Word = QStringLiteral("N");
+        s.Mnemonic = filled("subscribe rule ", i);
+        table.subscribe.append(s);
+    }
+    return table;
+}
+
+double peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// One program directory with the full configuration open and both dialogs created.
+struct Fixture {
+    QTemporaryDir dir;
+    AppState state;
+    YesDialogs dialogs;
+    std::unique_ptr<TFTopicTemplate> templateDialog;
+    std::unique_ptr<TFMQTT_Set_Topic> editor;
+
+    Fixture() {
+        state.startUp(dir.path());
+        createConfiguration(state.workspace.projectsDir, QStringLiteral("Full"));
+        state.openProject(QStringLiteral("Full"));
+        SaveTopicTable(fullTable(),
+                       QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+        templateDialog = std::make_unique<TFTopicTemplate>(state);
+        editor = std::make_unique<TFMQTT_Set_Topic>(state, dialogs, *templateDialog);
+    }
+
+    void open() {
+        editor->FormShow();
+        editor->show();
+        QApplication::processEvents(); // layout and first paint
+    }
+};
+
+// Made on first use, destroyed before the application object.
+std::unique_ptr<Fixture> theFixture;
+
+Fixture& fixture() {
+    if (!theFixture) theFixture = std::make_unique<Fixture>();
+    return *theFixture;
+}
+
+void BM_OpenEditor(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.open();
+        state.PauseTiming();
+        f.editor->hide();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+
+// A row command on row 1 of the full table of the list, the table restored between runs.
+template <class Command>
+void runRowCommand(benchmark::State& state, TopicList list, Command command) {
+    Fixture& f = fixture();
+    f.open();
+    f.editor->PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    TopicGridModel* model = f.editor->model(list);
+    const TextGrid full = model->grid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->setGrid(full);
+        f.editor->table(list)->setCurrentCell(1, 1);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        command(*f.editor);
+        QApplication::processEvents(); // the repaint of the moved rows
+    }
+    f.editor->hide();
+    state.counters["peak_MiB"] = peakMiB();
+}
+
+void BM_InsertRow(benchmark::State& state) {
+    runRowCommand(state, TopicList::Publish, [](TFMQTT_Set_Topic& e) { e.Btn_InsertRowClick(); });
+}
+BENCHMARK(BM_InsertRow)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteRow(benchmark::State& state) {
+    runRowCommand(state, TopicList::Subscribe, [](TFMQTT_Set_Topic& e) { e.Btn_DeleteRowClick(); });
+}
+BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theFixture.reset();
+    std::printf("peak resident memory of the whole program: %.1f MiB\n", peakMiB());
+    return 0;
+}

@@ -30,5 +30,31 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bin/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
 
+# libFuzzer with ASan and UBSan over every reader of a file a user may hand the program.
+# Each target runs FUZZ_SECONDS on a copy of its seed corpus (fuzz/corpus stays as it is);
+# findings land in build-fuzz/findings/<target>/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := language_file settings comm_params topic_table compile_run
+fuzz:
+	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DQS_FUZZ=ON -DQS_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+		rm -rf build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
+		mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
+		cp fuzz/corpus/$$t/* build-fuzz/corpus/$$t/; \
+	done
+	@cd build-fuzz && for t in $(FUZZ_TARGETS); do \
+		echo "== fuzz_$$t: $(FUZZ_SECONDS) s"; \
+		max_len=$$(case $$t in compile_run) echo 131072;; *) echo 65536;; esac); \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/sanitizer/ubsan.supp \
+		./bin/fuzz_$$t corpus/$$t -dict=$(CURDIR)/fuzz/dict/$$t.dict -max_total_time=$(FUZZ_SECONDS) \
+			-max_len=$$max_len -timeout=5 -rss_limit_mb=2048 -print_final_stats=1 \
+			-artifact_prefix=findings/$$t/ || exit 1; \
+	done
+
 clean:
 	rm -rf build build-test build-bench build-fuzz

@@ -22,6 +22,9 @@ void writeFileAtomically(const QString& path, const QByteArray& data) {
 QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
     const QFileInfo info(path);
     if (info.isDir()) throw AppError::inFile(path, QStringLiteral("is a directory, not a file"));
+    // A pipe or a device would block the read or never end; only plain files are read.
+    if (info.exists() && !info.isFile())
+        throw AppError::inFile(path, QStringLiteral("is not a plain file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));

@@ -2,12 +2,15 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/xml_shape.h"
 
 QDomDocument parseXmlFile(const QString& path) {
     return parseXmlBytes(readWholeFile(path), path);
 }
 
 QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessages) {
+    // Refuses, before the parser sees it, what would make it run for ages.
+    checkXmlShape(data, pathForMessages);
     QDomDocument doc;
     QString error;
     int line = 0;

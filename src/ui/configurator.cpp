@@ -10,6 +10,8 @@
 #include "ui/open_conf_dialog.h"
 #include "ui/param_editor.h"
 #include "ui/soft_options_dialog.h"
+#include "ui/topic_editor.h"
+#include "ui/topic_template_dialog.h"
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : main_(std::make_unique<MainWindow>(state, dialogs)),
@@ -32,8 +34,15 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     softOptions_->versionService = main.versionService;
     main.setSoftOptions(softOptions_);
 
-    // MQTT topics (step 3) and the topic template: not plugged in yet. They need
-    // main.steps.showMqttSetTopic and the language hooks MqttSetTopic, TopicTemplate.
+    // Step 3: the MQTT topics, with the template dialog for one cell; every opening
+    // reloads ParGen.xml and MQTT_Set_Topic.xml (a file not accepted keeps it closed).
+    auto* topicTemplate = new TFTopicTemplate(state, &main);
+    auto* topics = new TFMQTT_Set_Topic(state, dialogs, *topicTemplate, &main);
+    topics->runModal = [&main](QDialog& dialog) { return main.runModal(dialog); };
+    main.steps.showMqttSetTopic = [topics] { topics->showEditor(); };
+    main.setLanguageHook(LanguageSlot::MqttSetTopic, [topics] { topics->Set_Lang(); });
+    main.setLanguageHook(LanguageSlot::TopicTemplate,
+                         [topicTemplate] { topicTemplate->Set_Lang(); });
 
     // The update dialog: step 5 shows it after the compile run, always in network mode.
     auto* boot = new TFBoot(state, dialogs, &main);

@@ -4,11 +4,14 @@
 
 #include "common/app_error.h"
 #include "common/user_dialogs.h"
+#include "gui_fixture.h"
 #include "shell/app_state.h"
 #include "shell/configurations.h"
 #include "support/test_support.h"
 #include "topics/topic_table.h"
+#include "ui/configurator.h"
 #include "ui/error_handler.h"
+#include "ui/picture_button.h"
 #include "ui/topic_editor.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -537,6 +541,21 @@ private slots:
         QCOMPARE(e.cell(TopicList::Publish, 1, 10), QStringLiteral("T=$VALUE$"));
     }
 
+    void inlineEditingKeepsATemplatesLineBreaks() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        e.pub().setCellText(1, 10, QStringLiteral("a\r\nb"));
+        pub->setCurrentCell(1, 10);
+        pub->edit(e.pub().cellIndex(1, 10));
+        QComboBox* combo = pub->findChild<QComboBox*>();
+        QVERIFY(combo && combo->isEditable());
+        QTest::keyClick(combo->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("c"));
+        emit pub->itemDelegateForColumn(10)->commitData(combo);
+        QCOMPARE(e.cell(TopicList::Publish, 1, 10), QStringLiteral("a\r\nbc"));
+    }
+
     void aCellTooNarrowHintsItsWholeText() {
         Editor e;
         e.open();
@@ -643,6 +662,41 @@ private slots:
         QCOMPARE(e.dialogs.shown.size(), 1);
         QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
         QVERIFY(e.dialogs.shown.first().text.contains(QStringLiteral("Retained")));
+    }
+
+    void theMainWindowsStepOpensTheEditor() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
+        p.state.openProject("P");
+        const QString file = QDir(p.state.projectDir).filePath("MQTT_Set_Topic.xml");
+        writeTestFile(file, topicFile(2, 1, false));
+        QString firstTopic;
+        p.script = [&](QDialog& d) {
+            auto& editor = dynamic_cast<TFMQTT_Set_Topic&>(d);
+            firstTopic = editor.model(TopicList::Publish)->cellText(1, 1);
+            editor.Btn_OK->click();
+        };
+        p.main().Btn_MQTT_Set_Topic->click();
+        QCOMPARE(p.modalRuns, QStringList{"TFMQTT_Set_Topic"});
+        QCOMPARE(firstTopic, QStringLiteral("pub/1"));
+        QVERIFY(p.dialogs.shown.isEmpty());
+        QCOMPARE(LoadTopicTable(file).publish.size(), 2);
+
+        // A file that is not accepted is reported and the editor stays closed.
+        writeTestFile(file, "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");
+        p.main().Btn_MQTT_Set_Topic->click();
+        QCOMPARE(p.modalRuns.size(), 1);
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QVERIFY(p.dialogs.last(Kind::Error).contains("MQTT_Subscribe"));
+
+        // A change of language reaches both dialogs.
+        p.state.texts.setText(700, QStringLiteral("Topic MQTT"));
+        p.state.texts.setText(1701, QStringLiteral("Modello"));
+        p.main().Change_Language();
+        auto* editor = p.main().findChild<TFMQTT_Set_Topic*>();
+        auto* templateDialog = p.main().findChild<TFTopicTemplate*>();
+        QVERIFY(editor && templateDialog);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Topic MQTT"));
+        QCOMPARE(templateDialog->windowTitle(), QStringLiteral("Modello"));
     }
 
     // Pictures of both tabs for a look by eye: set QS_SCREENSHOT_DIR to get them.

@@ -436,6 +436,7 @@ private slots:
         const QString wide(60, u'W');
         e.pub().setCellText(900, 18, wide);
         QHeaderView* titles = pub->horizontalHeader();
+        pub->setCurrentCell(1, 10); // a template cell is current: still no dialog
         pub->scrollTo(e.pub().cellIndex(1, 18));
         const int before = pub->columnWidth(18);
         const int x = titles->sectionViewportPosition(18) + (onDivider ? before - 1 : before / 2);

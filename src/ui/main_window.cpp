@@ -24,6 +24,11 @@ constexpr std::array<int, 5> StepTops = {112, 156, 200, 244, 288};
 constexpr int StepLabelLeft = 16;
 constexpr int StepButtonLeft = 80;
 const QColor PathColour(150, 178, 214);
+// The frame around the configuration labels: 348 wide, wider for longer texts up to the
+// icon buttons, with the labels 7 pixels inside it.
+constexpr int ConfigurationFrameWidth = 348;
+constexpr int ConfigurationFrameMaxWidth = 428;
+constexpr int ConfigurationPadding = 14;
 
 PictureButton* addPictureButton(QWidget* parent, const char* name, Picture picture, QRect at) {
     const int pictureSize = at.width() == at.height() ? 34 : 26;
@@ -189,11 +194,26 @@ void MainWindow::showConfigurationLabels() {
     const TextTable& t = state_.texts;
     const QString& name = state_.settings.activeProject;
     const bool named = !name.isEmpty();
-    L_Name_Conf->setText(named ? t.text(11) : t.text(9));
+    const QString first = named ? t.text(11) : t.text(9);
     const QString second = named ? name : t.text(10);
-    // A long name is shortened to the frame; the whole name is its hint.
+    // The name stands out; the hint to use step 1 does not.
+    QFont secondFont = L_Name_Conf_L2->font();
+    secondFont.setBold(named);
+    L_Name_Conf_L2->setFont(secondFont);
+
+    // The frame grows to the right for longer texts (other languages, long names), up to the
+    // icon buttons; what does not fit even then is shortened, the whole text is the hint.
+    const int needed = qMax(L_Name_Conf->fontMetrics().horizontalAdvance(first),
+                            L_Name_Conf_L2->fontMetrics().horizontalAdvance(second)) +
+                       ConfigurationPadding;
+    const int frameWidth = qBound(ConfigurationFrameWidth, needed, ConfigurationFrameMaxWidth);
+    configurationFrame_->resize(frameWidth, configurationFrame_->height());
+    const int labelWidth = frameWidth - ConfigurationPadding;
+    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2})
+        label->resize(labelWidth, label->height());
+    L_Name_Conf->setText(L_Name_Conf->fontMetrics().elidedText(first, Qt::ElideRight, labelWidth));
     L_Name_Conf_L2->setText(
-        L_Name_Conf_L2->fontMetrics().elidedText(second, Qt::ElideMiddle, L_Name_Conf_L2->width()));
+        L_Name_Conf_L2->fontMetrics().elidedText(second, Qt::ElideMiddle, labelWidth));
     L_Name_Conf_L2->setToolTip(L_Name_Conf_L2->text() == second ? QString() : second);
 }
 

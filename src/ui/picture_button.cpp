@@ -48,8 +48,22 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
     p.drawPixmap(QPoint(pad + 2, pad), picture_);
     const int textLeft = pad + 2 + int(picture_.deviceIndependentSize().width()) + 8;
-    const QRect textRect(textLeft, 0, width() - textLeft - 6, height());
+    const QRect textRect(textLeft, 1, width() - textLeft - 6, height() - 2);
     p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(150, 150, 150));
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-               fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+    if (fontMetrics().horizontalAdvance(text()) <= textRect.width()) {
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+        return;
+    }
+    // A longer caption (other languages) goes onto two lines in a slightly smaller type;
+    // only what does not fit even then is shortened.
+    QFont smaller = font();
+    smaller.setPixelSize(qMax(8, QFontInfo(font()).pixelSize() - 1));
+    p.setFont(smaller);
+    const QFontMetrics metrics(smaller);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    if (metrics.boundingRect(textRect, flags, text()).height() <= textRect.height())
+        p.drawText(textRect, flags, text());
+    else
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   metrics.elidedText(text(), Qt::ElideRight, textRect.width()));
 }

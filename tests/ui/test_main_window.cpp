@@ -10,6 +10,7 @@
 #include "ui/ui_style.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +185,19 @@ private slots:
                  QStringList{"Old"});
         QCOMPARE(QDir(p.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
+    }
+
+    void aLongNameIsShortenedAndKeptAsHint() {
+        const QString name = QString("Plant ").repeated(30).trimmed();
+        GuiProgram p([&](const QString& dir) { QDir(dir).mkpath("PROJECTS/" + name); });
+        p.script = openSelected();
+        p.main().Btn_Open->click();
+        QCOMPARE(p.state.settings.activeProject, name);
+        QLabel* label = p.main().L_Name_Conf_L2;
+        QVERIFY(label->text() != name);
+        QCOMPARE(label->toolTip(), name);
+        // Still inside the window's left part, clear of the icon buttons.
+        QVERIFY(label->geometry().right() < p.main().Btn_Info->geometry().left());
     }
 
     void enterInTheNameFieldIsOk() {
@@ -541,6 +555,39 @@ private slots:
         w.Btn_Open->click();
         w.Btn_Info->click();
         QCOMPARE(p.modalRuns.size(), 3);
+    }
+
+    // The shipped languages have longer texts than English: nothing may be cut off.
+    void shippedLanguageShots_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Deutsch") << "Deutsch";
+        QTest::newRow("Italiano") << "Italiano";
+    }
+    void shippedLanguageShots() {
+        QFETCH(QString, language);
+        GuiProgram p([](const QString& dir) {
+            const QDir shipped(QStringLiteral(QS_TEST_DATA "/../../lang"));
+            QDir(dir).mkpath("LANGUAGE");
+            for (const QString& file : shipped.entryList(QDir::Files))
+                QFile::copy(shipped.filePath(file), QDir(dir).filePath("LANGUAGE/" + file));
+            QDir(dir).mkpath("PROJECTS/Plant A");
+        });
+        p.state.settings.language = language;
+        p.state.loadLanguage();
+        QCOMPARE(p.state.settings.language, language);
+        p.main().Change_Language();
+        p.main().show();
+        saveShot(p.main(), "main_" + language);
+        p.script = [&](QDialog& dialog) {
+            saveShot(dialog, dialog.objectName() + "_" + language);
+            if (auto* options = qobject_cast<TFSoftOptions*>(&dialog)) {
+                options->tabs->setCurrentIndex(1);
+                saveShot(dialog, "TFSoftOptions_connection_" + language);
+            }
+        };
+        p.main().Btn_New->click();
+        p.main().Btn_Open->click();
+        p.main().Btn_Opz->click();
     }
 };
 

@@ -395,6 +395,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
     }
 
+    void languageChangeReachesThePluggedInDialogs() {
+        GuiProgram p([](const QString& dir) {
+            writeTestFile(QDir(dir).filePath("LANGUAGE/Deutsch.lng"),
+                          "STR400 = Parameter\nSTR700 = Topics\nSTR1700 = Vorlage\n"
+                          "STR1701 = Vorlage\nSTR1002 = Aktualisierung\n");
+        });
+        p.state.settings.language = "Deutsch";
+        p.state.loadLanguage();
+        p.main().Change_Language();
+        QStringList titles;
+        for (const char* dialog : {"TFParGen", "TFMQTT_Set_Topic", "TFTopicTemplate", "TFBoot"}) {
+            QDialog* found = nullptr;
+            for (QDialog* d : p.main().findChildren<QDialog*>())
+                if (QString(d->metaObject()->className()) == dialog) found = d;
+            QVERIFY2(found, dialog);
+            titles << found->windowTitle();
+        }
+        QCOMPARE(titles, QStringList({"Parameter", "Topics", "Vorlage", "Aktualisierung"}));
+    }
+
     void timerFollowsTheInternetFlags() {
         GuiProgram off;
         QVERIFY(!off.main().Timer_Update().isActive());

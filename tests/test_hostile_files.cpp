@@ -492,6 +492,23 @@ private slots:
                                                         : QStringLiteral("Deutsch"));
     }
 
+    // ---- Findings of the fuzz targets ----
+
+    // fuzz_settings: a value of blanks, read from a CDATA section, came back empty after
+    // Save_Setting (the reader drops a text of blanks only).
+    void settingsOfBlanksSurviveASave() {
+        const QString fixture = QStringLiteral(QS_TEST_DATA "/hostile/settings-blank-language.xml");
+        const AppSettings read = ReadSettingsFile(fixture);
+        QCOMPARE(read.language, QStringLiteral(" "));
+
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
+        AppSettings settings = read;
+        settings.activeProject = QStringLiteral("\t \n");
+        Save_Setting(path, settings);
+        QCOMPARE(ReadSettingsFile(path), settings);
+    }
+
     // ---- Writers facing a read-only configuration directory ----
 
     void writersInReadOnlyDirectory_data() {

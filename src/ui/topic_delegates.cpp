@@ -150,17 +150,19 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     item.state &= ~QStyle::State_HasFocus;
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
 
-    QStyleOption arrow;
-    if (option.widget) arrow.initFrom(option.widget);
-    arrow.rect = QRect(option.rect.right() - ArrowWidth + 2, option.rect.top(), ArrowWidth - 4,
-                       option.rect.height());
-    arrow.state = QStyle::State_Enabled;
-    QPalette muted = option.palette;
-    muted.setColor(QPalette::ButtonText, option.palette.color(QPalette::Disabled, QPalette::Text));
-    if (option.state & QStyle::State_Selected)
-        muted.setColor(QPalette::ButtonText, option.palette.color(QPalette::HighlightedText));
-    arrow.palette = muted;
-    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, option.widget);
+    // A plain triangle: the style's arrow would be cached anew for every palette made here.
+    QColor colour = option.palette.color(
+        (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
+    colour.setAlpha(150);
+    const QPointF centre(option.rect.right() - ArrowWidth / 2.0, option.rect.center().y() + 0.5);
+    const QPolygonF triangle{centre + QPointF(-3.5, -2), centre + QPointF(3.5, -2),
+                             centre + QPointF(0, 2)};
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawPolygon(triangle);
+    painter->restore();
 }
 
 QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option,

@@ -34,8 +34,8 @@ private slots:
     }
 
     void stopsWaitingAtTheLimitAndLeavesTheProgramRunning() {
-        const StartProgramResult result =
-            startProgramAndWait("/bin/sh", "-c \"sleep 60\"", true, std::chrono::milliseconds(500));
+        const StartProgramResult result = startProgramAndWait("/bin/sh", "-c \"exec sleep 60\"",
+                                                              true, std::chrono::milliseconds(500));
         QVERIFY(result.started);
         QVERIFY(!result.finished);
         QCOMPARE(programsRunningOnTheirOwn(), 1);

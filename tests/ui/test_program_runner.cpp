@@ -64,7 +64,7 @@ private slots:
     void leavesTheProgramRunningAtTheLimit() {
         WaitWatcher watcher;
         const StartProgramResult result =
-            Start_Program("/bin/sh", "-c \"sleep 60\"", true, std::chrono::milliseconds(1000));
+            Start_Program("/bin/sh", "-c \"exec sleep 60\"", true, std::chrono::milliseconds(1000));
         QVERIFY(result.started);
         QVERIFY(!result.finished);
         QVERIFY(watcher.modalSamples > 0);

@@ -572,6 +572,26 @@ private slots:
                  file.startsWith(QLatin1String("bin")) ? 2 : 1);
     }
 
+    // The file to replace is a directory: an AppError naming it, and the directory whole.
+    void writersOntoADirectory_data() { writersInReadOnlyDirectory_data(); }
+
+    void writersOntoADirectory() {
+        QFETCH(QString, file);
+        QFETCH(std::function<void(const QString&)>, write);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(file);
+        const QString inside = QDir(path).filePath(QStringLiteral("keep"));
+        writeTestFile(inside, "kept");
+        try {
+            write(dir.path());
+            QFAIL("writing over a directory succeeded");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().contains(QFileInfo(path).fileName()), qPrintable(e.message()));
+        }
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(readTestFile(inside), QByteArray("kept"));
+    }
+
 private:
     static CommParams emptyRootParams() {
         QTemporaryDir dir;

@@ -62,6 +62,11 @@ private slots:
                                              << "file" << false;
         QTest::newRow("nothing remembered") << ""
                                             << "none" << false;
+        // A hand-edited name that reaches outside PROJECTS opens nothing, though the folder exists.
+        QTest::newRow("outside PROJECTS") << "../MASTER"
+                                          << "dir" << false;
+        QTest::newRow("PROJECTS itself") << "."
+                                         << "dir" << false;
     }
     void rememberedConfiguration() {
         QFETCH(QString, name);

@@ -1,5 +1,7 @@
 #include "shell/app_state.h"
 
+#include "shell/configurations.h"
+
 #include <QDir>
 
 void AppState::startUp(const QString& programDir) {
@@ -10,9 +12,13 @@ void AppState::startUp(const QString& programDir) {
     updateOption = 0;
     settings = ReadSettingsFile(workspace.settingsFile());
     loadLanguage();
-    const QString remembered = QDir(workspace.projectsDir).filePath(settings.activeProject);
-    projectDir = (!settings.activeProject.isEmpty() && QDir(remembered).exists()) ? remembered
-                                                                                  : QString();
+    // A remembered name is reopened only while its folder exists; a hand-edited name that
+    // would reach outside PROJECTS is treated like a vanished one and opens nothing.
+    const QString& name = settings.activeProject;
+    const QString remembered = QDir(workspace.projectsDir).filePath(name);
+    projectDir = (!name.isEmpty() && !leavesProjectsDir(name) && QDir(remembered).exists())
+                     ? remembered
+                     : QString();
     Set_Files();
     rowClipboard.clear();
 }
@@ -23,11 +29,17 @@ void AppState::openProject(const QString& name) {
     Set_Files();
 }
 
-void AppState::Set_Files() { projectFiles = ProjectFiles::of(projectDir); }
+void AppState::Set_Files() {
+    projectFiles = ProjectFiles::of(projectDir);
+}
 
-void AppState::saveSettings() const { Save_Setting(workspace.settingsFile(), settings); }
+void AppState::saveSettings() const {
+    Save_Setting(workspace.settingsFile(), settings);
+}
 
-void AppState::loadLanguage() { LoadLanguage(texts, workspace.languageDir, settings.language); }
+void AppState::loadLanguage() {
+    LoadLanguage(texts, workspace.languageDir, settings.language);
+}
 
 AppState& App() {
     static AppState state;

@@ -2,15 +2,11 @@
 
 #include <QDir>
 
-namespace {
-
 bool leavesProjectsDir(const QString& name) {
     return name == QLatin1String(".") || name == QLatin1String("..") ||
            name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
            name.contains(QChar(0));
 }
-
-} // namespace
 
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
     if (name.isEmpty()) return CreateConfigurationResult::EmptyName;

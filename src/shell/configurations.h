@@ -12,6 +12,9 @@ enum class CreateConfigurationResult {
     InvalidName,   // text 105: the name would leave PROJECTS, or the directory cannot be made
 };
 
+// True for a name that would reach outside PROJECTS: a path separator, a NUL, "." or "..".
+bool leavesProjectsDir(const QString& name);
+
 // Creates <projectsDir>/<name> (one level) and inside it "bin". The name is used as typed,
 // but one that would reach outside projectsDir (a path separator, "." or "..") is refused.
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);

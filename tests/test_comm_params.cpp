@@ -202,24 +202,24 @@ private slots:
     void everyValueRoundTrips() {
         // Every value changed away from its default, then load-save-load.
         CommParams params;
-        const QList<ParamSpec>& specs = commParamSpecs();
-        for (int i = 0; i < specs.size(); ++i) {
-            const ParamSpec& spec = specs[i];
+        const QList<ParamDef>& defs = commParamDefs();
+        for (int i = 0; i < defs.size(); ++i) {
+            const ParamDef& def = defs[i];
             QString text;
-            switch (spec.kind) {
+            switch (def.kind) {
             case ParamKind::Flag:
                 text = QStringLiteral("1");
                 break;
             case ParamKind::Index:
-                text = QString::number(spec.pickList->entries.size() - 1);
+                text = QString::number(def.pickList->entries.size() - 1);
                 break;
             case ParamKind::Item:
-                text = spec.pickList->entries.last();
+                text = def.pickList->entries.last();
                 break;
             default:
-                text = spec.name + QStringLiteral(" <&> ü");
+                text = def.name + QStringLiteral(" <&> ü");
             }
-            QVERIFY2(params.setTextAt(i, text), qPrintable(spec.name));
+            QVERIFY2(params.setTextAt(i, text), qPrintable(def.name));
         }
         params.setIndex(QStringLiteral("Select_Device"), -1);
         SaveCommParams(path(), params);

@@ -42,10 +42,10 @@ int runGet(const QStringList& args) {
         return ExitFailure;
     }
     const CommParams params = LoadCommParams(ProjectFiles::of(dir).parGen);
-    const QList<ParamSpec>& specs = commParamSpecs();
-    for (int i = 0; i < specs.size(); ++i)
+    const QList<ParamDef>& defs = commParamDefs();
+    for (int i = 0; i < defs.size(); ++i)
         if (wanted.isEmpty() || wanted.contains(i))
-            printOut(specs[i].name + u'=' + params.textAt(i));
+            printOut(defs[i].name + u'=' + params.textAt(i));
     return ExitOk;
 }
 

@@ -33,15 +33,15 @@ struct Assignment {
 };
 
 // What a value of each kind accepts, for the usage message.
-QString acceptedValues(const ParamSpec& spec) {
-    switch (spec.kind) {
+QString acceptedValues(const ParamDef& def) {
+    switch (def.kind) {
     case ParamKind::Flag:
         return QStringLiteral("0 or 1");
     case ParamKind::Index:
-        return QStringLiteral("-1 to %1").arg(spec.pickList->entries.size() - 1);
+        return QStringLiteral("-1 to %1").arg(def.pickList->entries.size() - 1);
     case ParamKind::Item:
         return QStringLiteral("one of \"%1\"")
-            .arg(spec.pickList->entries.join(QStringLiteral("\", \"")));
+            .arg(def.pickList->entries.join(QStringLiteral("\", \"")));
     default:
         return QStringLiteral("text without control characters");
     }
@@ -65,9 +65,9 @@ int runSet(const QStringList& args) {
         if (position < 0)
             return usageError(self(), QStringLiteral("unknown parameter \"%1\"").arg(a.name));
         if (!probe.setTextAt(position, a.value))
-            return usageError(
-                self(), QStringLiteral("%1 does not take \"%2\" (it takes %3)")
-                            .arg(a.name, a.value, acceptedValues(commParamSpecs()[position])));
+            return usageError(self(),
+                              QStringLiteral("%1 does not take \"%2\" (it takes %3)")
+                                  .arg(a.name, a.value, acceptedValues(commParamDefs()[position])));
         assignments.append(a);
     }
 

@@ -6,17 +6,17 @@
 
 namespace {
 
-const ParamSpec& specAt(int position) {
-    return commParamSpecs().at(position);
+const ParamDef& defAt(int position) {
+    return commParamDefs().at(position);
 }
 
-int pickListSize(const ParamSpec& spec) {
-    return spec.pickList ? static_cast<int>(spec.pickList->entries.size()) : 0;
+int pickListSize(const ParamDef& def) {
+    return def.pickList ? static_cast<int>(def.pickList->entries.size()) : 0;
 }
 
 // The entry whose text equals the given one, letter case aside; -1 when none does.
-int matchingEntry(const ParamSpec& spec, const QString& text) {
-    const QStringList& entries = spec.pickList->entries;
+int matchingEntry(const ParamDef& def, const QString& text) {
+    const QStringList& entries = def.pickList->entries;
     for (int i = 0; i < entries.size(); ++i)
         if (entries[i].compare(text, Qt::CaseInsensitive) == 0) return i;
     return -1;
@@ -31,15 +31,15 @@ AppError wrongKind(const QString& name) {
 CommParams::CommParams() {
     slots_.resize(count());
     for (int i = 0; i < count(); ++i)
-        readStoredTextAt(i, specAt(i).defaultText);
+        readStoredTextAt(i, defAt(i).defaultText);
 }
 
 void CommParams::readStoredTextAt(int position, const QString& stored) {
-    const ParamSpec& spec = specAt(position);
+    const ParamDef& def = defAt(position);
     Slot& slot = slots_[position];
-    switch (spec.kind) {
+    switch (def.kind) {
     case ParamKind::Flag:
-        if (spec.flagReading == FlagReading::IntegerOne)
+        if (def.flagReading == FlagReading::IntegerOne)
             slot.number = decimalOr(stored, 0) == 1 ? 1 : 0;
         else
             slot.number = stored == QLatin1String("1") ? 1 : 0;
@@ -47,13 +47,13 @@ void CommParams::readStoredTextAt(int position, const QString& stored) {
     case ParamKind::Index: {
         // Text that is not an integer chooses the default entry: position 0, and
         // channel 1 for WiFi_Channel.
-        const int position = decimalOr(stored, decimalOr(spec.defaultText, 0));
-        slot.number = position >= 0 && position < pickListSize(spec) ? position : -1;
+        const int position = decimalOr(stored, decimalOr(def.defaultText, 0));
+        slot.number = position >= 0 && position < pickListSize(def) ? position : -1;
         break;
     }
     case ParamKind::Item: {
-        const int entry = matchingEntry(spec, stored);
-        slot.text = spec.pickList->entries.at(entry < 0 ? 0 : entry);
+        const int entry = matchingEntry(def, stored);
+        slot.text = def.pickList->entries.at(entry < 0 ? 0 : entry);
         break;
     }
     case ParamKind::Octet:
@@ -72,7 +72,7 @@ int CommParams::positionOf(const QString& name) const {
 
 QString CommParams::textAt(int position) const {
     const Slot& slot = slots_.at(position);
-    switch (specAt(position).kind) {
+    switch (defAt(position).kind) {
     case ParamKind::Flag:
     case ParamKind::Index:
         return QString::number(slot.number);
@@ -87,23 +87,23 @@ QString CommParams::text(const QString& name) const {
 
 bool CommParams::setTextAt(int position, const QString& text) {
     if (position < 0 || position >= count()) return false;
-    const ParamSpec& spec = specAt(position);
+    const ParamDef& def = defAt(position);
     Slot& slot = slots_[position];
-    switch (spec.kind) {
+    switch (def.kind) {
     case ParamKind::Flag:
         if (text != QLatin1String("0") && text != QLatin1String("1")) return false;
         slot.number = text == QLatin1String("1") ? 1 : 0;
         return true;
     case ParamKind::Index: {
         const auto chosen = parseDecimal(text);
-        if (!chosen || *chosen < -1 || *chosen >= pickListSize(spec)) return false;
+        if (!chosen || *chosen < -1 || *chosen >= pickListSize(def)) return false;
         slot.number = *chosen;
         return true;
     }
     case ParamKind::Item: {
-        const int entry = matchingEntry(spec, text);
+        const int entry = matchingEntry(def, text);
         if (entry < 0) return false;
-        slot.text = spec.pickList->entries.at(entry);
+        slot.text = def.pickList->entries.at(entry);
         return true;
     }
     default:
@@ -119,39 +119,39 @@ bool CommParams::setText(const QString& name, const QString& text) {
 
 bool CommParams::flag(const QString& name) const {
     const int position = positionOf(name);
-    if (specAt(position).kind != ParamKind::Flag) throw wrongKind(name);
+    if (defAt(position).kind != ParamKind::Flag) throw wrongKind(name);
     return slots_[position].number == 1;
 }
 
 void CommParams::setFlag(const QString& name, bool on) {
     const int position = positionOf(name);
-    if (specAt(position).kind != ParamKind::Flag) throw wrongKind(name);
+    if (defAt(position).kind != ParamKind::Flag) throw wrongKind(name);
     slots_[position].number = on ? 1 : 0;
 }
 
 int CommParams::index(const QString& name) const {
     const int position = positionOf(name);
-    if (specAt(position).kind != ParamKind::Index) throw wrongKind(name);
+    if (defAt(position).kind != ParamKind::Index) throw wrongKind(name);
     return slots_[position].number;
 }
 
 void CommParams::setIndex(const QString& name, int chosen) {
     const int position = positionOf(name);
-    const ParamSpec& spec = specAt(position);
-    if (spec.kind != ParamKind::Index) throw wrongKind(name);
-    slots_[position].number = chosen >= 0 && chosen < pickListSize(spec) ? chosen : -1;
+    const ParamDef& def = defAt(position);
+    if (def.kind != ParamKind::Index) throw wrongKind(name);
+    slots_[position].number = chosen >= 0 && chosen < pickListSize(def) ? chosen : -1;
 }
 
 QString CommParams::value(const QString& name) const {
     const int position = positionOf(name);
-    const ParamKind kind = specAt(position).kind;
+    const ParamKind kind = defAt(position).kind;
     if (kind == ParamKind::Flag || kind == ParamKind::Index) throw wrongKind(name);
     return slots_[position].text;
 }
 
 void CommParams::setValue(const QString& name, const QString& text) {
     const int position = positionOf(name);
-    const ParamKind kind = specAt(position).kind;
+    const ParamKind kind = defAt(position).kind;
     if (kind == ParamKind::Flag || kind == ParamKind::Index || kind == ParamKind::Item)
         throw wrongKind(name);
     slots_[position].text = text;

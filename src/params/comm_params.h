@@ -10,14 +10,14 @@
 // in its pick list, -1 when nothing is chosen (also for a stored position outside the
 // list); an item is one of its entries' own texts.
 //
-// Values are addressed by element name or by position in commParamSpecs(). An unknown
+// Values are addressed by element name or by position in commParamDefs(). An unknown
 // name or a value of another kind is a programming error and throws AppError.
 class CommParams {
 public:
     // Every value at its default: the configuration without ParGen.xml.
     CommParams();
 
-    static int count() { return static_cast<int>(commParamSpecs().size()); }
+    static int count() { return static_cast<int>(commParamDefs().size()); }
 
     // The value as the next save writes it.
     QString text(const QString& name) const;

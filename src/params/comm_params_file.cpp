@@ -36,10 +36,10 @@ CommParams LoadCommParams(const QString& path) {
     if (!QFileInfo::exists(path)) return params;
     const QDomDocument doc = parseXmlFile(path);
     const QDomNode root = rootNode(doc);
-    const QList<ParamSpec>& specs = commParamSpecs();
-    for (int i = 0; i < specs.size(); ++i) {
-        const std::optional<QString> stored = singleText(childElement(root, specs[i].name));
-        params.readStoredTextAt(i, stored.value_or(specs[i].fallbackText));
+    const QList<ParamDef>& defs = commParamDefs();
+    for (int i = 0; i < defs.size(); ++i) {
+        const std::optional<QString> stored = singleText(childElement(root, defs[i].name));
+        params.readStoredTextAt(i, stored.value_or(defs[i].fallbackText));
     }
     return params;
 }
@@ -49,16 +49,16 @@ QByteArray commParamsXml(const CommParams& params, const QString& pathForMessage
     QDomElement root = doc.createElement(ParGenRoot);
     doc.appendChild(root);
     doc.appendChild(doc.createComment(SoftwareVersionComment));
-    const QList<ParamSpec>& specs = commParamSpecs();
-    for (int i = 0; i < specs.size(); ++i) {
+    const QList<ParamDef>& defs = commParamDefs();
+    for (int i = 0; i < defs.size(); ++i) {
         const QString text = params.textAt(i);
         const qsizetype bad = firstCharacterXmlCannotHold(text);
         if (bad >= 0)
             throw AppError::inFile(
                 pathForMessages, QStringLiteral("not written: the value of %1 holds the character "
                                                 "%2, which an XML file cannot hold")
-                                     .arg(specs[i].name, describeCharacterAt(text, bad)));
-        appendValue(doc, root, specs[i].name, text);
+                                     .arg(defs[i].name, describeCharacterAt(text, bad)));
+        appendValue(doc, root, defs[i].name, text);
     }
     return xmlBytes(doc);
 }

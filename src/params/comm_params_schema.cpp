@@ -175,30 +175,30 @@ const Row Rows[] = {
 
 static_assert(std::size(Rows) == 115, "ParGen.xml holds 115 values");
 
-QList<ParamSpec> buildSpecs() {
-    QList<ParamSpec> specs;
+QList<ParamDef> buildDefs() {
+    QList<ParamDef> defs;
     for (const Row& row : Rows) {
         const QString defaultText = QString::fromLatin1(row.defaultText);
-        specs.append({QString::fromLatin1(row.name), row.kind, defaultText,
-                      row.fallbackText ? QString::fromLatin1(row.fallbackText) : defaultText,
-                      row.pickList, row.flagReading});
+        defs.append({QString::fromLatin1(row.name), row.kind, defaultText,
+                     row.fallbackText ? QString::fromLatin1(row.fallbackText) : defaultText,
+                     row.pickList, row.flagReading});
     }
-    return specs;
+    return defs;
 }
 
 } // namespace
 
-const QList<ParamSpec>& commParamSpecs() {
-    static const QList<ParamSpec> specs = buildSpecs();
-    return specs;
+const QList<ParamDef>& commParamDefs() {
+    static const QList<ParamDef> defs = buildDefs();
+    return defs;
 }
 
 int commParamPosition(const QString& name) {
     static const QHash<QString, int> positions = [] {
         QHash<QString, int> map;
-        const QList<ParamSpec>& specs = commParamSpecs();
-        for (int i = 0; i < specs.size(); ++i)
-            map.insert(specs[i].name, i);
+        const QList<ParamDef>& defs = commParamDefs();
+        for (int i = 0; i < defs.size(); ++i)
+            map.insert(defs[i].name, i);
         return map;
     }();
     return positions.value(name, -1);

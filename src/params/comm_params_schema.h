@@ -28,7 +28,7 @@ struct PickList {
     int firstTextIndex = -1;
 };
 
-struct ParamSpec {
+struct ParamDef {
     QString name; // the element name in ParGen.xml
     ParamKind kind;
     QString defaultText;                // the value of a configuration without ParGen.xml
@@ -38,8 +38,8 @@ struct ParamSpec {
 };
 
 // The 115 values of ParGen.xml, in the order the writer emits them.
-const QList<ParamSpec>& commParamSpecs();
-// The position of a value in commParamSpecs(), -1 for an unknown name.
+const QList<ParamDef>& commParamDefs();
+// The position of a value in commParamDefs(), -1 for an unknown name.
 int commParamPosition(const QString& name);
 
 namespace PickLists {

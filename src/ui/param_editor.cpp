@@ -33,8 +33,8 @@ constexpr int CaptionWidth = 160;
 constexpr int RowMargin = 8;
 constexpr int HeaderHeight = 62;
 
-const ParamSpec& specOf(const QString& element) {
-    return commParamSpecs().at(commParamPosition(element));
+const ParamDef& defOf(const QString& element) {
+    return commParamDefs().at(commParamPosition(element));
 }
 
 // A hint that holds no text (an entry without text is a single blank) shows no tooltip.
@@ -44,8 +44,8 @@ QString hintText(const TextTable& texts, int index) {
     return hint.trimmed().isEmpty() ? QString() : hint;
 }
 
-QString octetElement(const ParamRowSpec& spec, int byte) {
-    return spec.octetPrefix + QString::number(byte + 1);
+QString octetElement(const ParamRowDef& def, int byte) {
+    return def.octetPrefix + QString::number(byte + 1);
 }
 
 // The certificate field a "..." button fills, by the value it shows.
@@ -96,9 +96,9 @@ QLabel* addCaption(const QString& rowName, QWidget* rowWidget) {
     return caption;
 }
 
-QCheckBox* addBox(const ParamRowSpec& spec, QWidget* rowWidget) {
+QCheckBox* addBox(const ParamRowDef& def, QWidget* rowWidget) {
     auto* box = new QCheckBox(rowWidget);
-    box->setObjectName(QStringLiteral("CB_") + spec.element);
+    box->setObjectName(QStringLiteral("CB_") + def.element);
     // A caption longer than the row is cut rather than widening the whole panel list.
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     rowWidget->layout()->addWidget(box);
@@ -183,11 +183,11 @@ void TFParGen::buildPanels(QWidget* list) {
     }
     panels->addStretch(1);
 
-    for (const ParamRowSpec& spec : paramRowSpecs()) {
-        ParamCategoryPanel* panel = panels_[static_cast<int>(panelOf(spec.row))];
-        QWidget* rowWidget = buildRow(spec, panel->content());
+    for (const ParamRowDef& def : paramRowDefs()) {
+        ParamCategoryPanel* panel = panels_[static_cast<int>(panelOf(def.row))];
+        QWidget* rowWidget = buildRow(def, panel->content());
         panel->rows()->addWidget(rowWidget);
-        rows_[static_cast<int>(spec.row)] = rowWidget;
+        rows_[static_cast<int>(def.row)] = rowWidget;
     }
 
     connect(panel(ParamPanel::Mqtt), &ParamCategoryPanel::expandedChanged, this,
@@ -196,8 +196,8 @@ void TFParGen::buildPanels(QWidget* list) {
             });
 }
 
-QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
-    const QString rowName = paramRowName(spec.row);
+QWidget* TFParGen::buildRow(const ParamRowDef& def, QWidget* parent) {
+    const QString rowName = paramRowName(def.row);
     auto* rowWidget = new QWidget(parent);
     rowWidget->setObjectName(QStringLiteral("Row_") + rowName);
     rowWidget->setMinimumHeight(RowPitch);
@@ -205,30 +205,30 @@ QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
     layout->setContentsMargins(RowMargin, 0, RowMargin, 0);
     layout->setSpacing(6);
 
-    RowWidgets& widgets = rowWidgets_[static_cast<int>(spec.row)];
-    switch (spec.kind) {
+    RowWidgets& widgets = rowWidgets_[static_cast<int>(def.row)];
+    switch (def.kind) {
     case RowKind::TextField:
         widgets.caption = addCaption(rowName, rowWidget);
-        widgets.field = addLineEdit(spec, rowWidget);
+        widgets.field = addLineEdit(def, rowWidget);
         break;
     case RowKind::Certificate: {
         widgets.caption = addCaption(rowName, rowWidget);
-        QLineEdit* edit = addLineEdit(spec, rowWidget);
+        QLineEdit* edit = addLineEdit(def, rowWidget);
         widgets.field = edit;
         auto* pick = new QToolButton(rowWidget);
-        pick->setObjectName(QStringLiteral("Btn_") + spec.element);
+        pick->setObjectName(QStringLiteral("Btn_") + def.element);
         pick->setText(QStringLiteral("..."));
         pick->setFixedSize(28, 24);
         layout->addWidget(pick);
         widgets.pick = pick;
-        const CertificateField pressed = certificateFieldOf(spec.element);
+        const CertificateField pressed = certificateFieldOf(def.element);
         connect(pick, &QToolButton::clicked, this,
                 [this, pressed, edit] { pickCertificate(pressed, edit); });
         break;
     }
     case RowKind::CheckBox:
-        widgets.box = addBox(spec, rowWidget);
-        fields_.insert(spec.element, widgets.box);
+        widgets.box = addBox(def, rowWidget);
+        fields_.insert(def.element, widgets.box);
         break;
     case RowKind::PickList:
     case RowKind::FixedList: {
@@ -239,14 +239,14 @@ QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list->setMinimumContentsLength(8);
         list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        if (spec.kind == RowKind::FixedList) {
+        if (def.kind == RowKind::FixedList) {
             list->setObjectName(QStringLiteral("CB_") + rowName);
             list->addItem(AutoBaudrate);
         } else {
-            list->setObjectName(QStringLiteral("CB_") + spec.element);
+            list->setObjectName(QStringLiteral("CB_") + def.element);
             // Lists from the text table are filled by Set_Lang.
-            if (spec.list->firstTextIndex < 0) list->addItems(spec.list->entries);
-            fields_.insert(spec.element, list);
+            if (def.list->firstTextIndex < 0) list->addItems(def.list->entries);
+            fields_.insert(def.element, list);
         }
         layout->addWidget(list);
         widgets.field = list;
@@ -254,19 +254,19 @@ QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
     }
     case RowKind::Address:
         widgets.caption = addCaption(rowName, rowWidget);
-        addAddress(spec, rowWidget, widgets);
+        addAddress(def, rowWidget, widgets);
         break;
     case RowKind::BoxAddress:
-        widgets.box = addBox(spec, rowWidget);
+        widgets.box = addBox(def, rowWidget);
         widgets.box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         widgets.box->setFixedWidth(CaptionWidth);
-        fields_.insert(spec.element, widgets.box);
-        addAddress(spec, rowWidget, widgets);
+        fields_.insert(def.element, widgets.box);
+        addAddress(def, rowWidget, widgets);
         break;
     }
     if (widgets.caption && widgets.field) widgets.caption->setBuddy(widgets.field);
 
-    if (changeRunsLayout(spec.row)) {
+    if (changeRunsLayout(def.row)) {
         if (widgets.box)
             connect(widgets.box, &QCheckBox::toggled, this, [this] { layOutOnChange(); });
         else if (auto* list = qobject_cast<QComboBox*>(widgets.field))
@@ -275,24 +275,24 @@ QWidget* TFParGen::buildRow(const ParamRowSpec& spec, QWidget* parent) {
     return rowWidget;
 }
 
-QLineEdit* TFParGen::addLineEdit(const ParamRowSpec& spec, QWidget* parent) {
+QLineEdit* TFParGen::addLineEdit(const ParamRowDef& def, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QStringLiteral("E_") + spec.element);
+    edit->setObjectName(QStringLiteral("E_") + def.element);
     // Passwords are shown as typed.
     edit->setEchoMode(QLineEdit::Normal);
-    if (spec.maxLength > 0 || spec.digitsOnly)
-        edit->setValidator(new InputLimit(spec.maxLength, spec.digitsOnly, edit));
+    if (def.maxLength > 0 || def.digitsOnly)
+        edit->setValidator(new InputLimit(def.maxLength, def.digitsOnly, edit));
     parent->layout()->addWidget(edit);
-    fields_.insert(spec.element, edit);
+    fields_.insert(def.element, edit);
     return edit;
 }
 
-void TFParGen::addAddress(const ParamRowSpec& spec, QWidget* rowWidget, RowWidgets& widgets) {
-    auto* address = new AddressFields(spec.octetPrefix, rowWidget);
+void TFParGen::addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets& widgets) {
+    auto* address = new AddressFields(def.octetPrefix, rowWidget);
     rowWidget->layout()->addWidget(address);
     widgets.bytes = address->bytes();
     for (int i = 0; i < 4; ++i)
-        fields_.insert(octetElement(spec, i), widgets.bytes[i]);
+        fields_.insert(octetElement(def, i), widgets.bytes[i]);
     if (widgets.caption) widgets.caption->setBuddy(widgets.bytes[0]);
 }
 
@@ -326,20 +326,20 @@ void TFParGen::Set_Lang() {
     Btn_Cancel->setText(t.text(403));
     Btn_Cancel->setToolTip(t.text(405));
 
-    for (const ParamRowSpec& spec : paramRowSpecs()) {
-        const RowWidgets& w = rowWidgets_[static_cast<int>(spec.row)];
-        const QString hint = hintText(t, spec.hint);
+    for (const ParamRowDef& def : paramRowDefs()) {
+        const RowWidgets& w = rowWidgets_[static_cast<int>(def.row)];
+        const QString hint = hintText(t, def.hint);
         if (w.caption) {
-            w.caption->setText(t.text(spec.caption));
+            w.caption->setText(t.text(def.caption));
             w.caption->setToolTip(hint);
         }
         if (w.box) {
-            w.box->setText(t.text(spec.caption));
+            w.box->setText(t.text(def.caption));
             w.box->setToolTip(hint);
         }
         if (w.field) w.field->setToolTip(hint);
         for (int i = 0; i < 4; ++i)
-            if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, spec.firstOctetHint + i));
+            if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, def.firstOctetHint + i));
         if (w.pick) w.pick->setToolTip(hint);
     }
     refillTextLists();
@@ -347,12 +347,12 @@ void TFParGen::Set_Lang() {
 
 void TFParGen::refillTextLists() {
     const bool wasLoading = std::exchange(loading_, true);
-    for (const ParamRowSpec& spec : paramRowSpecs()) {
-        if (spec.kind != RowKind::PickList || spec.list->firstTextIndex < 0) continue;
-        auto* list = static_cast<QComboBox*>(rowWidgets_[static_cast<int>(spec.row)].field);
+    for (const ParamRowDef& def : paramRowDefs()) {
+        if (def.kind != RowKind::PickList || def.list->firstTextIndex < 0) continue;
+        auto* list = static_cast<QComboBox*>(rowWidgets_[static_cast<int>(def.row)].field);
         list->clear();
-        for (int i = 0; i < spec.list->entries.size(); ++i)
-            list->addItem(state_.texts.text(spec.list->firstTextIndex + i));
+        for (int i = 0; i < def.list->entries.size(); ++i)
+            list->addItem(state_.texts.text(def.list->firstTextIndex + i));
         list->setCurrentIndex(0);
     }
     loading_ = wasLoading;
@@ -388,7 +388,7 @@ void TFParGen::showValues(const CommParams& values) {
     const bool wasLoading = std::exchange(loading_, true);
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const QString& element = it.key();
-        const ParamSpec& spec = specOf(element);
+        const ParamDef& def = defOf(element);
         if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
             edit->setText(values.value(element));
             edit->setCursorPosition(0);
@@ -396,8 +396,8 @@ void TFParGen::showValues(const CommParams& values) {
             box->setChecked(values.flag(element));
         } else if (auto* list = qobject_cast<QComboBox*>(it.value())) {
             // A stored position outside the list chooses nothing (-1).
-            list->setCurrentIndex(spec.kind == ParamKind::Item
-                                      ? spec.pickList->entries.indexOf(values.value(element))
+            list->setCurrentIndex(def.kind == ParamKind::Item
+                                      ? def.pickList->entries.indexOf(values.value(element))
                                       : values.index(element));
         }
     }
@@ -408,17 +408,17 @@ CommParams TFParGen::values() const {
     CommParams result = values_;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const QString& element = it.key();
-        const ParamSpec& spec = specOf(element);
+        const ParamDef& def = defOf(element);
         if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
             result.setValue(element, edit->text());
         } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
             result.setFlag(element, box->isChecked());
         } else if (auto* list = qobject_cast<QComboBox*>(it.value())) {
             const int chosen = list->currentIndex();
-            if (spec.kind == ParamKind::Index)
+            if (def.kind == ParamKind::Index)
                 result.setIndex(element, chosen);
             else if (chosen >= 0)
-                result.setText(element, spec.pickList->entries.at(chosen));
+                result.setText(element, def.pickList->entries.at(chosen));
         }
     }
     return result;

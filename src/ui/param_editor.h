@@ -12,7 +12,7 @@
 #include <functional>
 
 struct AppState;
-struct ParamRowSpec;
+struct ParamRowDef;
 class UserDialogs;
 class ParamCategoryPanel;
 class QAbstractButton;
@@ -79,9 +79,9 @@ private:
     };
 
     void buildPanels(QWidget* list);
-    QWidget* buildRow(const ParamRowSpec& spec, QWidget* parent);
-    QLineEdit* addLineEdit(const ParamRowSpec& spec, QWidget* parent);
-    void addAddress(const ParamRowSpec& spec, QWidget* rowWidget, RowWidgets& widgets);
+    QWidget* buildRow(const ParamRowDef& def, QWidget* parent);
+    QLineEdit* addLineEdit(const ParamRowDef& def, QWidget* parent);
+    void addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets& widgets);
     void linkPointKeyChains();
     void watchWheel();
     void showValues(const CommParams& values);

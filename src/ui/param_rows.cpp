@@ -7,8 +7,8 @@ namespace {
 using enum ParamRow;
 using K = RowKind;
 
-ParamRowSpec spec(ParamRow row, RowKind kind, int caption, int hint, const char* element = "") {
-    ParamRowSpec s;
+ParamRowDef def(ParamRow row, RowKind kind, int caption, int hint, const char* element = "") {
+    ParamRowDef s;
     s.row = row;
     s.kind = kind;
     s.caption = caption;
@@ -17,46 +17,46 @@ ParamRowSpec spec(ParamRow row, RowKind kind, int caption, int hint, const char*
     return s;
 }
 
-ParamRowSpec field(ParamRow row, int caption, int hint, const char* element, int maxLength = 0,
-                   bool digitsOnly = false) {
-    ParamRowSpec s = spec(row, K::TextField, caption, hint, element);
+ParamRowDef field(ParamRow row, int caption, int hint, const char* element, int maxLength = 0,
+                  bool digitsOnly = false) {
+    ParamRowDef s = def(row, K::TextField, caption, hint, element);
     s.maxLength = maxLength;
     s.digitsOnly = digitsOnly;
     return s;
 }
 
-ParamRowSpec box(ParamRow row, int caption, int hint, const char* element) {
-    return spec(row, K::CheckBox, caption, hint, element);
+ParamRowDef box(ParamRow row, int caption, int hint, const char* element) {
+    return def(row, K::CheckBox, caption, hint, element);
 }
 
-ParamRowSpec list(ParamRow row, int caption, int hint, const char* element,
-                  const PickList& entries) {
-    ParamRowSpec s = spec(row, K::PickList, caption, hint, element);
+ParamRowDef list(ParamRow row, int caption, int hint, const char* element,
+                 const PickList& entries) {
+    ParamRowDef s = def(row, K::PickList, caption, hint, element);
     s.list = &entries;
     return s;
 }
 
-ParamRowSpec address(ParamRow row, int caption, const char* prefix, int firstOctetHint) {
-    ParamRowSpec s = spec(row, K::Address, caption, -1);
+ParamRowDef address(ParamRow row, int caption, const char* prefix, int firstOctetHint) {
+    ParamRowDef s = def(row, K::Address, caption, -1);
     s.octetPrefix = QLatin1String(prefix);
     s.firstOctetHint = firstOctetHint;
     return s;
 }
 
-ParamRowSpec boxAddress(ParamRow row, int caption, int hint, const char* element,
-                        const char* prefix, int firstOctetHint) {
-    ParamRowSpec s = address(row, caption, prefix, firstOctetHint);
+ParamRowDef boxAddress(ParamRow row, int caption, int hint, const char* element, const char* prefix,
+                       int firstOctetHint) {
+    ParamRowDef s = address(row, caption, prefix, firstOctetHint);
     s.kind = K::BoxAddress;
     s.hint = hint;
     s.element = QLatin1String(element);
     return s;
 }
 
-ParamRowSpec certificate(ParamRow row, int caption, int hint, const char* element) {
-    return spec(row, K::Certificate, caption, hint, element);
+ParamRowDef certificate(ParamRow row, int caption, int hint, const char* element) {
+    return def(row, K::Certificate, caption, hint, element);
 }
 
-QList<ParamRowSpec> buildRows() {
+QList<ParamRowDef> buildRows() {
     return {
         // 1. Select Device
         list(DeviceType, 4248, 4249, "Select_Device", PickLists::ConnectionType),
@@ -69,7 +69,7 @@ QList<ParamRowSpec> buildRows() {
         address(SecondaryDns, 4264, "Eth_Conn_Secondary_DNS", 4265),
         // 3. PROFIBUS
         field(ProfibusId, 1959, 1960, "PROFIBUS_ID_Device"),
-        spec(Baudrate, K::FixedList, 1961, 1962),
+        def(Baudrate, K::FixedList, 1961, 1962),
         field(BytesIn, 1963, 1964, "PROFINET_NB_IN"),
         field(BytesOut, 1965, 1966, "PROFINET_NB_OUT"),
         // 4. MQTT
@@ -138,8 +138,8 @@ QList<ParamRowSpec> buildRows() {
 
 } // namespace
 
-const QList<ParamRowSpec>& paramRowSpecs() {
-    static const QList<ParamRowSpec> rows = buildRows();
+const QList<ParamRowDef>& paramRowDefs() {
+    static const QList<ParamRowDef> rows = buildRows();
     return rows;
 }
 

@@ -19,7 +19,7 @@ enum class RowKind {
 };
 
 // One row: its field, the ParGen.xml values it shows and its texts by TextTable index.
-struct ParamRowSpec {
+struct ParamRowDef {
     ParamRow row{};
     RowKind kind{};
     int caption = -1;               // text index of the caption (or the box's text)
@@ -33,7 +33,7 @@ struct ParamRowSpec {
 };
 
 // The rows in panel order, top to bottom.
-const QList<ParamRowSpec>& paramRowSpecs();
+const QList<ParamRowDef>& paramRowDefs();
 
 // The IPv4 rows whose byte fields the point key walks through, one chain after the other
 // in each list: the cable interface, the DNS servers, the Wi-Fi address, the Wi-Fi DHCP.

@@ -14,7 +14,7 @@ public:
     explicit TopicGridModel(TopicList list, QObject* parent = nullptr);
 
     TopicList list() const { return list_; }
-    const TopicColumn& columnSpec(int column) const { return columns_.at(column); }
+    const TopicColumn& columnDef(int column) const { return columns_.at(column); }
     const TextGrid& grid() const { return grid_; }
 
     static int gridRow(const QModelIndex& index) { return index.row() + 1; }

@@ -80,20 +80,20 @@ struct Editor {
 // every pick list of kind index without a choice.
 CommParams unusualValues(bool unchosen) {
     CommParams p;
-    const QList<ParamSpec>& specs = commParamSpecs();
-    for (int i = 0; i < specs.size(); ++i) {
-        const ParamSpec& spec = specs[i];
+    const QList<ParamDef>& defs = commParamDefs();
+    for (int i = 0; i < defs.size(); ++i) {
+        const ParamDef& def = defs[i];
         QString text;
-        switch (spec.kind) {
+        switch (def.kind) {
         case ParamKind::Flag:
             text = i % 2 ? QStringLiteral("1") : QStringLiteral("0");
             break;
         case ParamKind::Index:
-            text = unchosen ? QStringLiteral("-1")
-                            : QString::number(spec.pickList->entries.size() - 1);
+            text =
+                unchosen ? QStringLiteral("-1") : QString::number(def.pickList->entries.size() - 1);
             break;
         case ParamKind::Item:
-            text = spec.pickList->entries.last();
+            text = def.pickList->entries.last();
             break;
         case ParamKind::Octet:
             text = QString::number(i);
@@ -105,7 +105,7 @@ CommParams unusualValues(bool unchosen) {
             text = QStringLiteral("t%1 <&>\"é ").arg(i);
             break;
         }
-        if (!p.setTextAt(i, text)) qFatal("cannot set %s", qPrintable(spec.name));
+        if (!p.setTextAt(i, text)) qFatal("cannot set %s", qPrintable(def.name));
     }
     // The numbers the checks look at, at the ends of their ranges.
     p.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("10000000"));

@@ -9,6 +9,7 @@
 #include "shell/app_settings.h"
 #include "shell/text_table.h"
 #include "shell/workspace.h"
+#include "support/read_only_directory.h"
 #include "support/test_support.h"
 #include "topics/topic_table.h"
 
@@ -136,34 +137,6 @@ std::pair<QByteArray, QByteArray> imagesOf(const QByteArray& parGen, const QByte
     if (error) qWarning("reference compile failed: %s", qPrintable(*error));
     return {bank1, bank2};
 }
-
-// Makes a directory read-only for the test's life: by its permissions, and where those
-// do not bind (tests run as the superuser) by the immutable attribute.
-class ReadOnlyDirectory {
-public:
-    explicit ReadOnlyDirectory(const QString& path) : path_(path) {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
-        if (writable())
-            immutable_ =
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
-    }
-    ~ReadOnlyDirectory() {
-        if (immutable_) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool effective() const { return !writable(); }
-
-private:
-    bool writable() const {
-        QFile probe(QDir(path_).filePath(QStringLiteral("probe")));
-        if (!probe.open(QIODevice::WriteOnly)) return false;
-        probe.close();
-        probe.remove();
-        return true;
-    }
-    QString path_;
-    bool immutable_ = false;
-};
 
 } // namespace
 

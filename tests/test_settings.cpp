@@ -1,5 +1,6 @@
 #include "common/app_error.h"
 #include "shell/app_settings.h"
+#include "support/read_only_directory.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -22,34 +23,6 @@ QByteArray conf(const QByteArray& inner) {
 }
 
 const QString DefaultIp = QStringLiteral("192.168.2.205");
-
-// Makes a directory read-only for the test's life: by its permissions, and where those
-// do not bind (the superuser) by the immutable attribute when the file system has one.
-class ReadOnlyDirectory {
-public:
-    explicit ReadOnlyDirectory(const QString& path) : path_(path) {
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
-        if (writable())
-            immutable_ =
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
-    }
-    ~ReadOnlyDirectory() {
-        if (immutable_) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool effective() const { return !writable(); }
-
-private:
-    bool writable() const {
-        QFile probe(QDir(path_).filePath(QStringLiteral("probe")));
-        if (!probe.open(QIODevice::WriteOnly)) return false;
-        probe.close();
-        probe.remove();
-        return true;
-    }
-    QString path_;
-    bool immutable_ = false;
-};
 
 } // namespace
 

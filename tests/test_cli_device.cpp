@@ -1,5 +1,6 @@
 // The command-line commands "compile" and "gsd".
 
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -9,22 +10,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(QS_CLI_PATH), args);
-    Run run;
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = CliRun;
 
 struct Project {
     QTemporaryDir tmp;
@@ -40,7 +26,7 @@ class TestCliDevice : public QObject {
 private slots:
     void compileWritesBothImages() {
         Project p;
-        const Run run = cli({QStringLiteral("compile"), p.dir});
+        const Run run = runCli({QStringLiteral("compile"), p.dir});
         QCOMPARE(run.exitCode, 0);
         const QString bank1 = QDir::toNativeSeparators(p.file(QStringLiteral("bin/bank1.bin")));
         const QString bank2 = QDir::toNativeSeparators(p.file(QStringLiteral("bin/bank2.bin")));
@@ -56,7 +42,7 @@ private slots:
         writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")),
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"\" "
                       "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-        const Run run = cli({QStringLiteral("compile"), p.dir});
+        const Run run = runCli({QStringLiteral("compile"), p.dir});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("MQTT_Set_Topic.xml")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("QoS")), qPrintable(run.err));
@@ -67,10 +53,10 @@ private slots:
 
     void compileOfAMissingFolder() {
         QTemporaryDir tmp;
-        const Run run = cli({QStringLiteral("compile"), tmp.filePath(QStringLiteral("none"))});
+        const Run run = runCli({QStringLiteral("compile"), tmp.filePath(QStringLiteral("none"))});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("none"))));
-        QCOMPARE(cli({QStringLiteral("compile")}).exitCode, 2);
+        QCOMPARE(runCli({QStringLiteral("compile")}).exitCode, 2);
     }
 
     void gsdWritesTheFile() {
@@ -78,7 +64,7 @@ private slots:
         writeTestFile(p.file(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>244"
                       "</PROFINET_NB_OUT></Par_Gen>");
-        const Run run = cli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant"))});
+        const Run run = runCli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant"))});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.gsd"))),
                  readTestFile(QStringLiteral(QS_TEST_DATA "/gsd/in244_out100.gsd")));
@@ -88,20 +74,20 @@ private slots:
         Project p;
         writeTestFile(p.file(QStringLiteral("ParGen.xml")), "<Par_Gen/>");
         writeTestFile(p.file(QStringLiteral("Plant.gsd")), "old");
-        const Run refused = cli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant"))});
+        const Run refused = runCli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant"))});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(QStringLiteral("--force")), qPrintable(refused.err));
         QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.gsd"))), QByteArray("old"));
 
-        const Run forced = cli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant.gsd")),
-                                QStringLiteral("--force")});
+        const Run forced = runCli({QStringLiteral("gsd"), p.dir,
+                                   p.file(QStringLiteral("Plant.gsd")), QStringLiteral("--force")});
         QCOMPARE(forced.exitCode, 0);
         QVERIFY(readTestFile(p.file(QStringLiteral("Plant.gsd"))).contains("Max_Module=0\r\n"));
     }
 
     void gsdWithoutParGen() {
         Project p;
-        const Run run = cli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant"))});
+        const Run run = runCli({QStringLiteral("gsd"), p.dir, p.file(QStringLiteral("Plant"))});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("Error! Please set the Set Communication "
                                                  "Parameter before to create the GSD file")),

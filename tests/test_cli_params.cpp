@@ -1,3 +1,4 @@
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -6,20 +7,7 @@
 
 namespace {
 
-struct Run {
-    int exit = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QS_CLI_PATH), args);
-    if (!p.waitForFinished(60000)) qFatal("qs40283-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = CliRun;
 
 QByteArray dataFile(const QString& name) {
     return readTestFile(QStringLiteral(QS_TEST_DATA "/params/") + name);
@@ -64,8 +52,8 @@ private slots:
     // ---- get ----
 
     void getAllDefaultsWithoutFile() {
-        const Run r = cli({QStringLiteral("get"), dir_});
-        QCOMPARE(r.exit, 0);
+        const Run r = runCli({QStringLiteral("get"), dir_});
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err, QString());
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 115);
@@ -77,19 +65,19 @@ private slots:
     }
 
     void getNamedInFileOrder() {
-        const Run r = cli({QStringLiteral("get"), dir_, QStringLiteral("WiFi_Channel"),
-                           QStringLiteral("Select_Device"), QStringLiteral("WiFi_Channel")});
-        QCOMPARE(r.exit, 0);
+        const Run r = runCli({QStringLiteral("get"), dir_, QStringLiteral("WiFi_Channel"),
+                              QStringLiteral("Select_Device"), QStringLiteral("WiFi_Channel")});
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("Select_Device=0\nWiFi_Channel=1\n"));
     }
 
     void getShowsWhatTheNextSaveWrites() {
         writeTestFile(parGen(), dataFile(QStringLiteral("hand_edited_ParGen.xml")));
-        const Run r = cli({QStringLiteral("get"), dir_, QStringLiteral("Select_Device"),
-                           QStringLiteral("Eth_Conn_Device_Name"),
-                           QStringLiteral("MQTT_ASync_Send_Time"), QStringLiteral("WiFi_SSID"),
-                           QStringLiteral("TLS_Enable"), QStringLiteral("GSM_GPRS_AUTHTYPE")});
-        QCOMPARE(r.exit, 0);
+        const Run r = runCli({QStringLiteral("get"), dir_, QStringLiteral("Select_Device"),
+                              QStringLiteral("Eth_Conn_Device_Name"),
+                              QStringLiteral("MQTT_ASync_Send_Time"), QStringLiteral("WiFi_SSID"),
+                              QStringLiteral("TLS_Enable"), QStringLiteral("GSM_GPRS_AUTHTYPE")});
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QString::fromUtf8("Select_Device=-1\n"
                                           "Eth_Conn_Device_Name=Plant <A> & \"B\" 'C'\n"
                                           "MQTT_ASync_Send_Time=\n"
@@ -112,8 +100,8 @@ private slots:
         QFETCH(int, exit);
         QFETCH(QString, says);
         args.replaceInStrings(QStringLiteral("DIR"), dir_);
-        const Run r = cli(args);
-        QCOMPARE(r.exit, exit);
+        const Run r = runCli(args);
+        QCOMPARE(r.exitCode, exit);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
     }
@@ -121,14 +109,14 @@ private slots:
     void malformedFileIsReportedWithItsPlace() {
         writeTestFile(parGen(), "<Par_Gen>\n<NTP_Poll_Time>5</NTP>\n</Par_Gen>");
         for (const QString& command : {QStringLiteral("get"), QStringLiteral("check")}) {
-            const Run r = cli({command, dir_});
-            QCOMPARE(r.exit, 1);
+            const Run r = runCli({command, dir_});
+            QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(QDir::toNativeSeparators(parGen()) +
                                     QStringLiteral(", line 2, column")),
                      qPrintable(r.err));
         }
-        const Run r = cli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=5")});
-        QCOMPARE(r.exit, 1);
+        const Run r = runCli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=5")});
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(readTestFile(parGen()),
                  QByteArray("<Par_Gen>\n<NTP_Poll_Time>5</NTP>\n</Par_Gen>"));
     }
@@ -138,28 +126,28 @@ private slots:
     void setSavesWhenTheChecksPass() {
         const QString ssid = QString::fromUtf8("Wärme <&> \"Büro\"");
         const Run r =
-            cli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=60"),
-                 QStringLiteral("WiFi_SSID=") + ssid, QStringLiteral("GSM_GPRS_AUTHTYPE=chap"),
-                 QStringLiteral("Select_Device=-1"), QStringLiteral("TLS_Enable=1"),
-                 QStringLiteral("MQTT_Client_ID=a=b")});
+            runCli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=60"),
+                    QStringLiteral("WiFi_SSID=") + ssid, QStringLiteral("GSM_GPRS_AUTHTYPE=chap"),
+                    QStringLiteral("Select_Device=-1"), QStringLiteral("TLS_Enable=1"),
+                    QStringLiteral("MQTT_Client_ID=a=b")});
         QCOMPARE(r.err, QString());
-        QCOMPARE(r.exit, 0);
-        const Run g = cli({QStringLiteral("get"), dir_, QStringLiteral("WiFi_SSID"),
-                           QStringLiteral("GSM_GPRS_AUTHTYPE"), QStringLiteral("Select_Device"),
-                           QStringLiteral("TLS_Enable"), QStringLiteral("MQTT_Client_ID"),
-                           QStringLiteral("NTP_Poll_Time"), QStringLiteral("Ethernet_IP1")});
+        QCOMPARE(r.exitCode, 0);
+        const Run g = runCli({QStringLiteral("get"), dir_, QStringLiteral("WiFi_SSID"),
+                              QStringLiteral("GSM_GPRS_AUTHTYPE"), QStringLiteral("Select_Device"),
+                              QStringLiteral("TLS_Enable"), QStringLiteral("MQTT_Client_ID"),
+                              QStringLiteral("NTP_Poll_Time"), QStringLiteral("Ethernet_IP1")});
         QCOMPARE(
             g.out,
             QStringLiteral("Select_Device=-1\nMQTT_Client_ID=a=b\nEthernet_IP1=192\nWiFi_SSID=") +
                 ssid +
                 QStringLiteral("\nTLS_Enable=1\nNTP_Poll_Time=60\nGSM_GPRS_AUTHTYPE=CHAP\n"));
         // A second set keeps what the first wrote; the last of two assignments counts.
-        QCOMPARE(cli({QStringLiteral("set"), dir_, QStringLiteral("Ethernet_IP1=10"),
-                      QStringLiteral("Ethernet_IP1=11")})
-                     .exit,
+        QCOMPARE(runCli({QStringLiteral("set"), dir_, QStringLiteral("Ethernet_IP1=10"),
+                         QStringLiteral("Ethernet_IP1=11")})
+                     .exitCode,
                  0);
-        QCOMPARE(cli({QStringLiteral("get"), dir_, QStringLiteral("Ethernet_IP1"),
-                      QStringLiteral("WiFi_SSID")})
+        QCOMPARE(runCli({QStringLiteral("get"), dir_, QStringLiteral("Ethernet_IP1"),
+                         QStringLiteral("WiFi_SSID")})
                      .out,
                  QStringLiteral("Ethernet_IP1=11\nWiFi_SSID=") + ssid + u'\n');
     }
@@ -186,8 +174,8 @@ private slots:
         QFETCH(QString, says);
         writeValidParGen();
         const QByteArray before = readTestFile(parGen());
-        const Run r = cli(QStringList{QStringLiteral("set"), dir_} + assignments);
-        QCOMPARE(r.exit, 2);
+        const Run r = runCli(QStringList{QStringLiteral("set"), dir_} + assignments);
+        QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
         QCOMPARE(readTestFile(parGen()), before);
     }
@@ -195,21 +183,23 @@ private slots:
     void setFailingCheckPrintsItsMessageAndKeepsTheFile() {
         writeValidParGen("<Ethernet_IP1>1</Ethernet_IP1>");
         const QByteArray before = readTestFile(parGen());
-        const Run r = cli({QStringLiteral("set"), dir_, QStringLiteral("PROFIBUS_ID_Device=0"),
-                           QStringLiteral("Ethernet_IP1=256")});
-        QCOMPARE(r.exit, 1);
+        const Run r = runCli({QStringLiteral("set"), dir_, QStringLiteral("PROFIBUS_ID_Device=0"),
+                              QStringLiteral("Ethernet_IP1=256")});
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err,
                  QStringLiteral("Error Ethernet!! IP Address 1 must be between 0 and 255\n"));
         QCOMPARE(readTestFile(parGen()), before);
     }
 
     void newConfigurationNeedsAPollTime() {
-        const Run r = cli({QStringLiteral("set"), dir_, QStringLiteral("MQTT_Server_URL=broker")});
-        QCOMPARE(r.exit, 1);
+        const Run r =
+            runCli({QStringLiteral("set"), dir_, QStringLiteral("MQTT_Server_URL=broker")});
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err,
                  QStringLiteral("Error NTP!! Poll Time must be between 0 and 10000000 seconds\n"));
         QVERIFY(!QFileInfo::exists(parGen()));
-        QCOMPARE(cli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=0")}).exit, 0);
+        QCOMPARE(runCli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=0")}).exitCode,
+                 0);
         // Exactly the defaults file with the poll time typed in.
         QCOMPARE(readTestFile(parGen()),
                  dataFile(QStringLiteral("defaults_ParGen.xml"))
@@ -271,15 +261,15 @@ private slots:
         QFETCH(QString, message);
         if (parGenExtra != "-") writeValidParGen(parGenExtra);
         if (!topicFile.isEmpty()) writeTestFile(topics(), topicFile);
-        const Run r = cli({QStringLiteral("check"), dir_});
+        const Run r = runCli({QStringLiteral("check"), dir_});
         if (message.isEmpty()) {
             QCOMPARE(r.err, QString());
             QCOMPARE(r.out, QStringLiteral("OK\n"));
-            QCOMPARE(r.exit, 0);
+            QCOMPARE(r.exitCode, 0);
         } else {
             QCOMPARE(r.err, message + u'\n');
             QCOMPARE(r.out, QString());
-            QCOMPARE(r.exit, 1);
+            QCOMPARE(r.exitCode, 1);
         }
     }
 
@@ -302,8 +292,8 @@ private slots:
         QFETCH(QStringList, says);
         writeValidParGen();
         writeTestFile(topics(), bytes);
-        const Run r = cli({QStringLiteral("check"), dir_});
-        QCOMPARE(r.exit, 1);
+        const Run r = runCli({QStringLiteral("check"), dir_});
+        QCOMPARE(r.exitCode, 1);
         for (const QString& s : says)
             QVERIFY2(r.err.contains(s), qPrintable(r.err));
         QCOMPARE(readTestFile(topics()), bytes);

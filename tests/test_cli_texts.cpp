@@ -1,4 +1,5 @@
 #include "shell/text_table.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -7,22 +8,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(QS_CLI_PATH), args);
-    Run run;
-    if (!process.waitForFinished(60000)) return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = CliRun;
 
 const QByteArray Bom("\xEF\xBB\xBF");
 
@@ -43,8 +29,8 @@ private slots:
     void printsEveryOverridableText() {
         const Run run = runCli({QStringLiteral("texts")});
         QCOMPARE(run.exitCode, 0);
-        QVERIFY(run.out.startsWith(Bom));
-        const QStringList lines = linesOf(run.out);
+        QVERIFY(run.outBytes.startsWith(Bom));
+        const QStringList lines = linesOf(run.outBytes);
         QCOMPARE(lines.size(), 5100);
         QCOMPARE(lines.at(0), QString::fromUtf8("STR0 = \u00B6Begin\u00B6"));
         QCOMPARE(lines.at(9), QString::fromUtf8("STR9 = \u00B6None Configuration Opened \u00B6"));
@@ -52,8 +38,8 @@ private slots:
         QCOMPARE(lines.at(317), QString::fromUtf8("STR317 = \u00B6 to \u00B6"));
         QCOMPARE(lines.at(5099), QString::fromUtf8("STR5099 = \u00B6 \u00B6"));
         // Exact bytes of one line, the pilcrows as UTF-8.
-        QVERIFY(run.out.contains("\nSTR18 = \xC2\xB6"
-                                 "Error! Project not Valid\xC2\xB6\n"));
+        QVERIFY(run.outBytes.contains("\nSTR18 = \xC2\xB6"
+                                      "Error! Project not Valid\xC2\xB6\n"));
     }
 
     // Loading the output as a language file gives back every text it holds.
@@ -61,7 +47,7 @@ private slots:
         const Run run = runCli({QStringLiteral("texts")});
         QCOMPARE(run.exitCode, 0);
         const QString path = QDir(tmp_.path()).filePath(QStringLiteral("All.lng"));
-        writeTestFile(path, run.out);
+        writeTestFile(path, run.outBytes);
 
         TextTable table;
         table.loadDefaults();
@@ -91,7 +77,7 @@ private slots:
                       "STR5100 = ignored\r\n");
         const Run run = runCli(args);
         QCOMPARE(run.exitCode, 0);
-        const QStringList lines = linesOf(run.out);
+        const QStringList lines = linesOf(run.outBytes);
         QCOMPARE(lines.size(), 5100);
         QCOMPARE(lines.at(12), QString::fromUtf8("STR12 = \u00B6Information über\u00B6"));
         QCOMPARE(lines.at(13), QString::fromUtf8("STR13 = \u00B6 Optionen \u00B6"));
@@ -102,7 +88,7 @@ private slots:
         const QString path = QDir(tmp_.path()).filePath(QStringLiteral("Missing.lng"));
         const Run run = runCli({QStringLiteral("texts"), QStringLiteral("--language"), path});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.outBytes.isEmpty());
         QVERIFY2(run.err.contains(QStringLiteral("Missing.lng")), qPrintable(run.err));
     }
 
@@ -124,14 +110,14 @@ private slots:
         QFETCH(QStringList, args);
         const Run run = runCli(args);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.outBytes.isEmpty());
         QVERIFY2(run.err.contains(QStringLiteral("texts [--language FILE]")), qPrintable(run.err));
     }
 
     void helpNamesTheLimits() {
         const Run run = runCli({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
-        const QString help = QString::fromUtf8(run.out);
+        const QString help = QString::fromUtf8(run.outBytes);
         QVERIFY(help.contains(QStringLiteral("texts [--language FILE]")));
         QVERIFY(help.contains(QStringLiteral("cannot round-trip")));
         QVERIFY(help.contains(QStringLiteral("/#/")));

@@ -1,5 +1,6 @@
 #include "common/xml_read.h"
 #include "device/icmp_echo.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -10,11 +11,7 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = CliRun;
 
 // The tool's program folder is its own folder, so every test runs a copy of it placed in a
 // temporary program folder: the script and the stand-in updater live there.
@@ -27,20 +24,12 @@ public:
     }
 
     Run run(const QStringList& args, const QString& echoHook = QString()) const {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (echoHook.isEmpty())
             env.remove(QStringLiteral("QS40283_TEST_ECHO"));
         else
             env.insert(QStringLiteral("QS40283_TEST_ECHO"), echoHook);
-        process.setProcessEnvironment(env);
-        process.start(path_, args);
-        Run run;
-        if (!process.waitForFinished(60000)) return run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runCli(args, path_, env);
     }
 
 private:

@@ -1,11 +1,11 @@
 #include "shell/configurations.h"
 
+#include "common/file_names.h"
+
 #include <QDir>
 
 bool leavesProjectsDir(const QString& name) {
-    return name == QLatin1String(".") || name == QLatin1String("..") ||
-           name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-           name.contains(QChar(0));
+    return !name.isEmpty() && !isBareFileName(name);
 }
 
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {

@@ -1,4 +1,5 @@
 #include "topics/mqtt_image_pargen.h"
+#include "common/file_names.h"
 
 #include "common/atomic_file.h"
 #include "common/int_read.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr quint32 ProtocolMode = 2;
 constexpr quint32 SingleSubscribeBit = 0x100;
-
-bool isBareFileName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && name != u"." && name != u"..";
-}
 
 // The file's lines, each ended by CR LF, whatever line breaks the file used.
 QString withCrLfLines(const QString& text) {

@@ -1,7 +1,7 @@
 #include "topics/mqtt_image_pargen.h"
-#include "common/file_names.h"
 
 #include "common/atomic_file.h"
+#include "common/file_names.h"
 #include "common/int_read.h"
 #include "common/xml_read.h"
 

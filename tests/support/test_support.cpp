@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QTest>
 
-QString makeTempDir(QTemporaryDir& dir) { return dir.path(); }
-
 void writeTestFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);

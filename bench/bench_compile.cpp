@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
 #include <sys/resource.h>
 
 namespace {
@@ -159,6 +160,23 @@ void BM_ParseBothFiles(benchmark::State& state) {
     reportPeakMemory(state);
 }
 BENCHMARK(BM_ParseBothFiles)->Unit(benchmark::kMillisecond);
+
+// The floor the compile run is measured against: libxml2 building and freeing a tree of both
+// files, as `xmllint --noout` does.
+void BM_LibXml2Floor(benchmark::State& state) {
+    const Configuration& c = configuration();
+    const QByteArray parGenPath = QFile::encodeName(c.parGenPath());
+    const QByteArray topicPath = QFile::encodeName(c.topicPath());
+    for (auto _ : state) {
+        for (const QByteArray& path : {parGenPath, topicPath}) {
+            xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NONET);
+            if (!doc) qFatal("libxml2 cannot read %s", path.constData());
+            xmlFreeDoc(doc);
+        }
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_LibXml2Floor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

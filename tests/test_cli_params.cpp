@@ -1,5 +1,6 @@
 #include "support/cli_run.h"
 #include "support/test_support.h"
+#include "support/topic_files.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,12 +20,6 @@ QByteArray publishRow(const QByteArray& topic, const QByteArray& more) {
 }
 const QByteArray GoodPublish =
     "DataType=\"Int\" Dimension=\"2\" Position=\"0\" Template=\"$VALUE$\"";
-
-QByteArray topicFile(const QByteArray& publishRows,
-                     const QByteArray& subscribeRows = QByteArray()) {
-    return "<MQTT_Set_Topic><MQTT_Publish>" + publishRows + "</MQTT_Publish><MQTT_Subscribe>" +
-           subscribeRows + "</MQTT_Subscribe></MQTT_Set_Topic>";
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "common/xml_read.h"
 #include "device/icmp_echo.h"
 #include "support/cli_run.h"
+#include "support/stand_in_updater.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -37,16 +38,6 @@ private:
     QString path_;
 };
 
-// A stand-in updater that notes its arguments and working folder beside itself and ends with
-// exit status 7.
-void writeStandInUpdater(const QString& programDir) {
-    const QString program = QDir(programDir).filePath(QStringLiteral("Ethernet_Update"));
-    writeTestFile(program, "#!/bin/sh\n"
-                           "echo \"args:$#\" >> \"$(dirname \"$0\")/updater-runs.txt\"\n"
-                           "exit 7\n");
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser);
-}
-
 } // namespace
 
 class TestCliUpdate : public QObject {
@@ -74,7 +65,7 @@ private slots:
         QVERIFY(QDir().mkpath(QDir(projectDir_).filePath(QStringLiteral("bin"))));
         for (const char* name : {"Ethernet_Update.xml", "updater-runs.txt", "Ethernet_Update"})
             QFile::remove(inProgramDir(name));
-        writeStandInUpdater(programDir_);
+        writeStandInUpdater(QDir(programDir_).filePath(QStringLiteral("Ethernet_Update")), 7);
     }
 
     void updaterRunsAfterAnAnswer() {

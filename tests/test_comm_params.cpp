@@ -1,5 +1,6 @@
 #include "common/app_error.h"
 #include "params/comm_params_file.h"
+#include "support/par_gen_files.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@ QByteArray dataFile(const QString& name) {
     const QByteArray bytes = readTestFile(QDir(DataDir).filePath(name));
     if (bytes.isEmpty()) qFatal("missing test data %s", qPrintable(name));
     return bytes;
-}
-
-// A ParGen.xml holding only the given elements inside Par_Gen.
-QByteArray parGenWith(const QByteArray& elements) {
-    return "<Par_Gen>" + elements + "</Par_Gen>";
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_header.h"
 #include "images/mqtt_image_text.h"
+#include "support/par_gen_files.h"
 #include "support/test_support.h"
+#include "support/topic_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +16,6 @@
 #include <QTest>
 
 namespace {
-
-// <Par_Gen> with the given elements in order.
-QByteArray parGen(const QList<std::pair<QString, QString>>& elements) {
-    QString xml = QStringLiteral("<Par_Gen>");
-    for (const auto& [name, value] : elements)
-        xml += QStringLiteral("<%1>%2</%1>").arg(name, value.toHtmlEscaped());
-    return (xml + QStringLiteral("</Par_Gen>")).toUtf8();
-}
 
 // The image built the way the compile run builds it; parGenXml empty means no ParGen.xml,
 // topicXml empty means no MQTT_Set_Topic.xml.
@@ -42,14 +36,11 @@ QByteArray buildImage(const QByteArray& parGenXml, const QByteArray& topicXml,
     return buffer.left(length);
 }
 
-QByteArray topicFile(const QString& publishRows, const QString& subscribeRows,
-                     const QString& allowCrLf = QStringLiteral("N")) {
-    return QStringLiteral("<MQTT_Set_Topic><MQTT_Publish>%1</MQTT_Publish>"
-                          "<MQTT_Subscribe>%2</MQTT_Subscribe>"
-                          "<MQTT_Options><Option_Allow_CR_LF>%3</Option_Allow_CR_LF>"
-                          "</MQTT_Options></MQTT_Set_Topic><!--SW_VERSION = 1.001-->")
-        .arg(publishRows, subscribeRows, allowCrLf)
-        .toUtf8();
+// The rules given, with Option_Allow_CR_LF allowCrLf.
+QByteArray topicRules(const QString& publishRows, const QString& subscribeRows,
+                      const QString& allowCrLf = QStringLiteral("N")) {
+    return topicFile(publishRows.toUtf8(), subscribeRows.toUtf8(),
+                     topicOptions(allowCrLf.toUtf8()));
 }
 
 const QString PublishT = QStringLiteral(
@@ -125,7 +116,7 @@ private slots:
     }
 
     void onePublishRule() {
-        const QByteArray image = buildImage(parGen({}), topicFile(PublishT, QString()));
+        const QByteArray image = buildImage(parGen({}), topicRules(PublishT, QString()));
         const QByteArray expected = emptyTextHeader("02000000"
                                                     "0A000000",
                                                     "5B07",
@@ -295,7 +286,7 @@ private slots:
                                 "0000"
                                 "00"                       // 261 IP, port, protocol
                                 "780D0A2456414C55452400"); // 268 template keeps CR LF
-        QCOMPARE(buildImage(parGen({}), topicFile(QString(), row)).toHex(), expected.toHex());
+        QCOMPARE(buildImage(parGen({}), topicRules(QString(), row)).toHex(), expected.toHex());
     }
 
     void withoutParGenOnlyTheFirstSubscribeRuleCounts() {
@@ -328,7 +319,7 @@ private slots:
                                                         "0000"
                                                         "00"               // 259
                                                         "4078302E384000"); // 266 "@x0.8@"
-        QCOMPARE(buildImage({}, topicFile(QString(), rows)).toHex(), expected.toHex());
+        QCOMPARE(buildImage({}, topicRules(QString(), rows)).toHex(), expected.toHex());
     }
 
     void lineBreaks_data() {
@@ -343,7 +334,7 @@ private slots:
         QFETCH(QByteArray, templateBytes);
         const QString row = QStringLiteral(
             R"(<row Topic="t&#13;&#10;" Retained="y" QoS="1" Template="a&#13;&#10;b" Mnemonic=""/>)");
-        const QByteArray image = buildImage(parGen({}), topicFile(row, QString(), option));
+        const QByteArray image = buildImage(parGen({}), topicRules(row, QString(), option));
         // Publish record at 221: the empty description points at 220, the topic "t" (line
         // break removed whatever the option) sits at 270, the template at 272.
         const QByteArray recordStart = QByteArray::fromHex("DC000800"
@@ -363,7 +354,7 @@ private slots:
         const QString rows = QStringLiteral(R"(<row Topic="a" Retained="N" QoS="0" Mnemonic=""/>)"
                                             R"(<row Topic="" Retained="N" QoS="1" Mnemonic=""/>)"
                                             R"(<row Topic="c" Retained="N" QoS="2" Mnemonic=""/>)");
-        const QByteArray image = buildImage(parGen({}), topicFile(rows, QString()));
+        const QByteArray image = buildImage(parGen({}), topicRules(rows, QString()));
         QCOMPARE(image.mid(113, 8).toHex(), QByteArray("03000000dd000800"));
         // Second record at 270: topic reference all zero; QoS 1.
         QCOMPARE(image.mid(274, 12).toHex(), QByteArray(24, '0'));
@@ -395,7 +386,7 @@ private slots:
         const QString row = QStringLiteral(R"(<row Topic="t" Retained="N" QoS="0" Mnemonic="" )"
                                            R"(OnTimer="%1" Time="%2"/>)")
                                 .arg(onTimer, time);
-        const QByteArray image = buildImage(parGen({}), topicFile(row, QString()));
+        const QByteArray image = buildImage(parGen({}), topicRules(row, QString()));
         QCOMPARE(image.mid(221 + 41, 8).toHex(), timerAndOptions);
     }
 
@@ -403,7 +394,7 @@ private slots:
         // "ä" is two UTF-8 bytes; its reference carries length 2.
         const QString row =
             QStringLiteral(R"(<row Topic="ä" Retained="N" QoS="0" Mnemonic="" Template=""/>)");
-        const QByteArray image = buildImage(parGen({}), topicFile(row, QString()));
+        const QByteArray image = buildImage(parGen({}), topicRules(row, QString()));
         QCOMPARE(image.mid(225, 12).toHex(), QByteArray("0e010800020000000e010800"));
         // An empty template stays empty: it points at the zero byte at 220.
         QCOMPARE(image.mid(221 + 25, 4).toHex(), QByteArray("dc000800"));
@@ -415,20 +406,20 @@ private slots:
         QTest::addColumn<QStringList>("inMessage");
         const QString ok = QStringLiteral(R"(<row Topic="t" Retained="N" QoS="0" Mnemonic=""/>)");
         QTest::newRow("empty QoS")
-            << topicFile(ok + R"(<row Topic="t" Retained="N" QoS="" Mnemonic=""/>)", {})
+            << topicRules(ok + R"(<row Topic="t" Retained="N" QoS="" Mnemonic=""/>)", {})
             << QStringList{"MQTT_Publish", "row 2", "QoS"};
-        QTest::newRow("QoS not a number") << topicFile({}, R"(<row Topic="t" QoS="x"/>)")
+        QTest::newRow("QoS not a number") << topicRules({}, R"(<row Topic="t" QoS="x"/>)")
                                           << QStringList{"MQTT_Subscribe", "row 1", "\"x\""};
         for (const char* missing : {"Topic", "Retained", "QoS", "Mnemonic"}) {
             QString row = ok;
             row.replace(QRegularExpression(QStringLiteral(" %1=\"[^\"]*\"").arg(missing)),
                         QString());
             QTest::newRow(qPrintable(QStringLiteral("publish without %1").arg(missing)))
-                << topicFile(ok + row, {}) << QStringList{"MQTT_Publish", "row 2", missing};
+                << topicRules(ok + row, {}) << QStringList{"MQTT_Publish", "row 2", missing};
         }
-        QTest::newRow("subscribe without Topic") << topicFile({}, R"(<row QoS="0"/>)")
+        QTest::newRow("subscribe without Topic") << topicRules({}, R"(<row QoS="0"/>)")
                                                  << QStringList{"MQTT_Subscribe", "row 1", "Topic"};
-        QTest::newRow("subscribe without QoS") << topicFile({}, R"(<row Topic="t"/>)")
+        QTest::newRow("subscribe without QoS") << topicRules({}, R"(<row Topic="t"/>)")
                                                << QStringList{"MQTT_Subscribe", "row 1", "QoS"};
         QTest::newRow("no publish list")
             << QByteArray("<MQTT_Set_Topic><MQTT_Subscribe/></MQTT_Set_Topic>")
@@ -523,7 +514,7 @@ private slots:
         const QString row =
             QStringLiteral(R"(<row Topic="a" QoS="0" DataType="Int" Dimension="8" Position="100" )"
                            R"(Template="@b0.8@-@b16.8@"/>)");
-        const QByteArray image = buildImage(parGen({}), topicFile(QString(), row));
+        const QByteArray image = buildImage(parGen({}), topicRules(QString(), row));
         // Record at 221 + 12 + 2 + 4 = 239.
         QCOMPARE(image.mid(239, 12).toHex(), QByteArray("000000000400000001000000"));
     }

@@ -2,6 +2,7 @@
 // image's layout table (offset, width, reset value, element, fallback).
 
 #include "images/fill_from_pargen.h"
+#include "support/par_gen_files.h"
 #include "support/test_support.h"
 
 #include <QTest>
@@ -35,10 +36,6 @@ QByteArray emitted(const QByteArray& parGen) {
     if (buffer.left(4) != "\xAA\xAA\xAA\xAA" || buffer.right(4) != "\xAA\xAA\xAA\xAA")
         qFatal("bytes outside the image were touched");
     return buffer.mid(4, 2048);
-}
-
-QByteArray withRoot(const QString& body) {
-    return (QStringLiteral("<Par_Gen>") + body + QStringLiteral("</Par_Gen>")).toUtf8();
 }
 
 // 2048 zero bytes with the given runs of hexadecimal bytes at their offsets.
@@ -113,8 +110,8 @@ private slots:
             << QByteArray("<!--x--><Par_Gen><PROFINET_NB_IN>7</PROFINET_NB_IN></Par_Gen>")
             << fallbacks;
         QTest::newRow("elements ignored by the image")
-            << withRoot(elements("Select_Device=2;MQTT_Topic_DALI_Answer=x;GSM_GPRS_PIN=1234;"
-                                 "MQTT_Enable_Reprogram=1;WiFi_IP2_IP1=9"))
+            << parGenWith(elements("Select_Device=2;MQTT_Topic_DALI_Answer=x;GSM_GPRS_PIN=1234;"
+                                   "MQTT_Enable_Reprogram=1;WiFi_IP2_IP1=9"))
             << fallbacks;
     }
     void wholeImage() {
@@ -259,13 +256,13 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, offset);
         QFETCH(QByteArray, bytes);
-        const QByteArray image = emitted(withRoot(body));
+        const QByteArray image = emitted(parGenWith(body));
         QCOMPARE(image.mid(offset, bytes.size() / 2).toHex(), bytes);
     }
 
     void checksumIsTheSumOfTheOtherBytes() {
         // Every text field full of 0xFF characters: the sum grows large but stays exact.
-        const QByteArray image = emitted(withRoot(elements(
+        const QByteArray image = emitted(parGenWith(elements(
             "WiFi_SSID=" + QString(32, QChar(0xFF)) + ";WiFi_PWD=" + QString(64, QChar(0xFF)) +
             ";Eth_Conn_Device_Name=" + QString(31, QChar(0xFF)))));
         // The fallback image sums to 7558; 127 characters of 255 add 32385.

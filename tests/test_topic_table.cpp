@@ -1,5 +1,6 @@
 #include "common/app_error.h"
 #include "support/test_support.h"
+#include "support/topic_files.h"
 #include "topics/topic_table.h"
 
 #include <QDir>
@@ -69,12 +70,6 @@ QByteArray publishRow(const QByteArray& attributes) {
 }
 const QByteArray FullPublish = "Topic=\"t\" Retained=\"Y\" QoS=\"0\" Mnemonic=\"m\"";
 const QByteArray FullSubscribe = "Topic=\"s\" Retained=\"N\" QoS=\"1\" Mnemonic=\"n\"";
-
-QByteArray topicFile(const QByteArray& publishRows, const QByteArray& subscribeRows,
-                     const QByteArray& options = QByteArray()) {
-    return "<MQTT_Set_Topic><MQTT_Publish>" + publishRows + "</MQTT_Publish><MQTT_Subscribe>" +
-           subscribeRows + "</MQTT_Subscribe>" + options + "</MQTT_Set_Topic>";
-}
 
 } // namespace
 

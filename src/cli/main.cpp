@@ -7,8 +7,10 @@
 namespace {
 
 void printHelp() {
-    printOut(QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
-    printOut(QStringLiteral("A configuration is named by its directory (for example PROJECTS/Plant A)."));
+    printOut(
+        QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
+    printOut(QStringLiteral(
+        "A configuration is named by its directory (for example PROJECTS/Plant A)."));
     printOut(QString());
     printOut(QStringLiteral("usage:"));
     QList<CliCommand> sorted = registeredCommands();
@@ -20,7 +22,8 @@ void printHelp() {
             printOut(QStringLiteral("      %1").arg(line));
     }
     printOut(QString());
-    printOut(QStringLiteral("Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+    printOut(QStringLiteral(
+        "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
 }
 
 } // namespace
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
             return ExitFailure;
         }
     }
-    printErr(QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
+    printErr(
+        QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
     return ExitUsage;
 }

@@ -9,14 +9,16 @@
 void writeFileAtomically(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError::inFile(path, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
+        throw AppError::inFile(path,
+                               QStringLiteral("cannot be written (%1)").arg(file.errorString()));
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw AppError::inFile(path, QStringLiteral("cannot be written (%1)").arg(reason));
     }
     if (!file.commit())
-        throw AppError::inFile(path, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
+        throw AppError::inFile(path,
+                               QStringLiteral("cannot be written (%1)").arg(file.errorString()));
 }
 
 QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
@@ -29,13 +31,15 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
     if (!file.open(QIODevice::ReadOnly))
         throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
     if (file.size() > maxBytes)
-        throw AppError::inFile(path, QStringLiteral("is too large (%1 bytes; at most %2 are accepted)")
-                                         .arg(file.size())
-                                         .arg(maxBytes));
+        throw AppError::inFile(path,
+                               QStringLiteral("is too large (%1 bytes; at most %2 are accepted)")
+                                   .arg(file.size())
+                                   .arg(maxBytes));
     // Read at most one byte more than allowed: a file that grows meanwhile is still bounded.
     QByteArray data = file.read(maxBytes + 1);
     if (data.size() > maxBytes)
-        throw AppError::inFile(path, QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
+        throw AppError::inFile(path,
+                               QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
     if (file.error() != QFileDevice::NoError)
         throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
     return data;

@@ -21,7 +21,9 @@ QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessage
     return doc;
 }
 
-QDomNode rootNode(const QDomDocument& doc) { return doc.firstChild(); }
+QDomNode rootNode(const QDomDocument& doc) {
+    return doc.firstChild();
+}
 
 QDomElement childElement(const QDomNode& parent, const QString& name) {
     if (parent.isNull()) return {};

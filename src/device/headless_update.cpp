@@ -1,7 +1,7 @@
 #include "device/headless_update.h"
 
 #include "common/app_error.h"
-#include "device/update_script.h"
+#include "device/update_road.h"
 #include "images/image_compiler.h"
 
 #include <QDir>
@@ -35,17 +35,15 @@ HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
     report(bytesLine(files.bank2, compiler.mqttImageBytes().size()));
 
     HeadlessUpdateResult result;
-    report(QStringLiteral("Testing the connection to %1 ...").arg(request.address));
-    result.ping = sendPing(echo, request.address);
-    if (!result.ping.reachable) return result;
-    report(QStringLiteral("%1 answers").arg(request.address));
-
-    Compile_XML_Parameter_New_Boot(request.address, request.option, request.readBack, workspace,
-                                   request.projectDir);
-    result.scriptWritten = true;
-    report(QStringLiteral("%1 written").arg(QDir::toNativeSeparators(workspace.updateScript())));
-
-    report(QStringLiteral("Starting %1").arg(QDir::toNativeSeparators(workspace.updaterProgram())));
-    result.updater = startProgramAndWait(workspace.updaterProgram(), QString(), false, limit);
+    UpdateRoadHooks hooks;
+    hooks.progress = progress;
+    hooks.startUpdater = [&](const QString& program) {
+        result.updater = startProgramAndWait(program, QString(), false, limit);
+    };
+    const UpdateRoadResult road =
+        runUpdateRoad({request.projectDir, request.address, request.option, request.readBack},
+                      workspace, echo, hooks);
+    result.ping = road.ping;
+    result.scriptWritten = road.scriptWritten;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "common/user_dialogs.h"
 #include "common/xml_read.h"
 #include "gsd/gsd_file.h"
+#include "params/param_names.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
@@ -26,8 +27,7 @@ qint32 sizeOf(const QDomNode& root, const QString& name) {
 GsdSizes ReadGsdSizes(const QString& parGenPath) {
     const QDomDocument doc = parseXmlFile(parGenPath);
     const QDomNode root = rootNode(doc);
-    return {sizeOf(root, QStringLiteral("PROFINET_NB_OUT")),
-            sizeOf(root, QStringLiteral("PROFINET_NB_IN"))};
+    return {sizeOf(root, ParamName::PROFINET_NB_OUT), sizeOf(root, ParamName::PROFINET_NB_IN)};
 }
 
 QString generateGsd(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts) {

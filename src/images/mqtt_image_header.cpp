@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/file_names.h"
+#include "params/param_names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,38 +66,38 @@ void FillMqttHeader(TMQTT& m, const ParGenValues& v, const QString& certificates
     };
 
     TMQTTPacket_ConnectData& c = m.Connect_Data;
-    m.Mode = ProtocolMode |
-             (v.flag(QStringLiteral("MQTT_Enable_Single_Subscribe")) ? SingleSubscribeBit : 0);
-    m.Time_Poll = u32("MQTT_ASync_Send_Time", 10);
-    m.Server_Address = text("MQTT_Server_URL");
-    m.Server_Port = u16("MQTT_Server_Port", 1883);
-    c.ClientID.CString = text("MQTT_Client_ID");
-    c.KeepAliveInterval = u16("MQTT_Keep_Alive", 0);
-    c.CleanSession = u8("MQTT_Clean_Session", 0);
-    c.WillFlag = u8("MQTT_WillFlag", 0);
-    c.Will.TopicName.CString = text("MQTT_Will_Topic_Name");
-    c.Will.WillMessage.CString = text("MQTT_Will_Message");
-    c.Will.Retained = u8("MQTT_Will_Retained", 0);
-    c.Will.QoS = u8("MQTT_Will_QoS", 0);
-    m.onconnectFlag = u8("MQTT_PublishTopicConnection", 0);
-    m.onconnect.topicName.CString = text("MQTT_Connection_Topic_Name");
-    m.onconnect.conn_message.CString = text("MQTT_Connection_Message");
-    m.onconnect.reteined = u8("MQTT_Connection_Retained", 0);
+    m.Mode =
+        ProtocolMode | (v.flag(ParamName::MQTT_Enable_Single_Subscribe) ? SingleSubscribeBit : 0);
+    m.Time_Poll = u32(ParamName::MQTT_ASync_Send_Time, 10);
+    m.Server_Address = text(ParamName::MQTT_Server_URL);
+    m.Server_Port = u16(ParamName::MQTT_Server_Port, 1883);
+    c.ClientID.CString = text(ParamName::MQTT_Client_ID);
+    c.KeepAliveInterval = u16(ParamName::MQTT_Keep_Alive, 0);
+    c.CleanSession = u8(ParamName::MQTT_Clean_Session, 0);
+    c.WillFlag = u8(ParamName::MQTT_WillFlag, 0);
+    c.Will.TopicName.CString = text(ParamName::MQTT_Will_Topic_Name);
+    c.Will.WillMessage.CString = text(ParamName::MQTT_Will_Message);
+    c.Will.Retained = u8(ParamName::MQTT_Will_Retained, 0);
+    c.Will.QoS = u8(ParamName::MQTT_Will_QoS, 0);
+    m.onconnectFlag = u8(ParamName::MQTT_PublishTopicConnection, 0);
+    m.onconnect.topicName.CString = text(ParamName::MQTT_Connection_Topic_Name);
+    m.onconnect.conn_message.CString = text(ParamName::MQTT_Connection_Message);
+    m.onconnect.reteined = u8(ParamName::MQTT_Connection_Retained, 0);
     m.onconnect.qos = 0;
-    c.Username.CString = text("MQTT_Username");
-    c.Password.CString = text("MQTT_Password");
+    c.Username.CString = text(ParamName::MQTT_Username);
+    c.Password.CString = text(ParamName::MQTT_Password);
     m.topic_answer_dali = TMQTTString();
 
-    m.TLS_Flag = u32("TLS_Enable", 0);
-    m.TLS_Server_Authentication = u32("TLS_En_Server_Auth", 0);
-    m.TLS_Server_Cert = certificate("TLS_Server_Auth_Certificate");
-    m.TLS_Client_Authentication = u32("TLS_En_Client_Auth", 0);
-    m.TLS_CA_Cert = certificate("TLS_Client_CA_Certificate");
-    m.TLS_Client_Cert = certificate("TLS_Client_Auth_Certificate");
-    m.TLS_Client_Key = certificate("TLS_Client_Auth_Key");
-    m.TLS_Client_Key_Pass = text("TLS_Client_Auth_Key_Password");
+    m.TLS_Flag = u32(ParamName::TLS_Enable, 0);
+    m.TLS_Server_Authentication = u32(ParamName::TLS_En_Server_Auth, 0);
+    m.TLS_Server_Cert = certificate(ParamName::TLS_Server_Auth_Certificate);
+    m.TLS_Client_Authentication = u32(ParamName::TLS_En_Client_Auth, 0);
+    m.TLS_CA_Cert = certificate(ParamName::TLS_Client_CA_Certificate);
+    m.TLS_Client_Cert = certificate(ParamName::TLS_Client_Auth_Certificate);
+    m.TLS_Client_Key = certificate(ParamName::TLS_Client_Auth_Key);
+    m.TLS_Client_Key_Pass = text(ParamName::TLS_Client_Auth_Key_Password);
     m.TLS_Client_Key_Password = 0;
 
-    m.NTP_Server_Address = text("NTP_Server_URL");
-    m.NTP_Server_Poll = u32("NTP_Poll_Time", 1000);
+    m.NTP_Server_Address = text(ParamName::NTP_Server_URL);
+    m.NTP_Server_Poll = u32(ParamName::NTP_Poll_Time, 1000);
 }

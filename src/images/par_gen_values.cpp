@@ -2,8 +2,11 @@
 
 #include "common/int_read.h"
 #include "common/xml_read.h"
+#include "params/comm_params_schema.h"
 
 std::optional<QString> ParGenValues::text(const QString& name) const {
+    // A name outside the schema is a misspelling in this program, never a property of the file.
+    Q_ASSERT_X(commParamPosition(name) >= 0, "ParGenValues::text", qPrintable(name));
     return singleText(childElement(root_, name));
 }
 

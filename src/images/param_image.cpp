@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/int_read.h"
 #include "images/par_gen_values.h"
+#include "params/param_names.h"
 
 #include <QStringList>
 
@@ -68,52 +69,53 @@ void FillParamImage(ParamImage& image, const ParGenValues& v) {
     image.setBytes(O::CableAddress, address(v, QStringLiteral("Ethernet_IP"), {192, 168, 0, 10}));
     image.setBytes(O::CableMask, address(v, QStringLiteral("Ethernet_SM"), {255, 255, 255, 0}));
     const Octets cableGateway = address(v, QStringLiteral("Ethernet_GAT"), {192, 168, 0, 1});
-    image.setBytes(O::CableGateway, flag("Ethernet_EN_GAT") ? cableGateway : AllOnes);
+    image.setBytes(O::CableGateway, flag(ParamName::Ethernet_EN_GAT) ? cableGateway : AllOnes);
 
     // PROFIBUS
-    image.setU32(O::OutputAreaSize, static_cast<quint32>(number("PROFINET_NB_OUT", 244)));
-    image.setU32(O::InputAreaSize, static_cast<quint32>(number("PROFINET_NB_IN", 244)));
-    image.setU8(O::StationAddress, static_cast<quint8>(number("PROFIBUS_ID_Device", 10)));
+    image.setU32(O::OutputAreaSize, static_cast<quint32>(number(ParamName::PROFINET_NB_OUT, 244)));
+    image.setU32(O::InputAreaSize, static_cast<quint32>(number(ParamName::PROFINET_NB_IN, 244)));
+    image.setU8(O::StationAddress, static_cast<quint8>(number(ParamName::PROFIBUS_ID_Device, 10)));
 
     // Wi-Fi network name and pass phrase are cut to their fields.
-    putText(image, O::WifiSsid, 32, v.textOr(QStringLiteral("WiFi_SSID")), 32);
-    putText(image, O::WifiPassPhrase, 64, v.textOr(QStringLiteral("WiFi_PWD")), 64);
+    putText(image, O::WifiSsid, 32, v.textOr(ParamName::WiFi_SSID), 32);
+    putText(image, O::WifiPassPhrase, 64, v.textOr(ParamName::WiFi_PWD), 64);
 
-    image.setU16(O::DhcpFlags, static_cast<quint16>((flag("Eth_Conn_DHCP_Cable") ? 0x1 : 0) |
-                                                    (flag("Eth_Conn_DHCP_WiFi") ? 0x2 : 0)));
+    image.setU16(O::DhcpFlags,
+                 static_cast<quint16>((flag(ParamName::Eth_Conn_DHCP_Cable) ? 0x1 : 0) |
+                                      (flag(ParamName::Eth_Conn_DHCP_WiFi) ? 0x2 : 0)));
 
     // The access-point group counts only in access-point mode (mode byte 0).
-    image.setU8(O::WifiMode, static_cast<quint8>(number("WiFi_Type", 0)));
+    image.setU8(O::WifiMode, static_cast<quint8>(number(ParamName::WiFi_Type, 0)));
     if (image.u8(O::WifiMode) == 0) {
-        image.setU8(O::ApDhcpServer, static_cast<quint8>(number("WiFi_EN_DHCP", 0)));
-        image.setU8(O::ApSecurity, static_cast<quint8>(number("WiFi_Secure_Type", 0)));
+        image.setU8(O::ApDhcpServer, static_cast<quint8>(number(ParamName::WiFi_EN_DHCP, 0)));
+        image.setU8(O::ApSecurity, static_cast<quint8>(number(ParamName::WiFi_Secure_Type, 0)));
         image.setU32(O::ApDhcpFirstAddress,
                      packedAddress(v, QStringLiteral("WiFi_DHCP_First_IP"), {192, 168, 0, 200}));
         image.setU32(O::ApDhcpMask,
                      packedAddress(v, QStringLiteral("WiFi_DHCP_SM"), {255, 255, 255, 0}));
-        image.setU32(O::ApLeaseTime, static_cast<quint32>(number("WiFi_Lease_Time", 86400)));
+        image.setU32(O::ApLeaseTime,
+                     static_cast<quint32>(number(ParamName::WiFi_Lease_Time, 86400)));
         // The element holds the pick-list position (clients - 1); without it, ten clients.
         std::optional<qint32> position;
-        if (const auto t = v.text(QStringLiteral("WiFi_Max_Client")))
-            position = parseWideInteger(*t);
+        if (const auto t = v.text(ParamName::WiFi_Max_Client)) position = parseWideInteger(*t);
         image.setU8(O::ApMaxClients,
                     position ? static_cast<quint8>(static_cast<quint32>(*position) + 1) : 10);
-        image.setU8(O::ApChannel, static_cast<quint8>(number("WiFi_Channel", 1)));
+        image.setU8(O::ApChannel, static_cast<quint8>(number(ParamName::WiFi_Channel, 1)));
         image.setU8(O::ApAutoChannel, image.u8(O::ApChannel) == 0 ? 1 : 0);
     }
 
     image.setBytes(O::WifiAddress, address(v, QStringLiteral("WiFi_IP"), {192, 168, 0, 100}));
     image.setBytes(O::WifiMask, address(v, QStringLiteral("WiFi_SM"), {255, 255, 255, 0}));
     const Octets wifiGateway = address(v, QStringLiteral("WiFi_GAT"), {192, 168, 0, 1});
-    image.setBytes(O::WifiGateway, flag("WiFi_EN_Gateway") ? wifiGateway : AllOnes);
+    image.setBytes(O::WifiGateway, flag(ParamName::WiFi_EN_Gateway) ? wifiGateway : AllOnes);
     // This model has one protocol, so the second Wi-Fi group is never read: it stays zero.
     for (int i = 0; i < 12; ++i)
         image.setU8(O::SecondWifiGroup + i, 0);
 
     // The device name keeps at least one closing zero.
-    putText(image, O::DeviceName, 32, v.textOr(QStringLiteral("Eth_Conn_Device_Name")), 31);
+    putText(image, O::DeviceName, 32, v.textOr(ParamName::Eth_Conn_Device_Name), 31);
 
-    if (flag("Eth_Conn_Enable_DNS")) {
+    if (flag(ParamName::Eth_Conn_Enable_DNS)) {
         image.setBytes(O::SecondaryDns,
                        address(v, QStringLiteral("Eth_Conn_Secondary_DNS"), {8, 8, 4, 4}));
         image.setBytes(O::PrimaryDns,

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/user_dialogs.h"
+#include "params/param_names.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,13 +24,13 @@ bool isAlreadyInFolder(const QString& picked, const QString& target) {
 QString certificateElement(CertificateField field) {
     switch (field) {
     case CertificateField::ServerCertificate:
-        return QStringLiteral("TLS_Server_Auth_Certificate");
+        return ParamName::TLS_Server_Auth_Certificate;
     case CertificateField::CaCertificate:
-        return QStringLiteral("TLS_Client_CA_Certificate");
+        return ParamName::TLS_Client_CA_Certificate;
     case CertificateField::ClientCertificate:
-        return QStringLiteral("TLS_Client_Auth_Certificate");
+        return ParamName::TLS_Client_Auth_Certificate;
     case CertificateField::ClientKey:
-        return QStringLiteral("TLS_Client_Auth_Key");
+        return ParamName::TLS_Client_Auth_Key;
     }
     return {};
 }

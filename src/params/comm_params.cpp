@@ -47,8 +47,8 @@ void CommParams::readStoredTextAt(int position, const QString& stored) {
     case ParamKind::Index: {
         // Text that is not an integer chooses the default entry: position 0, and
         // channel 1 for WiFi_Channel.
-        const int position = decimalOr(stored, decimalOr(def.defaultText, 0));
-        slot.number = position >= 0 && position < pickListSize(def) ? position : -1;
+        const int chosen = decimalOr(stored, decimalOr(def.defaultText, 0));
+        slot.number = chosen >= 0 && chosen < pickListSize(def) ? chosen : -1;
         break;
     }
     case ParamKind::Item: {

@@ -2,6 +2,7 @@
 
 #include "common/int_read.h"
 #include "common/user_dialogs.h"
+#include "params/param_names.h"
 #include "texts/text_table.h"
 
 namespace {
@@ -34,29 +35,29 @@ bool always(const CommParams&) {
     return true;
 }
 bool dnsEnabled(const CommParams& p) {
-    return p.flag(QStringLiteral("Eth_Conn_Enable_DNS"));
+    return p.flag(ParamName::Eth_Conn_Enable_DNS);
 }
 bool cableGateway(const CommParams& p) {
-    return p.flag(QStringLiteral("Ethernet_EN_GAT"));
+    return p.flag(ParamName::Ethernet_EN_GAT);
 }
 
 // The Wi-Fi checks apply whatever the connection type; their choice follows the mode.
 bool accessPoint(const CommParams& p) {
-    return p.index(QStringLiteral("WiFi_Type")) == 0;
+    return p.index(ParamName::WiFi_Type) == 0;
 }
 bool wifiGateway(const CommParams& p) {
-    return p.flag(QStringLiteral("WiFi_EN_Gateway"));
+    return p.flag(ParamName::WiFi_EN_Gateway);
 }
 bool accessPointGateway(const CommParams& p) {
     return accessPoint(p) && wifiGateway(p);
 }
 bool accessPointDhcp(const CommParams& p) {
-    return accessPoint(p) && p.flag(QStringLiteral("WiFi_EN_DHCP"));
+    return accessPoint(p) && p.flag(ParamName::WiFi_EN_DHCP);
 }
 // In any other mode the address fields are checked only while they can be edited, that
 // is while the Wi-Fi interface does not take its address by DHCP.
 bool stationStatic(const CommParams& p) {
-    return !accessPoint(p) && !p.flag(QStringLiteral("Eth_Conn_DHCP_WiFi"));
+    return !accessPoint(p) && !p.flag(ParamName::Eth_Conn_DHCP_WiFi);
 }
 bool stationStaticGateway(const CommParams& p) {
     return stationStatic(p) && wifiGateway(p);
@@ -71,16 +72,15 @@ const QList<CheckGroup>& checkGroups() {
         {cableGateway, address("Ethernet_GAT", 584)},
         {accessPoint, address("WiFi_IP", 5187) + address("WiFi_SM", 5191)},
         {accessPointGateway, address("WiFi_GAT", 5195)},
-        {accessPointDhcp,
-         address("WiFi_DHCP_First_IP", 5199) + address("WiFi_DHCP_SM", 5203) +
-             QList<RangeCheck>{{QStringLiteral("WiFi_Lease_Time"), 1, 99999999, 5207}}},
+        {accessPointDhcp, address("WiFi_DHCP_First_IP", 5199) + address("WiFi_DHCP_SM", 5203) +
+                              QList<RangeCheck>{{ParamName::WiFi_Lease_Time, 1, 99999999, 5207}}},
         {stationStatic, address("WiFi_IP", 5208) + address("WiFi_SM", 5212)},
         {stationStaticGateway, address("WiFi_GAT", 5216)},
-        {always, {{QStringLiteral("NTP_Poll_Time"), 0, 10000000, 618}}},
+        {always, {{ParamName::NTP_Poll_Time, 0, 10000000, 618}}},
         {always,
-         {{QStringLiteral("PROFIBUS_ID_Device"), 1, 125, 1967},
-          {QStringLiteral("PROFINET_NB_IN"), 0, 244, 1968},
-          {QStringLiteral("PROFINET_NB_OUT"), 0, 244, 1969}}},
+         {{ParamName::PROFIBUS_ID_Device, 1, 125, 1967},
+          {ParamName::PROFINET_NB_IN, 0, 244, 1968},
+          {ParamName::PROFINET_NB_OUT, 0, 244, 1969}}},
     };
     return groups;
 }

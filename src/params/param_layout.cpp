@@ -1,6 +1,7 @@
 #include "params/param_layout.h"
 
 #include "params/comm_params.h"
+#include "params/param_names.h"
 
 #include <QStringList>
 
@@ -15,22 +16,9 @@ constexpr std::array<ParamRow, ParamPanelCount> FirstRows = {
 };
 
 const QStringList& rowNames() {
-    static const QStringList names =
-        QStringLiteral("DeviceType DeviceName DhcpCable DhcpWiFi EnableDns PrimaryDns SecondaryDns "
-                       "ProfibusId Baudrate BytesIn BytesOut "
-                       "ServerUrl ServerPort ClientId KeepAlive CleanSession "
-                       "WillFlag WillTopic WillMessage WillRetained WillQoS "
-                       "PublishConnection ConnectionTopic ConnectionMessage ConnectionRetained "
-                       "MqttUsername MqttPassword SingleSubscribe "
-                       "EthernetAddress EthernetMask EthernetGateway "
-                       "TlsEnable ServerAuth ServerCertificate ClientAuth "
-                       "CaCertificate ClientCertificate ClientKey ClientKeyPassword "
-                       "NtpServer NtpPollTime "
-                       "WiFiMode WiFiAddress WiFiMask WiFiGateway Ssid SecureType WiFiPassword "
-                       "WiFiDhcp DhcpFirstAddress DhcpMask LeaseTime MaxClient Channel "
-                       "Pin Apn AuthType SimUsername SimPassword SecondSim "
-                       "Pin2 Apn2 AuthType2 SimUsername2 SimPassword2 MainSim")
-            .split(QLatin1Char(' '));
+#define QS_PARAM_ROW_NAME(name) QStringLiteral(#name),
+    static const QStringList names{QS_PARAM_ROWS(QS_PARAM_ROW_NAME)};
+#undef QS_PARAM_ROW_NAME
     return names;
 }
 
@@ -46,17 +34,16 @@ void enable(ParamLayout& layout, std::initializer_list<ParamRow> rows, bool enab
 
 void layOutWiFi(ParamLayout& layout, const CommParams& v) {
     // Any mode but the access point (station, or no mode chosen) takes the station layout.
-    const bool accessPoint = v.index(QStringLiteral("WiFi_Type")) == 0;
+    const bool accessPoint = v.index(ParamName::WiFi_Type) == 0;
     const std::initializer_list<ParamRow> addressRows = {WiFiAddress, WiFiMask, WiFiGateway};
     if (accessPoint) {
         // The access point has no DHCP client, and its address is checked before saving
         // whatever the DHCP-for-Wi-Fi box says: the user must be able to correct it.
         enable(layout, addressRows, true);
-        layout[WiFiPassword].visible = v.index(QStringLiteral("WiFi_Secure_Type")) != 0;
-        show(layout, {DhcpFirstAddress, DhcpMask, LeaseTime},
-             v.flag(QStringLiteral("WiFi_EN_DHCP")));
+        layout[WiFiPassword].visible = v.index(ParamName::WiFi_Secure_Type) != 0;
+        show(layout, {DhcpFirstAddress, DhcpMask, LeaseTime}, v.flag(ParamName::WiFi_EN_DHCP));
     } else {
-        enable(layout, addressRows, !v.flag(QStringLiteral("Eth_Conn_DHCP_WiFi")));
+        enable(layout, addressRows, !v.flag(ParamName::Eth_Conn_DHCP_WiFi));
         show(layout,
              {SecureType, WiFiDhcp, DhcpFirstAddress, DhcpMask, LeaseTime, MaxClient, Channel},
              false);
@@ -79,7 +66,7 @@ QString paramRowName(ParamRow row) {
 ParamLayout paramLayout(const CommParams& v) {
     ParamLayout layout; // every row shown and enabled, every panel the user's
     auto flag = [&v](const char* name) { return v.flag(QLatin1String(name)); };
-    const int connection = v.index(QStringLiteral("Select_Device"));
+    const int connection = v.index(ParamName::Select_Device);
 
     // Ethernet Connection: DHCP for Wi-Fi only means something with a Wi-Fi connection.
     layout[DhcpWiFi].enabled = connection == 1;
@@ -88,25 +75,26 @@ ParamLayout paramLayout(const CommParams& v) {
     layout[Baudrate].enabled = false;
 
     // MQTT
-    show(layout, {WillTopic, WillMessage, WillRetained, WillQoS}, flag("MQTT_WillFlag"));
+    show(layout, {WillTopic, WillMessage, WillRetained, WillQoS}, flag(ParamName::MQTT_WillFlag));
     show(layout, {ConnectionTopic, ConnectionMessage, ConnectionRetained},
-         flag("MQTT_PublishTopicConnection"));
+         flag(ParamName::MQTT_PublishTopicConnection));
 
     // Ethernet: the static settings serve only while the cable takes no address by DHCP.
-    enable(layout, {EthernetAddress, EthernetMask, EthernetGateway}, !flag("Eth_Conn_DHCP_Cable"));
+    enable(layout, {EthernetAddress, EthernetMask, EthernetGateway},
+           !flag(ParamName::Eth_Conn_DHCP_Cable));
 
     // TLS
-    const bool tls = flag("TLS_Enable");
+    const bool tls = flag(ParamName::TLS_Enable);
     show(layout, {ServerAuth, ClientAuth}, tls);
-    layout[ServerCertificate].visible = tls && flag("TLS_En_Server_Auth");
+    layout[ServerCertificate].visible = tls && flag(ParamName::TLS_En_Server_Auth);
     show(layout, {CaCertificate, ClientCertificate, ClientKey, ClientKeyPassword},
-         tls && flag("TLS_En_Client_Auth"));
+         tls && flag(ParamName::TLS_En_Client_Auth));
 
     layOutWiFi(layout, v);
 
     // GSM / GPRS / LTE
     show(layout, {Pin2, Apn2, AuthType2, SimUsername2, SimPassword2, MainSim},
-         flag("GSM_GPRS_ENABLE_SECOND_SIM"));
+         flag(ParamName::GSM_GPRS_ENABLE_SECOND_SIM));
 
     // The optional links: a connection type without a known entry uses the cable only.
     auto force = [&layout](ParamPanel panel, bool used) {

@@ -23,83 +23,87 @@ inline constexpr int ParamPanelCount = 9;
 // The rows the editor shows, panel by panel, each panel's rows top to bottom. The values
 // this model never shows (MQTT send time, DALI topic, reprogramming, the second Wi-Fi
 // address) have no row.
-enum class ParamRow {
-    // Select Device
-    DeviceType,
-    // Ethernet Connection
-    DeviceName,
-    DhcpCable,
-    DhcpWiFi,
-    EnableDns,
-    PrimaryDns,
-    SecondaryDns,
-    // PROFIBUS
-    ProfibusId,
-    Baudrate,
-    BytesIn,
-    BytesOut,
-    // MQTT
-    ServerUrl,
-    ServerPort,
-    ClientId,
-    KeepAlive,
-    CleanSession,
-    WillFlag,
-    WillTopic,
-    WillMessage,
-    WillRetained,
-    WillQoS,
-    PublishConnection,
-    ConnectionTopic,
-    ConnectionMessage,
-    ConnectionRetained,
-    MqttUsername,
-    MqttPassword,
-    SingleSubscribe,
-    // Ethernet (the cable interface)
-    EthernetAddress,
-    EthernetMask,
-    EthernetGateway,
-    // TLS
-    TlsEnable,
-    ServerAuth,
-    ServerCertificate,
-    ClientAuth,
-    CaCertificate,
-    ClientCertificate,
-    ClientKey,
-    ClientKeyPassword,
-    // NTP
-    NtpServer,
-    NtpPollTime,
-    // Wi-Fi
-    WiFiMode,
-    WiFiAddress,
-    WiFiMask,
-    WiFiGateway,
-    Ssid,
-    SecureType,
-    WiFiPassword,
-    WiFiDhcp,
-    DhcpFirstAddress,
-    DhcpMask,
-    LeaseTime,
-    MaxClient,
-    Channel,
-    // GSM / GPRS / LTE
-    Pin,
-    Apn,
-    AuthType,
-    SimUsername,
-    SimPassword,
-    SecondSim,
-    Pin2,
-    Apn2,
-    AuthType2,
-    SimUsername2,
-    SimPassword2,
-    MainSim,
-};
+// One X(name) per row; the enum and paramRowName() are both made from this list.
+#define QS_PARAM_ROWS(X)                                                                           \
+    /* Select Device */                                                                            \
+    X(DeviceType)                                                                                  \
+    /* Ethernet Connection */                                                                      \
+    X(DeviceName)                                                                                  \
+    X(DhcpCable)                                                                                   \
+    X(DhcpWiFi)                                                                                    \
+    X(EnableDns)                                                                                   \
+    X(PrimaryDns)                                                                                  \
+    X(SecondaryDns)                                                                                \
+    /* PROFIBUS */                                                                                 \
+    X(ProfibusId)                                                                                  \
+    X(Baudrate)                                                                                    \
+    X(BytesIn)                                                                                     \
+    X(BytesOut)                                                                                    \
+    /* MQTT */                                                                                     \
+    X(ServerUrl)                                                                                   \
+    X(ServerPort)                                                                                  \
+    X(ClientId)                                                                                    \
+    X(KeepAlive)                                                                                   \
+    X(CleanSession)                                                                                \
+    X(WillFlag)                                                                                    \
+    X(WillTopic)                                                                                   \
+    X(WillMessage)                                                                                 \
+    X(WillRetained)                                                                                \
+    X(WillQoS)                                                                                     \
+    X(PublishConnection)                                                                           \
+    X(ConnectionTopic)                                                                             \
+    X(ConnectionMessage)                                                                           \
+    X(ConnectionRetained)                                                                          \
+    X(MqttUsername)                                                                                \
+    X(MqttPassword)                                                                                \
+    X(SingleSubscribe)                                                                             \
+    /* Ethernet (the cable interface) */                                                           \
+    X(EthernetAddress)                                                                             \
+    X(EthernetMask)                                                                                \
+    X(EthernetGateway)                                                                             \
+    /* TLS */                                                                                      \
+    X(TlsEnable)                                                                                   \
+    X(ServerAuth)                                                                                  \
+    X(ServerCertificate)                                                                           \
+    X(ClientAuth)                                                                                  \
+    X(CaCertificate)                                                                               \
+    X(ClientCertificate)                                                                           \
+    X(ClientKey)                                                                                   \
+    X(ClientKeyPassword)                                                                           \
+    /* NTP */                                                                                      \
+    X(NtpServer)                                                                                   \
+    X(NtpPollTime)                                                                                 \
+    /* Wi-Fi */                                                                                    \
+    X(WiFiMode)                                                                                    \
+    X(WiFiAddress)                                                                                 \
+    X(WiFiMask)                                                                                    \
+    X(WiFiGateway)                                                                                 \
+    X(Ssid)                                                                                        \
+    X(SecureType)                                                                                  \
+    X(WiFiPassword)                                                                                \
+    X(WiFiDhcp)                                                                                    \
+    X(DhcpFirstAddress)                                                                            \
+    X(DhcpMask)                                                                                    \
+    X(LeaseTime)                                                                                   \
+    X(MaxClient)                                                                                   \
+    X(Channel)                                                                                     \
+    /* GSM / GPRS / LTE */                                                                         \
+    X(Pin)                                                                                         \
+    X(Apn)                                                                                         \
+    X(AuthType)                                                                                    \
+    X(SimUsername)                                                                                 \
+    X(SimPassword)                                                                                 \
+    X(SecondSim)                                                                                   \
+    X(Pin2)                                                                                        \
+    X(Apn2)                                                                                        \
+    X(AuthType2)                                                                                   \
+    X(SimUsername2)                                                                                \
+    X(SimPassword2)                                                                                \
+    X(MainSim)
+
+#define QS_PARAM_ROW_ENUMERATOR(name) name,
+enum class ParamRow { QS_PARAM_ROWS(QS_PARAM_ROW_ENUMERATOR) };
+#undef QS_PARAM_ROW_ENUMERATOR
 inline constexpr int ParamRowCount = static_cast<int>(ParamRow::MainSim) + 1;
 
 ParamPanel panelOf(ParamRow row);

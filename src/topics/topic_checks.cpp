@@ -3,6 +3,7 @@
 #include "common/int_read.h"
 #include "common/user_dialogs.h"
 #include "common/xml_read.h"
+#include "params/param_names.h"
 #include "texts/text_table.h"
 
 #include <QFileInfo>
@@ -98,8 +99,8 @@ TopicByteCounts ReadTopicByteCounts(const QString& parGenPath) {
     if (!QFileInfo::exists(parGenPath)) return counts;
     const QDomDocument doc = parseXmlFile(parGenPath);
     const QDomNode root = rootNode(doc);
-    counts.Byte_IN = byteCount(root, QStringLiteral("PROFINET_NB_IN"));
-    counts.Byte_OUT = byteCount(root, QStringLiteral("PROFINET_NB_OUT"));
+    counts.Byte_IN = byteCount(root, ParamName::PROFINET_NB_IN);
+    counts.Byte_OUT = byteCount(root, ParamName::PROFINET_NB_OUT);
     return counts;
 }
 

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/xml_characters.h"
 #include "common/xml_read.h"
+#include "params/comm_params_file.h"
 
 #include <QFileInfo>
 
@@ -228,7 +229,7 @@ QByteArray topicTableXml(const TopicTable& table, const QString& pathForMessages
                     table.Option_Allow_CR_LF ? QStringLiteral("Y") : QStringLiteral("N"));
     xml.close(1, QStringLiteral("MQTT_Options"));
     xml.close(0, QStringLiteral("MQTT_Set_Topic"));
-    xml.comment(QStringLiteral("SW_VERSION = 1.001"));
+    xml.comment(SoftwareVersionComment);
     return xml.bytes();
 }
 

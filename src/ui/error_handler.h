@@ -9,10 +9,17 @@
 // The program's general error handler: runs one step of the user's; an error the step does
 // not handle itself (AppError, or any other exception) ends the step and its message is
 // shown in an error box. The program goes on.
+//
+// The one way to reach it: every signal handler of ours wraps its work in
+// runStep(dialogs_, [this] { ...Click(); }) where it is connected, and the work itself
+// simply throws AppError (no catching to show the message by hand). A dialog's opening
+// (FormShow of the two editors) throws too when a project file cannot be loaded: the main
+// window's step, itself run through runStep, then shows the message and the editor stays
+// closed.
 void runStep(UserDialogs& dialogs, const std::function<void()>& step);
 
-// The last line of defence: an exception that escapes an event handler is shown the same way
-// instead of ending the program. Every handler of ours already runs its work through runStep.
+// The last line of defence: an exception that escapes an event handler anyway is shown the
+// same way instead of ending the program.
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv, UserDialogs& dialogs);

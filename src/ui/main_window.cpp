@@ -175,10 +175,10 @@ void MainWindow::Set_Lang() {
         PictureButton* button;
         int caption;
         int hint;
-    } steps[] = {{Btn_New, 15, 22},          {Btn_Open, 16, 23},
-                 {Btn_Prm_Gen, 20, 24},      {Btn_MQTT_Set_Topic, 21, 25},
-                 {Btn_PROFIBUS_GSD, 52, 53}, {Btn_CreateBin, 17, 26}};
-    for (const auto& step : steps) {
+    } stepButtons[] = {{Btn_New, 15, 22},          {Btn_Open, 16, 23},
+                       {Btn_Prm_Gen, 20, 24},      {Btn_MQTT_Set_Topic, 21, 25},
+                       {Btn_PROFIBUS_GSD, 52, 53}, {Btn_CreateBin, 17, 26}};
+    for (const auto& step : stepButtons) {
         step.button->setText(t.text(step.caption));
         step.button->setToolTip(t.text(step.hint));
     }

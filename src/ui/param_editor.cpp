@@ -364,23 +364,15 @@ void ParamEditor::layOutOnChange() {
     if (!loading_) Move_GroupBoxs();
 }
 
-bool ParamEditor::FormShow() {
-    CommParams loaded;
-    try {
-        loaded = LoadCommParams(state_.projectFiles.parGen);
-    } catch (const AppError& error) {
-        dialogs_.showError(error.message());
-        return false;
-    }
-    values_ = loaded;
+void ParamEditor::FormShow() {
+    values_ = LoadCommParams(state_.projectFiles.parGen);
     showValues(values_);
     Move_GroupBoxs();
     panelList_->verticalScrollBar()->setValue(0);
-    return true;
 }
 
 int ParamEditor::execFor(const std::function<int(QDialog&)>& run) {
-    if (!FormShow()) return QDialog::Rejected;
+    FormShow();
     return run ? run(*this) : exec();
 }
 
@@ -449,13 +441,9 @@ void ParamEditor::Move_GroupBoxs() {
 void ParamEditor::Btn_OKClick() {
     const CommParams edited = values();
     if (!checkCommParams(edited, state_.texts, dialogs_)) return;
-    try {
-        SaveCommParams(state_.projectFiles.parGen, edited);
-    } catch (const AppError& error) {
-        // The values entered stay on screen.
-        dialogs_.showError(error.message());
-        return;
-    }
+    // A file that cannot be written is reported by the general handler; the values entered
+    // stay on screen.
+    SaveCommParams(state_.projectFiles.parGen, edited);
     values_ = edited;
     accept();
 }

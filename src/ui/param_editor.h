@@ -37,12 +37,12 @@ public:
     ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // The opening: loads ParGen.xml of the open configuration (the defaults without one)
-    // and lays the panels out. A file that cannot be read is shown as an error and gives
-    // false: the editor must not open then, or its OK would overwrite the damaged file with
+    // and lays the panels out. A file that cannot be read throws AppError before anything
+    // changes: the editor must not open then, or its OK would overwrite the damaged file with
     // whatever it shows.
-    bool FormShow();
+    void FormShow();
     // The main window's step: FormShow, then the dialog runs modally through `run` (exec
-    // when empty). Returns Rejected without showing anything when loading failed.
+    // when empty). A file that cannot be read throws AppError and the dialog does not run.
     int execFor(const std::function<int(QDialog&)>& run = {});
 
     void Set_Lang();

@@ -10,9 +10,9 @@
 #include "ui/topic_template_dialog.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
+#include "workspace/workspace.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,9 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString TopicFileName = QStringLiteral("MQTT_Set_Topic.xml");
-const QString ParGenFileName = QStringLiteral("ParGen.xml");
 
 constexpr int TextDeleteRowQuestion = 723;
 
@@ -70,16 +67,17 @@ void TopicEditor::buildControls() {
     Btn_OK = addButton(this, "Btn_OK", {ClientWidth - 8 - 96 - 6 - 96, top, 96, 28});
     Btn_Cancel = addButton(this, "Btn_Cancel", {ClientWidth - 8 - 96, top, 96, 28});
 
-    connect(Btn_OK, &QPushButton::clicked, this, [this] { handle([this] { Btn_OKClick(); }); });
+    connect(Btn_OK, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Delete_Row, &QPushButton::clicked, this,
-            [this] { handle([this] { Btn_DeleteRowClick(); }); });
+            [this] { runStep(dialogs_, [this] { Btn_DeleteRowClick(); }); });
     connect(Btn_Insert_Row, &QPushButton::clicked, this,
-            [this] { handle([this] { Btn_InsertRowClick(); }); });
+            [this] { runStep(dialogs_, [this] { Btn_InsertRowClick(); }); });
     connect(Btn_Copy_Row, &QPushButton::clicked, this,
-            [this] { handle([this] { Btn_CopyRowClick(); }); });
+            [this] { runStep(dialogs_, [this] { Btn_CopyRowClick(); }); });
     connect(Btn_Paste_Row, &QPushButton::clicked, this,
-            [this] { handle([this] { Btn_PasteRowClick(); }); });
+            [this] { runStep(dialogs_, [this] { Btn_PasteRowClick(); }); });
 }
 
 TopicGridView* TopicEditor::addTable(TopicList list) {
@@ -94,14 +92,11 @@ TopicGridView* TopicEditor::addTable(TopicList list) {
                                                    : QStringLiteral("ACG_Subscribe"));
     layout->addWidget(view);
     PageControl->addTab(page, QString());
-    connect(
-        view, &TopicGridView::templateCellDoubleClicked, this,
-        [this, view](int row, int column) { handle([&] { Show_Form_Topic(view, row, column); }); });
+    connect(view, &TopicGridView::templateCellDoubleClicked, this,
+            [this, view](int row, int column) {
+                runStep(dialogs_, [&] { Show_Form_Topic(view, row, column); });
+            });
     return view;
-}
-
-void TopicEditor::handle(const std::function<void()>& step) {
-    runStep(dialogs_, step);
 }
 
 // ---- Texts ----
@@ -149,11 +144,11 @@ int TopicEditor::showEditor() {
 }
 
 void TopicEditor::FormShow() {
-    const QDir project(state_.projectDir);
+    const ProjectFiles project = ProjectFiles::of(state_.projectDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
-    const TopicByteCounts counts = ReadTopicByteCounts(project.filePath(ParGenFileName));
-    const TopicTable loaded = LoadTopicTable(project.filePath(TopicFileName));
+    const TopicByteCounts counts = ReadTopicByteCounts(project.parGen);
+    const TopicTable loaded = LoadTopicTable(project.mqttSetTopic);
     bytes = counts;
 
     TextGrid publish = emptyTopicGrid(TopicList::Publish);
@@ -262,6 +257,6 @@ void TopicEditor::Btn_OKClick() {
     const TopicTable rules = topicTable();
     if (!checkTopicTable(rules, bytes, state_.texts, dialogs_)) return;
     // A file that cannot be written is reported by the general handler; the dialog stays.
-    SaveTopicTable(rules, QDir(state_.projectDir).filePath(TopicFileName));
+    SaveTopicTable(rules, ProjectFiles::of(state_.projectDir).mqttSetTopic);
     accept();
 }

@@ -78,7 +78,6 @@ private:
     void applyTableTitles(TopicList list);
     bool publishTabActive() const;
     // Runs a handler inside the general error handler.
-    void handle(const std::function<void()>& step);
 
     AppState& state_;
     UserDialogs& dialogs_;

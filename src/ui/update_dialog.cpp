@@ -2,7 +2,7 @@
 
 #include "common/ipv4.h"
 #include "device/icmp_echo.h"
-#include "device/update_script.h"
+#include "device/update_road.h"
 #include "ui/error_handler.h"
 #include "ui/program_runner.h"
 #include "ui/ui_style.h"
@@ -257,8 +257,7 @@ QString UpdateDialog::addressText() const {
 
 bool UpdateDialog::Send_Ping() {
     ping_res = 0;
-    EchoClient& client = echoClient_ ? *echoClient_ : *platformEcho_;
-    const PingResult result = sendPing(client, addressText(), pingClock, pumpEvents);
+    const PingResult result = sendPing(echoClient(), addressText(), pingClock, pumpEvents);
     ping_res = result.pingRes;
     return result.reachable;
 }
@@ -290,29 +289,30 @@ void UpdateDialog::Btn_UpdateClick() {
     const QString address = addressText();
     const int option = CB_Update_Options->currentIndex();
     const bool readBack = CB_Update_Option_Read_Back->isChecked();
-    bool reachable = false;
-    {
-        showTesting(true);
-        const auto tested = qScopeGuard([this] { showTesting(false); });
-        reachable = Send_Ping();
-    }
-    if (!reachable) {
+    UpdateRoadHooks hooks;
+    hooks.clock = pingClock;
+    hooks.eventPump = pumpEvents;
+    hooks.testing = [this](bool testing) { showTesting(testing); };
+    hooks.reachable = [&] {
+        state_.settings.lastIpAddress = address;
+        state_.updateOption = option;
+        state_.readBack = readBack;
+    };
+    hooks.startUpdater = startUpdater;
+    ping_res = 0;
+    // A script that cannot be written ends the click here: the updater is not started.
+    const UpdateRoadResult road = runUpdateRoad({state_.projectDir, address, option, readBack},
+                                                state_.workspace, echoClient(), hooks);
+    ping_res = road.ping.pingRes;
+    if (!road.ping.reachable) {
         // Nothing is written and the settings keep their values.
-        const QString message = state_.texts.text(pingFailureText({false, ping_res}));
-        if (pingFailureText({false, ping_res}) == TextDeviceNotFound)
+        const QString message = state_.texts.text(pingFailureText(road.ping));
+        if (pingFailureText(road.ping) == TextDeviceNotFound)
             dialogs_.showWarning(message);
         else
             dialogs_.showError(message);
         return;
     }
-
-    state_.settings.lastIpAddress = address;
-    state_.updateOption = option;
-    state_.readBack = readBack;
-    // A script that cannot be written ends the click here: the updater is not started.
-    Compile_XML_Parameter_New_Boot(address, state_.updateOption, state_.readBack, state_.workspace,
-                                   state_.projectDir);
-    if (startUpdater) startUpdater(state_.workspace.updaterProgram());
     // The dialog stays open, so the user can run the update again or close it.
 }
 

@@ -89,6 +89,7 @@ private:
     void layOutPanels();
     void KeyPress(QLineEdit* edit);
     void showTesting(bool testing);
+    EchoClient& echoClient() { return echoClient_ ? *echoClient_ : *platformEcho_; }
 
     AppState& state_;
     UserDialogs& dialogs_;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Writes bytes to a file, creating its folders; fails the test (QFAIL) on error.
+// Writes bytes to a file, creating its folders; a file that cannot be written ends the
+// whole test program (qFatal), since every check after it would be meaningless.
 void writeTestFile(const QString& path, const QByteArray& bytes);
+// The file's bytes; empty when it is missing or cannot be read.
 QByteArray readTestFile(const QString& path);

@@ -3,6 +3,7 @@
 // A whole configurator on a fresh program directory, with scripted message boxes and modal
 // dialogs that run by a script instead of an event loop of their own.
 
+#include "screenshots.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "ui/configurator.h"
@@ -47,9 +48,3 @@ struct GuiProgram {
     QString path(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
     QString projects() const { return state.workspace.projectsDir; }
 };
-
-// Saves a picture of a window for a person to look at.
-inline void saveShot(QWidget& window, const QString& name) {
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    window.grab().save(QStringLiteral("/tmp/shots/%1.png").arg(name));
-}

@@ -2,8 +2,10 @@
 // layout applied to the real panels, the point key, the wheel, the texts and the limits.
 
 #include "params/comm_params_file.h"
+#include "screenshots.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "ui/error_handler.h"
 #include "ui/param_editor.h"
 #include "ui/param_panel.h"
 #include "workspace/app_state.h"
@@ -527,12 +529,14 @@ void TestParamEditor::damagedFileDoesNotOpen() {
     const QByteArray damaged = "<Par_Gen><Select_Device>1</Select_Device>";
     writeTestFile(e.parGen(), damaged);
     bool ran = false;
-    const int result = e.dialog->execFor([&](QDialog&) {
-        ran = true;
-        return int(QDialog::Accepted);
+    // The opening throws like the topic editor's; the main window's step shows the message.
+    runStep(e.dialogs, [&] {
+        e.dialog->execFor([&](QDialog&) {
+            ran = true;
+            return int(QDialog::Accepted);
+        });
     });
     QVERIFY(!ran);
-    QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(!e.dialog->isVisible());
     QCOMPARE(e.dialogs.shown.size(), 1);
     QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
@@ -826,18 +830,15 @@ void TestParamEditor::certificateButton() {
 // With QS_SHOTS set to a folder, the editor is drawn there for each connection type: the
 // window as the user first sees it and the whole list with every row shown.
 void TestParamEditor::screenshots() {
-    const QString folder = qEnvironmentVariable("QS_SHOTS");
-    if (folder.isEmpty()) QSKIP("QS_SHOTS names no folder");
-    QDir().mkpath(folder);
+    if (shotsFolder().isEmpty()) QSKIP("QS_SHOTS names no folder");
     Editor e;
     QVERIFY(e.open());
     for (int type = 0; type < 3; ++type) {
         e.list("Select_Device")->setCurrentIndex(type);
         QApplication::processEvents();
-        QVERIFY(e.dialog->grab().save(
-            QDir(folder).filePath(QStringLiteral("pargen-type%1.png").arg(type))));
-        QVERIFY(e.dialog->panelList()->widget()->grab().save(
-            QDir(folder).filePath(QStringLiteral("pargen-type%1-list.png").arg(type))));
+        QVERIFY(saveShot(*e.dialog, QStringLiteral("pargen-type%1").arg(type)));
+        QVERIFY(saveShot(*e.dialog->panelList()->widget(),
+                         QStringLiteral("pargen-type%1-list").arg(type)));
     }
     // Everything shown: every box on, access point with a security.
     e.list("Select_Device")->setCurrentIndex(1);
@@ -848,14 +849,12 @@ void TestParamEditor::screenshots() {
     e.edit("TLS_Client_CA_Certificate")
         ->setText(QStringLiteral("a-rather-long-certificate-file-name.pem"));
     QApplication::processEvents();
-    QVERIFY(e.dialog->panelList()->widget()->grab().save(
-        QDir(folder).filePath(QStringLiteral("pargen-all-list.png"))));
+    QVERIFY(saveShot(*e.dialog->panelList()->widget(), QStringLiteral("pargen-all-list")));
     e.list("Select_Device")->setCurrentIndex(2);
     e.box("GSM_GPRS_ENABLE_SECOND_SIM")->click();
     e.box("Eth_Conn_DHCP_Cable")->click();
     QApplication::processEvents();
-    QVERIFY(e.dialog->panelList()->widget()->grab().save(
-        QDir(folder).filePath(QStringLiteral("pargen-mobile-list.png"))));
+    QVERIFY(saveShot(*e.dialog->panelList()->widget(), QStringLiteral("pargen-mobile-list")));
 }
 
 QTEST_MAIN(TestParamEditor)

@@ -6,6 +6,7 @@
 #include "gui_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "support/topic_files.h"
 #include "topics/topic_table.h"
 #include "ui/configurator.h"
 #include "ui/error_handler.h"
@@ -63,17 +64,15 @@ QByteArray subscribeRow(int i) {
            attr("Swap_Word", "N") + attr("Mnemonic", "sm" + n) + "/>\n";
 }
 
-QByteArray topicFile(int publish, int subscribe, bool allowCrLf) {
-    QByteArray xml = "<MQTT_Set_Topic>\n<MQTT_Publish>\n";
+// A file of `publish` and `subscribe` numbered rules.
+QByteArray numberedRules(int publish, int subscribe, bool allowCrLf) {
+    QByteArray publishRows;
     for (int i = 1; i <= publish; ++i)
-        xml += publishRow(i);
-    xml += "</MQTT_Publish>\n<MQTT_Subscribe>\n";
+        publishRows += publishRow(i);
+    QByteArray subscribeRows;
     for (int i = 1; i <= subscribe; ++i)
-        xml += subscribeRow(i);
-    xml += "</MQTT_Subscribe>\n<MQTT_Options><Option_Allow_CR_LF>";
-    xml += allowCrLf ? "Y" : "N";
-    xml += "</Option_Allow_CR_LF></MQTT_Options>\n</MQTT_Set_Topic>\n<!--SW_VERSION = 1.001-->\n";
-    return xml;
+        subscribeRows += subscribeRow(i);
+    return topicFile(publishRows, subscribeRows, topicOptions(allowCrLf ? "Y" : "N"));
 }
 
 // A program directory with the configurations "A" and "B", "A" open, and both dialogs
@@ -213,7 +212,7 @@ private slots:
 
     void emptyConfigurationAfterOneWithTheBoxTicked() {
         Editor e;
-        e.writeTopics(topicFile(3, 2, true));
+        e.writeTopics(numberedRules(3, 2, true));
         e.open();
         QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
         QCOMPARE(e.cell(TopicList::Publish, 3, 1), QStringLiteral("pub/3"));
@@ -250,7 +249,7 @@ private slots:
 
     void deleteRowFiveMovesEveryLaterRowUp() {
         Editor e;
-        e.writeTopics(topicFile(1024, 1024, false));
+        e.writeTopics(numberedRules(1024, 1024, false));
         e.open();
         const TextGrid subscribeBefore = e.sub().grid();
         QStringList expected;
@@ -274,7 +273,7 @@ private slots:
 
     void deleteAnsweredNoChangesNothing() {
         Editor e;
-        e.writeTopics(topicFile(10, 10, false));
+        e.writeTopics(numberedRules(10, 10, false));
         e.open();
         const TextGrid before = e.pub().grid();
         e.editor->ACG_Publish->setCurrentCell(2, 1);
@@ -286,7 +285,7 @@ private slots:
 
     void insertRowActsOnTheSubscribeTab() {
         Editor e;
-        e.writeTopics(topicFile(1024, 1024, false));
+        e.writeTopics(numberedRules(1024, 1024, false));
         e.open();
         const TextGrid publishBefore = e.pub().grid();
         const QStringList row3 = rowCells(e.sub(), 3);
@@ -305,7 +304,7 @@ private slots:
 
     void copyAndPasteRowsWithinOneTable() {
         Editor e;
-        e.writeTopics(topicFile(4, 4, false));
+        e.writeTopics(numberedRules(4, 4, false));
         e.open();
         TopicEditor& d = *e.editor;
         d.ACG_Publish->setCurrentCell(2, 4);
@@ -336,7 +335,7 @@ private slots:
     void pasteRefusals() {
         QFETCH(bool, copyFirst);
         Editor e;
-        e.writeTopics(topicFile(4, 4, false));
+        e.writeTopics(numberedRules(4, 4, false));
         e.state.rowClipboard = QStringList(15, QStringLiteral("x")); // a subscribe-sized row
         e.open();
         if (copyFirst) {
@@ -574,7 +573,7 @@ private slots:
 
     void okSavesUpToTheFirstBlankTopic() {
         Editor e;
-        e.writeTopics(topicFile(4, 2, false));
+        e.writeTopics(numberedRules(4, 2, false));
         e.open();
         e.pub().setCellText(3, 1, QStringLiteral("   "));
         e.pub().setCellText(4, 4, QStringLiteral("not checked"));
@@ -599,7 +598,7 @@ private slots:
 
     void okWithAFailingCheckWritesNothing() {
         Editor e;
-        e.writeTopics(topicFile(2, 0, false));
+        e.writeTopics(numberedRules(2, 0, false));
         const QByteArray before = readTestFile(e.topicPath());
         e.open();
         e.pub().setCellText(2, 4, QStringLiteral("Float")); // dimension 2 does not fit
@@ -613,7 +612,7 @@ private slots:
 
     void okThatCannotWriteShowsTheErrorAndStaysOpen() {
         Editor e;
-        e.writeTopics(topicFile(1, 1, false));
+        e.writeTopics(numberedRules(1, 1, false));
         e.open();
         // The file's place is taken by a folder: it cannot be replaced.
         QVERIFY(QFile::remove(e.topicPath()));
@@ -637,7 +636,7 @@ private slots:
 
     void moreRulesThanRowsAreShownWithAWarning() {
         Editor e;
-        e.writeTopics(topicFile(1030, 1025, false));
+        e.writeTopics(numberedRules(1030, 1025, false));
         e.open();
         QCOMPARE(
             e.dialogs.texts(),
@@ -669,7 +668,7 @@ private slots:
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
         p.state.openProject("P");
         const QString file = QDir(p.state.projectDir).filePath("MQTT_Set_Topic.xml");
-        writeTestFile(file, topicFile(2, 1, false));
+        writeTestFile(file, numberedRules(2, 1, false));
         QString firstTopic;
         p.script = [&](QDialog& d) {
             auto& editor = dynamic_cast<TopicEditor&>(d);
@@ -700,12 +699,11 @@ private slots:
         QCOMPARE(templateDialog->windowTitle(), QStringLiteral("Modello"));
     }
 
-    // Pictures of both tabs for a look by eye: set QS_SCREENSHOT_DIR to get them.
+    // Pictures of both tabs for a look by eye: set QS_SHOTS to get them.
     void screenshots() {
-        const QString dir = qEnvironmentVariable("QS_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("QS_SCREENSHOT_DIR not set");
+        if (shotsFolder().isEmpty()) QSKIP("QS_SHOTS names no folder");
         Editor e;
-        e.writeTopics(topicFile(30, 30, true));
+        e.writeTopics(numberedRules(30, 30, true));
         e.open();
         e.pub().setCellText(2, 10, QStringLiteral("{\"v\":\r\n$VALUE$}"));
         e.pub().setCellText(
@@ -713,19 +711,16 @@ private slots:
             QStringLiteral("plant/line-7/very/long/topic/name/that/does/not/fit/in/the/column"));
         e.pub().setCellText(4, 2, QString());
         e.editor->ACG_Publish->setCurrentCell(2, 3);
-        QDir().mkpath(dir);
-        QVERIFY(e.editor->grab().save(QDir(dir).filePath(QStringLiteral("topic_publish.png"))));
+        QVERIFY(saveShot(*e.editor, QStringLiteral("topic_publish")));
         e.selectTab(TopicList::Subscribe);
-        QVERIFY(e.editor->grab().save(QDir(dir).filePath(QStringLiteral("topic_subscribe.png"))));
+        QVERIFY(saveShot(*e.editor, QStringLiteral("topic_subscribe")));
         e.editor->ACG_Subscribe->horizontalScrollBar()->setValue(
             e.editor->ACG_Subscribe->horizontalScrollBar()->maximum());
-        QVERIFY(
-            e.editor->grab().save(QDir(dir).filePath(QStringLiteral("topic_subscribe_right.png"))));
+        QVERIFY(saveShot(*e.editor, QStringLiteral("topic_subscribe_right")));
         e.templateDialog->setText(QStringLiteral("{\"value\": $VALUE$,\n \"unit\": \"C\"}"));
         e.templateDialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(e.templateDialog.get()));
-        QVERIFY(e.templateDialog->grab().save(
-            QDir(dir).filePath(QStringLiteral("topic_template.png"))));
+        QVERIFY(saveShot(*e.templateDialog, QStringLiteral("topic_template")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/xml_read.h"
 #include "support/scripted_dialogs.h"
+#include "support/stand_in_updater.h"
 #include "support/test_support.h"
 #include "ui/configurator.h"
 #include "ui/main_window.h"
@@ -42,12 +43,6 @@ public:
     }
 };
 
-// A stand-in for the updater: appends one line to a file beside itself each time it runs.
-void writeStandInUpdater(const QString& program) {
-    writeTestFile(program, "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/updater-runs.txt\"\n");
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser);
-}
-
 QString childText(const QDomNode& parent, const char* name) {
     return childTextOr(parent, QLatin1String(name), QStringLiteral("<missing>"));
 }
@@ -74,9 +69,7 @@ class TestBootDialog : public QObject {
             dialog_->E_IP[i]->setText(texts.at(i));
     }
     int updaterRuns() const {
-        const QByteArray runs =
-            readTestFile(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
-        return int(runs.count('\n'));
+        return int(standInUpdaterRuns(state_.workspace.updaterProgram()).count('\n'));
     }
     QString scriptPath() const { return state_.workspace.updateScript(); }
 

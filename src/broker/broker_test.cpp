@@ -283,33 +283,30 @@ private:
             }
         }
 
-        QStringList details;
-        bool refused = false;
-        for (const QString& topic : invalid) {
-            details.append(t(SubscribeRefused).arg(topic));
-            refused = true;
-        }
+        // Refusals first: they are what the installer must act on.
+        QStringList refusals, grants;
+        for (const QString& topic : invalid)
+            refusals.append(t(SubscribeRefused).arg(topic));
         for (const auto& request : requests) {
             QList<int> granted;
             const MqttSession::Wait answer = session_.subscribe(request, stepWait(), granted);
             if (answer == MqttSession::Wait::Cancelled) return cancelled(BrokerStep::Subscribe);
             if (answer == MqttSession::Wait::TimedOut)
-                return fail(BrokerStep::Subscribe, details << noAnswer());
+                return fail(BrokerStep::Subscribe, refusals + QStringList{noAnswer()} + grants);
             if (answer == MqttSession::Wait::ConnectionLost)
                 return fail(BrokerStep::Subscribe,
-                            details << t(ConnectionClosed).arg(session_.error()));
+                            refusals + QStringList{t(ConnectionClosed).arg(session_.error())} +
+                                grants);
             for (int i = 0; i < request.size(); ++i) {
                 const int qos = i < granted.size() ? granted[i] : SubscribeFailure;
-                if (qos == SubscribeFailure || qos < 0 || qos > 2) {
-                    details.append(t(SubscribeRefused).arg(request[i].first));
-                    refused = true;
-                } else {
-                    details.append(t(Granted).arg(request[i].first).arg(qos));
-                }
+                if (qos == SubscribeFailure || qos < 0 || qos > 2)
+                    refusals.append(t(SubscribeRefused).arg(request[i].first));
+                else
+                    grants.append(t(Granted).arg(request[i].first).arg(qos));
             }
         }
-        if (refused) return fail(BrokerStep::Subscribe, details);
-        return pass(BrokerStep::Subscribe, details);
+        if (!refusals.isEmpty()) return fail(BrokerStep::Subscribe, refusals + grants);
+        return pass(BrokerStep::Subscribe, grants);
     }
 
     void publish() {

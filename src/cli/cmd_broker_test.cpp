@@ -52,7 +52,12 @@ void printStep(const BrokerStepReport& report, const TextTable& texts) {
     if (report.outcome == StepOutcome::Running) return;
     QString line = QStringLiteral("%1: %2").arg(brokerStepName(report.step, texts),
                                                 outcomeWord(report.outcome));
-    if (!report.details.isEmpty()) line += QStringLiteral(" - ") + report.details.first();
+    // A skipped step's reason already begins with "skipped: ".
+    if (report.outcome == StepOutcome::Skipped && !report.details.isEmpty())
+        line = QStringLiteral("%1: %2").arg(brokerStepName(report.step, texts),
+                                            report.details.first());
+    else if (!report.details.isEmpty())
+        line += QStringLiteral(" - ") + report.details.first();
     printOut(line);
     for (qsizetype i = 1; i < report.details.size(); ++i)
         printOut(QStringLiteral("    ") + report.details[i]);

@@ -75,6 +75,12 @@ const QList<Case>& cases() {
                         QStringLiteral("keypass"));
          },
          Allowed, std::nullopt, "subject CN=localhost"},
+        {"keep-alive below libmosquitto's least", Listener::Plain,
+         [](CommParams& p) { set(p, "MQTT_Keep_Alive", QStringLiteral("2")); }, Allowed,
+         std::nullopt, "plant/a: granted QoS 1"},
+        {"will without a topic", Listener::Plain,
+         [](CommParams& p) { set(p, "MQTT_Will_Topic_Name", QString()); }, Allowed,
+         BrokerStep::MqttConnect, "will topic \"\""},
         {"no subscribe rules",
          Listener::Plain,
          [](CommParams&) {},

@@ -204,6 +204,9 @@ private:
             options_.exactClientId ? p.flag(QStringLiteral("MQTT_Clean_Session")) : true;
         // As the converter reads it: an integer, its low 16 bits, 0 when not a number.
         s.keepAliveSeconds = integerOr(p.value(QStringLiteral("MQTT_Keep_Alive")), 0) & 0xFFFF;
+        // libmosquitto takes no keep-alive below 5 s but 0; the broker treats both the same
+        // within the few seconds of the test.
+        if (s.keepAliveSeconds > 0 && s.keepAliveSeconds < 5) s.keepAliveSeconds = 5;
         s.username = p.value(QStringLiteral("MQTT_Username"));
         s.password = p.value(QStringLiteral("MQTT_Password"));
         if (p.flag(QStringLiteral("MQTT_WillFlag"))) {
@@ -229,6 +232,8 @@ private:
             return fail(BrokerStep::MqttConnect, {noAnswer()});
         case MqttSession::Wait::ConnectionLost:
             return fail(BrokerStep::MqttConnect, {t(ConnectionClosed).arg(session_.error())});
+        case MqttSession::Wait::NotSent:
+            return fail(BrokerStep::MqttConnect, {session_.error()});
         case MqttSession::Wait::Cancelled:
             return cancelled(BrokerStep::MqttConnect);
         }
@@ -328,6 +333,7 @@ private:
             fail(BrokerStep::Publish, {noAnswer()});
             return;
         case MqttSession::Wait::ConnectionLost:
+        case MqttSession::Wait::NotSent:
             fail(BrokerStep::Publish, {t(ConnectionClosed).arg(session_.error())});
             return;
         case MqttSession::Wait::Cancelled:
@@ -352,6 +358,7 @@ private:
             fail(BrokerStep::Disconnect, {noAnswer()});
             return;
         case MqttSession::Wait::ConnectionLost:
+        case MqttSession::Wait::NotSent:
         case MqttSession::Wait::Cancelled:
             fail(BrokerStep::Disconnect, {t(BrokerText::ConnectionClosed).arg(session_.error())});
             return;

@@ -97,9 +97,14 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
                                              settings.password.toUtf8().constData()));
     if (ok && settings.will) {
         const QByteArray topic = settings.will->topic.toUtf8();
-        ok = setUp(mosquitto_will_set(
-            mosq_, topic.constData(), static_cast<int>(settings.will->message.size()),
-            settings.will->message.constData(), settings.will->qos, settings.will->retained));
+        // An empty topic passes libmosquitto but makes the broker drop the connection.
+        ok = setUp(topic.isEmpty()
+                       ? MOSQ_ERR_INVAL
+                       : mosquitto_will_set(mosq_, topic.constData(),
+                                            static_cast<int>(settings.will->message.size()),
+                                            settings.will->message.constData(), settings.will->qos,
+                                            settings.will->retained));
+        if (!ok) error_ = QStringLiteral("will topic \"%1\": %2").arg(settings.will->topic, error_);
     }
     if (ok && settings.tls) {
         // The context holds the configuration's certificates and checks; it is used as it is.
@@ -109,10 +114,7 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
     if (ok)
         ok = setUp(mosquitto_connect_async(mosq_, settings.host.toUtf8().constData(), settings.port,
                                            settings.keepAliveSeconds));
-    if (!ok) {
-        lost_ = true;
-        return Wait::ConnectionLost;
-    }
+    if (!ok) return Wait::NotSent;
     return pump(wait, [this] { return answered_; });
 }
 

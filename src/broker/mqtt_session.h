@@ -32,7 +32,9 @@ struct MqttConnectSettings {
 // thread: every call waits for the broker's answer within its StepWait.
 class MqttSession {
 public:
-    enum class Wait { Answered, TimedOut, Cancelled, ConnectionLost };
+    // NotSent: the request could not be made (a value libmosquitto does not take); error() says
+    // which and why.
+    enum class Wait { Answered, TimedOut, Cancelled, ConnectionLost, NotSent };
 
     MqttSession();
     ~MqttSession();

@@ -4,8 +4,8 @@
 #include "broker/broker_test.h"
 #include "broker/net_probe.h"
 #include "params/certificates.h"
-#include "shell/text_table.h"
 #include "support/mosquitto_broker.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "params/certificates.h"
 #include "params/comm_params_file.h"
-#include "shell/workspace.h"
 #include "support/cli_run.h"
 #include "support/mosquitto_broker.h"
 #include "topics/topic_table.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>

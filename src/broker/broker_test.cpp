@@ -5,8 +5,8 @@
 #include "broker/net_probe.h"
 #include "broker/tls_probe.h"
 #include "params/certificates.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QRegularExpression>
 

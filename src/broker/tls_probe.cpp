@@ -1,7 +1,7 @@
 #include "broker/tls_probe.h"
 
 #include "broker/broker_texts.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "broker/broker_test.h"
 #include "cli/command.h"
 #include "params/comm_params_file.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

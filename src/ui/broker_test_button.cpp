@@ -2,9 +2,9 @@
 
 #include "broker/broker_test.h"
 #include "broker/broker_texts.h"
-#include "shell/app_state.h"
 #include "ui/broker_test_window.h"
 #include "ui/error_handler.h"
+#include "workspace/app_state.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

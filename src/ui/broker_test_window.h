@@ -1,7 +1,7 @@
 #pragma once
 
 #include "broker/broker_test.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDialog>
 

@@ -2,15 +2,15 @@
 // tested in a window that shows each step with its mark while the editor keeps answering.
 
 #include "broker/broker_test.h"
-#include "common/user_dialogs.h"
 #include "params/certificates.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
 #include "support/mosquitto_broker.h"
+#include "support/scripted_dialogs.h"
 #include "topics/topic_table.h"
 #include "ui/broker_test_window.h"
 #include "ui/param_editor.h"
 #include "ui/param_panel.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -33,7 +33,7 @@ struct Editor {
     QTemporaryDir dir;
     AppState state;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TFParGen> dialog;
+    std::unique_ptr<ParamEditor> dialog;
 
     Editor() {
         state.startUp(dir.path());
@@ -45,7 +45,7 @@ struct Editor {
         rule.QoS = QStringLiteral("1");
         topics.subscribe.append(rule);
         SaveTopicTable(topics, state.projectFiles.mqttSetTopic);
-        dialog = std::make_unique<TFParGen>(state, dialogs);
+        dialog = std::make_unique<ParamEditor>(state, dialogs);
         dialog->execFor([](QDialog& d) {
             d.show();
             return QTest::qWaitForWindowExposed(&d) ? 0 : 1;

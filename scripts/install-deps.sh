@@ -12,6 +12,11 @@ packages=(
     libxml2-dev           # bench/: libxml2 parses the project files as the floor of the compile run
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
     clang-format          # make format-check (run by make test)
+    libmosquitto-dev      # MQTT client of the broker connection test
+    libssl-dev            # TLS diagnosis of the broker connection test
+    mosquitto             # the broker the broker-test tests start
+    mosquitto-clients
+    openssl               # certificates made by the broker-test tests
     "$@"
 )
 

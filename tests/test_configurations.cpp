@@ -32,6 +32,15 @@ private slots:
         QTest::newRow("down into an existing one") << "Old/inner" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << 105;
+        // Names Windows cannot hold; a configuration made here may be opened there.
+        for (const char* device :
+             {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9", "con", "Nul", "lPt5",
+              "COM0", "NUL.txt", "aux.tar.gz", "con .xml", "PRN "})
+            QTest::addRow("device name '%s'", device) << QString::fromLatin1(device) << 105;
+        QTest::newRow("device name with superscript digit")
+            << QString("COM") + QChar(0x00B9) << 105;
+        for (const char* name : {"a<b", "a>b", "a:b", "C:", "a\"b", "a|b", "a?b", "a*b", "*"})
+            QTest::addRow("character in '%s'", name) << QString::fromLatin1(name) << 105;
     }
     void createRefuses() {
         QFETCH(QString, name);
@@ -57,6 +66,11 @@ private slots:
         QCOMPARE(createConfiguration(root.path(), " spaced "), CreateConfigurationResult::Created);
         QVERIFY(QDir(root.filePath(" spaced ")).exists());
         QCOMPARE(createConfiguration(root.path(), "x..y"), CreateConfigurationResult::Created);
+        // Device names only count alone or before an extension.
+        for (const char* name :
+             {"CONSOLE", "Con1", "COM10", "LPT", "myNUL", "AUX-line", "COMA", "plant.con", "x.NUL"})
+            QCOMPARE(createConfiguration(root.path(), QString::fromLatin1(name)),
+                     CreateConfigurationResult::Created);
     }
 
     void listingKeepsOnlyVisibleDirectories() {

@@ -10,7 +10,10 @@ bool leavesProjectsDir(const QString& name) {
 
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
     if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
-    if (leavesProjectsDir(name)) return CreateConfigurationResult::InvalidName;
+    // A configuration travels between machines: a name Windows cannot hold is refused on every
+    // platform.
+    if (leavesProjectsDir(name) || isRefusedByWindows(name))
+        return CreateConfigurationResult::InvalidName;
     const QDir projects(projectsDir);
     if (QDir(projects.filePath(name)).exists()) return CreateConfigurationResult::AlreadyExists;
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;

@@ -18,24 +18,28 @@ void Workspace::createDirectories() const {
         if (!QDir(dir).exists()) QDir().mkdir(dir);
 }
 
-QString Workspace::settingsFile() const { return join(programDir, "Mendrel.xml"); }
-QString Workspace::updateScript() const { return join(programDir, "Ethernet_Update.xml"); }
-QString Workspace::firmwareFile() const { return join(masterDir, "Sim40283.sim"); }
+QString Workspace::settingsFile() const {
+    return join(programDir, "Mendrel.xml");
+}
+QString Workspace::updateScript() const {
+    return join(programDir, "Ethernet_Update.xml");
+}
+QString Workspace::firmwareFile() const {
+    return join(masterDir, "Sim40283.sim");
+}
+
+QString updaterFileName(FileSystemKind system) {
+    return system == FileSystemKind::Windows ? QStringLiteral("Ethernet_Update.exe")
+                                             : QStringLiteral("Ethernet_Update");
+}
 
 QString Workspace::updaterProgram() const {
-#ifdef Q_OS_WIN
-    return join(programDir, "Ethernet_Update.exe");
-#else
-    return join(programDir, "Ethernet_Update");
-#endif
+    return join(programDir, updaterFileName());
 }
 
 ProjectFiles ProjectFiles::of(const QString& projectDir) {
     if (projectDir.isEmpty()) return {};
-    return {join(projectDir, "ParGen.xml"),
-            join(projectDir, "MQTT_Set_Topic.xml"),
-            join(projectDir, "bin"),
-            join(projectDir, "Certificates"),
-            join(projectDir, "bin/bank1.bin"),
-            join(projectDir, "bin/bank2.bin")};
+    return {join(projectDir, "ParGen.xml"),    join(projectDir, "MQTT_Set_Topic.xml"),
+            join(projectDir, "bin"),           join(projectDir, "Certificates"),
+            join(projectDir, "bin/bank1.bin"), join(projectDir, "bin/bank2.bin")};
 }

@@ -3,11 +3,14 @@
 # MinGW-w64 compiler and runs it under Wine, in a Wine prefix of its own under the build
 # folder. Exit 77 (a skip for CTest) with the reason when the compiler or Wine is missing or
 # Wine cannot run a program here.
-# Usage: run_windows_tests.sh SOURCE_DIR WORK_DIR
+# Before that, every source file with a Windows branch (Q_OS_WIN) is compiled for its syntax
+# against QT_HEADER_DIRS (this machine's Qt headers, colon-separated), when given.
+# Usage: run_windows_tests.sh SOURCE_DIR WORK_DIR [QT_HEADER_DIRS]
 set -euo pipefail
 
 source_dir=$1
 work_dir=$2
+qt_header_dirs=${3:-}
 skip() {
     echo "SKIP: $*"
     exit 77
@@ -32,6 +35,29 @@ if command -v ccache >/dev/null; then launcher=(ccache); fi
     -I "$source_dir/src" -o "$driver" \
     "$source_dir/tests/wine/windows_driver.cpp" "$source_dir/src/device/windows_icmp_echo.cpp" \
     -liphlpapi -lws2_32
+
+if [ -n "$qt_header_dirs" ]; then
+    includes=(-I "$source_dir/src")
+    IFS=: read -r -a dirs <<<"$qt_header_dirs"
+    for dir in "${dirs[@]}"; do
+        # Only Qt's own folders: the system's and the Linux mkspecs would shadow MinGW's.
+        case $dir in */qt6*) ;; *) continue ;; esac
+        case $dir in *mkspecs*) continue ;; esac
+        case " ${includes[*]} " in *" $dir "*) continue ;; esac
+        includes+=(-I "$dir")
+    done
+    # A header with a Windows branch is checked through the source file of its name.
+    mapfile -t windows_sources < <(grep -rl --include='*.cpp' --include='*.h' 'Q_OS_WIN' \
+        "$source_dir/src" | sed 's/\.h$/.cpp/' | sort -u | while read -r f; do
+        [ ! -f "$f" ] || echo "$f"
+    done)
+    for source in "${windows_sources[@]}"; do
+        echo "syntax of the Windows branches: ${source#"$source_dir"/}"
+        # Qt's headers for Linux draw -Wattributes under MinGW; that warning is theirs.
+        "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -Wshadow -Werror -Wno-attributes \
+            "${includes[@]}" "$source"
+    done
+fi
 
 export WINEPREFIX=$work_dir/wine-prefix
 export WINEDEBUG=-all

@@ -5,7 +5,7 @@
 // loopback echo cannot be tried on this host (the reason is printed).
 
 #include "device/windows_icmp_echo.h"
-#include "shell/startup_window.h"
+#include "workspace/startup_window.h"
 
 #include <cstdio>
 #include <cstring>

@@ -223,7 +223,7 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
 void makeFolder(const QString& path, const QString& target) {
 #ifdef Q_OS_WIN
     if (!QDir().mkdir(path))
-        throw AppError::inFile(target, QStringLiteral("the folder cannot be created"));
+        throw AppError::inFile(target, cannotWrite(QStringLiteral("the folder cannot be created")));
 #else
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
         throw AppError::inFile(

@@ -69,7 +69,8 @@ bool isPlainFile(const QString& path) {
 // those are moved across after the exchange.
 QStringList prepareFolder(const QString& folder, const QString& fresh,
                           const QList<FileToWrite>& files) {
-    makeFolder(fresh, folder);
+    // Errors name the first file: it is what cannot be written.
+    makeFolder(fresh, inside(folder, files.first().name));
     struct stat old;
     if (::stat(QFile::encodeName(folder).constData(), &old) == 0)
         ::chmod(QFile::encodeName(fresh).constData(), old.st_mode & 07777);
@@ -112,7 +113,7 @@ bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files) {
     }
     if (error != 0) {
         removeTreeQuietly(fresh);
-        throw AppError::inFile(folder,
+        throw AppError::inFile(inside(folder, files.first().name),
                                QStringLiteral("cannot be written (%1)").arg(reasonOf(error)));
     }
     // fresh now holds the old folder's entries.

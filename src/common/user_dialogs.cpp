@@ -1,7 +1,11 @@
 #include "common/user_dialogs.h"
 
-void ScriptedDialogs::showError(const QString& text) { shown.append({Kind::Error, text, {}}); }
-void ScriptedDialogs::showWarning(const QString& text) { shown.append({Kind::Warning, text, {}}); }
+void ScriptedDialogs::showError(const QString& text) {
+    shown.append({Kind::Error, text, {}});
+}
+void ScriptedDialogs::showWarning(const QString& text) {
+    shown.append({Kind::Warning, text, {}});
+}
 void ScriptedDialogs::showInformation(const QString& text) {
     shown.append({Kind::Information, text, {}});
 }
@@ -30,7 +34,8 @@ QString ScriptedDialogs::pickSaveFile(const QString&, const QString& startDir,
 
 QStringList ScriptedDialogs::texts() const {
     QStringList result;
-    for (const Shown& s : shown) result.append(s.text);
+    for (const Shown& s : shown)
+        result.append(s.text);
     return result;
 }
 
@@ -44,4 +49,6 @@ UserDialogs::Answer ScriptedDialogs::nextAnswer() {
     return answers.isEmpty() ? Answer::No : answers.takeFirst();
 }
 
-QString ScriptedDialogs::nextFile() { return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst(); }
+QString ScriptedDialogs::nextFile() {
+    return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst();
+}

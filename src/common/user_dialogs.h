@@ -35,7 +35,7 @@ public:
     };
 
     QList<Shown> shown;
-    QList<Answer> answers;  // consumed by askYesNo / askYesNoCancel, front first
+    QList<Answer> answers;   // consumed by askYesNo / askYesNoCancel, front first
     QStringList pickedFiles; // consumed by the pickers, front first
 
     void showError(const QString& text) override;

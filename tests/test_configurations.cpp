@@ -32,6 +32,14 @@ private slots:
         QTest::newRow("down into an existing one") << "Old/inner" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << 105;
+        // Mendrel.xml could not hold these; the next start would lose every setting.
+        QTest::newRow("U+0001") << QString("a") + QChar(1) + "b" << 105;
+        QTest::newRow("line break") << "a\nb" << 105;
+        QTest::newRow("tab") << "a\tb" << 105;
+        QTest::newRow("U+0085") << QString("a") + QChar(0x85) + "b" << 105;
+        // A configuration is copied to Windows computers.
+        QTest::newRow("colon") << "a:b" << 105;
+        QTest::newRow("question mark") << "a?" << 105;
     }
     void createRefuses() {
         QFETCH(QString, name);

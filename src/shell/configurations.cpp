@@ -8,9 +8,20 @@ bool leavesProjectsDir(const QString& name) {
     return !name.isEmpty() && !isBareFileName(name);
 }
 
+// A name Mendrel.xml can hold and every supported file system accepts: no control
+// character (Mendrel.xml could not be read again) and none of the characters Windows
+// reserves (a configuration is copied between computers).
+static bool isPortableName(const QString& name) {
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("<>:\"|?*").contains(c))
+            return false;
+    return true;
+}
+
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
     if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
-    if (leavesProjectsDir(name)) return CreateConfigurationResult::InvalidName;
+    if (leavesProjectsDir(name) || !isPortableName(name))
+        return CreateConfigurationResult::InvalidName;
     const QDir projects(projectsDir);
     if (QDir(projects.filePath(name)).exists()) return CreateConfigurationResult::AlreadyExists;
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;

@@ -16,7 +16,8 @@ enum class CreateConfigurationResult {
 bool leavesProjectsDir(const QString& name);
 
 // Creates <projectsDir>/<name> (one level) and inside it "bin". The name is used as typed,
-// but one that would reach outside projectsDir (a path separator, "." or "..") is refused.
+// but one that would reach outside projectsDir (a path separator, "." or ".."), or holds a
+// control character or one of <>:"|?* is refused (InvalidName).
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);
 
 // The text index of the refusal message for a result other than Created.

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
 #ifndef Q_OS_WIN
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -17,13 +17,15 @@ namespace {
 // this old is left over even when its process id now belongs to another program.
 constexpr int StaleAfterMs = 10 * 60 * 1000;
 
-// QLockFile says only "permission error"; the folder says why.
-QString whyNotWritable(const QString& folder) {
-#ifndef Q_OS_WIN
-    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
-        return durable_io::reasonOf(errno);
+bool canTakeNewFiles(const QString& folder) {
+#ifdef Q_OS_WIN
+    return QFileInfo(folder).isWritable();
+#else
+    const QByteArray native = QFile::encodeName(folder);
+    struct statvfs space;
+    return ::access(native.constData(), W_OK) == 0 &&
+           (::statvfs(native.constData(), &space) != 0 || space.f_bavail > 0);
 #endif
-    return durable_io::reasonOf(EACCES);
 }
 
 } // namespace
@@ -51,11 +53,14 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
                 .arg(host.isEmpty() ? QStringLiteral("an unknown host") : host,
                      QDir::toNativeSeparators(path)));
     }
-    case QLockFile::PermissionError:
-        throw AppError::inFile(projectDir,
-                               QStringLiteral("the configuration cannot be locked for writing (%1)")
-                                   .arg(whyNotWritable(projectDir)));
     default:
+        // A folder nobody can write in (a read-only file system, no permission, a full disk)
+        // cannot change under this step either; the step's own write then fails naming its
+        // file and the reason, which says more than a lock file could.
+        if (!canTakeNewFiles(projectDir)) {
+            lock_.reset();
+            return;
+        }
         throw AppError::inFile(path,
                                QStringLiteral("the configuration cannot be locked for writing"));
     }

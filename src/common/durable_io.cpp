@@ -86,7 +86,9 @@ void rescueEntries(const QString& staleFolder, const QString& target, const QStr
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : entries) {
         const QString destination = target + QLatin1Char('/') + name;
-        if (keepOut.contains(name) || entryExists(destination)) continue;
+        if (keepOut.contains(name) || temporaryPattern().match(name).hasMatch() ||
+            entryExists(destination))
+            continue;
         QFile::rename(staleFolder + QLatin1Char('/') + name, destination);
     }
 }
@@ -109,19 +111,38 @@ QString newTemporaryName(const QString& targetName) {
            QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + random;
 }
 
-void removeStaleTemporaries(const QString& folder, const QStringList& keepOut) {
+namespace {
+
+// The stale temporaries in folder: each one's path and the name of its target.
+QList<std::pair<QString, QString>> staleTemporaries(const QString& folder) {
+    QList<std::pair<QString, QString>> stale;
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : entries) {
         const QRegularExpressionMatch match = temporaryPattern().match(name);
-        if (!match.hasMatch() || processRuns(match.captured(2).toLongLong())) continue;
-        const QString path = folder + QLatin1Char('/') + name;
-        if (!isLink(path) && QFileInfo(path).isDir()) {
-            rescueEntries(path, folder + QLatin1Char('/') + match.captured(1), keepOut);
-            removeTreeQuietly(path);
-        } else {
-            removeQuietly(path);
-        }
+        if (match.hasMatch() && !processRuns(match.captured(2).toLongLong()))
+            stale.append({folder + QLatin1Char('/') + name, match.captured(1)});
+    }
+    return stale;
+}
+
+bool isFolder(const QString& path) {
+    return !isLink(path) && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+void removeStaleTemporaries(const QString& folder) {
+    for (const auto& [path, target] : staleTemporaries(folder))
+        if (!isFolder(path)) removeQuietly(path);
+}
+
+void removeStaleFolders(const QString& folder, const QStringList& keepOut) {
+    const QFileInfo info(folder);
+    for (const auto& [path, target] : staleTemporaries(info.absolutePath())) {
+        if (target != info.fileName() || !isFolder(path)) continue;
+        rescueEntries(path, folder, keepOut);
+        removeTreeQuietly(path);
     }
 }
 

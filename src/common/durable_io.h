@@ -16,11 +16,13 @@ QString reasonOf(int error);
 // id lets the next writer tell a temporary of a writer that has died from a live one.
 QString newTemporaryName(const QString& targetName);
 
-// Removes the temporaries (files, and folders of file_group_writer) that writers of this
-// program left in folder when they were killed: those whose process no longer runs. Entries
-// of a stale folder not named in keepOut and missing from <folder>/<name of the folder's
-// target> are moved there first, so nothing a user keeps beside the files is lost.
-void removeStaleTemporaries(const QString& folder, const QStringList& keepOut = {});
+// Removes the temporary files that writers of this program left in folder when they were
+// killed: those whose process no longer runs.
+void removeStaleTemporaries(const QString& folder);
+// The same for the temporary folders of file_group_writer beside folder (in its parent).
+// Entries of a stale one that folder lacks and that are not named in keepOut are moved into
+// folder first, so nothing a user keeps beside the files is lost.
+void removeStaleFolders(const QString& folder, const QStringList& keepOut);
 
 // Fails unless path is absent or a plain file that a rename may replace: a symbolic link, a
 // folder, a device or an immutable file is an error naming it.

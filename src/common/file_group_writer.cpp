@@ -137,8 +137,7 @@ void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files) 
     for (const FileToWrite& file : files)
         checkReplaceable(inside(folder, file.name));
 
-    const QStringList keepOut = namesOf(files);
-    removeStaleTemporaries(parent, keepOut);
+    removeStaleFolders(folder, namesOf(files));
     if (!info.exists()) {
         // A new folder appears complete under its name, or not at all.
         const QString fresh = inside(parent, newTemporaryName(info.fileName()));

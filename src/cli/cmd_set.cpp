@@ -74,12 +74,14 @@ int runSet(const QStringList& args) {
         if (position < 0)
             return usageError(self(), QStringLiteral("unknown parameter \"%1\"").arg(a.name));
         if (const qsizetype at = firstControlCharacter(a.value); at >= 0)
-            return usageError(self(), QStringLiteral("%1: values take no control characters (%2 "
-                                                     "at position %3)")
-                                          .arg(a.name)
-                                          .arg(QStringLiteral("U+%1").arg(a.value.at(at).unicode(),
-                                                                          4, 16, QLatin1Char('0')))
-                                          .arg(at + 1));
+            return usageError(self(),
+                              QStringLiteral("%1: values take no control characters (%2 "
+                                             "at position %3)")
+                                  .arg(a.name)
+                                  .arg(QStringLiteral("U+%1")
+                                           .arg(a.value.at(at).unicode(), 4, 16, QLatin1Char('0'))
+                                           .toUpper())
+                                  .arg(at + 1));
         if (!probe.setTextAt(position, a.value))
             return usageError(self(),
                               QStringLiteral("%1 does not take \"%2\" (it takes %3)")

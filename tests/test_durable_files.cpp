@@ -5,17 +5,17 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/configuration_lock.h"
-#include "common/user_dialogs.h"
 #include "common/xml_read.h"
-#include "device/image_compiler.h"
 #include "device/update_script.h"
+#include "images/image_compiler.h"
 #include "params/certificates.h"
 #include "params/comm_params_file.h"
-#include "shell/app_settings.h"
-#include "shell/workspace.h"
 #include "support/cli_run.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "topics/topic_table.h"
+#include "workspace/app_settings.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -232,7 +232,7 @@ QMap<QString, Writer> writers() {
                   ScriptedDialogs dialogs;
                   dialogs.pickedFiles = {outside + QStringLiteral("/picked/ca.pem")};
                   dialogs.answers = {UserDialogs::Answer::Yes};
-                  if (Btn_OnCertificate(CertificateField::CaCertificate, dir, dialogs))
+                  if (importCertificate(CertificateField::CaCertificate, dir, dialogs))
                       return std::nullopt;
                   return dialogs.last(ScriptedDialogs::Kind::Error);
               }});

@@ -1,8 +1,8 @@
 #include "cli/command.h"
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
-#include "device/image_compiler.h"
-#include "shell/workspace.h"
+#include "images/image_compiler.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

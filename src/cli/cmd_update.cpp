@@ -2,8 +2,8 @@
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
 #include "device/headless_update.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,61 @@
+#include "workspace/configurations.h"
+
+#include "common/file_names.h"
+
+#include <QDir>
+
+bool leavesProjectsDir(const QString& name) {
+    return !name.isEmpty() && !isBareFileName(name);
+}
+
+// A name Mendrel.xml can hold and every supported file system accepts: no control
+// character (Mendrel.xml could not be read again) and none of the characters Windows
+// reserves (a configuration is copied between computers).
+static bool isPortableName(const QString& name) {
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("<>:\"|?*").contains(c))
+            return false;
+    return true;
+}
+
+CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
+    if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
+    if (leavesProjectsDir(name) || !isPortableName(name))
+        return CreateConfigurationResult::InvalidName;
+    const QDir projects(projectsDir);
+    if (QDir(projects.filePath(name)).exists()) return CreateConfigurationResult::AlreadyExists;
+    if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;
+    QDir().mkpath(QDir(projects.filePath(name)).filePath(QStringLiteral("bin")));
+    return CreateConfigurationResult::Created;
+}
+
+int refusalText(CreateConfigurationResult result) {
+    switch (result) {
+    case CreateConfigurationResult::EmptyName:
+        return 107;
+    case CreateConfigurationResult::AlreadyExists:
+        return 106;
+    case CreateConfigurationResult::InvalidName:
+        return 105;
+    case CreateConfigurationResult::Created:
+        break;
+    }
+    return -1;
+}
+
+QStringList listConfigurations(const QString& projectsDir) {
+    if (projectsDir.isEmpty()) return {};
+    return QDir(projectsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+int Search_Open_Conf(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString openConfigurationName(const QString& projectsDir, const QString& projectDir) {
+    if (projectDir.isEmpty()) return {};
+    const QString prefix = QDir::cleanPath(projectsDir) + QLatin1Char('/');
+    return projectDir.startsWith(prefix) ? projectDir.mid(prefix.size()) : QString();
+}

@@ -41,6 +41,11 @@ private slots:
             << QString("COM") + QChar(0x00B9) << 105;
         for (const char* name : {"a<b", "a>b", "a:b", "C:", "a\"b", "a|b", "a?b", "a*b", "*"})
             QTest::addRow("character in '%s'", name) << QString::fromLatin1(name) << 105;
+        // Mendrel.xml could not hold these; the next start would lose every setting.
+        QTest::newRow("U+0001") << QString("a") + QChar(1) + "b" << 105;
+        QTest::newRow("line break") << "a\nb" << 105;
+        QTest::newRow("tab") << "a\tb" << 105;
+        QTest::newRow("U+0085") << QString("a") + QChar(0x85) + "b" << 105;
     }
     void createRefuses() {
         QFETCH(QString, name);

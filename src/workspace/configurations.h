@@ -18,8 +18,9 @@ enum class CreateConfigurationResult {
 bool leavesProjectsDir(const QString& name);
 
 // Creates <projectsDir>/<name> (one level) and inside it "bin". The name is used as typed,
-// but one that would reach outside projectsDir (a path separator, "." or "..") or that
-// Windows cannot hold (isRefusedByWindows) is refused, on every platform.
+// but one that would reach outside projectsDir (a path separator, "." or ".."), that holds a
+// control character (Mendrel.xml could not hold it) or that Windows cannot hold
+// (isRefusedByWindows) is refused, on every platform.
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);
 
 // The text index of the refusal message for a result other than Created.

@@ -25,7 +25,11 @@ format-check: deps
 format: deps
 	clang-format -i $(FORMAT_FILES)
 
-test: deps format-check
+# The Windows-only units are cross-compiled with MinGW-w64 and run under Wine (64-bit only:
+# neither wine32 nor i386 multiarch is needed); only the tests need them.
+TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64
+test: format-check
+	@scripts/install-deps.sh $(TEST_PACKAGES)
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_TESTS=ON \
 		-DQS_WARNINGS_AS_ERRORS=ON
 	cmake --build build-test -j $(JOBS)

@@ -5,6 +5,9 @@
 #include "common/xml_shape.h"
 
 QDomDocument parseXmlFile(const QString& path) {
+    // Every XML file the program reads is its own (a configuration's, Mendrel.xml): a link
+    // could lead into another configuration or anywhere else.
+    refuseSymbolicLink(path);
     return parseXmlBytes(readWholeFile(path), path);
 }
 

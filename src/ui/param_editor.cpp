@@ -1,6 +1,7 @@
 #include "ui/param_editor.h"
 
 #include "common/app_error.h"
+#include "common/guarded_save.h"
 #include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
@@ -371,6 +372,8 @@ void ParamEditor::layOutOnChange() {
 }
 
 void ParamEditor::FormShow() {
+    // Taken before reading: a change in between is asked about at OK, never lost.
+    loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
     values_ = LoadCommParams(state_.projectFiles.parGen);
     showValues(values_);
     Move_GroupBoxs();
@@ -449,7 +452,18 @@ void ParamEditor::Btn_OKClick() {
     if (!checkCommParams(edited, state_.texts, dialogs_)) return;
     // A file that cannot be written is reported by the general handler; the values entered
     // stay on screen.
-    SaveCommParams(state_.projectFiles.parGen, edited);
+    const QString& path = state_.projectFiles.parGen;
+    switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
+                                       state_.texts.text(TextParGenChangedElsewhere), dialogs_,
+                                       [&] { SaveCommParams(path, edited); })) {
+    case GuardedSave::Saved:
+        break;
+    case GuardedSave::ReloadTheirs:
+        FormShow();
+        return;
+    case GuardedSave::BackToEditing:
+        return;
+    }
     values_ = edited;
     accept();
 }

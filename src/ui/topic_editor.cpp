@@ -1,5 +1,6 @@
 #include "ui/topic_editor.h"
 
+#include "common/guarded_save.h"
 #include "common/row_routines.h"
 #include "common/user_dialogs.h"
 #include "texts/paste_messages.h"
@@ -148,6 +149,7 @@ void TopicEditor::FormShow() {
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
     const TopicByteCounts counts = ReadTopicByteCounts(project.parGen);
+    loadedStamp_ = FileStamp::of(project.mqttSetTopic);
     const TopicTable loaded = LoadTopicTable(project.mqttSetTopic);
     bytes = counts;
 
@@ -257,6 +259,17 @@ void TopicEditor::Btn_OKClick() {
     const TopicTable rules = topicTable();
     if (!checkTopicTable(rules, bytes, state_.texts, dialogs_)) return;
     // A file that cannot be written is reported by the general handler; the dialog stays.
-    SaveTopicTable(rules, ProjectFiles::of(state_.projectDir).mqttSetTopic);
-    accept();
+    const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
+    switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
+                                       state_.texts.text(TextTopicsChangedElsewhere), dialogs_,
+                                       [&] { SaveTopicTable(rules, path); })) {
+    case GuardedSave::Saved:
+        accept();
+        return;
+    case GuardedSave::ReloadTheirs:
+        FormShow();
+        return;
+    case GuardedSave::BackToEditing:
+        return;
+    }
 }

@@ -22,16 +22,14 @@ quint32 DataTypeCode(const QString& dataType) {
     return 0;
 }
 
-std::optional<BitFieldRange> ScanBitFields(const QString& templateText) {
+QList<BitField> TemplateBitFields(const QString& templateText) {
+    QList<BitField> fields;
     const qsizetype firstAt = templateText.indexOf(QLatin1Char('@'));
-    if (firstAt < 0) return std::nullopt;
+    if (firstAt < 0) return fields;
     // rest starts with the field's own character, just after an opening "@".
     QStringView rest = QStringView(templateText).mid(firstAt + 1);
-    if (!rest.contains(QLatin1Char('@'))) return std::nullopt;
+    if (!rest.contains(QLatin1Char('@'))) return fields;
 
-    int recorded = 0;
-    qint64 first = 0;
-    qint64 last = 0;
     while (!rest.isEmpty()) {
         // The field runs from the second character to the closing "@"; an unclosed field
         // is no field.
@@ -43,16 +41,23 @@ std::optional<BitFieldRange> ScanBitFields(const QString& templateText) {
         const QStringView countText = dot < 0 ? field : field.mid(dot + 1);
         const qint64 offset = decimalOr(offsetText.trimmed(), 0);
         const qint64 count = decimalOr(countText.trimmed(), 0);
-        if (count > 0 && recorded < MaxBitFields) {
-            first = recorded == 0 ? offset : std::min(first, offset);
-            last = recorded == 0 ? offset + count : std::max(last, offset + count);
-            ++recorded;
-        }
+        if (count > 0 && fields.size() < MaxBitFields) fields.append(BitField{offset, count});
         rest = rest.mid(closing + 1);
         const qsizetype nextOpening = rest.indexOf(QLatin1Char('@'));
         rest = nextOpening < 0 ? QStringView() : rest.mid(nextOpening + 1);
     }
-    if (recorded == 0) return std::nullopt;
+    return fields;
+}
+
+std::optional<BitFieldRange> ScanBitFields(const QString& templateText) {
+    const QList<BitField> fields = TemplateBitFields(templateText);
+    if (fields.isEmpty()) return std::nullopt;
+    qint64 first = fields.first().Offset;
+    qint64 last = fields.first().Offset + fields.first().Count;
+    for (const BitField& field : fields) {
+        first = std::min(first, field.Offset);
+        last = std::max(last, field.Offset + field.Count);
+    }
     // Integer division truncates toward zero, as the device expects.
     const qint64 firstByte = first / 8;
     const qint64 lastByte = last / 8;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -22,3 +23,12 @@ struct BitFieldRange {
 // At most this many fields are taken from one template; later ones are ignored.
 constexpr int MaxBitFields = 101;
 std::optional<BitFieldRange> ScanBitFields(const QString& templateText);
+
+// One bit field as written: its first bit and its bit count (always above 0).
+struct BitField {
+    qint64 Offset = 0;
+    qint64 Count = 0;
+    bool operator==(const BitField&) const = default;
+};
+// The bit fields ScanBitFields takes from a template, in template order.
+QList<BitField> TemplateBitFields(const QString& templateText);

@@ -180,3 +180,17 @@ ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts) {
     std::stable_sort(map.findings.begin(), map.findings.end(), byKind);
     return map;
 }
+
+QString bitRanges(quint8 bits) {
+    QStringList ranges;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (!(bits & (1u << bit))) continue;
+        int last = bit;
+        while (last + 1 < 8 && (bits & (1u << (last + 1))))
+            ++last;
+        ranges.append(last == bit ? QString::number(bit)
+                                  : QStringLiteral("%1-%2").arg(bit).arg(last));
+        bit = last;
+    }
+    return ranges.join(QStringLiteral(", "));
+}

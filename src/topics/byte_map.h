@@ -55,3 +55,6 @@ struct ByteMap {
 };
 
 ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts);
+
+// The bits of a mask as ranges, lowest first: "0-3, 6".
+QString bitRanges(quint8 bits);

@@ -3,7 +3,10 @@
 #include "common/row_routines.h"
 #include "common/user_dialogs.h"
 #include "shell/app_state.h"
+#include "ui/byte_map_view.h"
 #include "ui/error_handler.h"
+#include "ui/rule_csv_bar.h"
+#include "ui/rule_csv_transfer.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_rules.h"
 #include "ui/topic_grid_view.h"
@@ -15,7 +18,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +29,13 @@ const QString TopicFileName = QStringLiteral("MQTT_Set_Topic.xml");
 const QString ParGenFileName = QStringLiteral("ParGen.xml");
 
 constexpr int TextDeleteRowQuestion = 723;
+constexpr int TextByteMapTab = 5044;
+constexpr int TextRulesImported = 5055;
+constexpr int ByteMapTab = 2;
+
+RuleList ruleList(TopicList list) {
+    return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
+}
 
 QPushButton* addButton(QWidget* parent, const char* name, QRect at) {
     auto* button = new QPushButton(parent);
@@ -57,6 +69,7 @@ void TFMQTT_Set_Topic::buildControls() {
     PageControl->setGeometry(8, 54, ClientWidth - 16, 240);
     ACG_Publish = addTable(TopicList::Publish);
     ACG_Subscribe = addTable(TopicList::Subscribe);
+    addByteMap();
 
     const int top = ClientHeight - 36;
     Btn_Delete_Row = addButton(this, "Btn_Delete_Row", {8, top, 96, 28});
@@ -92,11 +105,46 @@ TopicGridView* TFMQTT_Set_Topic::addTable(TopicList list) {
     view->setObjectName(list == TopicList::Publish ? QStringLiteral("ACG_Publish")
                                                    : QStringLiteral("ACG_Subscribe"));
     layout->addWidget(view);
+    auto* csv = new RuleCsvBar(
+        list == TopicList::Publish ? QStringLiteral("Publish") : QStringLiteral("Subscribe"), page);
+    layout->addWidget(csv);
+    (list == TopicList::Publish ? Csv_Publish : Csv_Subscribe) = csv;
+    connect(csv->exportButton, &QPushButton::clicked, this,
+            [this, list] { handle([&] { exportRules(list); }); });
+    connect(csv->importButton, &QPushButton::clicked, this,
+            [this, list] { handle([&] { importRules(list); }); });
     PageControl->addTab(page, QString());
     connect(
         view, &TopicGridView::templateCellDoubleClicked, this,
         [this, view](int row, int column) { handle([&] { Show_Form_Topic(view, row, column); }); });
     return view;
+}
+
+void TFMQTT_Set_Topic::addByteMap() {
+    Byte_Map = new ByteMapView(state_.texts);
+    auto* scroll = new QScrollArea(PageControl);
+    scroll->setObjectName(QStringLiteral("TS_Byte_Map"));
+    scroll->setWidget(Byte_Map);
+    PageControl->addTab(scroll, QString());
+    connect(Byte_Map, &ByteMapView::ruleClicked, this, [this](ByteArea area, int rule) {
+        selectRule(area == ByteArea::Input ? TopicList::Publish : TopicList::Subscribe, rule);
+    });
+    // The map follows every edit, once per turn of the event loop.
+    mapRefresh_ = new QTimer(this);
+    mapRefresh_->setSingleShot(true);
+    mapRefresh_->setInterval(0);
+    connect(mapRefresh_, &QTimer::timeout, this, &TFMQTT_Set_Topic::refreshByteMap);
+    for (TopicList list : {TopicList::Publish, TopicList::Subscribe}) {
+        connect(model(list), &QAbstractItemModel::dataChanged, mapRefresh_,
+                qOverload<>(&QTimer::start));
+        connect(model(list), &QAbstractItemModel::modelReset, mapRefresh_,
+                qOverload<>(&QTimer::start));
+    }
+    // The row commands work on a rule table, not on the map.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        for (QPushButton* button : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+            button->setEnabled(index != ByteMapTab);
+    });
 }
 
 void TFMQTT_Set_Topic::handle(const std::function<void()>& step) {
@@ -123,6 +171,9 @@ void TFMQTT_Set_Topic::Set_Lang() {
     Btn_Paste_Row->setToolTip(t.text(713));
     PageControl->setTabText(0, t.text(733));
     PageControl->setTabText(1, t.text(734));
+    PageControl->setTabText(ByteMapTab, t.text(TextByteMapTab));
+    Csv_Publish->setTexts(t);
+    Csv_Subscribe->setTexts(t);
     CB_Allow_CR_LF->setText(t.text(799));
     applyTableTitles(TopicList::Publish);
     applyTableTitles(TopicList::Subscribe);
@@ -169,6 +220,7 @@ void TFMQTT_Set_Topic::FormShow() {
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
     warnAboutLostRules(loaded);
+    refreshByteMap();
 }
 
 void TFMQTT_Set_Topic::warnAboutLostRules(const TopicTable& loaded) {
@@ -239,6 +291,44 @@ void TFMQTT_Set_Topic::Btn_PasteRowClick() {
     view->topicModel()->changeRowsFrom(row, [&](TextGrid& grid) {
         PasteTableRow(grid, row, allowed, state_.rowClipboard, state_.texts, dialogs_);
     });
+}
+
+// ---- CSV files and the byte map ----
+
+void TFMQTT_Set_Topic::exportRules(TopicList list) {
+    exportRulesToFile(topicTable(), ruleList(list), state_.projectDir, dialogs_, state_.texts);
+}
+
+void TFMQTT_Set_Topic::importRules(TopicList list) {
+    const auto imported = importRulesFromFile(topicTable(), ruleList(list), bytes,
+                                              state_.projectDir, dialogs_, state_.texts);
+    if (!imported) return;
+    TextGrid grid = emptyTopicGrid(list);
+    qsizetype count = 0;
+    if (list == TopicList::Publish) {
+        writePublishRules(grid, imported->publish);
+        count = imported->publish.size();
+    } else {
+        writeSubscribeRules(grid, imported->subscribe);
+        count = imported->subscribe.size();
+    }
+    model(list)->setGrid(std::move(grid));
+    table(list)->setCurrentCell(1, 1);
+    dialogs_.showInformation(QString::number(count) + state_.texts.text(TextRulesImported));
+}
+
+void TFMQTT_Set_Topic::refreshByteMap() {
+    const TopicTable rules = topicTable();
+    Byte_Map->setMap(buildByteMap(rules, bytes), rules);
+}
+
+void TFMQTT_Set_Topic::selectRule(TopicList list, int rule) {
+    PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    TopicGridView* view = table(list);
+    view->setCurrentCell(rule + 1, 1);
+    view->selectionModel()->select(model(list)->cellIndex(rule + 1, 1),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->setFocus();
 }
 
 // ---- Template dialog ----

@@ -11,6 +11,9 @@
 struct AppState;
 class UserDialogs;
 class TFTopicTemplate;
+class ByteMapView;
+class RuleCsvBar;
+class QTimer;
 class TopicGridModel;
 class TopicGridView;
 class QCheckBox;
@@ -46,6 +49,13 @@ public:
     void Btn_InsertRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // CSV files of one table: Export writes the table as shown; Import fills it from a
+    // file (nothing is saved until OK; Cancel leaves the configuration as it was).
+    void exportRules(TopicList list);
+    void importRules(TopicList list);
+    // Redraws the byte map from the tables as they are; a click on it selects the rule.
+    void refreshByteMap();
+    void selectRule(TopicList list, int rule);
     // Opens the template dialog for one cell; OK stores its text in the cell.
     void Show_Form_Topic(TopicGridView* table, int gridRow, int column);
 
@@ -70,10 +80,14 @@ public:
     QPushButton* Btn_Copy_Row = nullptr;
     QPushButton* Btn_Paste_Row = nullptr;
     QCheckBox* CB_Allow_CR_LF = nullptr;
+    RuleCsvBar* Csv_Publish = nullptr;
+    RuleCsvBar* Csv_Subscribe = nullptr;
+    ByteMapView* Byte_Map = nullptr;
 
 private:
     void buildControls();
     TopicGridView* addTable(TopicList list);
+    void addByteMap();
     void warnAboutLostRules(const TopicTable& loaded);
     void applyTableTitles(TopicList list);
     bool publishTabActive() const;
@@ -83,6 +97,7 @@ private:
     AppState& state_;
     UserDialogs& dialogs_;
     TFTopicTemplate& template_;
+    QTimer* mapRefresh_ = nullptr;
 };
 
 // The texts of the warning about a list longer than the tables: "Warning! The list ",

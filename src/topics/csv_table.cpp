@@ -16,16 +16,14 @@ QString decodeUtf8(const QByteArray& bytes, const QString& name) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (!decoder.hasError()) return text;
-    // Name the line of the first byte that is not UTF-8.
+    // Name the line of the first byte that is not UTF-8 (no UTF-8 sequence holds a line
+    // feed, so the lines can be decoded one by one).
     int line = 1;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const qsizetype sequence = bytes.indexOf('\n', i);
-        const qsizetype end = sequence < 0 ? bytes.size() : sequence;
+    for (const QByteArray& lineBytes : bytes.split('\n')) {
         QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)lineDecoder.decode(bytes.mid(i, end - i));
+        const QString decoded = lineDecoder.decode(lineBytes); // decodes only when kept
         if (lineDecoder.hasError()) break;
         ++line;
-        i = end;
     }
     throw AppError::inFile(name, QStringLiteral("line %1: the text is not UTF-8 (save the file as "
                                                 "\"CSV UTF-8\")")

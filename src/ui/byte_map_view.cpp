@@ -146,7 +146,10 @@ void ByteMapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
+    if (small.pixelSize() > 0)
+        small.setPixelSize(qMax(8, small.pixelSize() * 4 / 5));
+    else
+        small.setPointSizeF(small.pointSizeF() * 0.8);
     for (ByteArea area : {ByteArea::Input, ByteArea::Output}) {
         painter.setPen(palette().windowText().color());
         painter.setFont(font());

@@ -124,6 +124,7 @@ void TFMQTT_Set_Topic::addByteMap() {
     Byte_Map = new ByteMapView(state_.texts);
     auto* scroll = new QScrollArea(PageControl);
     scroll->setObjectName(QStringLiteral("TS_Byte_Map"));
+    scroll->setWidgetResizable(true);
     scroll->setWidget(Byte_Map);
     PageControl->addTab(scroll, QString());
     connect(Byte_Map, &ByteMapView::ruleClicked, this, [this](ByteArea area, int rule) {

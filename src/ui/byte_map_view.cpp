@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -142,7 +143,7 @@ QString ByteMapView::hintAt(QPoint point) const {
     return lines.join(u'\n');
 }
 
-void ByteMapView::paintEvent(QPaintEvent*) {
+void ByteMapView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     QFont small = font();
@@ -159,6 +160,7 @@ void ByteMapView::paintEvent(QPaintEvent*) {
         const QList<QList<ByteUser>>& bytes = map_.bytes(area);
         for (int byte = 0; byte < bytes.size(); ++byte) {
             const QRect cell = cellRect(area, byte);
+            if (!event->rect().intersects(cell)) continue; // large areas: draw what is exposed
             const QList<ByteUser>& users = bytes[byte];
             const bool overlap = overlapped(area, byte);
             if (overlap) {

@@ -368,6 +368,11 @@ private slots:
         QCOMPARE(table.records[1].fields, QStringList{QString()});
         QCOMPARE(table.records[2].fields, QStringList{QStringLiteral("e\"")});
         QCOMPARE(table.records[2].line(), 4);
+        // One byte-order mark is taken off; a second one is text and stays (found by fuzzing).
+        const CsvTable marks = readCsv(Bom + Bom + "a\n", QString());
+        QCOMPARE(marks.records[0].fields, QStringList{QStringLiteral("\uFEFFa")});
+        QCOMPARE(readCsv(writeCsv({marks.records[0].fields}), QString()).records[0].fields,
+                 marks.records[0].fields);
         // A separator at the end of a record is one more, empty field.
         QCOMPARE(readCsv("a,\n", QString()).records[0].fields, (QStringList{"a", ""}));
     }

@@ -12,15 +12,20 @@ const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
     throw AppError::inXml(name, line, column, what);
 }
 
+// The caller has taken off the one byte-order mark; a second one is text (the decoder
+// would drop it silently otherwise).
 QString decodeUtf8(const QByteArray& bytes, const QString& name) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (!decoder.hasError()) return text;
     // Name the line of the first byte that is not UTF-8 (no UTF-8 sequence holds a line
     // feed, so the lines can be decoded one by one).
     int line = 1;
     for (const QByteArray& lineBytes : bytes.split('\n')) {
-        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder lineDecoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless |
+                                       QStringDecoder::Flag::ConvertInitialBom);
         const QString decoded = lineDecoder.decode(lineBytes); // decodes only when kept
         if (lineDecoder.hasError()) break;
         ++line;

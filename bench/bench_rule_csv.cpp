@@ -3,7 +3,7 @@
 // (1024 publish and 1024 subscribe rules, half of the latter with bit fields). Target:
 // each under 50 ms.
 
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 #include "topics/byte_map.h"
 #include "topics/rule_csv.h"
 

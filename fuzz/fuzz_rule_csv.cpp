@@ -3,7 +3,7 @@
 // imported again are the same rules.
 #include "common/app_error.h"
 #include "fuzz_support.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 #include "topics/csv_table.h"
 #include "topics/rule_csv.h"
 

@@ -2,7 +2,7 @@
 // rules, every refusal names the CSV line and column and saves nothing, and an export
 // imports back into the same rules, field by field.
 
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "topics/csv_table.h"

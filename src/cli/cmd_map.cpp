@@ -1,5 +1,5 @@
 #include "cli/command.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 #include "topics/byte_map.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "cli/command.h"
 #include "common/atomic_file.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/workspace.h"
 #include "topics/rule_csv.h"
 
 #include <QDir>

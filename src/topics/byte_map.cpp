@@ -1,7 +1,7 @@
 #include "topics/byte_map.h"
 
 #include "common/int_read.h"
-#include "topics/mqtt_image_text.h"
+#include "topics/template_bit_fields.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/byte_map_view.h"
 
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

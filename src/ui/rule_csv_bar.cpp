@@ -1,6 +1,6 @@
 #include "ui/rule_csv_bar.h"
 
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

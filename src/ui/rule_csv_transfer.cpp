@@ -2,7 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/user_dialogs.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,16 +2,17 @@
 
 #include "common/row_routines.h"
 #include "common/user_dialogs.h"
-#include "shell/app_state.h"
+#include "texts/paste_messages.h"
+#include "topics/topic_grid_rules.h"
 #include "ui/byte_map_view.h"
 #include "ui/error_handler.h"
 #include "ui/rule_csv_bar.h"
 #include "ui/rule_csv_transfer.h"
 #include "ui/topic_grid_model.h"
-#include "ui/topic_grid_rules.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
 #include "ui/ui_style.h"
+#include "workspace/app_state.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -48,10 +49,10 @@ QPushButton* addButton(QWidget* parent, const char* name, QRect at) {
 
 } // namespace
 
-TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, UserDialogs& dialogs,
-                                   TFTopicTemplate& templateDialog, QWidget* parent)
+TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDialog& templateDialog,
+                         QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), template_(templateDialog) {
-    setObjectName(QStringLiteral("TFMQTT_Set_Topic"));
+    setObjectName(QStringLiteral("TopicEditor"));
     applyBaseFont(this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -61,7 +62,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, UserDialogs& dialogs,
     Set_Lang();
 }
 
-void TFMQTT_Set_Topic::buildControls() {
+void TopicEditor::buildControls() {
     L_SW_Desc = addHeader(this, 12, 4, 34).description;
 
     PageControl = new QTabWidget(this);
@@ -94,7 +95,7 @@ void TFMQTT_Set_Topic::buildControls() {
             [this] { handle([this] { Btn_PasteRowClick(); }); });
 }
 
-TopicGridView* TFMQTT_Set_Topic::addTable(TopicList list) {
+TopicGridView* TopicEditor::addTable(TopicList list) {
     auto* page = new QWidget(PageControl);
     page->setObjectName(list == TopicList::Publish ? QStringLiteral("TS_Publish")
                                                    : QStringLiteral("TS_Subscribe"));
@@ -120,7 +121,7 @@ TopicGridView* TFMQTT_Set_Topic::addTable(TopicList list) {
     return view;
 }
 
-void TFMQTT_Set_Topic::addByteMap() {
+void TopicEditor::addByteMap() {
     Byte_Map = new ByteMapView(state_.texts);
     auto* scroll = new QScrollArea(PageControl);
     scroll->setObjectName(QStringLiteral("TS_Byte_Map"));
@@ -134,7 +135,7 @@ void TFMQTT_Set_Topic::addByteMap() {
     mapRefresh_ = new QTimer(this);
     mapRefresh_->setSingleShot(true);
     mapRefresh_->setInterval(0);
-    connect(mapRefresh_, &QTimer::timeout, this, &TFMQTT_Set_Topic::refreshByteMap);
+    connect(mapRefresh_, &QTimer::timeout, this, &TopicEditor::refreshByteMap);
     for (TopicList list : {TopicList::Publish, TopicList::Subscribe}) {
         connect(model(list), &QAbstractItemModel::dataChanged, mapRefresh_,
                 qOverload<>(&QTimer::start));
@@ -148,13 +149,13 @@ void TFMQTT_Set_Topic::addByteMap() {
     });
 }
 
-void TFMQTT_Set_Topic::handle(const std::function<void()>& step) {
+void TopicEditor::handle(const std::function<void()>& step) {
     runStep(dialogs_, step);
 }
 
 // ---- Texts ----
 
-void TFMQTT_Set_Topic::Set_Lang() {
+void TopicEditor::Set_Lang() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(700));
     setFittedText(L_SW_Desc, t.text(701));
@@ -180,7 +181,7 @@ void TFMQTT_Set_Topic::Set_Lang() {
     applyTableTitles(TopicList::Subscribe);
 }
 
-void TFMQTT_Set_Topic::applyTableTitles(TopicList list) {
+void TopicEditor::applyTableTitles(TopicList list) {
     const TextTable& t = state_.texts;
     QStringList titles;
     QStringList hints;
@@ -194,12 +195,12 @@ void TFMQTT_Set_Topic::applyTableTitles(TopicList list) {
 
 // ---- Opening ----
 
-int TFMQTT_Set_Topic::showEditor() {
+int TopicEditor::showEditor() {
     FormShow();
     return runModal(*this);
 }
 
-void TFMQTT_Set_Topic::FormShow() {
+void TopicEditor::FormShow() {
     const QDir project(state_.projectDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
@@ -224,7 +225,7 @@ void TFMQTT_Set_Topic::FormShow() {
     refreshByteMap();
 }
 
-void TFMQTT_Set_Topic::warnAboutLostRules(const TopicTable& loaded) {
+void TopicEditor::warnAboutLostRules(const TopicTable& loaded) {
     const TextTable& t = state_.texts;
     const auto warn = [&](int listName, qsizetype count) {
         if (count <= TopicEditorRows) return;
@@ -238,23 +239,23 @@ void TFMQTT_Set_Topic::warnAboutLostRules(const TopicTable& loaded) {
 
 // ---- Tables ----
 
-TopicGridView* TFMQTT_Set_Topic::table(TopicList list) const {
+TopicGridView* TopicEditor::table(TopicList list) const {
     return list == TopicList::Publish ? ACG_Publish : ACG_Subscribe;
 }
 
-TopicGridModel* TFMQTT_Set_Topic::model(TopicList list) const {
+TopicGridModel* TopicEditor::model(TopicList list) const {
     return table(list)->topicModel();
 }
 
-bool TFMQTT_Set_Topic::publishTabActive() const {
+bool TopicEditor::publishTabActive() const {
     return PageControl->currentIndex() == 0;
 }
 
-TopicGridView* TFMQTT_Set_Topic::activeTable() const {
+TopicGridView* TopicEditor::activeTable() const {
     return publishTabActive() ? ACG_Publish : ACG_Subscribe;
 }
 
-TopicTable TFMQTT_Set_Topic::topicTable() const {
+TopicTable TopicEditor::topicTable() const {
     TopicTable result;
     result.publish = publishRulesOf(model(TopicList::Publish)->grid());
     result.subscribe = subscribeRulesOf(model(TopicList::Subscribe)->grid());
@@ -264,43 +265,44 @@ TopicTable TFMQTT_Set_Topic::topicTable() const {
 
 // ---- Row commands ----
 
-void TFMQTT_Set_Topic::Btn_DeleteRowClick() {
+void TopicEditor::Btn_DeleteRowClick() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowQuestion) + QString::number(row))) return;
     view->topicModel()->changeRowsFrom(row, [row](TextGrid& grid) { DeleteTableRow(row, grid); });
 }
 
-void TFMQTT_Set_Topic::Btn_InsertRowClick() {
+void TopicEditor::Btn_InsertRowClick() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     view->topicModel()->changeRowsFrom(row,
                                        [row](TextGrid& grid) { InsertTableRow(row, grid, false); });
 }
 
-void TFMQTT_Set_Topic::Btn_CopyRowClick() {
+void TopicEditor::Btn_CopyRowClick() {
     TopicGridView* view = activeTable();
     CopyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.rowClipboard);
     Do_Copy_Pub = publishTabActive();
     Do_Copy_Sub = !publishTabActive();
 }
 
-void TFMQTT_Set_Topic::Btn_PasteRowClick() {
+void TopicEditor::Btn_PasteRowClick() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     const bool allowed = publishTabActive() ? Do_Copy_Pub : Do_Copy_Sub;
     view->topicModel()->changeRowsFrom(row, [&](TextGrid& grid) {
-        PasteTableRow(grid, row, allowed, state_.rowClipboard, state_.texts, dialogs_);
+        PasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
+                      dialogs_);
     });
 }
 
 // ---- CSV files and the byte map ----
 
-void TFMQTT_Set_Topic::exportRules(TopicList list) {
+void TopicEditor::exportRules(TopicList list) {
     exportRulesToFile(topicTable(), ruleList(list), state_.projectDir, dialogs_, state_.texts);
 }
 
-void TFMQTT_Set_Topic::importRules(TopicList list) {
+void TopicEditor::importRules(TopicList list) {
     const auto imported = importRulesFromFile(topicTable(), ruleList(list), bytes,
                                               state_.projectDir, dialogs_, state_.texts);
     if (!imported) return;
@@ -318,12 +320,12 @@ void TFMQTT_Set_Topic::importRules(TopicList list) {
     dialogs_.showInformation(QString::number(count) + state_.texts.text(TextRulesImported));
 }
 
-void TFMQTT_Set_Topic::refreshByteMap() {
+void TopicEditor::refreshByteMap() {
     const TopicTable rules = topicTable();
     Byte_Map->setMap(buildByteMap(rules, bytes), rules);
 }
 
-void TFMQTT_Set_Topic::selectRule(TopicList list, int rule) {
+void TopicEditor::selectRule(TopicList list, int rule) {
     PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
     TopicGridView* view = table(list);
     view->setCurrentCell(rule + 1, 1);
@@ -334,7 +336,7 @@ void TFMQTT_Set_Topic::selectRule(TopicList list, int rule) {
 
 // ---- Template dialog ----
 
-void TFMQTT_Set_Topic::Show_Form_Topic(TopicGridView* view, int gridRow, int column) {
+void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) {
     TopicGridModel* cells = view->topicModel();
     const QString original = cells->cellText(gridRow, column);
     template_.setEditsTemplate(true);
@@ -347,9 +349,9 @@ void TFMQTT_Set_Topic::Show_Form_Topic(TopicGridView* view, int gridRow, int col
 
 // ---- OK ----
 
-void TFMQTT_Set_Topic::Btn_OKClick() {
+void TopicEditor::Btn_OKClick() {
     const TopicTable rules = topicTable();
-    if (!Controllo_dati(rules, bytes, state_.texts, dialogs_)) return;
+    if (!checkTopicTable(rules, bytes, state_.texts, dialogs_)) return;
     // A file that cannot be written is reported by the general handler; the dialog stays.
     SaveTopicTable(rules, QDir(state_.projectDir).filePath(TopicFileName));
     accept();

@@ -3,10 +3,8 @@
 // file changes nothing; the map colours bytes by rule, marks overlaps red, names the rules
 // on hover, selects a rule's row on click and follows edits.
 
-#include "common/user_dialogs.h"
 #include "gui_fixture.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "topics/topic_table.h"
 #include "ui/byte_map_view.h"
@@ -15,6 +13,8 @@
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -32,15 +32,15 @@ struct Editor {
     QTemporaryDir dir;
     AppState state;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TFTopicTemplate> templateDialog;
-    std::unique_ptr<TFMQTT_Set_Topic> editor;
+    std::unique_ptr<TopicTemplateDialog> templateDialog;
+    std::unique_ptr<TopicEditor> editor;
 
     Editor() {
         state.startUp(dir.path());
         createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
         state.openProject(QStringLiteral("A"));
-        templateDialog = std::make_unique<TFTopicTemplate>(state);
-        editor = std::make_unique<TFMQTT_Set_Topic>(state, dialogs, *templateDialog);
+        templateDialog = std::make_unique<TopicTemplateDialog>(state);
+        editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
         editor->runModal = [](QDialog&) { return int(QDialog::Rejected); };
         writeTestFile(projectFile(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><PROFINET_NB_IN>40</PROFINET_NB_IN>"
@@ -116,7 +116,7 @@ private slots:
         Editor e;
         SaveTopicTable(sampleTable(), e.topicPath());
         e.open();
-        TFMQTT_Set_Topic& d = *e.editor;
+        TopicEditor& d = *e.editor;
         QCOMPARE(d.PageControl->count(), 3);
         QCOMPARE(d.PageControl->tabText(2), QStringLiteral("Byte Map"));
         d.PageControl->setCurrentIndex(2);
@@ -188,7 +188,7 @@ private slots:
         SaveTopicTable(sampleTable(), e.topicPath());
         const QByteArray saved = readTestFile(e.topicPath());
         e.open();
-        TFMQTT_Set_Topic& d = *e.editor;
+        TopicEditor& d = *e.editor;
         QCOMPARE(d.Csv_Publish->exportButton->text(), QStringLiteral("Export…"));
         QCOMPARE(d.Csv_Subscribe->importButton->text(), QStringLiteral("Import…"));
         saveShot(d, QStringLiteral("topic_csv_buttons"));

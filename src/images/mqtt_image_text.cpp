@@ -1,0 +1,39 @@
+#include "images/mqtt_image_text.h"
+
+#include "common/int_read.h"
+
+#include <algorithm>
+
+QString StripCrLf(const QString& text, bool allow) {
+    if (allow) return text;
+    QString result = text;
+    result.remove(QLatin1Char('\n'));
+    result.remove(QLatin1Char('\r'));
+    return result;
+}
+
+quint32 DataTypeCode(const QString& dataType) {
+    const QString kind = dataType.trimmed().toUpper();
+    if (kind == u"STRING") return 0;
+    if (kind == u"INT") return 1;
+    if (kind == u"FLOAT") return 2;
+    if (kind == u"BASE64") return 3;
+    if (kind == u"SINT") return 4;
+    return 0;
+}
+
+std::optional<BitFieldRange> ScanBitFields(const QString& templateText) {
+    const QList<BitField> fields = TemplateBitFields(templateText);
+    if (fields.isEmpty()) return std::nullopt;
+    qint64 first = fields.first().Offset;
+    qint64 last = fields.first().Offset + fields.first().Count;
+    for (const BitField& field : fields) {
+        first = std::min(first, field.Offset);
+        last = std::max(last, field.Offset + field.Count);
+    }
+    // Integer division truncates toward zero, as the device expects.
+    const qint64 firstByte = first / 8;
+    const qint64 lastByte = last / 8;
+    return BitFieldRange{static_cast<quint32>(firstByte),
+                         static_cast<quint32>(lastByte - firstByte + 1)};
+}

@@ -2,9 +2,9 @@
 // rules, every refusal names the CSV line and column and saves nothing, and an export
 // imports back into the same rules, field by field.
 
-#include "texts/text_table.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 #include "topics/csv_table.h"
 #include "topics/rule_csv.h"
 #include "topics/topic_table.h"

@@ -1,6 +1,6 @@
 #include "cli/command.h"
-#include "workspace/workspace.h"
 #include "topics/byte_map.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "cli/command.h"
 #include "common/atomic_file.h"
 #include "texts/text_table.h"
-#include "workspace/workspace.h"
 #include "topics/rule_csv.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "topics/template_bit_fields.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,6 +21,5 @@ struct BitFieldRange {
     quint32 Length = 0;
     bool operator==(const BitFieldRange&) const = default;
 };
-// At most this many fields are taken from one template; later ones are ignored.
-constexpr int MaxBitFields = 101;
+// The range of the fields TemplateBitFields finds (at most MaxBitFields of them).
 std::optional<BitFieldRange> ScanBitFields(const QString& templateText);

@@ -39,24 +39,27 @@ int numberOf(const QString& text) {
 struct Failure {
     int textIndex;
     std::optional<qint64> limit;
+    const char* attribute;
 };
 
 template <class Rule>
 std::optional<Failure> commonFailure(const Rule& rule, int byteCount, const ListTexts& t) {
     const QString kind = kindOf(rule.DataType);
     const int dimension = numberOf(rule.Dimension);
-    if (kind.isEmpty()) return Failure{t.dataTypeMissing, {}};
+    if (kind.isEmpty()) return Failure{t.dataTypeMissing, {}, "DataType"};
     if (kind == QLatin1String("INT")) {
         if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
-            return Failure{t.intDimension, {}};
+            return Failure{t.intDimension, {}, "Dimension"};
     } else if (kind == QLatin1String("FLOAT")) {
-        if (dimension != 4 && dimension != 8) return Failure{t.floatDimension, {}};
+        if (dimension != 4 && dimension != 8) return Failure{t.floatDimension, {}, "Dimension"};
     } else if (dimension < 1) {
-        return Failure{t.otherDimension, {}};
+        return Failure{t.otherDimension, {}, "Dimension"};
     }
     const int position = numberOf(rule.Position);
-    if (position < 0 || position >= byteCount) return Failure{t.position, qint64(byteCount) - 1};
-    if (Error_In_Topic_Template(rule.Template.trimmed())) return Failure{t.templateWrong, {}};
+    if (position < 0 || position >= byteCount)
+        return Failure{t.position, qint64(byteCount) - 1, "Position"};
+    if (Error_In_Topic_Template(rule.Template.trimmed()))
+        return Failure{t.templateWrong, {}, "Template"};
     return std::nullopt;
 }
 
@@ -64,7 +67,7 @@ std::optional<Failure> publishFailure(const PublishRule& rule, const TopicByteCo
     if (auto failure = commonFailure(rule, bytes.Byte_IN, PublishTexts)) return failure;
     if (kindOf(rule.OnTimer) == QLatin1String("Y")) {
         const int time = numberOf(rule.Time);
-        if (time < 1 || time > 1000000000) return Failure{PublishTimeText, {}};
+        if (time < 1 || time > 1000000000) return Failure{PublishTimeText, {}, "Time"};
     }
     return std::nullopt;
 }
@@ -80,11 +83,14 @@ QString message(const TextTable& texts, int row, const Failure& failure) {
 }
 
 template <class Rule, class Check>
-std::optional<QString> firstFailureIn(const QList<Rule>& rules, const TopicByteCounts& bytes,
-                                      const TextTable& texts, Check check) {
+std::optional<TopicCheckFailure> firstFailureIn(const QList<Rule>& rules,
+                                                const TopicByteCounts& bytes,
+                                                const TextTable& texts, bool publish, Check check) {
     for (qsizetype i = 0; i < rules.size() && !isBlankTopic(rules[i].Topic); ++i)
         if (const std::optional<Failure> failure = check(rules[i], bytes))
-            return message(texts, static_cast<int>(i + 1), *failure);
+            return TopicCheckFailure{publish, static_cast<int>(i),
+                                     QString::fromLatin1(failure->attribute),
+                                     message(texts, static_cast<int>(i + 1), *failure)};
     return std::nullopt;
 }
 
@@ -108,10 +114,18 @@ bool Error_In_Topic_Template(const QString& text) {
     return text.count(u'$') % 2 != 0;
 }
 
+std::optional<TopicCheckFailure> firstTopicCheckFailure(const TopicTable& table,
+                                                        const TopicByteCounts& bytes,
+                                                        const TextTable& texts) {
+    if (auto failure = firstFailureIn(table.publish, bytes, texts, true, publishFailure))
+        return failure;
+    return firstFailureIn(table.subscribe, bytes, texts, false, subscribeFailure);
+}
+
 std::optional<QString> topicCheckFailure(const TopicTable& table, const TopicByteCounts& bytes,
                                          const TextTable& texts) {
-    if (auto failure = firstFailureIn(table.publish, bytes, texts, publishFailure)) return failure;
-    return firstFailureIn(table.subscribe, bytes, texts, subscribeFailure);
+    if (auto failure = firstTopicCheckFailure(table, bytes, texts)) return failure->message;
+    return std::nullopt;
 }
 
 bool checkTopicTable(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,

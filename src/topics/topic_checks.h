@@ -29,6 +29,18 @@ bool Error_In_Topic_Template(const QString& text);
 std::optional<QString> topicCheckFailure(const TopicTable& table, const TopicByteCounts& bytes,
                                          const TextTable& texts);
 
+// The same first failure, with where it lies: the list, the rule (0 for the first) and
+// the attribute that failed.
+struct TopicCheckFailure {
+    bool publish = true;
+    int rule = 0;
+    QString attribute;
+    QString message;
+};
+std::optional<TopicCheckFailure> firstTopicCheckFailure(const TopicTable& table,
+                                                        const TopicByteCounts& bytes,
+                                                        const TextTable& texts);
+
 // The topic editor's check before saving: shows the first failure as an error and gives
 // false, or gives true when every rule passes.
 bool checkTopicTable(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,

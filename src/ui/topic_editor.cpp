@@ -5,7 +5,10 @@
 #include "common/user_dialogs.h"
 #include "texts/paste_messages.h"
 #include "topics/topic_grid_rules.h"
+#include "ui/byte_map_view.h"
 #include "ui/error_handler.h"
+#include "ui/rule_csv_bar.h"
+#include "ui/rule_csv_transfer.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
@@ -17,12 +20,21 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int TextDeleteRowQuestion = 723;
+constexpr int TextByteMapTab = 5044;
+constexpr int TextRulesImported = 5055;
+constexpr int ByteMapTab = 2;
+
+RuleList ruleList(TopicList list) {
+    return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
+}
 
 QPushButton* addButton(QWidget* parent, const char* name, QRect at) {
     auto* button = new QPushButton(parent);
@@ -56,6 +68,7 @@ void TopicEditor::buildControls() {
     PageControl->setGeometry(8, 54, ClientWidth - 16, 240);
     ACG_Publish = addTable(TopicList::Publish);
     ACG_Subscribe = addTable(TopicList::Subscribe);
+    addByteMap();
 
     const int top = ClientHeight - 36;
     Btn_Delete_Row = addButton(this, "Btn_Delete_Row", {8, top, 96, 28});
@@ -92,12 +105,48 @@ TopicGridView* TopicEditor::addTable(TopicList list) {
     view->setObjectName(list == TopicList::Publish ? QStringLiteral("ACG_Publish")
                                                    : QStringLiteral("ACG_Subscribe"));
     layout->addWidget(view);
+    auto* csv = new RuleCsvBar(
+        list == TopicList::Publish ? QStringLiteral("Publish") : QStringLiteral("Subscribe"), page);
+    layout->addWidget(csv);
+    (list == TopicList::Publish ? Csv_Publish : Csv_Subscribe) = csv;
+    connect(csv->exportButton, &QPushButton::clicked, this,
+            [this, list] { runStep(dialogs_, [&] { exportRules(list); }); });
+    connect(csv->importButton, &QPushButton::clicked, this,
+            [this, list] { runStep(dialogs_, [&] { importRules(list); }); });
     PageControl->addTab(page, QString());
     connect(view, &TopicGridView::templateCellDoubleClicked, this,
             [this, view](int row, int column) {
                 runStep(dialogs_, [&] { Show_Form_Topic(view, row, column); });
             });
     return view;
+}
+
+void TopicEditor::addByteMap() {
+    Byte_Map = new ByteMapView(state_.texts);
+    auto* scroll = new QScrollArea(PageControl);
+    scroll->setObjectName(QStringLiteral("TS_Byte_Map"));
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(Byte_Map);
+    PageControl->addTab(scroll, QString());
+    connect(Byte_Map, &ByteMapView::ruleClicked, this, [this](ByteArea area, int rule) {
+        selectRule(area == ByteArea::Input ? TopicList::Publish : TopicList::Subscribe, rule);
+    });
+    // The map follows every edit, once per turn of the event loop.
+    mapRefresh_ = new QTimer(this);
+    mapRefresh_->setSingleShot(true);
+    mapRefresh_->setInterval(0);
+    connect(mapRefresh_, &QTimer::timeout, this, &TopicEditor::refreshByteMap);
+    for (TopicList list : {TopicList::Publish, TopicList::Subscribe}) {
+        connect(model(list), &QAbstractItemModel::dataChanged, mapRefresh_,
+                qOverload<>(&QTimer::start));
+        connect(model(list), &QAbstractItemModel::modelReset, mapRefresh_,
+                qOverload<>(&QTimer::start));
+    }
+    // The row commands work on a rule table, not on the map.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        for (QPushButton* button : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+            button->setEnabled(index != ByteMapTab);
+    });
 }
 
 // ---- Texts ----
@@ -120,6 +169,9 @@ void TopicEditor::Set_Lang() {
     Btn_Paste_Row->setToolTip(t.text(713));
     PageControl->setTabText(0, t.text(733));
     PageControl->setTabText(1, t.text(734));
+    PageControl->setTabText(ByteMapTab, t.text(TextByteMapTab));
+    Csv_Publish->setTexts(t);
+    Csv_Subscribe->setTexts(t);
     CB_Allow_CR_LF->setText(t.text(799));
     applyTableTitles(TopicList::Publish);
     applyTableTitles(TopicList::Subscribe);
@@ -167,6 +219,7 @@ void TopicEditor::FormShow() {
     Do_Copy_Pub = false;
     Do_Copy_Sub = false;
     warnAboutLostRules(loaded);
+    refreshByteMap();
 }
 
 void TopicEditor::warnAboutLostRules(const TopicTable& loaded) {
@@ -238,6 +291,44 @@ void TopicEditor::Btn_PasteRowClick() {
         PasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
                       dialogs_);
     });
+}
+
+// ---- CSV files and the byte map ----
+
+void TopicEditor::exportRules(TopicList list) {
+    exportRulesToFile(topicTable(), ruleList(list), state_.projectDir, dialogs_, state_.texts);
+}
+
+void TopicEditor::importRules(TopicList list) {
+    const auto imported = importRulesFromFile(topicTable(), ruleList(list), bytes,
+                                              state_.projectDir, dialogs_, state_.texts);
+    if (!imported) return;
+    TextGrid grid = emptyTopicGrid(list);
+    qsizetype count = 0;
+    if (list == TopicList::Publish) {
+        writePublishRules(grid, imported->publish);
+        count = imported->publish.size();
+    } else {
+        writeSubscribeRules(grid, imported->subscribe);
+        count = imported->subscribe.size();
+    }
+    model(list)->setGrid(std::move(grid));
+    table(list)->setCurrentCell(1, 1);
+    dialogs_.showInformation(QString::number(count) + state_.texts.text(TextRulesImported));
+}
+
+void TopicEditor::refreshByteMap() {
+    const TopicTable rules = topicTable();
+    Byte_Map->setMap(buildByteMap(rules, bytes), rules);
+}
+
+void TopicEditor::selectRule(TopicList list, int rule) {
+    PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    TopicGridView* view = table(list);
+    view->setCurrentCell(rule + 1, 1);
+    view->selectionModel()->select(model(list)->cellIndex(rule + 1, 1),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->setFocus();
 }
 
 // ---- Template dialog ----

@@ -12,6 +12,9 @@
 struct AppState;
 class UserDialogs;
 class TopicTemplateDialog;
+class ByteMapView;
+class RuleCsvBar;
+class QTimer;
 class TopicGridModel;
 class TopicGridView;
 class QCheckBox;
@@ -47,6 +50,13 @@ public:
     void Btn_InsertRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // CSV files of one table: Export writes the table as shown; Import fills it from a
+    // file (nothing is saved until OK; Cancel leaves the configuration as it was).
+    void exportRules(TopicList list);
+    void importRules(TopicList list);
+    // Redraws the byte map from the tables as they are; a click on it selects the rule.
+    void refreshByteMap();
+    void selectRule(TopicList list, int rule);
     // Opens the template dialog for one cell; OK stores its text in the cell.
     void Show_Form_Topic(TopicGridView* table, int gridRow, int column);
 
@@ -71,18 +81,22 @@ public:
     QPushButton* Btn_Copy_Row = nullptr;
     QPushButton* Btn_Paste_Row = nullptr;
     QCheckBox* CB_Allow_CR_LF = nullptr;
+    RuleCsvBar* Csv_Publish = nullptr;
+    RuleCsvBar* Csv_Subscribe = nullptr;
+    ByteMapView* Byte_Map = nullptr;
 
 private:
     void buildControls();
     TopicGridView* addTable(TopicList list);
+    void addByteMap();
     void warnAboutLostRules(const TopicTable& loaded);
     void applyTableTitles(TopicList list);
     bool publishTabActive() const;
-    // Runs a handler inside the general error handler.
 
     AppState& state_;
     UserDialogs& dialogs_;
     TopicTemplateDialog& template_;
+    QTimer* mapRefresh_ = nullptr;
     // MQTT_Set_Topic.xml as loaded: OK never overwrites a change another program made since.
     FileStamp loadedStamp_;
 };

@@ -1,0 +1,212 @@
+#include "cli/command.h"
+#include "topics/byte_map.h"
+#include "workspace/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+int runMap(const QStringList& args);
+
+const CommandRegistration registration{{
+    QStringLiteral("map"),
+    QStringLiteral("map DIR [--json]"),
+    QStringLiteral("Shows which input bytes each publish rule reads and which output bytes each\n"
+                   "subscribe rule writes (rule number and mnemonic per byte), then the findings:\n"
+                   "overlapping subscribe rules, rules outside the byte counts, unused bytes.\n"
+                   "Exit status 1 when subscribe rules overlap."),
+    runMap,
+}};
+
+const CliCommand& self() {
+    for (const CliCommand& c : registeredCommands())
+        if (c.name == QLatin1String("map")) return c;
+    Q_UNREACHABLE();
+}
+
+// What the output needs to name a rule: its number as the editor shows it and its mnemonic.
+class RuleNames {
+public:
+    explicit RuleNames(const TopicTable& table) {
+        for (const PublishRule& rule : table.publish)
+            publish_.append(rule.Mnemonic);
+        for (const SubscribeRule& rule : table.subscribe)
+            subscribe_.append(rule.Mnemonic);
+    }
+    QString mnemonic(ByteArea area, int rule) const {
+        return (area == ByteArea::Input ? publish_ : subscribe_).value(rule);
+    }
+    QString text(ByteArea area, int rule) const {
+        return QStringLiteral("%1 (%2)").arg(rule + 1).arg(mnemonic(area, rule));
+    }
+
+private:
+    QStringList publish_;
+    QStringList subscribe_;
+};
+
+QString areaName(ByteArea area) {
+    return area == ByteArea::Input ? QStringLiteral("input") : QStringLiteral("output");
+}
+QString listName(ByteArea area) {
+    return area == ByteArea::Input ? QStringLiteral("publish") : QStringLiteral("subscribe");
+}
+QString kindName(MapFindingKind kind) {
+    switch (kind) {
+    case MapFindingKind::Overlap:
+        return QStringLiteral("overlap");
+    case MapFindingKind::OutsideArea:
+        return QStringLiteral("outside");
+    case MapFindingKind::NotPlaced:
+        return QStringLiteral("not placed");
+    case MapFindingKind::Unused:
+        return QStringLiteral("unused");
+    }
+    return {};
+}
+
+QString bytesText(const MapFinding& finding) {
+    if (finding.firstByte == finding.lastByte)
+        return QStringLiteral("%1 byte %2").arg(areaName(finding.area)).arg(finding.firstByte);
+    return QStringLiteral("%1 bytes %2 to %3")
+        .arg(areaName(finding.area))
+        .arg(finding.firstByte)
+        .arg(finding.lastByte);
+}
+
+QString findingText(const MapFinding& finding, const ByteMap& map, const RuleNames& names) {
+    QStringList rules;
+    for (int rule : finding.rules)
+        rules.append(names.text(finding.area, rule));
+    const QString ruleList = rules.join(QStringLiteral(", "));
+    const qsizetype size = map.bytes(finding.area).size();
+    switch (finding.kind) {
+    case MapFindingKind::Overlap:
+        return QStringLiteral("overlap: %1 written by subscribe rules %2")
+            .arg(bytesText(finding), ruleList);
+    case MapFindingKind::OutsideArea:
+        return QStringLiteral("error: %1 rule %2 uses %3, outside bytes 0 to %4")
+            .arg(listName(finding.area), ruleList, bytesText(finding))
+            .arg(size - 1);
+    case MapFindingKind::NotPlaced:
+        return QStringLiteral("error: %1 rule %2 has no position: its position or dimension is "
+                              "not a number")
+            .arg(listName(finding.area), ruleList);
+    case MapFindingKind::Unused:
+        return QStringLiteral("information: %1 %2 by no rule")
+            .arg(bytesText(finding), finding.area == ByteArea::Input ? QStringLiteral("read")
+                                                                     : QStringLiteral("written"));
+    }
+    return {};
+}
+
+QString userText(ByteArea area, const ByteUser& user, const RuleNames& names) {
+    QString text = names.text(area, user.rule);
+    if (user.bits != 0xFF) text += QStringLiteral(" bits %1").arg(bitRanges(user.bits));
+    return text;
+}
+
+void printArea(ByteArea area, const ByteMap& map, const RuleNames& names) {
+    const QList<QList<ByteUser>>& bytes = map.bytes(area);
+    printOut(QStringLiteral("%1 bytes (%2 %3): byte, %4 rules")
+                 .arg(area == ByteArea::Input ? QStringLiteral("Input") : QStringLiteral("Output"),
+                      area == ByteArea::Input ? QStringLiteral("PROFINET_NB_IN")
+                                              : QStringLiteral("PROFINET_NB_OUT"))
+                 .arg(bytes.size())
+                 .arg(listName(area)));
+    for (qsizetype byte = 0; byte < bytes.size(); ++byte) {
+        QStringList users;
+        for (const ByteUser& user : bytes[byte])
+            users.append(userText(area, user, names));
+        const bool overlap = area == ByteArea::Output && map.isOverlap(int(byte));
+        printOut(QStringLiteral("%1  %2%3")
+                     .arg(byte, 5)
+                     .arg(users.isEmpty() ? QStringLiteral("-") : users.join(QStringLiteral(", ")),
+                          overlap ? QStringLiteral("  OVERLAP") : QString()));
+    }
+}
+
+void printText(const ByteMap& map, const RuleNames& names) {
+    printArea(ByteArea::Input, map, names);
+    printOut(QString());
+    printArea(ByteArea::Output, map, names);
+    printOut(QString());
+    printOut(QStringLiteral("Findings:"));
+    if (map.findings.isEmpty()) printOut(QStringLiteral("none"));
+    for (const MapFinding& finding : map.findings)
+        printOut(findingText(finding, map, names));
+}
+
+QJsonObject ruleJson(ByteArea area, int rule, const RuleNames& names) {
+    return {{QStringLiteral("rule"), rule + 1},
+            {QStringLiteral("mnemonic"), names.mnemonic(area, rule)}};
+}
+
+QJsonArray areaJson(ByteArea area, const ByteMap& map, const RuleNames& names) {
+    QJsonArray bytes;
+    const QList<QList<ByteUser>>& users = map.bytes(area);
+    for (qsizetype byte = 0; byte < users.size(); ++byte) {
+        QJsonArray rules;
+        for (const ByteUser& user : users[byte]) {
+            QJsonObject rule = ruleJson(area, user.rule, names);
+            rule.insert(QStringLiteral("bits"), int(user.bits));
+            rules.append(rule);
+        }
+        bytes.append(
+            QJsonObject{{QStringLiteral("byte"), int(byte)}, {QStringLiteral("rules"), rules}});
+    }
+    return bytes;
+}
+
+void printJson(const ByteMap& map, const RuleNames& names) {
+    QJsonArray findings;
+    for (const MapFinding& finding : map.findings) {
+        QJsonArray rules;
+        for (int rule : finding.rules)
+            rules.append(ruleJson(finding.area, rule, names));
+        findings.append(QJsonObject{{QStringLiteral("kind"), kindName(finding.kind)},
+                                    {QStringLiteral("area"), areaName(finding.area)},
+                                    {QStringLiteral("firstByte"), finding.firstByte},
+                                    {QStringLiteral("lastByte"), finding.lastByte},
+                                    {QStringLiteral("rules"), rules},
+                                    {QStringLiteral("text"), findingText(finding, map, names)}});
+    }
+    const QJsonObject root{{QStringLiteral("inputs"), areaJson(ByteArea::Input, map, names)},
+                           {QStringLiteral("outputs"), areaJson(ByteArea::Output, map, names)},
+                           {QStringLiteral("findings"), findings},
+                           {QStringLiteral("overlaps"), map.hasOverlaps()}};
+    printOut(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
+}
+
+int runMap(const QStringList& given) {
+    QStringList args = given;
+    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1String("--")))
+            return usageError(self(), QStringLiteral("unknown option \"%1\"").arg(arg));
+    if (args.size() != 1)
+        return usageError(self(), args.isEmpty()
+                                      ? QStringLiteral("the configuration directory is missing")
+                                      : QStringLiteral("only one directory is mapped"));
+    const QString dir = args.first();
+    if (!QFileInfo(dir).isDir()) {
+        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
+                     .arg(QDir::toNativeSeparators(dir)));
+        return ExitFailure;
+    }
+    const ProjectFiles files = ProjectFiles::of(dir);
+    const TopicTable table = LoadTopicTable(files.mqttSetTopic);
+    const ByteMap map = buildByteMap(table, ReadTopicByteCounts(files.parGen));
+    const RuleNames names(table);
+    if (json)
+        printJson(map, names);
+    else
+        printText(map, names);
+    return map.hasOverlaps() ? ExitFailure : ExitOk;
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "topics/rule_csv.h"
+
+#include "common/app_error.h"
+#include "topics/csv_table.h"
+
+#include <QHash>
+
+namespace {
+
+template <class Rule> QList<Rule> upToBlankTopic(const QList<Rule>& rules) {
+    qsizetype n = 0;
+    while (n < rules.size() && !isBlankTopic(rules[n].Topic))
+        ++n;
+    return rules.first(n);
+}
+
+template <class Rule>
+QByteArray csvOf(const QList<Rule>& rules, const QList<RuleField<Rule>>& fields) {
+    QList<QStringList> records;
+    QStringList header;
+    for (const RuleField<Rule>& field : fields)
+        header.append(QString::fromLatin1(field.attribute));
+    records.append(header);
+    for (const Rule& rule : upToBlankTopic(rules)) {
+        QStringList record;
+        for (const RuleField<Rule>& field : fields)
+            record.append(rule.*field.member);
+        records.append(record);
+    }
+    return writeCsv(records);
+}
+
+QString attributeList(const QStringList& names) {
+    return names.join(QStringLiteral(", "));
+}
+
+bool allEmpty(const QStringList& fields) {
+    for (const QString& field : fields)
+        if (!field.isEmpty()) return false;
+    return true;
+}
+
+// The rules of a CSV file with where each field stood, to point at it in messages.
+template <class Rule> class CsvRules {
+public:
+    CsvRules(const QByteArray& bytes, const QList<RuleField<Rule>>& fields, const QString& name)
+        : name_(name) {
+        const CsvTable csv = readCsv(bytes, name);
+        if (csv.records.isEmpty())
+            throw AppError::inFile(name, QStringLiteral("the file is empty: the header row with "
+                                                        "the column names is missing"));
+        readHeader(csv.records.first(), fields);
+        for (qsizetype r = 1; r < csv.records.size(); ++r)
+            if (!allEmpty(csv.records[r].fields)) readRule(csv.records[r], fields);
+    }
+
+    const QList<Rule>& rules() const { return rules_; }
+
+    // "<file>, line L, column C: "<attribute>": <what>" for a field of rule i.
+    [[noreturn]] void failAt(qsizetype rule, const QString& attribute, const QString& what) const {
+        const CsvRecord& record = records_[rule];
+        const qsizetype column = columnOf_.value(attribute, -1);
+        if (column < 0 || column >= record.fieldLines.size())
+            throw AppError::inFile(name_,
+                                   QStringLiteral("line %1 (no column \"%2\" in the file): %3")
+                                       .arg(record.line())
+                                       .arg(attribute, what));
+        throw AppError::inXml(name_, record.fieldLines[column], int(column + 1),
+                              QStringLiteral("\"%1\": %2").arg(attribute, what));
+    }
+
+private:
+    void readHeader(const CsvRecord& header, const QList<RuleField<Rule>>& fields) {
+        QStringList known;
+        for (const RuleField<Rule>& field : fields)
+            known.append(QString::fromLatin1(field.attribute));
+        header_ = header;
+        for (qsizetype c = 0; c < header.fields.size(); ++c) {
+            const QString name = header.fields[c].trimmed();
+            if (name.isEmpty()) continue; // checked per record: an unnamed column must be empty
+            if (!known.contains(name))
+                throw AppError::inXml(name_, header.fieldLines[c], int(c + 1),
+                                      QStringLiteral("unknown column \"%1\" (the columns are %2)")
+                                          .arg(name, attributeList(known)));
+            if (columnOf_.contains(name))
+                throw AppError::inXml(name_, header.fieldLines[c], int(c + 1),
+                                      QStringLiteral("the column \"%1\" comes twice").arg(name));
+            columnOf_.insert(name, c);
+        }
+    }
+
+    void readRule(const CsvRecord& record, const QList<RuleField<Rule>>& fields) {
+        for (qsizetype c = 0; c < record.fields.size(); ++c) {
+            if (c >= header_.fields.size())
+                throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
+                                      QStringLiteral("the record has more fields than the "
+                                                     "header has columns"));
+            if (header_.fields[c].trimmed().isEmpty() && !record.fields[c].isEmpty())
+                throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
+                                      QStringLiteral("a value in a column without a name"));
+        }
+        Rule rule;
+        for (const RuleField<Rule>& field : fields) {
+            const qsizetype c = columnOf_.value(QString::fromLatin1(field.attribute), -1);
+            if (c >= 0 && c < record.fields.size()) rule.*field.member = record.fields[c];
+        }
+        records_.append(record);
+        rules_.append(rule);
+        // A blank topic ends a list: the rules after it would be lost.
+        if (isBlankTopic(rule.Topic))
+            failAt(rules_.size() - 1, QStringLiteral("Topic"),
+                   QStringLiteral("the topic is empty; a rule needs a topic"));
+    }
+
+    QString name_;
+    CsvRecord header_;
+    QHash<QString, qsizetype> columnOf_;
+    QList<CsvRecord> records_;
+    QList<Rule> rules_;
+};
+
+template <class Rule>
+QList<Rule> importedList(const QList<Rule>& current, const CsvRules<Rule>& csv, bool append,
+                         const QString& name) {
+    QList<Rule> rules = append ? upToBlankTopic(current) : QList<Rule>();
+    const qsizetype kept = rules.size();
+    rules.append(csv.rules());
+    if (rules.size() > TopicEditorRows) {
+        const QString what = QStringLiteral("%1 rules; a list holds at most %2")
+                                 .arg(rules.size())
+                                 .arg(TopicEditorRows);
+        if (kept >= TopicEditorRows)
+            throw AppError::inFile(name, QStringLiteral("the list would hold ") + what);
+        csv.failAt(TopicEditorRows - kept, QStringLiteral("Topic"),
+                   QStringLiteral("the list would hold ") + what);
+    }
+    return rules;
+}
+
+template <class Rule>
+TopicTable importList(const TopicTable& current, QList<Rule> TopicTable::*list,
+                      const QList<RuleField<Rule>>& fields, bool publish, const QByteArray& bytes,
+                      bool append, const TopicByteCounts& counts, const TextTable& texts,
+                      const QString& name) {
+    const CsvRules<Rule> csv(bytes, fields, name);
+    TopicTable result = current;
+    result.*list = importedList(current.*list, csv, append, name);
+    const qsizetype firstImported = (result.*list).size() - csv.rules().size();
+    if (const auto failure = firstTopicCheckFailure(result, counts, texts)) {
+        if (failure->publish == publish && failure->rule >= firstImported)
+            csv.failAt(failure->rule - firstImported, failure->attribute, failure->message);
+        throw AppError::inFile(name, QStringLiteral("nothing imported: a rule already in the "
+                                                    "configuration fails its check: %1")
+                                         .arg(failure->message));
+    }
+    return result;
+}
+
+} // namespace
+
+QByteArray rulesCsv(const TopicTable& table, RuleList list) {
+    return list == RuleList::Publish ? csvOf(table.publish, publishRuleFields())
+                                     : csvOf(table.subscribe, subscribeRuleFields());
+}
+
+TopicTable importRulesCsv(const TopicTable& current, RuleList list, const QByteArray& csv,
+                          bool append, const TopicByteCounts& bytes, const TextTable& texts,
+                          const QString& name) {
+    if (list == RuleList::Publish)
+        return importList(current, &TopicTable::publish, publishRuleFields(), true, csv, append,
+                          bytes, texts, name);
+    return importList(current, &TopicTable::subscribe, subscribeRuleFields(), false, csv, append,
+                      bytes, texts, name);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "topics/topic_checks.h"
+#include "topics/topic_table.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TextTable;
+
+// The rule tables as spreadsheets: one CSV file per list, a header row of the attribute
+// names of MQTT_Set_Topic.xml, one record per rule with every field as it stands.
+
+enum class RuleList { Publish, Subscribe };
+
+// The CSV file of one list (writeCsv): the header in file order, then the rules up to
+// the first blank topic, carried fields included.
+QByteArray rulesCsv(const TopicTable& table, RuleList list);
+
+// The table with one list replaced by (or, with append, extended by) the rules of a CSV
+// file (readCsv). Columns may come in any order; a missing column leaves its field empty,
+// an unknown one is refused by name; empty records are skipped. The result must pass the
+// topic checks with these byte counts and hold at most TopicEditorRows rules in the list.
+// Throws AppError naming the CSV line and column (and the column's name) of the first
+// problem; the table given stays as it was.
+TopicTable importRulesCsv(const TopicTable& current, RuleList list, const QByteArray& csv,
+                          bool append, const TopicByteCounts& bytes, const TextTable& texts,
+                          const QString& nameForMessages);

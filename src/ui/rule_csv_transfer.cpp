@@ -1,0 +1,42 @@
+#include "ui/rule_csv_transfer.h"
+
+#include "common/atomic_file.h"
+#include "common/user_dialogs.h"
+#include "texts/text_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int TextFileExists = 1103;
+constexpr int TextCsvFilter = 5054;
+constexpr int TextExportTitle = 5056;
+constexpr int TextImportTitle = 5057;
+
+QString withCsvExtension(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;
+}
+
+} // namespace
+
+bool exportRulesToFile(const TopicTable& table, RuleList list, const QString& startDir,
+                       UserDialogs& dialogs, const TextTable& texts) {
+    const QString chosen =
+        dialogs.pickSaveFile(texts.text(TextExportTitle), startDir, texts.text(TextCsvFilter));
+    if (chosen.isEmpty()) return false;
+    const QString path = withCsvExtension(chosen);
+    if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return false;
+    writeFileAtomically(path, rulesCsv(table, list));
+    return true;
+}
+
+std::optional<TopicTable> importRulesFromFile(const TopicTable& table, RuleList list,
+                                              const TopicByteCounts& bytes, const QString& startDir,
+                                              UserDialogs& dialogs, const TextTable& texts) {
+    const QString path =
+        dialogs.pickOpenFile(texts.text(TextImportTitle), startDir, texts.text(TextCsvFilter));
+    if (path.isEmpty()) return std::nullopt;
+    return importRulesCsv(table, list, readWholeFile(path), false, bytes, texts,
+                          QDir::toNativeSeparators(path));
+}

@@ -1,0 +1,263 @@
+// The topic editor's CSV buttons and its byte map: Export… writes the table as shown,
+// Import… fills it without saving (Cancel leaves the configuration as it was), a refused
+// file changes nothing; the map colours bytes by rule, marks overlaps red, names the rules
+// on hover, selects a rule's row on click and follows edits.
+
+#include "gui_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_support.h"
+#include "topics/topic_table.h"
+#include "ui/byte_map_view.h"
+#include "ui/rule_csv_bar.h"
+#include "ui/topic_editor.h"
+#include "ui/topic_grid_model.h"
+#include "ui/topic_grid_view.h"
+#include "ui/topic_template_dialog.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+struct Editor {
+    QTemporaryDir dir;
+    AppState state;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TopicTemplateDialog> templateDialog;
+    std::unique_ptr<TopicEditor> editor;
+
+    Editor() {
+        state.startUp(dir.path());
+        createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
+        state.openProject(QStringLiteral("A"));
+        templateDialog = std::make_unique<TopicTemplateDialog>(state);
+        editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
+        editor->runModal = [](QDialog&) { return int(QDialog::Rejected); };
+        writeTestFile(projectFile(QStringLiteral("ParGen.xml")),
+                      "<Par_Gen><PROFINET_NB_IN>40</PROFINET_NB_IN>"
+                      "<PROFINET_NB_OUT>8</PROFINET_NB_OUT></Par_Gen>");
+    }
+
+    QString projectFile(const QString& name) const { return QDir(state.projectDir).filePath(name); }
+    QString topicPath() const { return projectFile(QStringLiteral("MQTT_Set_Topic.xml")); }
+
+    void open() {
+        editor->FormShow();
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    }
+    TopicGridModel& model(TopicList list) const { return *editor->model(list); }
+};
+
+PublishRule publishRule(const QString& topic, const QString& position, const QString& dimension,
+                        const QString& mnemonic) {
+    PublishRule rule;
+    rule.Topic = topic;
+    rule.Retained = QStringLiteral("N");
+    rule.QoS = QStringLiteral("0");
+    rule.DataType = QStringLiteral("Int");
+    rule.Position = position;
+    rule.Dimension = dimension;
+    rule.IPAddress = QStringLiteral("carried ") + topic;
+    rule.Mnemonic = mnemonic;
+    return rule;
+}
+
+SubscribeRule subscribeRule(const QString& topic, const QString& position,
+                            const QString& templateText, const QString& mnemonic) {
+    SubscribeRule rule;
+    rule.Topic = topic;
+    rule.Retained = QStringLiteral("N");
+    rule.QoS = QStringLiteral("0");
+    rule.DataType = QStringLiteral("Int");
+    rule.Position = position;
+    rule.Dimension = QStringLiteral("2");
+    rule.Template = templateText;
+    rule.Mnemonic = mnemonic;
+    return rule;
+}
+
+// Publish rules at bytes 0-1 and 2-5; subscribe rules: bits 0-3 and 4-7 of byte 0, then
+// two rules both writing byte 3.
+TopicTable sampleTable() {
+    TopicTable table;
+    table.publish = {publishRule("t/a", "0", "2", "Temperatur"),
+                     publishRule("t/b", "2", "4", "Druck")};
+    table.subscribe = {subscribeRule("v/1", "0", "@a0.4@", "Ventil 1"),
+                       subscribeRule("v/2", "0", "@a4.4@", "Ventil 2"),
+                       subscribeRule("m/1", "2", "", "Motor"),
+                       subscribeRule("m/2", "3", "", "Pumpe")};
+    return table;
+}
+
+// The colour drawn at a point, and a colour as it is drawn, to compare the two.
+QRgb pixel(QWidget* widget, QPoint at) {
+    return widget->grab().toImage().pixel(at * widget->devicePixelRatioF());
+}
+QRgb drawn(const QColor& color) {
+    return color.rgb();
+}
+
+} // namespace
+
+class TestTopicCsvAndMap : public QObject {
+    Q_OBJECT
+private slots:
+    void byteMap() {
+        Editor e;
+        SaveTopicTable(sampleTable(), e.topicPath());
+        e.open();
+        TopicEditor& d = *e.editor;
+        QCOMPARE(d.PageControl->count(), 3);
+        QCOMPARE(d.PageControl->tabText(2), QStringLiteral("Byte Map"));
+        d.PageControl->setCurrentIndex(2);
+        QVERIFY(!d.Btn_Delete_Row->isEnabled());
+        QVERIFY(!d.Btn_Paste_Row->isEnabled());
+        ByteMapView* view = d.Byte_Map;
+        QTRY_VERIFY(view->isVisible());
+        saveShot(d, QStringLiteral("topic_byte_map"));
+
+        // Colours, as drawn: each rule its own, shared bits in stripes, overlaps red. The
+        // colour is looked at near a cell's corner, away from its number.
+        const auto corner = [&](ByteArea area, int byte) {
+            return view->cellRect(area, byte).topLeft() + QPoint(3, 3);
+        };
+        const auto centre = [&](ByteArea area, int byte) {
+            return view->cellRect(area, byte).center();
+        };
+        const QColor temperature = ByteMapView::ruleColor(ByteArea::Input, 0);
+        const QColor pressure = ByteMapView::ruleColor(ByteArea::Input, 1);
+        QVERIFY(temperature != pressure);
+        QCOMPARE(pixel(view, corner(ByteArea::Input, 1)), drawn(temperature));
+        QCOMPARE(pixel(view, corner(ByteArea::Input, 2)), drawn(pressure));
+        QCOMPARE(pixel(view, corner(ByteArea::Input, 6)), drawn(ByteMapView::UnusedColor));
+        const QRect shared = view->cellRect(ByteArea::Output, 0);
+        QCOMPARE(pixel(view, shared.topLeft() + QPoint(3, 3)),
+                 drawn(ByteMapView::ruleColor(ByteArea::Output, 0)));
+        QCOMPARE(pixel(view, shared.topRight() + QPoint(-3, 3)),
+                 drawn(ByteMapView::ruleColor(ByteArea::Output, 1)));
+        QCOMPARE(pixel(view, corner(ByteArea::Output, 2)),
+                 drawn(ByteMapView::ruleColor(ByteArea::Output, 2)));
+        QCOMPARE(pixel(view, corner(ByteArea::Output, 3)), drawn(ByteMapView::OverlapColor));
+
+        // The hint names the rules and the overlap.
+        QCOMPARE(
+            view->hintAt(centre(ByteArea::Output, 3)),
+            QStringLiteral("Output byte 3\nSubscribe rule 3 (Motor)\nSubscribe rule 4 "
+                           "(Pumpe)\nOverlap! More than one subscribe rule writes these bits"));
+        QCOMPARE(view->hintAt(shared.center()),
+                 QStringLiteral("Output byte 0\nSubscribe rule 1 (Ventil 1), bits 0-3\n"
+                                "Subscribe rule 2 (Ventil 2), bits 4-7"));
+
+        // A click selects the rule under the pointer, on its own tab.
+        QTest::mouseClick(view, Qt::LeftButton, {}, shared.topRight() + QPoint(-3, 3));
+        QCOMPARE(d.PageControl->currentIndex(), 1);
+        QCOMPARE(d.ACG_Subscribe->currentGridRow(), 2);
+        QVERIFY(d.ACG_Subscribe->selectionModel()->isRowSelected(1, {}));
+        QVERIFY(d.Btn_Delete_Row->isEnabled());
+        d.PageControl->setCurrentIndex(2);
+        QTest::mouseClick(view, Qt::LeftButton, {}, centre(ByteArea::Input, 4));
+        QCOMPARE(d.PageControl->currentIndex(), 0);
+        QCOMPARE(d.ACG_Publish->currentGridRow(), 2);
+
+        // It follows edits: moving the pump off byte 3 ends the overlap.
+        d.PageControl->setCurrentIndex(2);
+        QVERIFY(view->map().hasOverlaps());
+        e.model(TopicList::Subscribe)
+            .setData(e.model(TopicList::Subscribe).cellIndex(4, 6), QStringLiteral("5"),
+                     Qt::EditRole);
+        QTRY_VERIFY(!view->map().hasOverlaps());
+        QCOMPARE(pixel(view, corner(ByteArea::Output, 3)),
+                 drawn(ByteMapView::ruleColor(ByteArea::Output, 2)));
+        QCOMPARE(pixel(view, corner(ByteArea::Output, 6)),
+                 drawn(ByteMapView::ruleColor(ByteArea::Output, 3)));
+        saveShot(d, QStringLiteral("topic_byte_map_after_edit"));
+    }
+
+    void exportAndImport() {
+        Editor e;
+        SaveTopicTable(sampleTable(), e.topicPath());
+        const QByteArray saved = readTestFile(e.topicPath());
+        e.open();
+        TopicEditor& d = *e.editor;
+        QCOMPARE(d.Csv_Publish->exportButton->text(), QStringLiteral("Export…"));
+        QCOMPARE(d.Csv_Subscribe->importButton->text(), QStringLiteral("Import…"));
+        saveShot(d, QStringLiteral("topic_csv_buttons"));
+
+        // Export writes the table as shown, an edit not yet saved included; ".csv" is added.
+        e.model(TopicList::Subscribe)
+            .setData(e.model(TopicList::Subscribe).cellIndex(1, 15), QStringLiteral("edited"),
+                     Qt::EditRole);
+        const QString csv = e.projectFile(QStringLiteral("subscribe"));
+        e.dialogs.pickedFiles = {csv};
+        d.PageControl->setCurrentIndex(1);
+        QTest::mouseClick(d.Csv_Subscribe->exportButton, Qt::LeftButton);
+        QCOMPARE(e.dialogs.last(Kind::SaveFile), e.state.projectDir);
+        const QByteArray exported = readTestFile(csv + QStringLiteral(".csv"));
+        QVERIFY(exported.startsWith("\xEF\xBB\xBFTopic,Retained,QoS,"));
+        QVERIFY(exported.contains(",edited\r\n"));
+
+        // Import fills the table without saving; the map follows.
+        writeTestFile(csv + QStringLiteral(".csv"),
+                      "Topic;QoS;DataType;Dimension;Position;Mnemonic\r\n"
+                      "neu/1;1;Float;4;4;Durchfluss\r\n");
+        e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
+        QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
+        QCOMPARE(e.dialogs.last(Kind::Information),
+                 QStringLiteral("1 rules imported. OK saves them, Cancel discards them."));
+        QCOMPARE(e.model(TopicList::Subscribe).cellText(1, 1), QStringLiteral("neu/1"));
+        QCOMPARE(e.model(TopicList::Subscribe).cellText(1, 15), QStringLiteral("Durchfluss"));
+        QCOMPARE(e.model(TopicList::Subscribe).cellText(2, 1), QString());
+        QCOMPARE(d.topicTable().publish, sampleTable().publish);
+        QCOMPARE(readTestFile(e.topicPath()), saved);
+        QTRY_COMPARE(d.Byte_Map->map().outputs.at(4).size(), 1);
+
+        // Cancel: the configuration is as it was, and so is the next opening.
+        QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+        QCOMPARE(readTestFile(e.topicPath()), saved);
+        e.open();
+        QCOMPARE(d.topicTable().subscribe, sampleTable().subscribe);
+
+        // A refused file: its line and column in an error, the table untouched.
+        writeTestFile(csv + QStringLiteral(".csv"),
+                      "Topic,DataType,Dimension,Position\nok,Int,2,0\nbad,Int,2,8\n");
+        e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
+        e.dialogs.clear();
+        d.PageControl->setCurrentIndex(1);
+        QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
+        QVERIFY2(e.dialogs.last(Kind::Error)
+                     .contains(QStringLiteral("line 3, column 4: \"Position\": Error row 2!! "
+                                              "[MQTT Subscribe] Position must be beetween 0 "
+                                              "and 7")),
+                 qPrintable(e.dialogs.last(Kind::Error)));
+        QCOMPARE(d.topicTable().subscribe, sampleTable().subscribe);
+
+        // Import then OK saves the imported rules.
+        writeTestFile(csv + QStringLiteral(".csv"),
+                      "Topic,DataType,Dimension,Position\nok,Int,2,7\n");
+        e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
+        QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
+        QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+        QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.size(), 1);
+        QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.first().Position, QStringLiteral("7"));
+
+        // A cancelled picker does nothing.
+        e.open();
+        e.dialogs.clear();
+        QTest::mouseClick(d.Csv_Publish->importButton, Qt::LeftButton);
+        QCOMPARE(d.topicTable().publish, sampleTable().publish);
+        QCOMPARE(e.dialogs.shown.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestTopicCsvAndMap)
+#include "test_topic_csv_and_map.moc"

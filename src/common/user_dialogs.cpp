@@ -1,7 +1,11 @@
 #include "common/user_dialogs.h"
 
-void ScriptedDialogs::showError(const QString& text) { shown.append({Kind::Error, text, {}}); }
-void ScriptedDialogs::showWarning(const QString& text) { shown.append({Kind::Warning, text, {}}); }
+void ScriptedDialogs::showError(const QString& text) {
+    shown.append({Kind::Error, text, {}});
+}
+void ScriptedDialogs::showWarning(const QString& text) {
+    shown.append({Kind::Warning, text, {}});
+}
 void ScriptedDialogs::showInformation(const QString& text) {
     shown.append({Kind::Information, text, {}});
 }
@@ -28,9 +32,15 @@ QString ScriptedDialogs::pickSaveFile(const QString&, const QString& startDir,
     return nextFile();
 }
 
+QString ScriptedDialogs::askText(const QString& label, const QString& initial) {
+    shown.append({Kind::Text, label, initial});
+    return typedTexts.isEmpty() ? QString() : typedTexts.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList result;
-    for (const Shown& s : shown) result.append(s.text);
+    for (const Shown& s : shown)
+        result.append(s.text);
     return result;
 }
 
@@ -44,4 +54,6 @@ UserDialogs::Answer ScriptedDialogs::nextAnswer() {
     return answers.isEmpty() ? Answer::No : answers.takeFirst();
 }
 
-QString ScriptedDialogs::nextFile() { return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst(); }
+QString ScriptedDialogs::nextFile() {
+    return pickedFiles.isEmpty() ? QString() : pickedFiles.takeFirst();
+}

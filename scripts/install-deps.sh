@@ -9,6 +9,7 @@ packages=(
     libgl-dev             # Qt6Gui's CMake package asks for the OpenGL headers
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/
+    libzip-dev            # configuration archives (src/archive)
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
     "$@"
 )

@@ -24,7 +24,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     main.setLanguageHook(LanguageSlot::ParGen, [parGen] { parGen->Set_Lang(); });
 
     newProject_ = new TFNew_Project(state, dialogs, &main);
-    openConf_ = new TFOpenConf(state, &main);
+    openConf_ = new TFOpenConf(state, dialogs, &main);
     main.setStepOneDialogs(newProject_, openConf_);
 
     about_ = new TFAbout(&main);

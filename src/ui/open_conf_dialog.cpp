@@ -1,19 +1,26 @@
 #include "ui/open_conf_dialog.h"
 
+#include "archive/configuration_archive.h"
+#include "common/user_dialogs.h"
+#include "manage/configuration_management.h"
 #include "shell/app_state.h"
 #include "shell/configurations.h"
+#include "ui/error_handler.h"
 #include "ui/ui_style.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TFOpenConf::TFOpenConf(AppState& state, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TFOpenConf"));
     applyBaseFont(this);
-    resize(377, 351);
-    setMinimumSize(260, 220);
+    resize(480, 351);
+    setMinimumSize(360, 260);
 
     // The header sits above a layout so that the list follows the window's size.
     auto* header = new QWidget(this);
@@ -33,6 +40,27 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     Btn_Cancel->setFixedSize(80, 28);
     Btn_Cancel->setAutoDefault(false);
 
+    // Handling of whole configurations, beside the list.
+    auto* manage = new QVBoxLayout;
+    const auto manageButton = [this, manage](const char* name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+        manage->addWidget(button);
+        return button;
+    };
+    Btn_Duplicate = manageButton("Btn_Duplicate");
+    Btn_Rename = manageButton("Btn_Rename");
+    Btn_Delete = manageButton("Btn_Delete");
+    manage->addSpacing(12);
+    Btn_Export = manageButton("Btn_Export");
+    Btn_Import = manageButton("Btn_Import");
+    manage->addStretch();
+    auto* listAndManage = new QHBoxLayout;
+    listAndManage->addWidget(ListBox1, 1);
+    listAndManage->addLayout(manage);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Btn_OK);
@@ -41,7 +69,7 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     body->setContentsMargins(12, 0, 12, 12);
     body->setSpacing(6);
     body->addWidget(Label1);
-    body->addWidget(ListBox1, 1);
+    body->addLayout(listAndManage, 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,6 +82,14 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), stat
     });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto step = [this](void (TFOpenConf::*action)()) {
+        return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
+    };
+    connect(Btn_Duplicate, &QPushButton::clicked, this, step(&TFOpenConf::duplicateSelected));
+    connect(Btn_Rename, &QPushButton::clicked, this, step(&TFOpenConf::renameSelected));
+    connect(Btn_Delete, &QPushButton::clicked, this, step(&TFOpenConf::deleteSelected));
+    connect(Btn_Export, &QPushButton::clicked, this, step(&TFOpenConf::exportSelected));
+    connect(Btn_Import, &QPushButton::clicked, this, step(&TFOpenConf::importArchive));
     Set_Lang();
 }
 
@@ -67,6 +103,16 @@ void TFOpenConf::Set_Lang() {
     Btn_OK->setToolTip(t.text(206));
     Btn_Cancel->setText(t.text(204));
     Btn_Cancel->setToolTip(t.text(207));
+    Btn_Duplicate->setText(t.text(240));
+    Btn_Duplicate->setToolTip(t.text(243));
+    Btn_Rename->setText(t.text(241));
+    Btn_Rename->setToolTip(t.text(244));
+    Btn_Delete->setText(t.text(242));
+    Btn_Delete->setToolTip(t.text(245));
+    Btn_Export->setText(t.text(249));
+    Btn_Export->setToolTip(t.text(251));
+    Btn_Import->setText(t.text(250));
+    Btn_Import->setToolTip(t.text(252));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
@@ -90,4 +136,83 @@ void TFOpenConf::fillAndPreselect() {
         ListBox1->setCurrentRow(0);
     // An empty list selects nothing and Name_Conf keeps its value.
     if (ListBox1->currentRow() >= 0) nameConf_ = ListBox1->currentItem()->text();
+}
+
+void TFOpenConf::refill(const QString& name) {
+    Load_Existing_Configuration();
+    ListBox1->clear();
+    ListBox1->addItems(names_);
+    const int found = names_.indexOf(name);
+    ListBox1->setCurrentRow(found >= 0 ? found : (names_.isEmpty() ? -1 : 0));
+    if (ListBox1->currentRow() >= 0) nameConf_ = ListBox1->currentItem()->text();
+}
+
+QString TFOpenConf::selectedName() const {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    return item ? item->text() : QString();
+}
+
+bool TFOpenConf::isOpenConfiguration(const QString& name) const {
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void TFOpenConf::duplicateSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString copy = dialogs_.askText(state_.texts.text(246).arg(name), name);
+    if (copy.isEmpty()) return;
+    const QString& projects = state_.workspace.projectsDir;
+    duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    refill(copy);
+}
+
+void TFOpenConf::renameSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString newName = dialogs_.askText(state_.texts.text(247).arg(name), name);
+    if (newName.isEmpty() || newName == name) return;
+    const bool wasOpen = isOpenConfiguration(name);
+    renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
+    // The open configuration follows its folder, and is remembered under its new name.
+    if (wasOpen) {
+        state_.openProject(newName);
+        state_.saveSettings();
+    }
+    refill(newName);
+}
+
+void TFOpenConf::deleteSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    // The open configuration is refused before any question.
+    if (!isOpenConfiguration(name) && !dialogs_.askYesNo(state_.texts.text(248).arg(name))) return;
+    deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
+    refill(QString());
+}
+
+void TFOpenConf::exportSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const TextTable& t = state_.texts;
+    const QString suggested =
+        QDir(state_.workspace.programDir).filePath(name + QStringLiteral(".zip"));
+    QString file = dialogs_.pickSaveFile(t.text(253), suggested, t.text(255));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
+    exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t);
+    dialogs_.showInformation(t.text(257).arg(name, QDir::toNativeSeparators(file)));
+}
+
+void TFOpenConf::importArchive() {
+    const TextTable& t = state_.texts;
+    const QString file =
+        dialogs_.pickOpenFile(t.text(254), state_.workspace.programDir, t.text(255));
+    if (file.isEmpty()) return;
+    const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
+    if (name.isEmpty()) return;
+    importConfiguration(file, state_.workspace.projectsDir, name, t);
+    refill(name);
 }

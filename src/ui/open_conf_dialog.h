@@ -4,15 +4,18 @@
 #include <QStringList>
 
 struct AppState;
+class UserDialogs;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 // Lists the configurations under PROJECTS and returns the one chosen (Name_Conf).
+// Beside the list the selected configuration can be duplicated, renamed, deleted or
+// exported to an archive, and an archive imported as a new configuration.
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
-    TFOpenConf(AppState& state, QWidget* parent = nullptr);
+    TFOpenConf(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     void Set_Lang();
     // The name the dialog returns; kept between showings, empty before the first.
@@ -21,6 +24,11 @@ public:
     QListWidget* ListBox1 = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_Duplicate = nullptr;
+    QPushButton* Btn_Rename = nullptr;
+    QPushButton* Btn_Delete = nullptr;
+    QPushButton* Btn_Export = nullptr;
+    QPushButton* Btn_Import = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -28,8 +36,18 @@ protected:
 private:
     void Load_Existing_Configuration();
     void fillAndPreselect();
+    // Lists the configurations anew and selects `name` (or the first).
+    void refill(const QString& name);
+    QString selectedName() const;
+    bool isOpenConfiguration(const QString& name) const;
+    void duplicateSelected();
+    void renameSelected();
+    void deleteSelected();
+    void exportSelected();
+    void importArchive();
 
     AppState& state_;
+    UserDialogs& dialogs_;
     QStringList names_;
     QString nameConf_;
     QLabel* L_SW_Desc = nullptr;

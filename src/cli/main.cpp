@@ -2,13 +2,17 @@
 #include "common/app_error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 void printHelp() {
-    printOut(QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
-    printOut(QStringLiteral("A configuration is named by its directory (for example PROJECTS/Plant A)."));
+    printOut(
+        QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
+    printOut(QStringLiteral(
+        "A configuration is named by its directory (for example PROJECTS/Plant A)."));
     printOut(QString());
     printOut(QStringLiteral("usage:"));
     QList<CliCommand> sorted = registeredCommands();
@@ -20,14 +24,27 @@ void printHelp() {
             printOut(QStringLiteral("      %1").arg(line));
     }
     printOut(QString());
-    printOut(QStringLiteral("Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+    printOut(QStringLiteral(
+        "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+}
+
+bool needsGui(const QString& name) {
+    for (const CliCommand& command : registeredCommands())
+        if (command.name == name) return command.needsGui;
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && needsGui(QString::fromLocal8Bit(argv[1]))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // no windows, no display needed
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printHelp();
         return ExitUsage;
@@ -47,6 +64,7 @@ int main(int argc, char** argv) {
             return ExitFailure;
         }
     }
-    printErr(QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
+    printErr(
+        QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
     return ExitUsage;
 }

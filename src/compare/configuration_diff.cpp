@@ -1,20 +1,11 @@
 #include "compare/configuration_diff.h"
 
 #include "params/comm_params_file.h"
+#include "params/secret_params.h"
 #include "shell/workspace.h"
 #include "topics/topic_table.h"
 
 namespace {
-
-const QStringList SecretParams = {
-    QStringLiteral("MQTT_Password"),
-    QStringLiteral("WiFi_PWD"),
-    QStringLiteral("TLS_Client_Auth_Key_Password"),
-    QStringLiteral("GSM_GPRS_PIN"),
-    QStringLiteral("GSM_GPRS_PASSWORD"),
-    QStringLiteral("GSM_GPRS_PIN_2"),
-    QStringLiteral("GSM_GPRS_PASSWORD_2"),
-};
 
 const QString OptionName = QStringLiteral("Option_Allow_CR_LF");
 
@@ -59,10 +50,6 @@ QString quoted(const QString& value) {
 }
 
 } // namespace
-
-bool isSecretParam(const QString& name) {
-    return SecretParams.contains(name);
-}
 
 ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& rightDir) {
     const ProjectFiles leftFiles = ProjectFiles::of(leftDir);

@@ -31,9 +31,6 @@ struct ConfigurationDiff {
     bool isEmpty() const { return params.isEmpty() && rules.isEmpty(); }
 };
 
-// Whether the value of this ParGen.xml element is a secret.
-bool isSecretParam(const QString& name);
-
 // Compares the configurations in leftDir and rightDir. Each list of rules ends at its
 // first blank topic and at the editor's row count, as the editor shows it. Throws AppError
 // when a project file cannot be read.

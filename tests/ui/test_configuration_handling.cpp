@@ -190,6 +190,24 @@ private slots:
         QCOMPARE(after, (QStringList{"Other", "Plant A"}));
     }
 
+    void theUpdateDialogSavesTheHandOverReport() {
+        GuiProgram p(makeConfigurations);
+        p.state.openProject("Plant A");
+        p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
+        p.script = [](QDialog& dialog) {
+            if (auto* report = dialog.findChild<QPushButton*>("Btn_Report")) {
+                saveShot(dialog, "update_dialog_report");
+                QTest::mouseClick(report, Qt::LeftButton);
+            }
+        };
+        p.main().Btn_CreateBin->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
+        QVERIFY(readTestFile(p.path("handover.pdf")).startsWith("%PDF-"));
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("The hand-over report was saved in \"%1\"")
+                     .arg(QDir::toNativeSeparators(p.path("handover.pdf"))));
+    }
+
     void shot() {
         GuiProgram p(makeConfigurations);
         p.script = [](QDialog& dialog) { saveShot(dialog, "open_configuration_manage"); };

@@ -5,6 +5,8 @@
 #include "shell/workspace.h"
 #include "topics/topic_table.h"
 
+#include <future>
+
 namespace {
 
 const QString OptionName = QStringLiteral("Option_Allow_CR_LF");
@@ -40,6 +42,16 @@ void compareRules(const QString& table, const QList<Rule>& left, const QList<Rul
             {Change::Added, table, int(i) + 1, QStringLiteral("Topic"), {}, right.at(i).Topic});
 }
 
+struct LoadedConfiguration {
+    CommParams params;
+    TopicTable topics;
+};
+
+LoadedConfiguration load(const QString& dir) {
+    const ProjectFiles files = ProjectFiles::of(dir);
+    return {LoadCommParams(files.parGen), LoadTopicTable(files.mqttSetTopic)};
+}
+
 QString quoted(const QString& value) {
     QString escaped = value;
     escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
@@ -52,12 +64,16 @@ QString quoted(const QString& value) {
 } // namespace
 
 ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& rightDir) {
-    const ProjectFiles leftFiles = ProjectFiles::of(leftDir);
-    const ProjectFiles rightFiles = ProjectFiles::of(rightDir);
+    // Parsing dominates; the two configurations are read side by side.
+    std::future<LoadedConfiguration> loadingRight = std::async(std::launch::async, load, rightDir);
+    const LoadedConfiguration leftLoaded = load(leftDir);
+    const LoadedConfiguration rightLoaded = loadingRight.get();
+    const CommParams& left = leftLoaded.params;
+    const CommParams& right = rightLoaded.params;
+    const TopicTable& leftTopics = leftLoaded.topics;
+    const TopicTable& rightTopics = rightLoaded.topics;
     ConfigurationDiff diff;
 
-    const CommParams left = LoadCommParams(leftFiles.parGen);
-    const CommParams right = LoadCommParams(rightFiles.parGen);
     for (int i = 0; i < CommParams::count(); ++i) {
         const QString a = left.textAt(i);
         const QString b = right.textAt(i);
@@ -68,9 +84,6 @@ ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& r
         else
             diff.params.append({name, a, b, false});
     }
-
-    const TopicTable leftTopics = LoadTopicTable(leftFiles.mqttSetTopic);
-    const TopicTable rightTopics = LoadTopicTable(rightFiles.mqttSetTopic);
     if (leftTopics.Option_Allow_CR_LF != rightTopics.Option_Allow_CR_LF)
         diff.params.append({OptionName, leftTopics.Option_Allow_CR_LF ? "Y" : "N",
                             rightTopics.Option_Allow_CR_LF ? "Y" : "N", false});

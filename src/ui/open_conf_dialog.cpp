@@ -2,9 +2,11 @@
 
 #include "archive/configuration_archive.h"
 #include "common/user_dialogs.h"
+#include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
 #include "shell/app_state.h"
 #include "shell/configurations.h"
+#include "ui/configuration_compare_dialog.h"
 #include "ui/error_handler.h"
 #include "ui/ui_style.h"
 
@@ -56,6 +58,8 @@ TFOpenConf::TFOpenConf(AppState& state, UserDialogs& dialogs, QWidget* parent)
     manage->addSpacing(12);
     Btn_Export = manageButton("Btn_Export");
     Btn_Import = manageButton("Btn_Import");
+    manage->addSpacing(12);
+    Btn_Compare = manageButton("Btn_Compare");
     manage->addStretch();
     auto* listAndManage = new QHBoxLayout;
     listAndManage->addWidget(ListBox1, 1);
@@ -90,6 +94,7 @@ TFOpenConf::TFOpenConf(AppState& state, UserDialogs& dialogs, QWidget* parent)
     connect(Btn_Delete, &QPushButton::clicked, this, step(&TFOpenConf::deleteSelected));
     connect(Btn_Export, &QPushButton::clicked, this, step(&TFOpenConf::exportSelected));
     connect(Btn_Import, &QPushButton::clicked, this, step(&TFOpenConf::importArchive));
+    connect(Btn_Compare, &QPushButton::clicked, this, step(&TFOpenConf::compareSelected));
     Set_Lang();
 }
 
@@ -113,6 +118,8 @@ void TFOpenConf::Set_Lang() {
     Btn_Export->setToolTip(t.text(251));
     Btn_Import->setText(t.text(250));
     Btn_Import->setToolTip(t.text(252));
+    Btn_Compare->setText(t.text(258));
+    Btn_Compare->setToolTip(t.text(259));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event) {
@@ -215,4 +222,23 @@ void TFOpenConf::importArchive() {
     if (name.isEmpty()) return;
     importConfiguration(file, state_.workspace.projectsDir, name, t);
     refill(name);
+}
+
+void TFOpenConf::compareSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const TextTable& t = state_.texts;
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    if (open.isEmpty()) {
+        dialogs_.showInformation(t.text(264));
+        return;
+    }
+    const ConfigurationDiff diff =
+        compareConfigurations(QDir(state_.workspace.projectsDir).filePath(name), state_.projectDir);
+    if (diff.isEmpty()) {
+        dialogs_.showInformation(t.text(263).arg(name, open));
+        return;
+    }
+    ConfigurationCompareDialog view(diff, name, open, t, this);
+    runModal(view);
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 struct AppState;
 class UserDialogs;
 class QLabel;
@@ -11,7 +13,8 @@ class QPushButton;
 
 // Lists the configurations under PROJECTS and returns the one chosen (Name_Conf).
 // Beside the list the selected configuration can be duplicated, renamed, deleted or
-// exported to an archive, and an archive imported as a new configuration.
+// exported to an archive, or compared with the open one; an archive is imported as a new
+// configuration.
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +32,10 @@ public:
     QPushButton* Btn_Delete = nullptr;
     QPushButton* Btn_Export = nullptr;
     QPushButton* Btn_Import = nullptr;
+    QPushButton* Btn_Compare = nullptr;
+
+    // Runs the comparison view modally; tests put their own in.
+    std::function<int(QDialog&)> runModal = [](QDialog& dialog) { return dialog.exec(); };
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +52,7 @@ private:
     void deleteSelected();
     void exportSelected();
     void importArchive();
+    void compareSelected();
 
     AppState& state_;
     UserDialogs& dialogs_;

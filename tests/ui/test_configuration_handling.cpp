@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -206,6 +207,46 @@ private slots:
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The hand-over report was saved in \"%1\"")
                      .arg(QDir::toNativeSeparators(p.path("handover.pdf"))));
+    }
+
+    void compareShowsTheSelectedBesideTheOpenOne() {
+        GuiProgram p(makeConfigurations);
+        writeTestFile(p.projects() + "/Other/ParGen.xml",
+                      "<Par_Gen><MQTT_Server_URL>site</MQTT_Server_URL>"
+                      "<MQTT_Password>s3cret</MQTT_Password></Par_Gen>");
+        const auto compareOther = clickOn("Other", &TFOpenConf::Btn_Compare);
+
+        // Nothing open: nothing to compare with.
+        p.script = compareOther;
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("Open a configuration first to compare with it"));
+
+        p.state.openProject("Plant A");
+        QStringList shown;
+        p.script = [&](QDialog& dialog) {
+            static_cast<TFOpenConf&>(dialog).runModal = [&](QDialog& view) {
+                auto* grid = view.findChild<QTableWidget*>("Grid");
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
+                                 grid->item(r, 2)->text());
+                QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
+                view.show();
+                saveShot(view, "compare_view");
+                return int(QDialog::Accepted);
+            };
+            compareOther(dialog);
+        };
+        p.main().Btn_Open->click();
+        QVERIFY2(shown.contains("MQTT_Server_URL|site|"), qPrintable(shown.join('\n')));
+        QVERIFY(shown.contains("MQTT_Password|(differs)|(differs)"));
+        QVERIFY(!shown.join(' ').contains("s3cret"));
+
+        // A configuration compared with itself is equal.
+        p.script = clickOn("Plant A", &TFOpenConf::Btn_Compare);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("The configurations \"Plant A\" and \"Plant A\" are equal"));
     }
 
     void shot() {

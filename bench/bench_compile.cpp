@@ -5,7 +5,7 @@
 // process's peak resident memory so far (target: below 64 MiB).
 
 #include "common/xml_read.h"
-#include "device/image_compiler.h"
+#include "images/image_compiler.h"
 #include "largest_configuration.h"
 
 #include <QByteArray>

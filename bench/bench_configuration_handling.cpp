@@ -4,7 +4,7 @@
 #include "archive/configuration_archive.h"
 #include "compare/configuration_diff.h"
 #include "largest_configuration.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QTemporaryDir>

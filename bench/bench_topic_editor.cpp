@@ -6,13 +6,13 @@
 // benchmark). Runs offscreen.
 
 #include "common/user_dialogs.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
 #include "topics/topic_table.h"
 #include "ui/topic_editor.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,8 +85,8 @@ struct Fixture {
     QTemporaryDir dir;
     AppState state;
     YesDialogs dialogs;
-    std::unique_ptr<TFTopicTemplate> templateDialog;
-    std::unique_ptr<TFMQTT_Set_Topic> editor;
+    std::unique_ptr<TopicTemplateDialog> templateDialog;
+    std::unique_ptr<TopicEditor> editor;
 
     Fixture() {
         state.startUp(dir.path());
@@ -94,8 +94,8 @@ struct Fixture {
         state.openProject(QStringLiteral("Full"));
         SaveTopicTable(fullTable(),
                        QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
-        templateDialog = std::make_unique<TFTopicTemplate>(state);
-        editor = std::make_unique<TFMQTT_Set_Topic>(state, dialogs, *templateDialog);
+        templateDialog = std::make_unique<TopicTemplateDialog>(state);
+        editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
     }
 
     void open() {
@@ -148,12 +148,12 @@ void runRowCommand(benchmark::State& state, TopicList list, Command command) {
 }
 
 void BM_InsertRow(benchmark::State& state) {
-    runRowCommand(state, TopicList::Publish, [](TFMQTT_Set_Topic& e) { e.Btn_InsertRowClick(); });
+    runRowCommand(state, TopicList::Publish, [](TopicEditor& e) { e.Btn_InsertRowClick(); });
 }
 BENCHMARK(BM_InsertRow)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteRow(benchmark::State& state) {
-    runRowCommand(state, TopicList::Subscribe, [](TFMQTT_Set_Topic& e) { e.Btn_DeleteRowClick(); });
+    runRowCommand(state, TopicList::Subscribe, [](TopicEditor& e) { e.Btn_DeleteRowClick(); });
 }
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
 

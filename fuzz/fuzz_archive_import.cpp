@@ -4,7 +4,7 @@
 #include "archive/configuration_archive.h"
 #include "common/app_error.h"
 #include "fuzz_support.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,9 +5,9 @@
 // leaves the previous image files as they were, or writes a bank1.bin of 2048 bytes with
 // a right checksum and a bank2.bin that fits the device.
 #include "common/app_error.h"
-#include "device/image_compiler.h"
 #include "fuzz_support.h"
-#include "shell/workspace.h"
+#include "images/image_compiler.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>

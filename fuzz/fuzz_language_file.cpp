@@ -1,7 +1,7 @@
 // The language file loader over any bytes: it never throws, the table keeps its 5300
 // entries, and entries from 5100 on stay English whatever the file says.
 #include "fuzz_support.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const TextTable defaults = [] {

@@ -2,7 +2,7 @@
 // what it read is written back and read again unchanged.
 #include "common/app_error.h"
 #include "fuzz_support.h"
-#include "shell/app_settings.h"
+#include "workspace/app_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QString path = scratchPath(QStringLiteral("Mendrel.xml"));

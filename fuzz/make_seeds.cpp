@@ -4,8 +4,8 @@
 // seeds come from `qs40283-cli texts` (see fuzz/README.md).
 #include "fuzz_support.h"
 #include "params/comm_params_file.h"
-#include "shell/app_settings.h"
 #include "topics/topic_table.h"
+#include "workspace/app_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "common/atomic_file.h"
-#include "common/user_dialogs.h"
 #include "params/certificates.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ private slots:
 
     void cancelledPickerStillCreatesTheFolder() {
         ScriptedDialogs dialogs;
-        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
                  std::nullopt);
         QVERIFY(QFileInfo(folder_).isDir());
         QCOMPARE(dialogs.shown.size(), 1);
@@ -47,7 +47,7 @@ private slots:
     void newFileIsCopiedAndNamed() {
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
-        QCOMPARE(Btn_OnCertificate(CertificateField::CaCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::CaCertificate, project_, dialogs),
                  std::optional<QString>(QStringLiteral("server.pem")));
         QCOMPARE(readTestFile(inFolder(QStringLiteral("server.pem"))), QByteArray("new server"));
         QVERIFY(QFileInfo::exists(elsewhere(QStringLiteral("server.pem")))); // the original stays
@@ -57,7 +57,7 @@ private slots:
     void vanishedFileChangesNothing() {
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("gone.pem"))};
-        QCOMPARE(Btn_OnCertificate(CertificateField::ClientKey, project_, dialogs), std::nullopt);
+        QCOMPARE(importCertificate(CertificateField::ClientKey, project_, dialogs), std::nullopt);
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(QDir(folder_).isEmpty());
     }
@@ -79,7 +79,7 @@ private slots:
         }
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {picked};
-        const auto name = Btn_OnCertificate(CertificateField::ClientCertificate, project_, dialogs);
+        const auto name = importCertificate(CertificateField::ClientCertificate, project_, dialogs);
         QCOMPARE(name, std::optional<QString>(QFileInfo(picked).fileName()));
         QCOMPARE(dialogs.shown.size(), 1); // no overwrite question
         QCOMPARE(readTestFile(picked), QByteArray("kept"));
@@ -99,7 +99,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
         dialogs.answers = {Answer(answer)};
-        const auto name = Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs);
+        const auto name = importCertificate(CertificateField::ServerCertificate, project_, dialogs);
         QCOMPARE(dialogs.shown.size(), 2);
         QCOMPARE(dialogs.shown[1].kind, Kind::YesNoCancel);
         QCOMPARE(
@@ -127,7 +127,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
         dialogs.answers = {Answer::Yes};
-        const auto name = Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs);
+        const auto name = importCertificate(CertificateField::ServerCertificate, project_, dialogs);
         QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner);
         QCOMPARE(name, std::nullopt);
@@ -149,7 +149,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {big.fileName()};
         dialogs.answers = {Answer::Yes};
-        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
                  std::nullopt);
         const QString error = dialogs.last(Kind::Error);
         QVERIFY2(error.contains(QDir::toNativeSeparators(big.fileName())) &&
@@ -164,7 +164,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
         dialogs.answers = {Answer::Yes};
-        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
                  std::nullopt);
         QVERIFY(!dialogs.last(Kind::Error).isEmpty());
         QVERIFY(QFileInfo(inFolder(QStringLiteral("server.pem"))).isDir());
@@ -174,7 +174,7 @@ private slots:
         // A directory given as the picked file is no file: nothing happens.
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {outside_};
-        QCOMPARE(Btn_OnCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
                  std::nullopt);
         QCOMPARE(dialogs.shown.size(), 1);
     }
@@ -183,9 +183,9 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem")),
                                inFolder(QStringLiteral("server.pem"))};
-        QCOMPARE(Btn_OnCertificate(CertificateField::ClientCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ClientCertificate, project_, dialogs),
                  std::optional<QString>(QStringLiteral("server.pem")));
-        QCOMPARE(Btn_OnCertificate(CertificateField::ClientKey, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ClientKey, project_, dialogs),
                  std::optional<QString>(QStringLiteral("server.pem")));
         QCOMPARE(dialogs.shown.size(), 2); // two pickers, no question
     }

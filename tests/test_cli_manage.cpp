@@ -1,7 +1,7 @@
 // The command-line tool's commands that handle whole configurations.
-#include "shell/text_table.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "shell/text_table.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,10 +3,10 @@
 #include "archive/archive_manifest.h"
 #include "archive/configuration_archive.h"
 #include "common/app_error.h"
-#include "shell/text_table.h"
 #include "support/hand_made_zip.h"
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 // Duplicate, rename and delete of whole configurations under PROJECTS.
 #include "common/app_error.h"
 #include "manage/configuration_management.h"
-#include "shell/text_table.h"
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,5 @@
-#include "shell/configurations.h"
 #include "support/test_support.h"
+#include "workspace/configurations.h"
 
 #include <QDir>
 #include <QSet>

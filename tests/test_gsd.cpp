@@ -1,11 +1,11 @@
 // The PROFIBUS GSD file and the GSD step.
 
 #include "common/app_error.h"
-#include "common/user_dialogs.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
-#include "shell/text_table.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFileInfo>

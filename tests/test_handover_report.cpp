@@ -1,9 +1,9 @@
 // The hand-over report, read back from the PDF with pdftotext (poppler-utils).
-#include "device/image_compiler.h"
+#include "images/image_compiler.h"
 #include "report/handover_report.h"
-#include "shell/text_table.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 #include <QCryptographicHash>
 #include <QDir>

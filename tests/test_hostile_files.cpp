@@ -4,14 +4,14 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/xml_read.h"
-#include "device/image_compiler.h"
+#include "images/image_compiler.h"
 #include "params/comm_params_file.h"
-#include "shell/app_settings.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 #include "topics/topic_table.h"
+#include "workspace/app_settings.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The compile run: both image files, their sizes, and what happens when a run fails.
 
 #include "common/app_error.h"
-#include "device/image_compiler.h"
+#include "images/image_compiler.h"
 #include "support/test_support.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/language_file.h"
-#include "shell/text_table.h"
 #include "support/test_support.h"
+#include "texts/language_file.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "common/app_error.h"
 #include "common/xml_read.h"
+#include "images/mqtt_image.h"
+#include "images/mqtt_image_header.h"
+#include "images/mqtt_image_text.h"
 #include "support/test_support.h"
-#include "topics/mqtt_image.h"
-#include "topics/mqtt_image_pargen.h"
-#include "topics/mqtt_image_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "common/user_dialogs.h"
 #include "params/param_checks.h"
-#include "shell/text_table.h"
+#include "support/scripted_dialogs.h"
+#include "texts/text_table.h"
 
 #include <QTest>
 
@@ -262,7 +262,7 @@ private slots:
         set(params, QStringLiteral("PROFIBUS_ID_Device=0"));
         set(params, QStringLiteral("PROFINET_NB_IN=999"));
         ScriptedDialogs dialogs;
-        QVERIFY(!Controllo_Dati(params, texts_, dialogs));
+        QVERIFY(!checkCommParams(params, texts_, dialogs));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
         QCOMPARE(dialogs.shown[0].text,
@@ -270,7 +270,7 @@ private slots:
         const CommParams before = params;
         dialogs.clear();
         set(params, QStringLiteral("PROFIBUS_ID_Device=1"));
-        QVERIFY(!Controllo_Dati(params, texts_, dialogs));
+        QVERIFY(!checkCommParams(params, texts_, dialogs));
         QCOMPARE(dialogs.texts(),
                  QStringList{QStringLiteral(
                      "Error PROFIBUS!! Number Bytes Input must be between 0 and 244")});
@@ -278,7 +278,7 @@ private slots:
                  QStringLiteral("999")); // values untouched
         dialogs.clear();
         set(params, QStringLiteral("PROFINET_NB_IN=8"));
-        QVERIFY(Controllo_Dati(params, texts_, dialogs));
+        QVERIFY(checkCommParams(params, texts_, dialogs));
         QVERIFY(dialogs.shown.isEmpty());
     }
 

@@ -1,7 +1,7 @@
 // The parameter image byte for byte; the expected bytes are written out by hand from the
 // image's layout table (offset, width, reset value, element, fallback).
 
-#include "device/fill_from_pargen.h"
+#include "images/fill_from_pargen.h"
 #include "support/test_support.h"
 
 #include <QTest>

@@ -1,6 +1,8 @@
 #include "common/row_routines.h"
 #include "common/table_navigation.h"
-#include "shell/app_state.h"
+#include "support/scripted_dialogs.h"
+#include "texts/paste_messages.h"
+#include "workspace/app_state.h"
 
 #include <QTest>
 
@@ -207,7 +209,8 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answers << (answerYes ? UserDialogs::Answer::Yes : UserDialogs::Answer::No);
 
-        QCOMPARE(PasteTableRow(grid, 4, allowed, clipboard, app.texts, dialogs), pasted);
+        QCOMPARE(PasteTableRow(grid, 4, allowed, clipboard, pasteMessages(app.texts), dialogs),
+                 pasted);
 
         QCOMPARE(clipboard, clipboardBefore);
         if (message == 0) {
@@ -238,7 +241,8 @@ private slots:
         TextGrid target(Rows, Columns);
         CopyTableRow(source, 5, app.rowClipboard);
         ScriptedDialogs dialogs;
-        QVERIFY(PasteTableRow(target, 1, true, app.rowClipboard, app.texts, dialogs));
+        QVERIFY(
+            PasteTableRow(target, 1, true, app.rowClipboard, pasteMessages(app.texts), dialogs));
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(rowOf(target, 1).mid(1), rowOf(source, 5).mid(1));
         QCOMPARE(target.cell(1, 0), QString());

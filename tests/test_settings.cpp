@@ -1,7 +1,7 @@
 #include "common/app_error.h"
-#include "shell/app_settings.h"
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
+#include "workspace/app_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The language files and flags supplied in lang/: each must override every text this
 // model shows, keep the blanks the texts are joined by, and leave 5100 and above alone.
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFile>

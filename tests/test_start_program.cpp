@@ -1,4 +1,4 @@
-#include "shell/start_program.h"
+#include "workspace/start_program.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "shell/app_settings.h"
-#include "shell/app_state.h"
 #include "support/test_support.h"
+#include "workspace/app_settings.h"
+#include "workspace/app_state.h"
 
 #include <QDir>
 #include <QFileInfo>

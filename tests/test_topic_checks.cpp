@@ -1,7 +1,7 @@
 #include "common/app_error.h"
-#include "common/user_dialogs.h"
-#include "shell/text_table.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 #include "topics/topic_checks.h"
 
 #include <QTest>
@@ -188,14 +188,14 @@ private slots:
         TopicTable table;
         table.publish = {validPublish({"DataType=Float", "Dimension=2"})};
         ScriptedDialogs dialogs;
-        QVERIFY(!Controllo_dati(table, {}, texts_, dialogs));
+        QVERIFY(!checkTopicTable(table, {}, texts_, dialogs));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
         QCOMPARE(dialogs.shown[0].text,
                  QStringLiteral("Error row 1!! [MQTT Publish] Dimension must be equal to 4 or 8"));
         dialogs.clear();
         table.publish[0].Dimension = QStringLiteral("4");
-        QVERIFY(Controllo_dati(table, {}, texts_, dialogs));
+        QVERIFY(checkTopicTable(table, {}, texts_, dialogs));
         QVERIFY(dialogs.shown.isEmpty());
     }
 

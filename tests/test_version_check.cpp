@@ -1,5 +1,5 @@
-#include "shell/identity.h"
-#include "shell/version_check.h"
+#include "workspace/identity.h"
+#include "workspace/version_check.h"
 
 #include <QTest>
 #include <QTimer>

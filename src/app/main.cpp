@@ -1,8 +1,8 @@
-#include "shell/app_state.h"
 #include "ui/configurator.h"
 #include "ui/error_handler.h"
 #include "ui/main_window.h"
 #include "ui/widget_dialogs.h"
+#include "workspace/app_state.h"
 
 #include <QScreen>
 

@@ -6,9 +6,9 @@
 #include "common/atomic_file.h"
 #include "common/file_names.h"
 #include "manage/configuration_management.h"
-#include "shell/identity.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/identity.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>

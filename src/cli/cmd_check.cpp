@@ -1,9 +1,9 @@
 #include "cli/command.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
 #include "topics/topic_checks.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

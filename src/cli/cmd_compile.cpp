@@ -1,7 +1,7 @@
 #include "cli/command.h"
 #include "common/app_error.h"
-#include "device/image_compiler.h"
-#include "shell/workspace.h"
+#include "images/image_compiler.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 

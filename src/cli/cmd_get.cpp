@@ -1,6 +1,6 @@
 #include "cli/command.h"
 #include "params/comm_params_file.h"
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

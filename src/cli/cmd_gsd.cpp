@@ -3,7 +3,7 @@
 #include "common/user_dialogs.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "cli/command.h"
 #include "report/handover_report.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFileInfo>

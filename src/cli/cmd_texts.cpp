@@ -2,8 +2,8 @@
 // point of a translation.
 #include "cli/command.h"
 #include "common/atomic_file.h"
-#include "shell/language_file.h"
-#include "shell/text_table.h"
+#include "texts/language_file.h"
+#include "texts/text_table.h"
 
 #include <cstdio>
 

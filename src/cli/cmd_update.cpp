@@ -1,8 +1,8 @@
 #include "cli/command.h"
 #include "common/app_error.h"
 #include "device/headless_update.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,6 @@
 
 #include "common/text_grid.h"
 #include "common/user_dialogs.h"
-#include "shell/text_table.h"
 
 #include <QStringList>
 
@@ -20,29 +19,17 @@ void InsertTableRow(int R, TextGrid& grid, bool markFirst);
 // Replaces the clipboard with the data cells of row R, column 1 first.
 void CopyTableRow(const TextGrid& grid, int R, QStringList& clipboard);
 
-// The three messages of a paste, fetched from the text table by the caller's overload.
+// The three messages of a paste (texts/paste_messages.h fetches them from the text table).
 struct PasteMessages {
     QString rowUsed; // 1100, the Yes/No question before overwriting
     QString badCopy; // 1101, clipboard of another column count
     QString noCopy;  // 1102, nothing copied in this table
 };
-constexpr int TextPasteRowUsed = 1100;
-constexpr int TextPasteBadCopy = 1101;
-constexpr int TextPasteNoCopy = 1102;
-
 // Writes the clipboard into row R. allowed is the caller's word that the clipboard was
 // filled from this same table. A refusal or a No leaves grid and clipboard unchanged.
 // Returns whether the row was written.
 bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
                    const PasteMessages& messages, UserDialogs& dialogs);
-
-inline bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
-                          const TextTable& texts, UserDialogs& dialogs) {
-    return PasteTableRow(grid, R, allowed, clipboard,
-                         PasteMessages{texts.text(TextPasteRowUsed), texts.text(TextPasteBadCopy),
-                                       texts.text(TextPasteNoCopy)},
-                         dialogs);
-}
 
 // A row counts as used when a data cell outside the check-box columns holds more than blanks.
 bool IsTableRowUsed(const TextGrid& grid, int R);

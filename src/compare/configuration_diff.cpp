@@ -2,8 +2,8 @@
 
 #include "params/comm_params_file.h"
 #include "params/secret_params.h"
-#include "shell/workspace.h"
 #include "topics/topic_table.h"
+#include "workspace/workspace.h"
 
 #include <future>
 

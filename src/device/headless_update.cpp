@@ -1,8 +1,8 @@
 #include "device/headless_update.h"
 
 #include "common/app_error.h"
-#include "device/image_compiler.h"
 #include "device/update_script.h"
+#include "images/image_compiler.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "device/icmp_echo.h"
 #include "device/reachability.h"
-#include "shell/start_program.h"
-#include "shell/workspace.h"
+#include "workspace/start_program.h"
+#include "workspace/workspace.h"
 
 #include <QString>
 

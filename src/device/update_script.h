@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/workspace.h"
+#include "workspace/workspace.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "common/user_dialogs.h"
 #include "common/xml_read.h"
 #include "gsd/gsd_file.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,8 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/file_names.h"
-#include "shell/configurations.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
+#include "workspace/configurations.h"
 
 #include <QDir>
 #include <QDirIterator>

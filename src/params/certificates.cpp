@@ -38,7 +38,7 @@ QString certificatesFolder(const QString& projectDir) {
     return QDir(projectDir).filePath(QStringLiteral("Certificates"));
 }
 
-std::optional<QString> Btn_OnCertificate(CertificateField, const QString& projectDir,
+std::optional<QString> importCertificate(CertificateField, const QString& projectDir,
                                          UserDialogs& dialogs) {
     const QString folder = certificatesFolder(projectDir);
     QDir().mkpath(folder); // a failure shows up as a failed copy

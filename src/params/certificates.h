@@ -23,5 +23,5 @@ inline const QString CertificateOverwriteQuestion = QStringLiteral(
 // pressed field takes. Nothing (the field stays as it is) when the user cancels, the
 // picked file is gone, the user declines the overwrite, or the copy fails; a failed copy
 // is shown as an error naming the file and the reason, and leaves any previous copy whole.
-std::optional<QString> Btn_OnCertificate(CertificateField pressed, const QString& projectDir,
+std::optional<QString> importCertificate(CertificateField pressed, const QString& projectDir,
                                          UserDialogs& dialogs);

@@ -2,7 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/int_read.h"
-#include "params/xml_characters.h"
+#include "common/xml_characters.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/xml_characters.h"
 #include "common/xml_read.h"
 #include "common/xml_write.h"
-#include "params/xml_characters.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 
 #include "common/int_read.h"
 #include "common/user_dialogs.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ std::optional<QString> paramCheckFailure(const CommParams& values, const TextTab
     return std::nullopt;
 }
 
-bool Controllo_Dati(const CommParams& values, const TextTable& texts, UserDialogs& dialogs) {
+bool checkCommParams(const CommParams& values, const TextTable& texts, UserDialogs& dialogs) {
     const std::optional<QString> failure = paramCheckFailure(values, texts);
     if (failure) dialogs.showError(*failure);
     return !failure;

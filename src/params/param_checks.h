@@ -18,4 +18,4 @@ std::optional<QString> paramCheckFailure(const CommParams& values, const TextTab
 
 // The editor's check before saving: shows the first failure as an error and gives false,
 // or gives true when every check that applies passes.
-bool Controllo_Dati(const CommParams& values, const TextTable& texts, UserDialogs& dialogs);
+bool checkCommParams(const CommParams& values, const TextTable& texts, UserDialogs& dialogs);

@@ -8,10 +8,10 @@
 #include "params/secret_params.h"
 #include "report/certificate_summary.h"
 #include "report/image_checksums.h"
-#include "shell/identity.h"
-#include "shell/text_table.h"
-#include "shell/workspace.h"
+#include "texts/text_table.h"
 #include "topics/topic_table.h"
+#include "workspace/identity.h"
+#include "workspace/workspace.h"
 
 #include <QBuffer>
 #include <QDir>

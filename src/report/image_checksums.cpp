@@ -1,7 +1,7 @@
 #include "report/image_checksums.h"
 
-#include "device/image_compiler.h"
-#include "shell/workspace.h"
+#include "images/image_compiler.h"
+#include "workspace/workspace.h"
 
 #include <QCryptographicHash>
 #include <QFile>

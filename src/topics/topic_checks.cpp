@@ -3,7 +3,7 @@
 #include "common/int_read.h"
 #include "common/user_dialogs.h"
 #include "common/xml_read.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 
 #include <QFileInfo>
 
@@ -113,8 +113,8 @@ std::optional<QString> topicCheckFailure(const TopicTable& table, const TopicByt
     return firstFailureIn(table.subscribe, bytes, texts, subscribeFailure);
 }
 
-bool Controllo_dati(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,
-                    UserDialogs& dialogs) {
+bool checkTopicTable(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,
+                     UserDialogs& dialogs) {
     const std::optional<QString> failure = topicCheckFailure(table, bytes, texts);
     if (failure) dialogs.showError(*failure);
     return !failure;

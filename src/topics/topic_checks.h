@@ -31,5 +31,5 @@ std::optional<QString> topicCheckFailure(const TopicTable& table, const TopicByt
 
 // The topic editor's check before saving: shows the first failure as an error and gives
 // false, or gives true when every rule passes.
-bool Controllo_dati(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,
-                    UserDialogs& dialogs);
+bool checkTopicTable(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,
+                     UserDialogs& dialogs);

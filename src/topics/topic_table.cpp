@@ -2,8 +2,8 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/xml_characters.h"
 #include "common/xml_read.h"
-#include "params/xml_characters.h"
 
 #include <QFileInfo>
 

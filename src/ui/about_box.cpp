@@ -1,9 +1,9 @@
 #include "ui/about_box.h"
 
-#include "shell/identity.h"
-#include "shell/version_check.h"
 #include "ui/pictures.h"
 #include "ui/ui_style.h"
+#include "workspace/identity.h"
+#include "workspace/version_check.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,14 +18,14 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint 
 }
 } // namespace
 
-TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TFAbout"));
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AboutBox"));
     applyBaseFont(this);
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(425, 148);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("TFAbout { background: white; }"));
+    setStyleSheet(QStringLiteral("AboutBox { background: white; }"));
 
     auto openMakerPage = [] { openInBrowser(QUrl(makerHomePageUrl())); };
 

@@ -6,10 +6,10 @@ class QLabel;
 class QPushButton;
 
 // The program's identity and version. Its texts are fixed English, not from the text table.
-class TFAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TFAbout(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     QLabel* Label2 = nullptr;  // product description
     QLabel* Label9 = nullptr;  // software code

@@ -1,7 +1,7 @@
 #include "ui/configuration_compare_dialog.h"
 
 #include "compare/configuration_diff.h"
-#include "shell/text_table.h"
+#include "texts/text_table.h"
 #include "ui/ui_style.h"
 
 #include <QBoxLayout>

@@ -1,17 +1,17 @@
 #include "ui/configurator.h"
 
-#include "device/image_compiler.h"
 #include "gsd/gsd_generator.h"
-#include "shell/app_state.h"
+#include "images/image_compiler.h"
 #include "ui/about_box.h"
-#include "ui/boot_dialog.h"
 #include "ui/main_window.h"
-#include "ui/new_project_dialog.h"
-#include "ui/open_conf_dialog.h"
+#include "ui/new_configuration_dialog.h"
+#include "ui/open_configuration_dialog.h"
 #include "ui/param_editor.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/topic_editor.h"
 #include "ui/topic_template_dialog.h"
+#include "ui/update_dialog.h"
+#include "workspace/app_state.h"
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : main_(std::make_unique<MainWindow>(state, dialogs)),
@@ -19,25 +19,25 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     MainWindow& main = *main_;
 
     // Step 2: the communication parameters; every opening reloads ParGen.xml.
-    auto* parGen = new TFParGen(state, dialogs, &main);
+    auto* parGen = new ParamEditor(state, dialogs, &main);
     main.steps.showParGen = [parGen, &main] { parGen->execFor(main.runModal); };
     main.setLanguageHook(LanguageSlot::ParGen, [parGen] { parGen->Set_Lang(); });
 
-    newProject_ = new TFNew_Project(state, dialogs, &main);
-    openConf_ = new TFOpenConf(state, dialogs, &main);
+    newProject_ = new NewConfigurationDialog(state, dialogs, &main);
+    openConf_ = new OpenConfigurationDialog(state, dialogs, &main);
     main.setStepOneDialogs(newProject_, openConf_);
 
-    about_ = new TFAbout(&main);
+    about_ = new AboutBox(&main);
     main.setAboutBox(about_);
 
-    softOptions_ = new TFSoftOptions(state, dialogs, &main);
+    softOptions_ = new SoftOptionsDialog(state, dialogs, &main);
     softOptions_->versionService = main.versionService;
     main.setSoftOptions(softOptions_);
 
     // Step 3: the MQTT topics, with the template dialog for one cell; every opening
     // reloads ParGen.xml and MQTT_Set_Topic.xml (a file not accepted keeps it closed).
-    auto* topicTemplate = new TFTopicTemplate(state, &main);
-    auto* topics = new TFMQTT_Set_Topic(state, dialogs, *topicTemplate, &main);
+    auto* topicTemplate = new TopicTemplateDialog(state, &main);
+    auto* topics = new TopicEditor(state, dialogs, *topicTemplate, &main);
     topics->runModal = [&main](QDialog& dialog) { return main.runModal(dialog); };
     main.steps.showMqttSetTopic = [topics] { topics->showEditor(); };
     main.setLanguageHook(LanguageSlot::MqttSetTopic, [topics] { topics->Set_Lang(); });
@@ -45,9 +45,9 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
                          [topicTemplate] { topicTemplate->Set_Lang(); });
 
     // The update dialog: step 5 shows it after the compile run, always in network mode.
-    auto* boot = new TFBoot(state, dialogs, &main);
+    auto* boot = new UpdateDialog(state, dialogs, &main);
     main.steps.showUpdateDialog = [&main, boot] {
-        boot->Form_Type = TFBoot::NetworkMode;
+        boot->Form_Type = UpdateDialog::NetworkMode;
         main.runModal(*boot);
     };
     main.setLanguageHook(LanguageSlot::UpdateDialog, [boot] { boot->Set_Lang(); });

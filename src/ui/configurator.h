@@ -6,10 +6,10 @@ struct AppState;
 class UserDialogs;
 class ImageCompiler;
 class MainWindow;
-class TFAbout;
-class TFNew_Project;
-class TFOpenConf;
-class TFSoftOptions;
+class AboutBox;
+class NewConfigurationDialog;
+class OpenConfigurationDialog;
+class SoftOptionsDialog;
 
 // The main window and every dialog of the program, created once in the program's order
 // (main window first, then communication parameters, new configuration, open configuration,
@@ -21,17 +21,17 @@ public:
     ~Configurator();
 
     MainWindow& mainWindow() { return *main_; }
-    TFNew_Project& newProject() { return *newProject_; }
-    TFOpenConf& openConf() { return *openConf_; }
-    TFAbout& about() { return *about_; }
-    TFSoftOptions& softOptions() { return *softOptions_; }
+    NewConfigurationDialog& newProject() { return *newProject_; }
+    OpenConfigurationDialog& openConf() { return *openConf_; }
+    AboutBox& about() { return *about_; }
+    SoftOptionsDialog& softOptions() { return *softOptions_; }
 
 private:
     std::unique_ptr<MainWindow> main_;
     // The two image buffers of the compile run, kept for the program's life.
     std::unique_ptr<ImageCompiler> compiler_;
-    TFNew_Project* newProject_ = nullptr;
-    TFOpenConf* openConf_ = nullptr;
-    TFAbout* about_ = nullptr;
-    TFSoftOptions* softOptions_ = nullptr;
+    NewConfigurationDialog* newProject_ = nullptr;
+    OpenConfigurationDialog* openConf_ = nullptr;
+    AboutBox* about_ = nullptr;
+    SoftOptionsDialog* softOptions_ = nullptr;
 };

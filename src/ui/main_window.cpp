@@ -1,16 +1,16 @@
 #include "ui/main_window.h"
 
 #include "common/user_dialogs.h"
-#include "shell/app_state.h"
-#include "shell/identity.h"
 #include "ui/about_box.h"
 #include "ui/error_handler.h"
-#include "ui/new_project_dialog.h"
-#include "ui/open_conf_dialog.h"
+#include "ui/new_configuration_dialog.h"
+#include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/ui_style.h"
+#include "workspace/app_state.h"
+#include "workspace/identity.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -49,7 +49,7 @@ QLabel* addLabel(QWidget* parent, const char* name, QPoint at) {
 
 MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), state_(state), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("TFMain"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(Identity::WindowTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -144,18 +144,19 @@ void MainWindow::buildControls() {
     separator->setStyleSheet(QStringLiteral("background: #c8d0da;"));
 }
 
-void MainWindow::setStepOneDialogs(TFNew_Project* newProject, TFOpenConf* openConf) {
+void MainWindow::setStepOneDialogs(NewConfigurationDialog* newProject,
+                                   OpenConfigurationDialog* openConf) {
     newProject_ = newProject;
     openConf_ = openConf;
     setLanguageHook(LanguageSlot::NewProject, [newProject] { newProject->Set_Lang(); });
     setLanguageHook(LanguageSlot::OpenConf, [openConf] { openConf->Set_Lang(); });
 }
 
-void MainWindow::setAboutBox(TFAbout* about) {
+void MainWindow::setAboutBox(AboutBox* about) {
     about_ = about;
 }
 
-void MainWindow::setSoftOptions(TFSoftOptions* options) {
+void MainWindow::setSoftOptions(SoftOptionsDialog* options) {
     options_ = options;
     options->changeLanguage = [this] { Change_Language(); };
     setLanguageHook(LanguageSlot::SoftOptions, [options] { options->Set_Lang(); });

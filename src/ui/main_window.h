@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/version_check.h"
+#include "workspace/version_check.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -11,10 +11,10 @@
 struct AppState;
 class UserDialogs;
 class PictureButton;
-class TFAbout;
-class TFNew_Project;
-class TFOpenConf;
-class TFSoftOptions;
+class AboutBox;
+class NewConfigurationDialog;
+class OpenConfigurationDialog;
+class SoftOptionsDialog;
 class QAbstractButton;
 class QDialog;
 class QFrame;
@@ -53,9 +53,9 @@ public:
     MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // Wiring, done once after the dialogs exist.
-    void setStepOneDialogs(TFNew_Project* newProject, TFOpenConf* openConf);
-    void setAboutBox(TFAbout* about);
-    void setSoftOptions(TFSoftOptions* options);
+    void setStepOneDialogs(NewConfigurationDialog* newProject, OpenConfigurationDialog* openConf);
+    void setAboutBox(AboutBox* about);
+    void setSoftOptions(SoftOptionsDialog* options);
     void setLanguageHook(LanguageSlot slot, std::function<void()> setLang);
     StepHooks steps;
     // The timer's query; empty means the maker's version service.
@@ -101,10 +101,10 @@ private:
     AppState& state_;
     UserDialogs& dialogs_;
     QTimer timer_;
-    TFNew_Project* newProject_ = nullptr;
-    TFOpenConf* openConf_ = nullptr;
-    TFAbout* about_ = nullptr;
-    TFSoftOptions* options_ = nullptr;
+    NewConfigurationDialog* newProject_ = nullptr;
+    OpenConfigurationDialog* openConf_ = nullptr;
+    AboutBox* about_ = nullptr;
+    SoftOptionsDialog* options_ = nullptr;
     std::array<std::function<void()>, LanguageSlotCount> setLangHooks_;
 
     QLabel* L_Begin = nullptr;

@@ -5,12 +5,12 @@
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
-#include "shell/app_state.h"
 #include "ui/error_handler.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/ui_style.h"
+#include "workspace/app_state.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,9 +107,9 @@ QCheckBox* addBox(const ParamRowDef& def, QWidget* rowWidget) {
 
 } // namespace
 
-TFParGen::TFParGen(AppState& state, UserDialogs& dialogs, QWidget* parent)
+ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("TFParGen"));
+    setObjectName(QStringLiteral("ParamEditor"));
     applyBaseFont(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -167,7 +167,7 @@ TFParGen::TFParGen(AppState& state, UserDialogs& dialogs, QWidget* parent)
     Set_Lang();
 }
 
-void TFParGen::buildPanels(QWidget* list) {
+void ParamEditor::buildPanels(QWidget* list) {
     auto* panels = new QVBoxLayout(list);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(2);
@@ -196,7 +196,7 @@ void TFParGen::buildPanels(QWidget* list) {
             });
 }
 
-QWidget* TFParGen::buildRow(const ParamRowDef& def, QWidget* parent) {
+QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
     const QString rowName = paramRowName(def.row);
     auto* rowWidget = new QWidget(parent);
     rowWidget->setObjectName(QStringLiteral("Row_") + rowName);
@@ -275,7 +275,7 @@ QWidget* TFParGen::buildRow(const ParamRowDef& def, QWidget* parent) {
     return rowWidget;
 }
 
-QLineEdit* TFParGen::addLineEdit(const ParamRowDef& def, QWidget* parent) {
+QLineEdit* ParamEditor::addLineEdit(const ParamRowDef& def, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("E_") + def.element);
     // Passwords are shown as typed.
@@ -287,7 +287,7 @@ QLineEdit* TFParGen::addLineEdit(const ParamRowDef& def, QWidget* parent) {
     return edit;
 }
 
-void TFParGen::addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets& widgets) {
+void ParamEditor::addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets& widgets) {
     auto* address = new AddressFields(def.octetPrefix, rowWidget);
     rowWidget->layout()->addWidget(address);
     widgets.bytes = address->bytes();
@@ -296,7 +296,7 @@ void TFParGen::addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets
     if (widgets.caption) widgets.caption->setBuddy(widgets.bytes[0]);
 }
 
-void TFParGen::linkPointKeyChains() {
+void ParamEditor::linkPointKeyChains() {
     for (const QList<ParamRow>& chain : pointKeyChains()) {
         QList<QLineEdit*> fields;
         for (ParamRow r : chain)
@@ -309,7 +309,7 @@ void TFParGen::linkPointKeyChains() {
     }
 }
 
-void TFParGen::watchWheel() {
+void ParamEditor::watchWheel() {
     // Every widget of the panel list: the wheel scrolls the list wherever the pointer is
     // over it, also over a list box that would otherwise change its choice.
     panelList_->installEventFilter(this);
@@ -317,7 +317,7 @@ void TFParGen::watchWheel() {
         w->installEventFilter(this);
 }
 
-void TFParGen::Set_Lang() {
+void ParamEditor::Set_Lang() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(400));
     setFittedText(L_SW_Desc, t.text(401));
@@ -345,7 +345,7 @@ void TFParGen::Set_Lang() {
     refillTextLists();
 }
 
-void TFParGen::refillTextLists() {
+void ParamEditor::refillTextLists() {
     const bool wasLoading = std::exchange(loading_, true);
     for (const ParamRowDef& def : paramRowDefs()) {
         if (def.kind != RowKind::PickList || def.list->firstTextIndex < 0) continue;
@@ -360,11 +360,11 @@ void TFParGen::refillTextLists() {
     layOutOnChange();
 }
 
-void TFParGen::layOutOnChange() {
+void ParamEditor::layOutOnChange() {
     if (!loading_) Move_GroupBoxs();
 }
 
-bool TFParGen::FormShow() {
+bool ParamEditor::FormShow() {
     CommParams loaded;
     try {
         loaded = LoadCommParams(state_.projectFiles.parGen);
@@ -379,12 +379,12 @@ bool TFParGen::FormShow() {
     return true;
 }
 
-int TFParGen::execFor(const std::function<int(QDialog&)>& run) {
+int ParamEditor::execFor(const std::function<int(QDialog&)>& run) {
     if (!FormShow()) return QDialog::Rejected;
     return run ? run(*this) : exec();
 }
 
-void TFParGen::showValues(const CommParams& values) {
+void ParamEditor::showValues(const CommParams& values) {
     const bool wasLoading = std::exchange(loading_, true);
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const QString& element = it.key();
@@ -404,7 +404,7 @@ void TFParGen::showValues(const CommParams& values) {
     loading_ = wasLoading;
 }
 
-CommParams TFParGen::values() const {
+CommParams ParamEditor::values() const {
     CommParams result = values_;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         const QString& element = it.key();
@@ -424,7 +424,7 @@ CommParams TFParGen::values() const {
     return result;
 }
 
-void TFParGen::Move_GroupBoxs() {
+void ParamEditor::Move_GroupBoxs() {
     const ParamLayout layout = paramLayout(values());
     for (int i = 0; i < ParamRowCount; ++i) {
         rows_[i]->setVisible(layout.rows[i].visible);
@@ -446,9 +446,9 @@ void TFParGen::Move_GroupBoxs() {
     }
 }
 
-void TFParGen::Btn_OKClick() {
+void ParamEditor::Btn_OKClick() {
     const CommParams edited = values();
-    if (!Controllo_Dati(edited, state_.texts, dialogs_)) return;
+    if (!checkCommParams(edited, state_.texts, dialogs_)) return;
     try {
         SaveCommParams(state_.projectFiles.parGen, edited);
     } catch (const AppError& error) {
@@ -460,14 +460,14 @@ void TFParGen::Btn_OKClick() {
     accept();
 }
 
-void TFParGen::pickCertificate(CertificateField pressed, QLineEdit* target) {
+void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
     runStep(dialogs_, [&] {
-        if (const auto name = Btn_OnCertificate(pressed, state_.projectDir, dialogs_))
+        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_))
             target->setText(*name);
     });
 }
 
-bool TFParGen::pointKey(QLineEdit* byteField) {
+bool ParamEditor::pointKey(QLineEdit* byteField) {
     QLineEdit* next = nextByte_.value(byteField);
     if (next && next->isEnabled() && next->isVisible()) {
         next->setFocus(Qt::TabFocusReason);
@@ -476,7 +476,7 @@ bool TFParGen::pointKey(QLineEdit* byteField) {
     return true; // the point itself never goes into a byte field
 }
 
-void TFParGen::scrollByWheel(const QWheelEvent* event) {
+void ParamEditor::scrollByWheel(const QWheelEvent* event) {
     const int lines = wheelScrollLines ? wheelScrollLines() : 0;
     if (lines < 1) return;
     // One notch is 120; finer wheels add up until a notch is complete.
@@ -491,7 +491,7 @@ void TFParGen::scrollByWheel(const QWheelEvent* event) {
         bar->triggerAction(step);
 }
 
-bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+bool ParamEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* byteField = qobject_cast<QLineEdit*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -28,13 +28,13 @@ class QWheelEvent;
 // The communication-parameters editor behind the "Set Communication" step: the values of
 // ParGen.xml in nine collapsible panels. Created once at program start and shown modally
 // as often as needed; every opening starts again from the file.
-class TFParGen : public QDialog {
+class ParamEditor : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 460;
     static constexpr int ClientHeight = 700;
 
-    TFParGen(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // The opening: loads ParGen.xml of the open configuration (the defaults without one)
     // and lays the panels out. A file that cannot be read is shown as an error and gives

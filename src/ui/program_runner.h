@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/start_program.h"
+#include "workspace/start_program.h"
 
 // Start_Program: starts the program file NomeSW with the command-line text Parameter, in a
 // normal window (tipo false) or hidden (tipo true), and waits until it ends or `limit` has

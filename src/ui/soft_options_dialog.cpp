@@ -1,10 +1,10 @@
 #include "ui/soft_options_dialog.h"
 
-#include "shell/app_state.h"
-#include "shell/version_check.h"
 #include "ui/error_handler.h"
 #include "ui/language_pages.h"
 #include "ui/ui_style.h"
+#include "workspace/app_state.h"
+#include "workspace/version_check.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,9 +29,9 @@ QCheckBox* addCheckBox(QWidget* parent, const char* name, QPoint at) {
 }
 } // namespace
 
-TFSoftOptions::TFSoftOptions(AppState& state, UserDialogs& dialogs, QWidget* parent)
+SoftOptionsDialog::SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("TFSoftOptions"));
+    setObjectName(QStringLiteral("SoftOptionsDialog"));
     applyBaseFont(this);
     setFixedSize(509, 373);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -63,7 +63,7 @@ TFSoftOptions::TFSoftOptions(AppState& state, UserDialogs& dialogs, QWidget* par
     Set_Lang();
 }
 
-void TFSoftOptions::buildLanguageTab(QWidget* tab) {
+void SoftOptionsDialog::buildLanguageTab(QWidget* tab) {
     L_Sel_Lang = new QLabel(tab);
     L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
     L_Sel_Lang->setGeometry(12, 10, 460, 18);
@@ -96,7 +96,7 @@ void TFSoftOptions::buildLanguageTab(QWidget* tab) {
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_NextClick(button); });
 }
 
-void TFSoftOptions::buildConnectionTab(QWidget* tab) {
+void SoftOptionsDialog::buildConnectionTab(QWidget* tab) {
     CB_En_Con = addCheckBox(tab, "CB_En_Con", QPoint(16, 16));
     CB_Update = addCheckBox(tab, "CB_Update", QPoint(40, 44)); // indented under the first
     Btn_Check_Update = addButton(tab, "Btn_Check_Update", QRect(16, 84, 220, 28));
@@ -112,14 +112,14 @@ void TFSoftOptions::buildConnectionTab(QWidget* tab) {
             [this] { runStep(dialogs_, [this] { Btn_Check_UpdateClick(); }); });
 }
 
-void TFSoftOptions::buildSettingsTab(QWidget* tab) {
+void SoftOptionsDialog::buildSettingsTab(QWidget* tab) {
     CB_Soft_Set_Jump_Table = addCheckBox(tab, "CB_Soft_Set_Jump_Table", QPoint(16, 16));
     CB_DoubleClick_Auto_Size = addCheckBox(tab, "CB_DoubleClick_Auto_Size", QPoint(16, 44));
     for (QCheckBox* box : {CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         connect(box, &QCheckBox::clicked, this, [this] { Update_CheckBox(); });
 }
 
-void TFSoftOptions::Set_Lang() {
+void SoftOptionsDialog::Set_Lang() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(300));
     setFittedText(L_SW_Desc, t.text(301));
@@ -141,12 +141,12 @@ void TFSoftOptions::Set_Lang() {
     L_Page_Lang->setText(t.text(305) + QLatin1Char('1') + t.text(306) + QLatin1Char('1'));
 }
 
-void TFSoftOptions::showEvent(QShowEvent* event) {
+void SoftOptionsDialog::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void TFSoftOptions::FormShow() {
+void SoftOptionsDialog::FormShow() {
     const AppSettings& s = state_.settings;
     languageInUse_ = s.language;
     Create_Lang_List();
@@ -159,20 +159,20 @@ void TFSoftOptions::FormShow() {
     Update_CheckBox();
 }
 
-void TFSoftOptions::Create_Lang_List() {
+void SoftOptionsDialog::Create_Lang_List() {
     SL_Languages = languageFiles(state_.workspace.languageDir);
     showPage_ = 1;
     Update_Lang_Page(1);
 }
 
-void TFSoftOptions::showPageLabel() {
+void SoftOptionsDialog::showPageLabel() {
     const TextTable& t = state_.texts;
     L_Sel_Lang->setText(t.text(304) + languageInUse_);
     L_Page_Lang->setText(t.text(305) + QString::number(showPage_) + t.text(306) +
                          QString::number(LanguagePages::pageCount(SL_Languages.size())));
 }
 
-void TFSoftOptions::Update_Lang_Page(int page) {
+void SoftOptionsDialog::Update_Lang_Page(int page) {
     showPageLabel();
     const int count = SL_Languages.size();
     const int pages = LanguagePages::pageCount(count);
@@ -196,14 +196,14 @@ void TFSoftOptions::Update_Lang_Page(int page) {
     }
 }
 
-void TFSoftOptions::Btn_NextClick(QPushButton* sender) {
+void SoftOptionsDialog::Btn_NextClick(QPushButton* sender) {
     const int pages = LanguagePages::pageCount(SL_Languages.size());
     if (sender == Btn_Next && pages >= showPage_ + 1) ++showPage_;
     if (sender == Btn_Prev && showPage_ >= 2) --showPage_;
     Update_Lang_Page(showPage_);
 }
 
-void TFSoftOptions::LangClick(int slot) {
+void SoftOptionsDialog::LangClick(int slot) {
     const int entry = LanguagePages::entryIndex(showPage_, slot);
     if (entry < 0 || entry >= SL_Languages.size()) return; // an empty slot chooses nothing
     const QString name = languageName(SL_Languages.at(entry));
@@ -223,12 +223,12 @@ void TFSoftOptions::LangClick(int slot) {
     showPageLabel();
 }
 
-void TFSoftOptions::Update_CheckBox() {
+void SoftOptionsDialog::Update_CheckBox() {
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
 }
 
-void TFSoftOptions::Btn_Check_UpdateClick() {
+void SoftOptionsDialog::Btn_Check_UpdateClick() {
     const bool newer = checkVersion ? checkVersion() : Check_Version(versionService);
     const TextTable& t = state_.texts;
     if (newer)
@@ -238,7 +238,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
     LL_Check_Update->show();
 }
 
-void TFSoftOptions::Btn_OKClick() {
+void SoftOptionsDialog::Btn_OKClick() {
     AppSettings& s = state_.settings;
     s.language = languageInUse_;
     s.enableInternet = CB_En_Con->isChecked();

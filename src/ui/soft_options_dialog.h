@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "shell/version_check.h"
+#include "workspace/version_check.h"
 
 #include <array>
 #include <functional>
@@ -19,10 +19,10 @@ class QTabWidget;
 // Software options: the language, the internet and update-check switches, the two table
 // conveniences, and a manual update check. On OK the dialog's values become the settings;
 // the main window then saves them and sets its timer.
-class TFSoftOptions : public QDialog {
+class SoftOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    TFSoftOptions(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+    SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // The main window's Change_Language, run after a new language has been loaded.
     std::function<void()> changeLanguage;

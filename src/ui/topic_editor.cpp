@@ -2,13 +2,14 @@
 
 #include "common/row_routines.h"
 #include "common/user_dialogs.h"
-#include "shell/app_state.h"
+#include "texts/paste_messages.h"
+#include "topics/topic_grid_rules.h"
 #include "ui/error_handler.h"
 #include "ui/topic_grid_model.h"
-#include "ui/topic_grid_rules.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
 #include "ui/ui_style.h"
+#include "workspace/app_state.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -36,10 +37,10 @@ QPushButton* addButton(QWidget* parent, const char* name, QRect at) {
 
 } // namespace
 
-TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, UserDialogs& dialogs,
-                                   TFTopicTemplate& templateDialog, QWidget* parent)
+TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDialog& templateDialog,
+                         QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), template_(templateDialog) {
-    setObjectName(QStringLiteral("TFMQTT_Set_Topic"));
+    setObjectName(QStringLiteral("TopicEditor"));
     applyBaseFont(this);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -49,7 +50,7 @@ TFMQTT_Set_Topic::TFMQTT_Set_Topic(AppState& state, UserDialogs& dialogs,
     Set_Lang();
 }
 
-void TFMQTT_Set_Topic::buildControls() {
+void TopicEditor::buildControls() {
     L_SW_Desc = addHeader(this, 12, 4, 34).description;
 
     PageControl = new QTabWidget(this);
@@ -81,7 +82,7 @@ void TFMQTT_Set_Topic::buildControls() {
             [this] { handle([this] { Btn_PasteRowClick(); }); });
 }
 
-TopicGridView* TFMQTT_Set_Topic::addTable(TopicList list) {
+TopicGridView* TopicEditor::addTable(TopicList list) {
     auto* page = new QWidget(PageControl);
     page->setObjectName(list == TopicList::Publish ? QStringLiteral("TS_Publish")
                                                    : QStringLiteral("TS_Subscribe"));
@@ -99,13 +100,13 @@ TopicGridView* TFMQTT_Set_Topic::addTable(TopicList list) {
     return view;
 }
 
-void TFMQTT_Set_Topic::handle(const std::function<void()>& step) {
+void TopicEditor::handle(const std::function<void()>& step) {
     runStep(dialogs_, step);
 }
 
 // ---- Texts ----
 
-void TFMQTT_Set_Topic::Set_Lang() {
+void TopicEditor::Set_Lang() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(700));
     setFittedText(L_SW_Desc, t.text(701));
@@ -128,7 +129,7 @@ void TFMQTT_Set_Topic::Set_Lang() {
     applyTableTitles(TopicList::Subscribe);
 }
 
-void TFMQTT_Set_Topic::applyTableTitles(TopicList list) {
+void TopicEditor::applyTableTitles(TopicList list) {
     const TextTable& t = state_.texts;
     QStringList titles;
     QStringList hints;
@@ -142,12 +143,12 @@ void TFMQTT_Set_Topic::applyTableTitles(TopicList list) {
 
 // ---- Opening ----
 
-int TFMQTT_Set_Topic::showEditor() {
+int TopicEditor::showEditor() {
     FormShow();
     return runModal(*this);
 }
 
-void TFMQTT_Set_Topic::FormShow() {
+void TopicEditor::FormShow() {
     const QDir project(state_.projectDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
@@ -171,7 +172,7 @@ void TFMQTT_Set_Topic::FormShow() {
     warnAboutLostRules(loaded);
 }
 
-void TFMQTT_Set_Topic::warnAboutLostRules(const TopicTable& loaded) {
+void TopicEditor::warnAboutLostRules(const TopicTable& loaded) {
     const TextTable& t = state_.texts;
     const auto warn = [&](int listName, qsizetype count) {
         if (count <= TopicEditorRows) return;
@@ -185,23 +186,23 @@ void TFMQTT_Set_Topic::warnAboutLostRules(const TopicTable& loaded) {
 
 // ---- Tables ----
 
-TopicGridView* TFMQTT_Set_Topic::table(TopicList list) const {
+TopicGridView* TopicEditor::table(TopicList list) const {
     return list == TopicList::Publish ? ACG_Publish : ACG_Subscribe;
 }
 
-TopicGridModel* TFMQTT_Set_Topic::model(TopicList list) const {
+TopicGridModel* TopicEditor::model(TopicList list) const {
     return table(list)->topicModel();
 }
 
-bool TFMQTT_Set_Topic::publishTabActive() const {
+bool TopicEditor::publishTabActive() const {
     return PageControl->currentIndex() == 0;
 }
 
-TopicGridView* TFMQTT_Set_Topic::activeTable() const {
+TopicGridView* TopicEditor::activeTable() const {
     return publishTabActive() ? ACG_Publish : ACG_Subscribe;
 }
 
-TopicTable TFMQTT_Set_Topic::topicTable() const {
+TopicTable TopicEditor::topicTable() const {
     TopicTable result;
     result.publish = publishRulesOf(model(TopicList::Publish)->grid());
     result.subscribe = subscribeRulesOf(model(TopicList::Subscribe)->grid());
@@ -211,39 +212,40 @@ TopicTable TFMQTT_Set_Topic::topicTable() const {
 
 // ---- Row commands ----
 
-void TFMQTT_Set_Topic::Btn_DeleteRowClick() {
+void TopicEditor::Btn_DeleteRowClick() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowQuestion) + QString::number(row))) return;
     view->topicModel()->changeRowsFrom(row, [row](TextGrid& grid) { DeleteTableRow(row, grid); });
 }
 
-void TFMQTT_Set_Topic::Btn_InsertRowClick() {
+void TopicEditor::Btn_InsertRowClick() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     view->topicModel()->changeRowsFrom(row,
                                        [row](TextGrid& grid) { InsertTableRow(row, grid, false); });
 }
 
-void TFMQTT_Set_Topic::Btn_CopyRowClick() {
+void TopicEditor::Btn_CopyRowClick() {
     TopicGridView* view = activeTable();
     CopyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.rowClipboard);
     Do_Copy_Pub = publishTabActive();
     Do_Copy_Sub = !publishTabActive();
 }
 
-void TFMQTT_Set_Topic::Btn_PasteRowClick() {
+void TopicEditor::Btn_PasteRowClick() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     const bool allowed = publishTabActive() ? Do_Copy_Pub : Do_Copy_Sub;
     view->topicModel()->changeRowsFrom(row, [&](TextGrid& grid) {
-        PasteTableRow(grid, row, allowed, state_.rowClipboard, state_.texts, dialogs_);
+        PasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
+                      dialogs_);
     });
 }
 
 // ---- Template dialog ----
 
-void TFMQTT_Set_Topic::Show_Form_Topic(TopicGridView* view, int gridRow, int column) {
+void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) {
     TopicGridModel* cells = view->topicModel();
     const QString original = cells->cellText(gridRow, column);
     template_.setEditsTemplate(true);
@@ -256,9 +258,9 @@ void TFMQTT_Set_Topic::Show_Form_Topic(TopicGridView* view, int gridRow, int col
 
 // ---- OK ----
 
-void TFMQTT_Set_Topic::Btn_OKClick() {
+void TopicEditor::Btn_OKClick() {
     const TopicTable rules = topicTable();
-    if (!Controllo_dati(rules, bytes, state_.texts, dialogs_)) return;
+    if (!checkTopicTable(rules, bytes, state_.texts, dialogs_)) return;
     // A file that cannot be written is reported by the general handler; the dialog stays.
     SaveTopicTable(rules, QDir(state_.projectDir).filePath(TopicFileName));
     accept();

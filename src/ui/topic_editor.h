@@ -1,8 +1,8 @@
 #pragma once
 
 #include "topics/topic_checks.h"
+#include "topics/topic_columns.h"
 #include "topics/topic_table.h"
-#include "ui/topic_columns.h"
 
 #include <QDialog>
 
@@ -10,7 +10,7 @@
 
 struct AppState;
 class UserDialogs;
-class TFTopicTemplate;
+class TopicTemplateDialog;
 class TopicGridModel;
 class TopicGridView;
 class QCheckBox;
@@ -21,14 +21,14 @@ class QTabWidget;
 // The editor of the MQTT publish and subscribe rules of the open configuration: two tables
 // on two tabs, the row commands, the CR/LF option; OK checks the rules and writes
 // MQTT_Set_Topic.xml. Created once; every opening rebuilds it from the project files.
-class TFMQTT_Set_Topic : public QDialog {
+class TopicEditor : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 1100;
     static constexpr int ClientHeight = 337;
 
-    TFMQTT_Set_Topic(AppState& state, UserDialogs& dialogs, TFTopicTemplate& templateDialog,
-                     QWidget* parent = nullptr);
+    TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDialog& templateDialog,
+                QWidget* parent = nullptr);
 
     // The step "MQTT Set Topic": rebuild from the project files, then run modally. A file
     // that cannot be read throws AppError before anything is shown.
@@ -82,7 +82,7 @@ private:
 
     AppState& state_;
     UserDialogs& dialogs_;
-    TFTopicTemplate& template_;
+    TopicTemplateDialog& template_;
 };
 
 // The texts of the warning about a list longer than the tables: "Warning! The list ",

@@ -1,6 +1,6 @@
 #include "ui/topic_grid_model.h"
 
-#include "ui/topic_grid_rules.h"
+#include "topics/topic_grid_rules.h"
 
 TopicGridModel::TopicGridModel(TopicList list, QObject* parent)
     : QAbstractTableModel(parent), list_(list), columns_(topicColumns(list)),

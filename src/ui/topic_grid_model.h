@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/text_grid.h"
-#include "ui/topic_columns.h"
+#include "topics/topic_columns.h"
 
 #include <QAbstractTableModel>
 

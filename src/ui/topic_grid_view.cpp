@@ -1,8 +1,8 @@
 #include "ui/topic_grid_view.h"
 
 #include "common/table_navigation.h"
-#include "shell/app_settings.h"
 #include "ui/topic_delegates.h"
+#include "workspace/app_settings.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>

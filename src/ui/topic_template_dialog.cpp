@@ -1,7 +1,7 @@
 #include "ui/topic_template_dialog.h"
 
-#include "shell/app_state.h"
 #include "ui/ui_style.h"
+#include "workspace/app_state.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -18,9 +18,9 @@ constexpr int ClientHeight = 396;
 
 } // namespace
 
-TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
+TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state) {
-    setObjectName(QStringLiteral("TFTopicTemplate"));
+    setObjectName(QStringLiteral("TopicTemplateDialog"));
     applyBaseFont(this);
     setFixedSize(ClientWidth, ClientHeight);
     // Only a close box in the title bar.
@@ -75,23 +75,23 @@ TFTopicTemplate::TFTopicTemplate(AppState& state, QWidget* parent)
     Set_Lang();
 }
 
-void TFTopicTemplate::setEditsTemplate(bool editsTemplate) {
+void TopicTemplateDialog::setEditsTemplate(bool editsTemplate) {
     editsTemplate_ = editsTemplate;
     Set_Lang();
 }
 
-void TFTopicTemplate::setText(const QString& text) {
+void TopicTemplateDialog::setText(const QString& text) {
     M_Text->clear();
     M_Text->setPlainText(text);
 }
 
-QString TFTopicTemplate::text(const QString& lineBreak) const {
+QString TopicTemplateDialog::text(const QString& lineBreak) const {
     QString text = M_Text->toPlainText();
     if (lineBreak != QLatin1String("\n")) text.replace(u'\n', lineBreak);
     return text;
 }
 
-void TFTopicTemplate::Laod_Keywords() {
+void TopicTemplateDialog::Laod_Keywords() {
     ACG_Keywords->clearContents();
     ACG_Keywords->setRowCount(1);
     ACG_Keywords->setItem(0, 0, new QTableWidgetItem());
@@ -100,7 +100,7 @@ void TFTopicTemplate::Laod_Keywords() {
     ACG_Keywords->setItem(0, 1, description);
 }
 
-void TFTopicTemplate::Set_Lang() {
+void TopicTemplateDialog::Set_Lang() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(editsTemplate_ ? 1701 : 1700));
     setFittedText(L_SW_Desc, t.text(editsTemplate_ ? 1703 : 1702));

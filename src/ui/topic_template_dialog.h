@@ -11,10 +11,10 @@ class QTableWidget;
 
 // The larger editor of one topic or template cell: a text area over a legend of keywords,
 // with OK and Cancel. It does not check the text.
-class TFTopicTemplate : public QDialog {
+class TopicTemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFTopicTemplate(AppState& state, QWidget* parent = nullptr);
+    explicit TopicTemplateDialog(AppState& state, QWidget* parent = nullptr);
 
     // Whether the dialog edits a template (the only use in this model) or a topic; it
     // changes the window title and the title line.

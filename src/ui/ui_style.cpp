@@ -1,6 +1,6 @@
 #include "ui/ui_style.h"
 
-#include "shell/identity.h"
+#include "workspace/identity.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

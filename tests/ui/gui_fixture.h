@@ -3,11 +3,11 @@
 // A whole configurator on a fresh program directory, with scripted message boxes and modal
 // dialogs that run by a script instead of an event loop of their own.
 
-#include "common/user_dialogs.h"
-#include "shell/app_state.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "ui/configurator.h"
 #include "ui/main_window.h"
+#include "workspace/app_state.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Duplicate, rename and delete from the open dialog, through the dialog seam.
 #include "gui_fixture.h"
 
-#include "shell/app_settings.h"
-#include "ui/open_conf_dialog.h"
+#include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
+#include "workspace/app_settings.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -14,7 +14,7 @@
 
 namespace {
 
-QStringList listed(const TFOpenConf& d) {
+QStringList listed(const OpenConfigurationDialog& d) {
     QStringList names;
     for (int i = 0; i < d.ListBox1->count(); ++i)
         names.append(d.ListBox1->item(i)->text());
@@ -23,10 +23,11 @@ QStringList listed(const TFOpenConf& d) {
 }
 
 // Selects `name` in the open dialog and clicks one of its buttons with the mouse.
-std::function<void(QDialog&)> clickOn(const QString& name, QPushButton* TFOpenConf::*button,
+std::function<void(QDialog&)> clickOn(const QString& name,
+                                      QPushButton* OpenConfigurationDialog::*button,
                                       QStringList* after = nullptr) {
     return [=](QDialog& dialog) {
-        auto& d = static_cast<TFOpenConf&>(dialog);
+        auto& d = static_cast<OpenConfigurationDialog&>(dialog);
         const auto found = d.ListBox1->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
         d.ListBox1->setCurrentItem(found.first());
@@ -55,8 +56,9 @@ private slots:
         QString selected;
         QStringList after;
         p.script = [&](QDialog& dialog) {
-            clickOn("Plant A", &TFOpenConf::Btn_Duplicate, &after)(dialog);
-            selected = static_cast<TFOpenConf&>(dialog).ListBox1->currentItem()->text();
+            clickOn("Plant A", &OpenConfigurationDialog::Btn_Duplicate, &after)(dialog);
+            selected =
+                static_cast<OpenConfigurationDialog&>(dialog).ListBox1->currentItem()->text();
         };
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
@@ -80,7 +82,8 @@ private slots:
     void refusedNamesShowTheNewConfigurationMessage() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        for (auto button : {&TFOpenConf::Btn_Duplicate, &TFOpenConf::Btn_Rename}) {
+        for (auto button :
+             {&OpenConfigurationDialog::Btn_Duplicate, &OpenConfigurationDialog::Btn_Rename}) {
             GuiProgram p(makeConfigurations);
             p.dialogs.typedTexts = {typed};
             QStringList after;
@@ -95,7 +98,7 @@ private slots:
         GuiProgram p(makeConfigurations);
         p.state.openProject("Plant A");
         p.dialogs.typedTexts = {"Plant Z"};
-        p.script = clickOn("Plant A", &TFOpenConf::Btn_Rename); // then Cancel
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Rename); // then Cancel
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text), QString("New name of \"Plant A\""));
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant Z"));
@@ -109,7 +112,7 @@ private slots:
         GuiProgram p(makeConfigurations);
         p.state.openProject("Plant A");
         p.dialogs.typedTexts = {"Renamed"};
-        p.script = clickOn("Other", &TFOpenConf::Btn_Rename);
+        p.script = clickOn("Other", &OpenConfigurationDialog::Btn_Rename);
         p.main().Btn_Open->click();
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
         QVERIFY(QFileInfo::exists(p.projects() + "/Renamed/ParGen.xml"));
@@ -124,7 +127,7 @@ private slots:
 
         // The open one: refused without a question.
         QStringList after;
-        p.script = clickOn("Plant A", &TFOpenConf::Btn_Delete, &after);
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Delete, &after);
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo), QString());
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error),
@@ -134,7 +137,7 @@ private slots:
         // Another, answered No, then Yes.
         p.dialogs.clear();
         p.dialogs.answers = {UserDialogs::Answer::No};
-        p.script = clickOn("Other", &TFOpenConf::Btn_Delete, &after);
+        p.script = clickOn("Other", &OpenConfigurationDialog::Btn_Delete, &after);
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo),
                  QString("Delete the configuration \"Other\"? It is moved to the trash."));
@@ -152,7 +155,7 @@ private slots:
     void exportThenImportThroughTheDialog() {
         GuiProgram p(makeConfigurations);
         p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
-        p.script = clickOn("Plant A", &TFOpenConf::Btn_Export);
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Export);
         p.main().Btn_Open->click();
         QVERIFY(QFile::exists(p.path("handover.zip")));
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
@@ -168,7 +171,7 @@ private slots:
         p.dialogs.pickedFiles = {p.path("handover.zip")};
         p.dialogs.typedTexts = {"Site copy"};
         QStringList after;
-        p.script = clickOn("Plant A", &TFOpenConf::Btn_Import, &after);
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import, &after);
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
                  QString("Name of the imported configuration"));
@@ -183,7 +186,7 @@ private slots:
         p.dialogs.pickedFiles = {p.path("broken.zip")};
         p.dialogs.typedTexts = {"Broken"};
         QStringList after;
-        p.script = clickOn("Plant A", &TFOpenConf::Btn_Import, &after);
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import, &after);
         p.main().Btn_Open->click();
         QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error)
                      .startsWith("Error! The file is not a complete configuration archive"),
@@ -214,7 +217,7 @@ private slots:
         writeTestFile(p.projects() + "/Other/ParGen.xml",
                       "<Par_Gen><MQTT_Server_URL>site</MQTT_Server_URL>"
                       "<MQTT_Password>s3cret</MQTT_Password></Par_Gen>");
-        const auto compareOther = clickOn("Other", &TFOpenConf::Btn_Compare);
+        const auto compareOther = clickOn("Other", &OpenConfigurationDialog::Btn_Compare);
 
         // Nothing open: nothing to compare with.
         p.script = compareOther;
@@ -225,7 +228,7 @@ private slots:
         p.state.openProject("Plant A");
         QStringList shown;
         p.script = [&](QDialog& dialog) {
-            static_cast<TFOpenConf&>(dialog).runModal = [&](QDialog& view) {
+            static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) {
                 auto* grid = view.findChild<QTableWidget*>("Grid");
                 for (int r = 0; r < grid->rowCount(); ++r)
                     shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
@@ -243,7 +246,7 @@ private slots:
         QVERIFY(!shown.join(' ').contains("s3cret"));
 
         // A configuration compared with itself is equal.
-        p.script = clickOn("Plant A", &TFOpenConf::Btn_Compare);
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Compare);
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configurations \"Plant A\" and \"Plant A\" are equal"));

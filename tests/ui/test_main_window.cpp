@@ -1,13 +1,14 @@
 #include "gui_fixture.h"
+#include "support/scripted_dialogs.h"
 
 #include "common/app_error.h"
-#include "shell/app_settings.h"
 #include "ui/about_box.h"
-#include "ui/new_project_dialog.h"
-#include "ui/open_conf_dialog.h"
+#include "ui/new_configuration_dialog.h"
+#include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/ui_style.h"
+#include "workspace/app_settings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -34,7 +35,7 @@ void writeSettings(const QString& programDir, const AppSettings& settings) {
 // Types a name into the new-configuration dialog and confirms it with its OK button.
 std::function<void(QDialog&)> createNamed(const QString& name) {
     return [name](QDialog& dialog) {
-        auto& d = static_cast<TFNew_Project&>(dialog);
+        auto& d = static_cast<NewConfigurationDialog&>(dialog);
         d.E_New_Proj->setText(name);
         d.Btn_OK->click();
     };
@@ -42,7 +43,7 @@ std::function<void(QDialog&)> createNamed(const QString& name) {
 
 std::function<void(QDialog&)> openSelected(int row = -2) {
     return [row](QDialog& dialog) {
-        auto& d = static_cast<TFOpenConf&>(dialog);
+        auto& d = static_cast<OpenConfigurationDialog&>(dialog);
         if (row != -2) d.ListBox1->setCurrentRow(row);
         d.Btn_OK->click();
     };
@@ -116,8 +117,8 @@ private slots:
         MainWindow& w = p.main();
         for (PictureButton* button : {w.Btn_New, w.Btn_Open, w.Btn_Info, w.Btn_Opz})
             button->click();
-        QCOMPARE(p.modalRuns,
-                 QStringList({"TFNew_Project", "TFOpenConf", "TFAbout", "TFSoftOptions"}));
+        QCOMPARE(p.modalRuns, QStringList({"NewConfigurationDialog", "OpenConfigurationDialog",
+                                           "AboutBox", "SoftOptionsDialog"}));
         QVERIFY(p.dialogs.shown.isEmpty());
 
         w.show();
@@ -174,7 +175,7 @@ private slots:
             createNamed(name)(dialog);
             // The dialog stays open with the typed name for the user to correct.
             QVERIFY(dialog.isVisible());
-            typedAfterRefusal = static_cast<TFNew_Project&>(dialog).E_New_Proj->text();
+            typedAfterRefusal = static_cast<NewConfigurationDialog&>(dialog).E_New_Proj->text();
         };
         p.main().Btn_New->click();
         QCOMPARE(p.dialogs.texts(), QStringList{message});
@@ -204,7 +205,7 @@ private slots:
         GuiProgram p;
         bool emptyOnShow = false;
         p.script = [&](QDialog& dialog) {
-            auto& d = static_cast<TFNew_Project&>(dialog);
+            auto& d = static_cast<NewConfigurationDialog&>(dialog);
             emptyOnShow = d.E_New_Proj->text().isEmpty();
             QTest::keyClicks(d.E_New_Proj, "Plant B");
             QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
@@ -226,7 +227,8 @@ private slots:
         p.state.openProject("Plant A");
         QString preselected;
         p.script = [&](QDialog& dialog) {
-            preselected = static_cast<TFOpenConf&>(dialog).ListBox1->currentItem()->text();
+            preselected =
+                static_cast<OpenConfigurationDialog&>(dialog).ListBox1->currentItem()->text();
             openSelected()(dialog);
         };
         p.main().Btn_Open->click();
@@ -246,7 +248,7 @@ private slots:
         QStringList listed;
         int current = -1;
         p.script = [&](QDialog& dialog) {
-            auto& d = static_cast<TFOpenConf&>(dialog);
+            auto& d = static_cast<OpenConfigurationDialog&>(dialog);
             for (int i = 0; i < d.ListBox1->count(); ++i)
                 listed.append(d.ListBox1->item(i)->text());
             current = d.ListBox1->currentRow();
@@ -292,7 +294,8 @@ private slots:
     void cancellingStepOneChangesNothing() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/X"); });
         p.script = [](QDialog& dialog) {
-            if (auto* d = qobject_cast<TFNew_Project*>(&dialog)) d->E_New_Proj->setText("New");
+            if (auto* d = qobject_cast<NewConfigurationDialog*>(&dialog))
+                d->E_New_Proj->setText("New");
             dialog.reject();
         };
         p.main().Btn_New->click();
@@ -336,7 +339,7 @@ private slots:
         const QByteArray marked = readTestFile(p.path("Mendrel.xml"));
 
         p.script = [](QDialog& dialog) {
-            auto& d = static_cast<TFSoftOptions&>(dialog);
+            auto& d = static_cast<SoftOptionsDialog&>(dialog);
             d.CB_En_Con->click();
             d.Btn_Cancel->click();
         };
@@ -345,7 +348,7 @@ private slots:
         QVERIFY(!p.state.settings.enableInternet);
 
         p.script = [](QDialog& dialog) {
-            auto& d = static_cast<TFSoftOptions&>(dialog);
+            auto& d = static_cast<SoftOptionsDialog&>(dialog);
             d.CB_En_Con->click();
             d.Btn_OK->click();
         };
@@ -377,7 +380,7 @@ private slots:
 
         p.dialogs.answers = {UserDialogs::Answer::Yes};
         p.script = [](QDialog& dialog) {
-            auto& d = static_cast<TFSoftOptions&>(dialog);
+            auto& d = static_cast<SoftOptionsDialog&>(dialog);
             QTest::mouseClick(d.L_L[0], Qt::LeftButton);
             d.Btn_Cancel->click();
         };
@@ -405,7 +408,8 @@ private slots:
         p.state.loadLanguage();
         p.main().Change_Language();
         QStringList titles;
-        for (const char* dialog : {"TFParGen", "TFMQTT_Set_Topic", "TFTopicTemplate", "TFBoot"}) {
+        for (const char* dialog :
+             {"ParamEditor", "TopicEditor", "TopicTemplateDialog", "UpdateDialog"}) {
             QDialog* found = nullptr;
             for (QDialog* d : p.main().findChildren<QDialog*>())
                 if (QString(d->metaObject()->className()) == dialog) found = d;
@@ -437,7 +441,7 @@ private slots:
         p.main().Timer_UpdateTimer();
         QCOMPARE(timer.interval(), 7200000);
         p.script = [](QDialog& dialog) {
-            auto& d = static_cast<TFSoftOptions&>(dialog);
+            auto& d = static_cast<SoftOptionsDialog&>(dialog);
             d.CB_En_Con->click();
             d.Btn_OK->click();
         };
@@ -530,7 +534,7 @@ private slots:
         QCOMPARE(p.dialogs.texts(),
                  QStringList({"ParGen.xml, line 3, column 1: broken", "out of luck"}));
         p.main().Btn_Info->click();
-        QCOMPARE(p.modalRuns, QStringList{"TFAbout"});
+        QCOMPARE(p.modalRuns, QStringList{"AboutBox"});
     }
 
     void closingShowsASaveFailureAndStillCloses() {
@@ -545,7 +549,7 @@ private slots:
 
     void aboutBox() {
         GuiProgram p;
-        TFAbout& about = p.ui->about();
+        AboutBox& about = p.ui->about();
         QCOMPARE(about.size(), QSize(425, 148));
         QCOMPARE(about.Label2->text(), QString("PROFIBUS Slave / MQTT - Converter"));
         QCOMPARE(about.Label9->text(), QString("QS40283"));
@@ -600,9 +604,9 @@ private slots:
         saveShot(p.main(), "main_" + language);
         p.script = [&](QDialog& dialog) {
             saveShot(dialog, dialog.objectName() + "_" + language);
-            if (auto* options = qobject_cast<TFSoftOptions*>(&dialog)) {
+            if (auto* options = qobject_cast<SoftOptionsDialog*>(&dialog)) {
                 options->tabs->setCurrentIndex(1);
-                saveShot(dialog, "TFSoftOptions_connection_" + language);
+                saveShot(dialog, "SoftOptionsDialog_connection_" + language);
             }
         };
         p.main().Btn_New->click();

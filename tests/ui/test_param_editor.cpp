@@ -1,13 +1,13 @@
 // The communication-parameters editor: opening, OK and Cancel against ParGen.xml, the
 // layout applied to the real panels, the point key, the wheel, the texts and the limits.
 
-#include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "ui/param_editor.h"
 #include "ui/param_panel.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,13 +35,13 @@ struct Editor {
     QTemporaryDir dir;
     AppState state;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TFParGen> dialog;
+    std::unique_ptr<ParamEditor> dialog;
 
     Editor() {
         state.startUp(dir.path());
         createConfiguration(state.workspace.projectsDir, QStringLiteral("Plant"));
         state.openProject(QStringLiteral("Plant"));
-        dialog = std::make_unique<TFParGen>(state, dialogs);
+        dialog = std::make_unique<ParamEditor>(state, dialogs);
     }
 
     QString parGen() const { return state.projectFiles.parGen; }
@@ -170,7 +170,7 @@ private slots:
 
 void TestParamEditor::creation() {
     Editor e;
-    TFParGen& d = *e.dialog;
+    ParamEditor& d = *e.dialog;
     QCOMPARE(d.size(), QSize(460, 700));
     QCOMPARE(d.minimumWidth(), 460);
     QCOMPARE(d.maximumWidth(), 460);
@@ -204,7 +204,7 @@ void TestParamEditor::creation() {
 
 void TestParamEditor::texts() {
     Editor e;
-    TFParGen& d = *e.dialog;
+    ParamEditor& d = *e.dialog;
     QCOMPARE(d.windowTitle(), QStringLiteral("Set Communication"));
     QCOMPARE(e.widget<QLabel>(QStringLiteral("L_SW_Desc"))->text(),
              QStringLiteral("Set Communication Setting"));

@@ -3,10 +3,8 @@
 // OK with its checks and its file.
 
 #include "common/app_error.h"
-#include "common/user_dialogs.h"
 #include "gui_fixture.h"
-#include "shell/app_state.h"
-#include "shell/configurations.h"
+#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "topics/topic_table.h"
 #include "ui/configurator.h"
@@ -16,6 +14,8 @@
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,8 +82,8 @@ struct Editor {
     QTemporaryDir dir;
     AppState state;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TFTopicTemplate> templateDialog;
-    std::unique_ptr<TFMQTT_Set_Topic> editor;
+    std::unique_ptr<TopicTemplateDialog> templateDialog;
+    std::unique_ptr<TopicEditor> editor;
     std::function<int(QDialog&)> modal = [](QDialog&) { return int(QDialog::Rejected); };
     int modalRuns = 0;
 
@@ -92,8 +92,8 @@ struct Editor {
         createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
         createConfiguration(state.workspace.projectsDir, QStringLiteral("B"));
         state.openProject(QStringLiteral("A"));
-        templateDialog = std::make_unique<TFTopicTemplate>(state);
-        editor = std::make_unique<TFMQTT_Set_Topic>(state, dialogs, *templateDialog);
+        templateDialog = std::make_unique<TopicTemplateDialog>(state);
+        editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
         editor->runModal = [this](QDialog& d) {
             ++modalRuns;
             return modal(d);
@@ -156,7 +156,7 @@ class TestTopicEditor : public QObject {
 private slots:
     void layoutAndTexts() {
         Editor e;
-        TFMQTT_Set_Topic& d = *e.editor;
+        TopicEditor& d = *e.editor;
         QCOMPARE(d.size(), QSize(1100, 337));
         QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
         QCOMPARE(d.PageControl->tabText(0), QStringLiteral("MQTT Publish"));
@@ -307,7 +307,7 @@ private slots:
         Editor e;
         e.writeTopics(topicFile(4, 4, false));
         e.open();
-        TFMQTT_Set_Topic& d = *e.editor;
+        TopicEditor& d = *e.editor;
         d.ACG_Publish->setCurrentCell(2, 4);
         d.Btn_Copy_Row->click();
         QVERIFY(d.Do_Copy_Pub);
@@ -379,7 +379,7 @@ private slots:
         e.pub().setCellText(3, 10, original);
         QString shownText;
         e.modal = [&](QDialog& d) {
-            auto& t = dynamic_cast<TFTopicTemplate&>(d);
+            auto& t = dynamic_cast<TopicTemplateDialog&>(d);
             shownText = t.M_Text->toPlainText();
             t.M_Text->setPlainText(typed);
             return result;
@@ -399,7 +399,7 @@ private slots:
         e.open();
         QString shownText;
         e.modal = [&](QDialog& d) {
-            shownText = dynamic_cast<TFTopicTemplate&>(d).M_Text->toPlainText();
+            shownText = dynamic_cast<TopicTemplateDialog&>(d).M_Text->toPlainText();
             return int(QDialog::Rejected);
         };
         e.selectTab(TopicList::Subscribe);
@@ -672,12 +672,12 @@ private slots:
         writeTestFile(file, topicFile(2, 1, false));
         QString firstTopic;
         p.script = [&](QDialog& d) {
-            auto& editor = dynamic_cast<TFMQTT_Set_Topic&>(d);
+            auto& editor = dynamic_cast<TopicEditor&>(d);
             firstTopic = editor.model(TopicList::Publish)->cellText(1, 1);
             editor.Btn_OK->click();
         };
         p.main().Btn_MQTT_Set_Topic->click();
-        QCOMPARE(p.modalRuns, QStringList{"TFMQTT_Set_Topic"});
+        QCOMPARE(p.modalRuns, QStringList{"TopicEditor"});
         QCOMPARE(firstTopic, QStringLiteral("pub/1"));
         QVERIFY(p.dialogs.shown.isEmpty());
         QCOMPARE(LoadTopicTable(file).publish.size(), 2);
@@ -693,8 +693,8 @@ private slots:
         p.state.texts.setText(700, QStringLiteral("Topic MQTT"));
         p.state.texts.setText(1701, QStringLiteral("Modello"));
         p.main().Change_Language();
-        auto* editor = p.main().findChild<TFMQTT_Set_Topic*>();
-        auto* templateDialog = p.main().findChild<TFTopicTemplate*>();
+        auto* editor = p.main().findChild<TopicEditor*>();
+        auto* templateDialog = p.main().findChild<TopicTemplateDialog*>();
         QVERIFY(editor && templateDialog);
         QCOMPARE(editor->windowTitle(), QStringLiteral("Topic MQTT"));
         QCOMPARE(templateDialog->windowTitle(), QStringLiteral("Modello"));

@@ -1,0 +1,48 @@
+#include "images/image_compiler.h"
+
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "images/fill_from_pargen.h"
+#include "workspace/workspace.h"
+
+#include <QDir>
+
+ImageCompiler::ImageCompiler()
+    : paramBuffer_(ParamBufferSize, '\0'), mqttBuffer_(MqttBufferSize, '\0') {
+    ResetParamImage(param_);
+    ResetMqttRecords(mqtt_);
+}
+
+void ImageCompiler::CompileImages(const QString& projectDir) {
+    // Nothing of an earlier run may be written should this one fail.
+    projectDir_.clear();
+    paramUsed_ = 0;
+    mqttUsed_ = 0;
+
+    const ProjectFiles files = ProjectFiles::of(projectDir);
+    ResetParamImage(param_);
+    ResetMqttRecords(mqtt_);
+    FillFromParGen(files.parGen, files.certificatesDir, param_, mqtt_);
+    PrepareMqttRecords(mqtt_, files.mqttSetTopic);
+    // The base address is part of the parameter image, so it is set before the checksum.
+    param_.setU32(ParamOffset::MqttImageAddress, MqttImageBase);
+    const qint64 mqttLength =
+        BuildMqttImage(mqtt_, MqttImageBase, 0, mqttBuffer_, MqttBufferSize - 1);
+    const qint64 paramLength = EmitParamImage(param_, paramBuffer_, 0);
+
+    mqttUsed_ = mqttLength;
+    paramUsed_ = paramLength;
+    projectDir_ = projectDir;
+}
+
+void ImageCompiler::WriteImageFiles() const {
+    if (projectDir_.isEmpty() || paramUsed_ == 0 || mqttUsed_ == 0)
+        throw AppError(QStringLiteral("There are no compiled images to write"));
+    const ProjectFiles files = ProjectFiles::of(projectDir_);
+    // Only the bin folder itself is created: a configuration folder that has vanished is an
+    // error, not something to recreate.
+    if (!QDir(files.binDir).exists() && !QDir(projectDir_).mkdir(QStringLiteral("bin")))
+        throw AppError::inFile(files.binDir, QStringLiteral("the folder cannot be created"));
+    writeFileAtomically(files.bank1, paramImageBytes());
+    writeFileAtomically(files.bank2, mqttImageBytes());
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "texts/text_table.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The pieces of LoadLanguageFile, for callers that read the file themselves and want to
+// report a file that cannot be read (the command-line tool).
+
+// The text of a language file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE;
+// without one the bytes are in the system's 8-bit code page (Windows' ANSI code page on
+// Windows, Windows-1252 elsewhere). A NUL character ends the text.
+QString decodeLanguageBytes(const QByteArray& bytes);
+
+// Applies the lines of a language file's text to the table, in file order.
+void applyLanguageText(TextTable& table, const QString& text);
+
+// One line of a language file: the index it sets and the text, or nothing when the line
+// is skipped (not "STR<n> = <value>", an index outside 0..5099, or no value).
+struct LanguageLine {
+    int index;
+    QString text;
+};
+std::optional<LanguageLine> parseLanguageLine(const QString& line);

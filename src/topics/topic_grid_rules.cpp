@@ -1,0 +1,51 @@
+#include "topics/topic_grid_rules.h"
+
+namespace {
+
+template <class Rule>
+void writeRules(TextGrid& grid, const QList<Rule>& rules, const QList<RuleField<Rule>>& fields) {
+    const int count = int(qMin<qsizetype>(rules.size(), grid.rowCount() - 1));
+    for (int i = 0; i < count; ++i)
+        for (const RuleField<Rule>& field : fields)
+            grid.setCell(i + 1, field.column, rules[i].*field.member);
+}
+
+template <class Rule>
+QList<Rule> rulesOf(const TextGrid& grid, const QList<RuleField<Rule>>& fields) {
+    QList<Rule> rules;
+    for (int row = 1; row < grid.rowCount() && !isBlankTopic(grid.cell(row, 1)); ++row) {
+        Rule rule;
+        for (const RuleField<Rule>& field : fields)
+            rule.*field.member = grid.cell(row, field.column);
+        rules.append(rule);
+    }
+    return rules;
+}
+
+} // namespace
+
+TextGrid emptyTopicGrid(TopicList list) {
+    const QList<TopicColumn>& columns = topicColumns(list);
+    TextGrid grid(TopicEditorRows + 1, int(columns.size()));
+    for (const TopicColumn& column : columns)
+        if (column.editor == TopicCellEditor::CheckBox) grid.setCheckBoxColumn(column.column);
+    for (int row = 1; row < grid.rowCount(); ++row)
+        grid.setCell(row, 0, QString::number(row));
+    return grid;
+}
+
+void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules) {
+    writeRules(grid, rules, publishRuleFields());
+}
+
+void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules) {
+    writeRules(grid, rules, subscribeRuleFields());
+}
+
+QList<PublishRule> publishRulesOf(const TextGrid& grid) {
+    return rulesOf(grid, publishRuleFields());
+}
+
+QList<SubscribeRule> subscribeRulesOf(const TextGrid& grid) {
+    return rulesOf(grid, subscribeRuleFields());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/text_grid.h"
+#include "topics/topic_columns.h"
+#include "topics/topic_table.h"
+
+// The topic editor's tables as grids: row 0 holds the titles, column 0 the row numbers,
+// and rule n fills row n at the columns of its fields. Each grid has TopicEditorRows rule
+// rows and one column per entry of topicColumns(), hidden ones included.
+
+// An empty grid of the list's size: titles and cells empty, row numbers written, the
+// check-box columns marked.
+TextGrid emptyTopicGrid(TopicList list);
+
+// Writes the rules into rows 1.. of a grid made by emptyTopicGrid; rules past the last
+// row are left out (the caller warns about them).
+void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules);
+void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules);
+
+// The rules of the grid, from row 1 up to the first row whose topic is blank.
+QList<PublishRule> publishRulesOf(const TextGrid& grid);
+QList<SubscribeRule> subscribeRulesOf(const TextGrid& grid);

@@ -1,0 +1,74 @@
+#include "ui/new_configuration_dialog.h"
+
+#include "ui/error_handler.h"
+#include "ui/ui_style.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+NewConfigurationDialog::NewConfigurationDialog(AppState& state, UserDialogs& dialogs,
+                                               QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("NewConfigurationDialog"));
+    applyBaseFont(this);
+    setFixedSize(331, 162);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    L_SW_Desc = addHeader(this, 12, 6, 38).description;
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(12, 68);
+
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->setGeometry(12, 86, 307, 24);
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setGeometry(151, 124, 80, 28);
+    Btn_OK->setDefault(true); // Enter in the name field runs OK
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(239, 124, 80, 28);
+    Btn_Cancel->setAutoDefault(false);
+
+    connect(Btn_OK, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Set_Lang();
+}
+
+void NewConfigurationDialog::Set_Lang() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(100));
+    setFittedText(L_SW_Desc, t.text(101));
+    setFittedText(Label1, t.text(102));
+    E_New_Proj->setToolTip(t.text(108));
+    Btn_OK->setText(t.text(103));
+    Btn_OK->setToolTip(t.text(109));
+    Btn_Cancel->setText(t.text(104));
+    Btn_Cancel->setToolTip(t.text(110));
+}
+
+void NewConfigurationDialog::showEvent(QShowEvent* event) {
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+    QDialog::showEvent(event);
+}
+
+void NewConfigurationDialog::Btn_OKClick() {
+    const QString name = E_New_Proj->text();
+    const CreateConfigurationResult result =
+        createConfiguration(state_.workspace.projectsDir, name);
+    if (result != CreateConfigurationResult::Created) {
+        dialogs_.showError(state_.texts.text(refusalText(result)));
+        return;
+    }
+    state_.openProject(name);
+    accept();
+}

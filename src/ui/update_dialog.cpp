@@ -1,0 +1,356 @@
+#include "ui/update_dialog.h"
+
+#include "common/ipv4.h"
+#include "device/icmp_echo.h"
+#include "device/update_script.h"
+#include "report/handover_report.h"
+#include "ui/error_handler.h"
+#include "ui/program_runner.h"
+#include "ui/ui_style.h"
+#include "workspace/app_state.h"
+#include "workspace/identity.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Margin = 12;
+constexpr int EditWidth = 41;
+constexpr int DotWidth = 12;
+constexpr int ButtonTop = 6;
+constexpr int PushButtonHeight = 28;
+
+// The options of CB_Update_Options, in index order (see UpdateOption).
+constexpr int OptionTexts[] = {1015, 1016, 1017};
+constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
+
+QFrame* addPanel(QWidget* parent, const char* name) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    return panel;
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, QPoint at) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(at);
+    return label;
+}
+
+QPushButton* addButton(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Lets the program's windows repaint while the reachability test waits.
+void pumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs),
+      platformEcho_(std::make_unique<IcmpEchoClient>()) {
+    setObjectName(QStringLiteral("UpdateDialog"));
+    applyBaseFont(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    platformEcho_->setWaitCallback(pumpEvents);
+    startUpdater = [](const QString& program) { Start_Program(program, QString(), false); };
+
+    // Created in the tab order: title, address, options, buttons.
+    buildTitlePanel();
+    buildAddressPanel();
+    buildOptionsPanel();
+    buildButtonPanel();
+    layOutPanels();
+    Set_Lang();
+}
+
+UpdateDialog::~UpdateDialog() = default;
+
+void UpdateDialog::buildTitlePanel() {
+    P_Title = addPanel(this, "P_Title");
+    const HeaderLabels header = addHeader(P_Title, Margin, 6, 38);
+    L_SW_Code = header.code;
+    L_SW_Desc = header.description;
+}
+
+void UpdateDialog::buildAddressPanel() {
+    P_IP_Address = addPanel(this, "P_IP_Address");
+    L_IP_Address = addLabel(P_IP_Address, "L_IP_Address", {Margin, 2});
+    for (int i = 0; i < 4; ++i) {
+        const int left = Margin + i * (EditWidth + DotWidth);
+        auto* edit = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        edit->setGeometry(left, 20, EditWidth, 24);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->installEventFilter(this);
+        E_IP[i] = edit;
+        if (i == 3) break;
+        auto* dot = new QLabel(QStringLiteral("."), P_IP_Address);
+        dot->setObjectName(QStringLiteral("L_Dot%1").arg(i + 1));
+        dot->setGeometry(left + EditWidth, 20, DotWidth, 24);
+        dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        QFont bold = dot->font();
+        bold.setBold(true);
+        dot->setFont(bold);
+    }
+}
+
+void UpdateDialog::buildOptionsPanel() {
+    P_Options = addPanel(this, "P_Options");
+    L_Update_Option = addLabel(P_Options, "L_Update_Option", {Margin, 12});
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    CB_Update_Options->setGeometry(Margin, 30, 220, 24);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    CB_Update_Option_Read_Back->move(Margin + 220 + 16, 33);
+}
+
+void UpdateDialog::buildButtonPanel() {
+    P_Button = addPanel(this, "P_Button");
+    auto* line = new QFrame(P_Button);
+    line->setObjectName(QStringLiteral("Bevel1"));
+    line->setGeometry(Margin, 0, ClientWidth - 2 * Margin, 1);
+    line->setStyleSheet(QStringLiteral("background: #c8d0da;"));
+
+    L_Status = new QLabel(P_Button);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setWordWrap(true);
+    L_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    L_Status->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
+    QFont small = L_Status->font();
+    small.setPixelSize(11);
+    L_Status->setFont(small);
+
+    Btn_Cancel = addButton(P_Button, "Btn_Cancel");
+    Btn_Update = addButton(P_Button, "Btn_Update");
+    Btn_Update->setDefault(true);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &UpdateDialog::reject);
+    connect(Btn_Update, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { Btn_UpdateClick(); }); });
+    Btn_Report = addButton(P_Button, "Btn_Report");
+    Btn_Report->setAutoDefault(false);
+    connect(Btn_Report, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { saveHandoverReport(); }); });
+}
+
+void UpdateDialog::layOutPanels() {
+    // Network mode shows the four panels stacked in this order.
+    int top = 0;
+    const struct {
+        QFrame* panel;
+        int height;
+    } panels[] = {{P_Title, TitleHeight},
+                  {P_IP_Address, AddressHeight},
+                  {P_Options, OptionsHeight},
+                  {P_Button, ButtonHeight}};
+    for (const auto& p : panels) {
+        p.panel->setGeometry(0, top, ClientWidth, p.height);
+        p.panel->show();
+        top += p.height;
+    }
+    setFixedSize(ClientWidth, top);
+}
+
+void UpdateDialog::Set_Lang() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(1002));
+    setFittedText(L_SW_Desc, t.text(1003));
+    setFittedText(L_IP_Address, t.text(1006));
+    for (int i = 0; i < 4; ++i)
+        E_IP[i]->setToolTip(t.text(AddressHints[i]));
+    setFittedText(L_Update_Option, t.text(1014));
+    CB_Update_Options->clear();
+    for (int index : OptionTexts)
+        CB_Update_Options->addItem(t.text(index));
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Options->setToolTip(t.text(1032));
+    CB_Update_Option_Read_Back->setText(t.text(1018));
+    CB_Update_Option_Read_Back->setToolTip(t.text(1033));
+    CB_Update_Option_Read_Back->adjustSize();
+    Btn_Cancel->setText(t.text(1019));
+    Btn_Cancel->setToolTip(t.text(1034));
+    Btn_Update->setText(t.text(1020));
+    Btn_Update->setToolTip(t.text(1035));
+    Btn_Report->setText(t.text(1070));
+    Btn_Report->setToolTip(t.text(1071));
+
+    // The buttons sit at the right edge, each as wide as its caption needs; the status of
+    // the reachability test takes the room left of them.
+    const int updateWidth = qMax(150, Btn_Update->sizeHint().width() + 16);
+    const int cancelWidth = qMax(80, Btn_Cancel->sizeHint().width() + 16);
+    const int updateLeft = ClientWidth - Margin - updateWidth;
+    const int cancelLeft = updateLeft - 8 - cancelWidth;
+    Btn_Update->setGeometry(updateLeft, ButtonTop, updateWidth, PushButtonHeight);
+    Btn_Cancel->setGeometry(cancelLeft, ButtonTop, cancelWidth, PushButtonHeight);
+    const int reportWidth = Btn_Report->sizeHint().width() + 16;
+    const int reportLeft = cancelLeft - 8 - reportWidth;
+    Btn_Report->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
+    L_Status->setGeometry(Margin, 1, qMax(0, reportLeft - 8 - Margin), PushButtonHeight + 10);
+}
+
+void UpdateDialog::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+void UpdateDialog::FormShow() {
+    Set_Lang();
+    L_SW_Code->setText(Identity::SoftwareCode);
+    layOutPanels();
+    L_Status->clear();
+
+    const QString& last = state_.settings.lastIpAddress;
+    const IPv4Split split = SplitIPv4(last);
+    if (!last.isEmpty() && split.ok)
+        for (int i = 0; i < 4; ++i)
+            E_IP[i]->setText(split.parts[i]);
+
+    if (state_.updateOption >= 0 && state_.updateOption < CB_Update_Options->count())
+        CB_Update_Options->setCurrentIndex(state_.updateOption);
+    CB_Update_Option_Read_Back->setChecked(state_.readBack);
+    E_IP[0]->setFocus(Qt::OtherFocusReason);
+    E_IP[0]->selectAll();
+}
+
+bool UpdateDialog::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || !std::count(E_IP.begin(), E_IP.end(), edit))
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // The whole text is selected, so typing replaces it. A click would place the cursor
+        // right after the focus arrives, so the selection follows the click then.
+        edit->selectAll();
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    } else if (event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        KeyPress(edit);
+        return true; // the point is never typed into an edit
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void UpdateDialog::KeyPress(QLineEdit* edit) {
+    const auto at = std::find(E_IP.begin(), E_IP.end(), edit);
+    if (at == E_IP.end() || at + 1 == E_IP.end()) return;
+    QLineEdit* next = *(at + 1);
+    if (next->isEnabled() && next->isVisible()) next->setFocus(Qt::TabFocusReason);
+}
+
+QString UpdateDialog::addressText() const {
+    return E_IP[0]->text() + QLatin1Char('.') + E_IP[1]->text() + QLatin1Char('.') +
+           E_IP[2]->text() + QLatin1Char('.') + E_IP[3]->text();
+}
+
+bool UpdateDialog::Send_Ping() {
+    ping_res = 0;
+    EchoClient& client = echoClient_ ? *echoClient_ : *platformEcho_;
+    const PingResult result = sendPing(client, addressText(), pingClock, pumpEvents);
+    ping_res = result.pingRes;
+    return result.reachable;
+}
+
+void UpdateDialog::showTesting(bool testing) {
+    if (testing) {
+        L_Status->setText(state_.texts.text(TextTesting) + addressText() + QChar(0x2026));
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        L_Status->clear();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void UpdateDialog::Btn_UpdateClick() {
+    // One test and one updater at a time: while they run, the buttons are off and the close
+    // box and Escape are ignored (the events still pumped must not start another).
+    if (busy_) return;
+    busy_ = true;
+    Btn_Update->setEnabled(false);
+    Btn_Cancel->setEnabled(false);
+    const auto idle = qScopeGuard([this] {
+        busy_ = false;
+        Btn_Update->setEnabled(true);
+        Btn_Cancel->setEnabled(true);
+    });
+
+    // What is tested is what gets stored and written, whatever is typed while the test runs.
+    const QString address = addressText();
+    const int option = CB_Update_Options->currentIndex();
+    const bool readBack = CB_Update_Option_Read_Back->isChecked();
+    bool reachable = false;
+    {
+        showTesting(true);
+        const auto tested = qScopeGuard([this] { showTesting(false); });
+        reachable = Send_Ping();
+    }
+    if (!reachable) {
+        // Nothing is written and the settings keep their values.
+        const QString message = state_.texts.text(pingFailureText({false, ping_res}));
+        if (pingFailureText({false, ping_res}) == TextDeviceNotFound)
+            dialogs_.showWarning(message);
+        else
+            dialogs_.showError(message);
+        return;
+    }
+
+    state_.settings.lastIpAddress = address;
+    state_.updateOption = option;
+    state_.readBack = readBack;
+    // A script that cannot be written ends the click here: the updater is not started.
+    Compile_XML_Parameter_New_Boot(address, state_.updateOption, state_.readBack, state_.workspace,
+                                   state_.projectDir);
+    if (startUpdater) startUpdater(state_.workspace.updaterProgram());
+    // The dialog stays open, so the user can run the update again or close it.
+}
+
+void UpdateDialog::reject() {
+    if (busy_) return; // Cancel and Escape wait until the test and the updater are done
+    QDialog::reject();
+}
+
+void UpdateDialog::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void UpdateDialog::saveHandoverReport() {
+    if (!state_.hasOpenProject()) return;
+    const TextTable& t = state_.texts;
+    const QString name = QFileInfo(state_.projectDir).fileName();
+    QString file = dialogs_.pickSaveFile(
+        t.text(1072), QDir(state_.workspace.programDir).filePath(name + QStringLiteral(".pdf")),
+        t.text(1094));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
+    writeHandoverReport(state_.projectDir, file, t);
+    dialogs_.showInformation(t.text(1095).arg(QDir::toNativeSeparators(file)));
+}

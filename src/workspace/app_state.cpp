@@ -1,0 +1,47 @@
+#include "workspace/app_state.h"
+
+#include "workspace/configurations.h"
+
+#include <QDir>
+
+void AppState::startUp(const QString& programDir) {
+    texts = TextTable();
+    workspace = Workspace::at(programDir);
+    workspace.createDirectories();
+    readBack = true;
+    updateOption = 0;
+    settings = ReadSettingsFile(workspace.settingsFile());
+    loadLanguage();
+    // A remembered name is reopened only while its folder exists; a hand-edited name that
+    // would reach outside PROJECTS is treated like a vanished one and opens nothing.
+    const QString& name = settings.activeProject;
+    const QString remembered = QDir(workspace.projectsDir).filePath(name);
+    projectDir = (!name.isEmpty() && !leavesProjectsDir(name) && QDir(remembered).exists())
+                     ? remembered
+                     : QString();
+    Set_Files();
+    rowClipboard.clear();
+}
+
+void AppState::openProject(const QString& name) {
+    settings.activeProject = name;
+    projectDir = name.isEmpty() ? QString() : QDir(workspace.projectsDir).filePath(name);
+    Set_Files();
+}
+
+void AppState::Set_Files() {
+    projectFiles = ProjectFiles::of(projectDir);
+}
+
+void AppState::saveSettings() const {
+    Save_Setting(workspace.settingsFile(), settings);
+}
+
+void AppState::loadLanguage() {
+    LoadLanguage(texts, workspace.languageDir, settings.language);
+}
+
+AppState& App() {
+    static AppState state;
+    return state;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "texts/text_table.h"
+#include "workspace/app_settings.h"
+#include "workspace/workspace.h"
+
+#include <QStringList>
+
+// The process-wide state: text table, workspace, settings, the open configuration,
+// the run-time update settings and the row clipboard. The GUI owns one for the
+// program's life (App()); tests and the command-line tool make their own.
+struct AppState {
+    TextTable texts;
+    Workspace workspace;
+    AppSettings settings;
+
+    // Empty means no configuration is open: the one test used everywhere.
+    QString projectDir;
+    ProjectFiles projectFiles;
+
+    // Kept only while the program runs.
+    int updateOption = 0;
+    bool readBack = true;
+
+    // The cells of the row copied last, column 1 first; shared by every table.
+    QStringList rowClipboard;
+
+    // Whether the version-check timer should run (both internet flags on).
+    bool updateCheckWanted() const { return settings.enableInternet && settings.enableUpdate; }
+    bool hasOpenProject() const { return !projectDir.isEmpty(); }
+
+    // The start-up steps that need no window: workspace and its directories, settings,
+    // language, the remembered configuration, project files, an empty row clipboard.
+    void startUp(const QString& programDir);
+
+    // ProjectDir for a configuration name ("" for none); then Set_Files.
+    void openProject(const QString& name);
+    // Recomputes projectFiles from projectDir.
+    void Set_Files();
+    // Writes the settings to Mendrel.xml; throws AppError when that fails.
+    void saveSettings() const;
+    // Refills texts from the defaults and the language file of settings.language.
+    void loadLanguage();
+};
+
+// The GUI's one instance.
+AppState& App();

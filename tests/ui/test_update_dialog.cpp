@@ -1,0 +1,421 @@
+#include "common/xml_read.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_support.h"
+#include "ui/configurator.h"
+#include "ui/main_window.h"
+#include "ui/picture_button.h"
+#include "ui/update_dialog.h"
+#include "workspace/app_state.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Answers the echo requests from a script ("R" reply, "N" no reply, "F" failure), the last
+// entry repeating, and moves a fake clock on by the time-out of each request.
+class ScriptedEcho : public EchoClient {
+public:
+    QStringList outcomes;
+    QStringList targets;
+    qint64 now = 0;
+    std::function<void()> duringRequest;
+
+    EchoOutcome echo(const QString& address, int timeoutMs) override {
+        targets.append(address);
+        now += timeoutMs;
+        if (duringRequest) duringRequest();
+        const QString next =
+            outcomes.value(targets.size() - 1, outcomes.value(outcomes.size() - 1));
+        if (next == QLatin1String("R")) return EchoOutcome::Reply;
+        if (next == QLatin1String("N")) return EchoOutcome::NoReply;
+        return EchoOutcome::Failure;
+    }
+};
+
+// A stand-in for the updater: appends one line to a file beside itself each time it runs.
+void writeStandInUpdater(const QString& program) {
+    writeTestFile(program, "#!/bin/sh\necho ran >> \"$(dirname \"$0\")/updater-runs.txt\"\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+QString childText(const QDomNode& parent, const char* name) {
+    return childTextOr(parent, QLatin1String(name), QStringLiteral("<missing>"));
+}
+
+} // namespace
+
+class TestBootDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    AppState state_;
+    ScriptedDialogs dialogs_;
+    ScriptedEcho echo_;
+    std::unique_ptr<UpdateDialog> dialog_;
+
+    QStringList editTexts() const {
+        QStringList texts;
+        for (QLineEdit* edit : dialog_->E_IP)
+            texts.append(edit->text());
+        return texts;
+    }
+    void setEdits(const QStringList& texts) {
+        for (int i = 0; i < 4; ++i)
+            dialog_->E_IP[i]->setText(texts.at(i));
+    }
+    int updaterRuns() const {
+        const QByteArray runs =
+            readTestFile(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
+        return int(runs.count('\n'));
+    }
+    QString scriptPath() const { return state_.workspace.updateScript(); }
+
+    // Types into whichever widget has the focus, one key at a time, as a user would.
+    static void typeIntoFocus(const QString& keys) {
+        for (QChar c : keys) {
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY(target);
+            QTest::keyClick(target, c.toLatin1());
+        }
+    }
+
+private slots:
+    void init() {
+        QVERIFY(tmp_.isValid());
+        state_ = AppState();
+        state_.workspace = Workspace::at(tmp_.path());
+        state_.workspace.createDirectories();
+        state_.texts.loadDefaults();
+        state_.projectDir = QDir(state_.workspace.projectsDir).filePath(QStringLiteral("Plant"));
+        QDir().mkpath(QDir(state_.projectDir).filePath(QStringLiteral("bin")));
+        QFile::remove(scriptPath());
+        QFile::remove(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
+        writeStandInUpdater(state_.workspace.updaterProgram());
+        dialogs_.clear();
+        echo_ = ScriptedEcho();
+        dialog_ = std::make_unique<UpdateDialog>(state_, dialogs_);
+        dialog_->setEchoClient(&echo_);
+        dialog_->pingClock = [this] { return echo_.now; };
+    }
+    void cleanup() { dialog_.reset(); }
+
+    void networkLayoutAndTexts() {
+        dialog_->show();
+        QCOMPARE(dialog_->size(), QSize(449, 230));
+        const QList<QPair<QWidget*, QRect>> panels{{dialog_->P_Title, {0, 0, 449, 69}},
+                                                   {dialog_->P_IP_Address, {0, 69, 449, 49}},
+                                                   {dialog_->P_Options, {0, 118, 449, 72}},
+                                                   {dialog_->P_Button, {0, 190, 449, 40}}};
+        for (const auto& [panel, geometry] : panels) {
+            QCOMPARE(panel->geometry(), geometry);
+            QVERIFY(panel->isVisible());
+        }
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
+        QCOMPARE(dialog_->L_SW_Code->text(), QStringLiteral("QS40283"));
+        QCOMPARE(dialog_->L_SW_Desc->text(),
+                 QStringLiteral("Update Device Using the Ethernet Port"));
+        QCOMPARE(dialog_->L_IP_Address->text(), QStringLiteral("Insert the IP Address of Device"));
+        QCOMPARE(dialog_->E_IP[3]->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
+        QCOMPARE(dialog_->Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
+        QCOMPARE(dialog_->Btn_Cancel->toolTip(), QStringLiteral("Exit without to do the Update"));
+        QCOMPARE(dialog_->CB_Update_Option_Read_Back->text(), QStringLiteral("Read Back"));
+        QCOMPARE(dialog_->CB_Update_Options->count(), 3);
+        QCOMPARE(dialog_->CB_Update_Options->itemText(0),
+                 QStringLiteral("Firmware + Configuration"));
+        QCOMPARE(dialog_->CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
+        for (QWidget* w : std::initializer_list<QWidget*>{dialog_->L_IP_Address, dialog_->E_IP[3],
+                                                          dialog_->CB_Update_Option_Read_Back,
+                                                          dialog_->Btn_Update, dialog_->Btn_Cancel})
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
+                     qPrintable(w->objectName()));
+
+        // A new language reaches the option list (which starts again at its first entry).
+        dialog_->CB_Update_Options->setCurrentIndex(2);
+        state_.texts.setText(1016, QStringLiteral("Nur Firmware"));
+        state_.texts.setText(1020, QStringLiteral("Aktualisierung starten"));
+        dialog_->Set_Lang();
+        QCOMPARE(dialog_->CB_Update_Options->itemText(1), QStringLiteral("Nur Firmware"));
+        QCOMPARE(dialog_->CB_Update_Options->currentIndex(), 0);
+        QCOMPARE(dialog_->Btn_Update->text(), QStringLiteral("Aktualisierung starten"));
+    }
+
+    void formShowFillsTheAddress_data() {
+        QTest::addColumn<QString>("lastIpAddress");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList before{"1", "2", "3", "4"};
+        QTest::newRow("fresh installation")
+            << "192.168.2.205" << QStringList{"192", "168", "2", "205"};
+        QTest::newRow("blanks around the parts")
+            << " 10 . 0 . 0 . 1 " << QStringList{"10", "0", "0", "1"};
+        QTest::newRow("three parts: edits keep their texts") << "10.0.0" << before;
+        QTest::newRow("five parts") << "1.2.3.4.5" << before;
+        QTest::newRow("part over 255") << "256.1.1.1" << before;
+        QTest::newRow("empty") << "" << before;
+    }
+    void formShowFillsTheAddress() {
+        QFETCH(QString, lastIpAddress);
+        QFETCH(QStringList, expected);
+        setEdits({"1", "2", "3", "4"});
+        state_.settings.lastIpAddress = lastIpAddress;
+        dialog_->show();
+        QCOMPARE(editTexts(), expected);
+    }
+
+    void firstShowingKeepsZeros() {
+        state_.settings.lastIpAddress = QStringLiteral("10.0.0");
+        dialog_->show();
+        QCOMPARE(editTexts(), (QStringList{"0", "0", "0", "0"}));
+    }
+
+    void formShowTakesOptionsAndFocus() {
+        state_.updateOption = 2;
+        state_.readBack = false;
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+        QCOMPARE(dialog_->CB_Update_Options->currentIndex(), 2);
+        QVERIFY(!dialog_->CB_Update_Option_Read_Back->isChecked());
+        QCOMPARE(QApplication::focusWidget(), dialog_->E_IP[0]);
+        QCOMPARE(dialog_->E_IP[0]->selectedText(), QStringLiteral("192"));
+
+        // Every showing starts again from the settings.
+        dialog_->hide();
+        state_.updateOption = 1;
+        state_.readBack = true;
+        dialog_->show();
+        QCOMPARE(dialog_->CB_Update_Options->currentIndex(), 1);
+        QVERIFY(dialog_->CB_Update_Option_Read_Back->isChecked());
+    }
+
+    void pointMovesAlongTheEdits() {
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+        typeIntoFocus(QStringLiteral("192.168.0.10"));
+        QCOMPARE(editTexts(), (QStringList{"192", "168", "0", "10"}));
+        QCOMPARE(QApplication::focusWidget(), dialog_->E_IP[3]);
+
+        // In the last edit the point is dropped and the focus stays.
+        typeIntoFocus(QStringLiteral("."));
+        QCOMPARE(dialog_->E_IP[3]->text(), QStringLiteral("10"));
+        QCOMPARE(QApplication::focusWidget(), dialog_->E_IP[3]);
+
+        // The edits take any other text; a focused edit has its whole text selected.
+        dialog_->E_IP[1]->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog_->E_IP[1]->selectedText(), QStringLiteral("168"));
+        typeIntoFocus(QStringLiteral("a b"));
+        QCOMPARE(dialog_->E_IP[1]->text(), QStringLiteral("a b"));
+        QCOMPARE(dialog_->addressText(), QStringLiteral("192.a b.0.10"));
+    }
+
+    void successWritesScriptStoresSettingsAndRunsUpdater() {
+        dialog_->show();
+        setEdits({"127", "0", "0", "01"});
+        dialog_->CB_Update_Options->setCurrentIndex(1);
+        dialog_->CB_Update_Option_Read_Back->setChecked(false);
+        echo_.outcomes = {"R"};
+        dialog_->Btn_Update->click();
+
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(echo_.targets, (QStringList{"127.0.0.01", "127.0.0.01"}));
+        QCOMPARE(dialog_->ping_res, 1);
+        QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("127.0.0.01"));
+        QCOMPARE(state_.updateOption, 1);
+        QCOMPARE(state_.readBack, false);
+
+        const QDomDocument script = parseXmlFile(scriptPath());
+        const QDomNode root = rootNode(script);
+        QCOMPARE(root.nodeName(), QStringLiteral("Ethernet_Update"));
+        QCOMPARE(childText(root, "IP_Address_Dev"), QStringLiteral("127.0.0.01"));
+        const QDomNodeList operations =
+            root.toElement().elementsByTagName(QStringLiteral("Operation"));
+        QCOMPARE(operations.size(), 1);
+        QVERIFY(
+            childText(operations.at(0), "Ope_FileName").endsWith(QStringLiteral("Sim40283.sim")));
+        QCOMPARE(childText(operations.at(0), "Ope_Read_Back"), QStringLiteral("0"));
+
+        QCOMPARE(updaterRuns(), 1);
+        QVERIFY(dialog_->isVisible());
+        QVERIFY(dialog_->Btn_Update->isEnabled());
+        QVERIFY(dialog_->L_Status->text().isEmpty());
+
+        // The dialog stays open for another run.
+        dialog_->Btn_Update->click();
+        QCOMPARE(updaterRuns(), 2);
+    }
+
+    void failedTestWritesNothing_data() {
+        QTest::addColumn<QStringList>("outcomes");
+        QTest::addColumn<int>("pingRes");
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("never a reply") << QStringList{"N"} << 2 << true << "Device Not Found!";
+        QTest::newRow("one reply, then silence")
+            << QStringList{"R", "N"} << 2 << true << "Device Not Found!";
+        QTest::newRow("no socket / unusable address")
+            << QStringList{"F"} << 0 << false << "Error!!! Check the Ip Address";
+        QTest::newRow("failure after a reply")
+            << QStringList{"R", "F"} << 1 << false << "Error!!! Check the Ip Address";
+    }
+    void failedTestWritesNothing() {
+        QFETCH(QStringList, outcomes);
+        QFETCH(int, pingRes);
+        QFETCH(bool, warning);
+        QFETCH(QString, message);
+        dialog_->show();
+        setEdits({"10", "1", "2", "3"});
+        dialog_->CB_Update_Options->setCurrentIndex(2);
+        dialog_->CB_Update_Option_Read_Back->setChecked(false);
+        echo_.outcomes = outcomes;
+        dialog_->Btn_Update->click();
+
+        QCOMPARE(dialog_->ping_res, pingRes);
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown.first().kind,
+                 warning ? ScriptedDialogs::Kind::Warning : ScriptedDialogs::Kind::Error);
+        QCOMPARE(dialogs_.shown.first().text, message);
+        QVERIFY(!QFile::exists(scriptPath()));
+        QCOMPARE(updaterRuns(), 0);
+        QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("192.168.2.205"));
+        QCOMPARE(state_.updateOption, 0);
+        QCOMPARE(state_.readBack, true);
+        QVERIFY(dialog_->isVisible());
+    }
+
+    // A script that cannot be written is shown and the updater is not started; the
+    // settings were already stored by the successful test.
+    void unwritableScriptStopsBeforeTheUpdater() {
+        QVERIFY(QDir().mkpath(scriptPath())); // a folder where the file should go
+        dialog_->show();
+        echo_.outcomes = {"R"};
+        dialog_->Btn_Update->click();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Error);
+        QVERIFY(dialogs_.shown.first().text.contains(QStringLiteral("Ethernet_Update.xml")));
+        QCOMPARE(updaterRuns(), 0);
+        QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("192.168.2.205"));
+        QVERIFY(dialog_->Btn_Update->isEnabled());
+        QDir(scriptPath()).removeRecursively();
+    }
+
+    void missingUpdaterGivesNoMessage() {
+        QFile::remove(state_.workspace.updaterProgram());
+        dialog_->show();
+        echo_.outcomes = {"R"};
+        dialog_->Btn_Update->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QVERIFY(QFile::exists(scriptPath()));
+    }
+
+    // While the test runs the window shows it, and a second click, Cancel, Escape and the
+    // close box neither start anything nor close the dialog.
+    void oneTestAtATime() {
+        dialog_->show();
+        setEdits({"10", "0", "0", "7"});
+        echo_.outcomes = {"R"};
+        int requestsSeen = 0;
+        echo_.duringRequest = [&] {
+            if (requestsSeen++ > 0) return;
+            QVERIFY(dialog_->isBusy());
+            QVERIFY(!dialog_->Btn_Update->isEnabled());
+            QVERIFY(!dialog_->Btn_Cancel->isEnabled());
+            QCOMPARE(dialog_->L_Status->text(),
+                     QStringLiteral("Testing the connection to 10.0.0.7") + QChar(0x2026));
+            dialog_->Btn_UpdateClick();
+            dialog_->reject();
+            QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+            dialog_->close();
+            // Typing on while the test runs changes neither the target nor what is stored.
+            dialog_->E_IP[3]->setText(QStringLiteral("99"));
+            dialog_->CB_Update_Options->setCurrentIndex(2);
+        };
+        dialog_->Btn_Update->click();
+        QCOMPARE(echo_.targets, (QStringList{"10.0.0.7", "10.0.0.7"}));
+        QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("10.0.0.7"));
+        QCOMPARE(state_.updateOption, 0);
+        QCOMPARE(childText(rootNode(parseXmlFile(scriptPath())), "IP_Address_Dev"),
+                 QStringLiteral("10.0.0.7"));
+        QCOMPARE(updaterRuns(), 1);
+        QVERIFY(dialog_->isVisible());
+        QVERIFY(!dialog_->isBusy());
+
+        // Once idle, Cancel closes it.
+        dialog_->Btn_Cancel->click();
+        QVERIFY(!dialog_->isVisible());
+        QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+    }
+
+    // The platform's echo, to this machine only.
+    void platformEchoReachesLoopback() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        dialog_->setEchoClient(nullptr);
+        dialog_->pingClock = monotonicMilliseconds;
+        dialog_->show();
+        setEdits({"127", "0", "0", "1"});
+        dialog_->Btn_Update->click();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(dialog_->ping_res, 1);
+        QCOMPARE(updaterRuns(), 1);
+    }
+
+    // In the program, step 5 compiles the images first and then shows this dialog modally in
+    // network mode; a language change reaches it too.
+    void updateStepOpensTheDialog() {
+        dialog_.reset();
+        state_.settings.lastIpAddress = QStringLiteral("10.1.2.3");
+        Configurator program(state_, dialogs_);
+        MainWindow& main = program.mainWindow();
+        UpdateDialog* shown = nullptr;
+        QStringList edits;
+        bool compiledFirst = false;
+        main.runModal = [&](QDialog& dialog) {
+            shown = qobject_cast<UpdateDialog*>(&dialog);
+            if (!shown) return int(QDialog::Rejected);
+            compiledFirst = QFile::exists(ProjectFiles::of(state_.projectDir).bank1);
+            shown->show();
+            for (QLineEdit* edit : shown->E_IP)
+                edits.append(edit->text());
+            shown->hide();
+            return int(QDialog::Rejected);
+        };
+        main.Btn_Click(main.Btn_CreateBin);
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QVERIFY(shown);
+        QVERIFY(compiledFirst);
+        QCOMPARE(shown->Form_Type, UpdateDialog::NetworkMode);
+        QCOMPARE(edits, (QStringList{"10", "1", "2", "3"}));
+
+        state_.texts.setText(1020, QStringLiteral("Aktualisierung starten"));
+        main.Change_Language();
+        QCOMPARE(shown->Btn_Update->text(), QStringLiteral("Aktualisierung starten"));
+    }
+
+    // Grabs the dialog for a look by eye (and checks that the grab has the client size).
+    void grabForReview() {
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+        QDir().mkpath(QStringLiteral("/tmp/shots"));
+        QPixmap shot = dialog_->grab();
+        QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(449, 230));
+        shot.save(QStringLiteral("/tmp/shots/UpdateDialog.png"));
+        echo_.outcomes = {"R"};
+        echo_.duringRequest = [&] {
+            echo_.duringRequest = nullptr;
+            dialog_->grab().save(QStringLiteral("/tmp/shots/UpdateDialog_testing.png"));
+        };
+        dialog_->Btn_Update->click();
+    }
+};
+
+QTEST_MAIN(TestBootDialog)
+#include "test_update_dialog.moc"

@@ -227,13 +227,14 @@ private slots:
 
         p.state.openProject("Plant A");
         QStringList shown;
+        bool readOnly = false;
         p.script = [&](QDialog& dialog) {
-            static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) {
+            static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) -> int {
                 auto* grid = view.findChild<QTableWidget*>("Grid");
                 for (int r = 0; r < grid->rowCount(); ++r)
                     shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
                                  grid->item(r, 2)->text());
-                QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
+                readOnly = grid->editTriggers() == QAbstractItemView::NoEditTriggers;
                 view.show();
                 saveShot(view, "compare_view");
                 return int(QDialog::Accepted);
@@ -243,6 +244,7 @@ private slots:
         p.main().Btn_Open->click();
         QVERIFY2(shown.contains("MQTT_Server_URL|site|"), qPrintable(shown.join('\n')));
         QVERIFY(shown.contains("MQTT_Password|(differs)|(differs)"));
+        QVERIFY(readOnly);
         QVERIFY(!shown.join(' ').contains("s3cret"));
 
         // A configuration compared with itself is equal.

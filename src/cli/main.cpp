@@ -2,9 +2,11 @@
 #include "common/app_error.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,26 @@ bool needsGui(const QString& name) {
     return false;
 }
 
+// The arguments as the user typed them, decoded with the file system's encoding. An argument
+// that does not decode back to the same bytes (a folder or file name that is not valid
+// UTF-8) cannot be opened or written under its own name, so it is refused rather than
+// taken as another name.
+std::optional<QStringList> argumentsAsTyped(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (QFile::encodeName(decoded) != raw) {
+            printErr(QStringLiteral("qs40283-cli: \"%1\" holds bytes that are not valid in the "
+                                    "file system's encoding (UTF-8); rename the file or folder")
+                         .arg(decoded));
+            return std::nullopt;
+        }
+        args.append(decoded);
+    }
+    return args;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +66,9 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList args = app->arguments().mid(1);
+    const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
+    if (!typed) return ExitFailure;
+    QStringList args = *typed;
     if (args.isEmpty()) {
         printHelp();
         return ExitUsage;

@@ -10,6 +10,7 @@ packages=(
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/
     libxml2-dev           # bench/: libxml2 parses the project files as the floor of the compile run
+    libzip-dev            # configuration archives (src/archive)
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
     clang-format          # make format-check (run by make test)
     libmosquitto-dev      # MQTT client of the broker connection test

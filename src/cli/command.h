@@ -12,6 +12,8 @@ struct CliCommand {
     QString summary; // what it does, for --help
     // Returns the exit status: 0 success, 1 failure (message on standard error), 2 wrong usage.
     std::function<int(const QStringList& args)> run;
+    // Lays out text (the PDF report): runs under a QGuiApplication on the offscreen platform.
+    bool needsGui = false;
 };
 
 struct CommandRegistration {

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -26,6 +28,12 @@ void printHelp() {
     printOut(QString());
     printOut(QStringLiteral(
         "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+}
+
+bool needsGui(const QString& name) {
+    for (const CliCommand& command : registeredCommands())
+        if (command.name == name) return command.needsGui;
+    return false;
 }
 
 // The arguments as the user typed them, decoded with the file system's encoding. An argument
@@ -51,7 +59,13 @@ std::optional<QStringList> argumentsAsTyped(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && needsGui(QString::fromLocal8Bit(argv[1]))) {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // no windows, no display needed
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
     if (!typed) return ExitFailure;
     QStringList args = *typed;

@@ -19,4 +19,10 @@ public:
                                  const QString& filter) = 0;
     virtual QString pickSaveFile(const QString& title, const QString& startDir,
                                  const QString& filter) = 0;
+    // A line of text typed by the user, starting from `initial`; empty means cancelled.
+    virtual QString askText(const QString& label, const QString& initial) {
+        Q_UNUSED(label);
+        Q_UNUSED(initial);
+        return {};
+    }
 };

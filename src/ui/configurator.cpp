@@ -25,7 +25,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     main.setLanguageHook(LanguageSlot::ParGen, [parGen] { parGen->Set_Lang(); });
 
     newProject_ = new NewConfigurationDialog(state, dialogs, &main);
-    openConf_ = new OpenConfigurationDialog(state, &main);
+    openConf_ = new OpenConfigurationDialog(state, dialogs, &main);
     main.setStepOneDialogs(newProject_, openConf_);
 
     about_ = new AboutBox(&main);

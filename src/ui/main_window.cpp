@@ -253,8 +253,10 @@ void MainWindow::Create_New_Project() {
 }
 
 void MainWindow::Open_Project() {
-    if (!openConf_ || runModal(*openConf_) != QDialog::Accepted) return;
-    state_.openProject(openConf_->Name_Conf());
+    if (!openConf_) return;
+    const bool accepted = runModal(*openConf_) == QDialog::Accepted;
+    if (accepted) state_.openProject(openConf_->Name_Conf());
+    // Shown even after Cancel: the open configuration may have been renamed meanwhile.
     showConfigurationLabels();
 }
 

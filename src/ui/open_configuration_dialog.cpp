@@ -1,20 +1,29 @@
 #include "ui/open_configuration_dialog.h"
 
+#include "archive/configuration_archive.h"
+#include "common/user_dialogs.h"
+#include "compare/configuration_diff.h"
+#include "manage/configuration_management.h"
+#include "ui/configuration_compare_dialog.h"
+#include "ui/error_handler.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* parent)
-    : QDialog(parent), state_(state) {
+OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& dialogs,
+                                                 QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
     setObjectName(QStringLiteral("OpenConfigurationDialog"));
     applyBaseFont(this);
-    resize(377, 351);
-    setMinimumSize(260, 220);
+    resize(480, 351);
+    setMinimumSize(360, 260);
 
     // The header sits above a layout so that the list follows the window's size.
     auto* header = new QWidget(this);
@@ -34,6 +43,29 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* paren
     Btn_Cancel->setFixedSize(80, 28);
     Btn_Cancel->setAutoDefault(false);
 
+    // Handling of whole configurations, beside the list.
+    auto* manage = new QVBoxLayout;
+    const auto manageButton = [this, manage](const char* name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+        manage->addWidget(button);
+        return button;
+    };
+    Btn_Duplicate = manageButton("Btn_Duplicate");
+    Btn_Rename = manageButton("Btn_Rename");
+    Btn_Delete = manageButton("Btn_Delete");
+    manage->addSpacing(12);
+    Btn_Export = manageButton("Btn_Export");
+    Btn_Import = manageButton("Btn_Import");
+    manage->addSpacing(12);
+    Btn_Compare = manageButton("Btn_Compare");
+    manage->addStretch();
+    auto* listAndManage = new QHBoxLayout;
+    listAndManage->addWidget(ListBox1, 1);
+    listAndManage->addLayout(manage);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Btn_OK);
@@ -42,7 +74,7 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* paren
     body->setContentsMargins(12, 0, 12, 12);
     body->setSpacing(6);
     body->addWidget(Label1);
-    body->addWidget(ListBox1, 1);
+    body->addLayout(listAndManage, 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,6 +87,20 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* paren
     });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const auto step = [this](void (OpenConfigurationDialog::*action)()) {
+        return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
+    };
+    connect(Btn_Duplicate, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::duplicateSelected));
+    connect(Btn_Rename, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::renameSelected));
+    connect(Btn_Delete, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::deleteSelected));
+    connect(Btn_Export, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::exportSelected));
+    connect(Btn_Import, &QPushButton::clicked, this, step(&OpenConfigurationDialog::importArchive));
+    connect(Btn_Compare, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::compareSelected));
     Set_Lang();
 }
 
@@ -68,6 +114,18 @@ void OpenConfigurationDialog::Set_Lang() {
     Btn_OK->setToolTip(t.text(206));
     Btn_Cancel->setText(t.text(204));
     Btn_Cancel->setToolTip(t.text(207));
+    Btn_Duplicate->setText(t.text(240));
+    Btn_Duplicate->setToolTip(t.text(243));
+    Btn_Rename->setText(t.text(241));
+    Btn_Rename->setToolTip(t.text(244));
+    Btn_Delete->setText(t.text(242));
+    Btn_Delete->setToolTip(t.text(245));
+    Btn_Export->setText(t.text(249));
+    Btn_Export->setToolTip(t.text(251));
+    Btn_Import->setText(t.text(250));
+    Btn_Import->setToolTip(t.text(252));
+    Btn_Compare->setText(t.text(258));
+    Btn_Compare->setToolTip(t.text(259));
 }
 
 void OpenConfigurationDialog::showEvent(QShowEvent* event) {
@@ -91,4 +149,102 @@ void OpenConfigurationDialog::fillAndPreselect() {
         ListBox1->setCurrentRow(0);
     // An empty list selects nothing and Name_Conf keeps its value.
     if (ListBox1->currentRow() >= 0) nameConf_ = ListBox1->currentItem()->text();
+}
+
+void OpenConfigurationDialog::refill(const QString& name) {
+    Load_Existing_Configuration();
+    ListBox1->clear();
+    ListBox1->addItems(names_);
+    const int found = names_.indexOf(name);
+    ListBox1->setCurrentRow(found >= 0 ? found : (names_.isEmpty() ? -1 : 0));
+    if (ListBox1->currentRow() >= 0) nameConf_ = ListBox1->currentItem()->text();
+}
+
+QString OpenConfigurationDialog::selectedName() const {
+    const QListWidgetItem* item = ListBox1->currentItem();
+    return item ? item->text() : QString();
+}
+
+bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void OpenConfigurationDialog::duplicateSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString copy = dialogs_.askText(state_.texts.text(246).arg(name), name);
+    if (copy.isEmpty()) return;
+    const QString& projects = state_.workspace.projectsDir;
+    duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    refill(copy);
+}
+
+void OpenConfigurationDialog::renameSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString newName = dialogs_.askText(state_.texts.text(247).arg(name), name);
+    if (newName.isEmpty() || newName == name) return;
+    const bool wasOpen = isOpenConfiguration(name);
+    renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
+    // The open configuration follows its folder, and is remembered under its new name.
+    if (wasOpen) {
+        state_.openProject(newName);
+        state_.saveSettings();
+    }
+    refill(newName);
+}
+
+void OpenConfigurationDialog::deleteSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    // The open configuration is refused before any question.
+    if (!isOpenConfiguration(name) && !dialogs_.askYesNo(state_.texts.text(248).arg(name))) return;
+    deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
+    refill(QString());
+}
+
+void OpenConfigurationDialog::exportSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const TextTable& t = state_.texts;
+    const QString suggested =
+        QDir(state_.workspace.programDir).filePath(name + QStringLiteral(".zip"));
+    QString file = dialogs_.pickSaveFile(t.text(253), suggested, t.text(255));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
+    exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t);
+    dialogs_.showInformation(t.text(257).arg(name, QDir::toNativeSeparators(file)));
+}
+
+void OpenConfigurationDialog::importArchive() {
+    const TextTable& t = state_.texts;
+    const QString file =
+        dialogs_.pickOpenFile(t.text(254), state_.workspace.programDir, t.text(255));
+    if (file.isEmpty()) return;
+    const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
+    if (name.isEmpty()) return;
+    importConfiguration(file, state_.workspace.projectsDir, name, t);
+    refill(name);
+}
+
+void OpenConfigurationDialog::compareSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const TextTable& t = state_.texts;
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    if (open.isEmpty()) {
+        dialogs_.showInformation(t.text(264));
+        return;
+    }
+    const ConfigurationDiff diff =
+        compareConfigurations(QDir(state_.workspace.projectsDir).filePath(name), state_.projectDir);
+    if (diff.isEmpty()) {
+        dialogs_.showInformation(t.text(263).arg(name, open));
+        return;
+    }
+    ConfigurationCompareDialog view(diff, name, open, t, this);
+    runModal(view);
 }

@@ -5,12 +5,12 @@
 #include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
+#include "params/param_rows.h"
 #include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
-#include "ui/param_rows.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 

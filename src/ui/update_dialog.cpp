@@ -3,6 +3,8 @@
 #include "common/ipv4.h"
 #include "device/icmp_echo.h"
 #include "device/update_road.h"
+#include "device/update_script.h"
+#include "report/handover_report.h"
 #include "ui/error_handler.h"
 #include "ui/program_runner.h"
 #include "ui/ui_style.h"
@@ -13,6 +15,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -147,6 +151,10 @@ void UpdateDialog::buildButtonPanel() {
     connect(Btn_Cancel, &QPushButton::clicked, this, &UpdateDialog::reject);
     connect(Btn_Update, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { Btn_UpdateClick(); }); });
+    Btn_Report = addButton(P_Button, "Btn_Report");
+    Btn_Report->setAutoDefault(false);
+    connect(Btn_Report, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { saveHandoverReport(); }); });
 }
 
 void UpdateDialog::layOutPanels() {
@@ -187,6 +195,8 @@ void UpdateDialog::Set_Lang() {
     Btn_Cancel->setToolTip(t.text(1034));
     Btn_Update->setText(t.text(1020));
     Btn_Update->setToolTip(t.text(1035));
+    Btn_Report->setText(t.text(1070));
+    Btn_Report->setToolTip(t.text(1071));
 
     // The buttons sit at the right edge, each as wide as its caption needs; the status of
     // the reachability test takes the room left of them.
@@ -196,7 +206,10 @@ void UpdateDialog::Set_Lang() {
     const int cancelLeft = updateLeft - 8 - cancelWidth;
     Btn_Update->setGeometry(updateLeft, ButtonTop, updateWidth, PushButtonHeight);
     Btn_Cancel->setGeometry(cancelLeft, ButtonTop, cancelWidth, PushButtonHeight);
-    L_Status->setGeometry(Margin, 1, qMax(0, cancelLeft - 8 - Margin), PushButtonHeight + 10);
+    const int reportWidth = Btn_Report->sizeHint().width() + 16;
+    const int reportLeft = cancelLeft - 8 - reportWidth;
+    Btn_Report->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
+    L_Status->setGeometry(Margin, 1, qMax(0, reportLeft - 8 - Margin), PushButtonHeight + 10);
 }
 
 void UpdateDialog::showEvent(QShowEvent* event) {
@@ -327,4 +340,18 @@ void UpdateDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void UpdateDialog::saveHandoverReport() {
+    if (!state_.hasOpenProject()) return;
+    const TextTable& t = state_.texts;
+    const QString name = QFileInfo(state_.projectDir).fileName();
+    QString file = dialogs_.pickSaveFile(
+        t.text(1072), QDir(state_.workspace.programDir).filePath(name + QStringLiteral(".pdf")),
+        t.text(1094));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
+    writeHandoverReport(state_.projectDir, file, t);
+    dialogs_.showInformation(t.text(1095).arg(QDir::toNativeSeparators(file)));
 }

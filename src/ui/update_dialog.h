@@ -54,6 +54,8 @@ public:
     void FormShow();
     bool Send_Ping();
     void Btn_UpdateClick();
+    // Saves the hand-over report of the open configuration as a PDF the user picks.
+    void saveHandoverReport();
     // The four edit texts joined by ".", exactly as typed.
     QString addressText() const;
     // While the test or the updater runs, the update button, Cancel and the close box rest.
@@ -74,6 +76,7 @@ public:
     QCheckBox* CB_Update_Option_Read_Back = nullptr;
     QPushButton* Btn_Cancel = nullptr;
     QPushButton* Btn_Update = nullptr;
+    QPushButton* Btn_Report = nullptr;
     QLabel* L_Status = nullptr;
 
 protected:

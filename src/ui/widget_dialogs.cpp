@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -83,4 +84,11 @@ QString qtFileFilter(const QString& filter) {
             filters.append(QStringLiteral("%1 (%2)").arg(description, patterns));
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+QString WidgetDialogs::askText(const QString& label, const QString& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), QStringLiteral("Input"), label,
+                                               QLineEdit::Normal, initial, &ok);
+    return ok ? text : QString();
 }

@@ -15,6 +15,7 @@ public:
                          const QString& filter) override;
     QString pickSaveFile(const QString& title, const QString& startDir,
                          const QString& filter) override;
+    QString askText(const QString& label, const QString& initial) override;
 };
 
 // Turns a filter written as "Description|pattern;pattern|Description|pattern" into Qt's

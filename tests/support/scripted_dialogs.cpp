@@ -32,6 +32,11 @@ QString ScriptedDialogs::pickSaveFile(const QString&, const QString& startDir,
     return nextFile();
 }
 
+QString ScriptedDialogs::askText(const QString& label, const QString& initial) {
+    shown.append({Kind::Text, label, initial});
+    return typedTexts.isEmpty() ? QString() : typedTexts.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList result;
     for (const Shown& s : shown)

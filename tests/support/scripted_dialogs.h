@@ -9,16 +9,17 @@
 // answer No, unscripted pickers answer "cancelled".
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Error, Warning, Information, YesNo, YesNoCancel, OpenFile, SaveFile };
+    enum class Kind { Error, Warning, Information, YesNo, YesNoCancel, OpenFile, SaveFile, Text };
     struct Shown {
         Kind kind;
-        QString text; // the message, or the picker's start directory
-        QString filter;
+        QString text;   // the message, or the picker's start directory
+        QString filter; // the picker's filter, or the starting text of askText
     };
 
     QList<Shown> shown;
     QList<Answer> answers;   // consumed by askYesNo / askYesNoCancel, front first
     QStringList pickedFiles; // consumed by the pickers, front first
+    QStringList typedTexts;  // consumed by askText, front first
 
     void showError(const QString& text) override;
     void showWarning(const QString& text) override;
@@ -29,6 +30,7 @@ public:
                          const QString& filter) override;
     QString pickSaveFile(const QString& title, const QString& startDir,
                          const QString& filter) override;
+    QString askText(const QString& label, const QString& initial) override;
 
     // The texts shown so far, of any kind, in order.
     QStringList texts() const;

@@ -1,4 +1,4 @@
-#include "ui/param_rows.h"
+#include "params/param_rows.h"
 
 #include "params/comm_params_schema.h"
 #include "params/param_names.h"

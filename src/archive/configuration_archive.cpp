@@ -1,0 +1,219 @@
+#include "archive/configuration_archive.h"
+
+#include "archive/archive_manifest.h"
+#include "archive/zip_handle.h"
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "common/file_names.h"
+#include "manage/configuration_management.h"
+#include "texts/text_table.h"
+#include "workspace/identity.h"
+#include "workspace/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int TextNotAnArchive = 1156;  // "%1" the reason
+constexpr int TextLeavesFolder = 1157;  // "%1" the entry
+constexpr int TextLinkOrSpecial = 1158; // "%1" the entry
+constexpr int TextTwice = 1159;         // "%1" the entry
+constexpr int TextTooLarge = 1160;      // "%1" the entry
+constexpr int TextTooCompressed = 1161; // "%1" the entry
+constexpr int TextWrongChecksum = 1162; // "%1" the entry
+constexpr int TextForeignEntry = 1163;  // "%1" the entry
+constexpr int TextNoManifest = 1164;
+constexpr int TextUnreadableEntry = 1165; // "%1" the entry
+constexpr int TextTooManyEntries = 1166;
+constexpr int TextMissingEntry = 1167; // "%1" the entry
+constexpr int TextNotImported = 1168;  // "%1" the folder, "%2" the reason
+constexpr int TextHoldsLink = 1155;    // "%1" the configuration, "%2" the entry
+
+const QString CertificatesFolder = QStringLiteral("Certificates");
+
+// The project files that travel in an archive, in the order they are written.
+const QStringList ProjectFileNames = {QStringLiteral("ParGen.xml"),
+                                      QStringLiteral("MQTT_Set_Topic.xml")};
+
+// A temporary folder is private to its owner; a configuration is not.
+constexpr QFileDevice::Permissions FolderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// A regular file, not a link; a missing one is left out, anything else refused.
+bool takeFile(const QString& configurationDir, const QString& relative, const TextTable& texts) {
+    const QFileInfo info(QDir(configurationDir).filePath(relative));
+    if (!info.exists() && !info.isSymLink()) return false;
+    if (info.isSymLink() || !info.isFile())
+        throw AppError(texts.text(TextHoldsLink).arg(shown(configurationDir), relative));
+    return true;
+}
+
+QList<ArchiveFile> filesOf(const QString& dir, const TextTable& texts) {
+    QList<ArchiveFile> files;
+    for (const QString& name : ProjectFileNames)
+        if (takeFile(dir, name, texts))
+            files.append({name, readWholeFile(QDir(dir).filePath(name))});
+    const QFileInfo certificates(QDir(dir).filePath(CertificatesFolder));
+    if (certificates.isSymLink())
+        throw AppError(texts.text(TextHoldsLink).arg(shown(dir), CertificatesFolder));
+    if (!certificates.isDir()) return files;
+    files.append({CertificatesFolder + QLatin1Char('/'), {}});
+    const QStringList names =
+        QDir(certificates.filePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    for (const QString& name : names) {
+        const QString relative = CertificatesFolder + QLatin1Char('/') + name;
+        takeFile(dir, relative, texts);
+        files.append({relative, readWholeFile(QDir(dir).filePath(relative))});
+    }
+    return files;
+}
+
+// Whether a name would reach outside the folder it is unpacked in, on any platform.
+bool leavesFolder(const QString& name) {
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
+        (name.size() >= 2 && name.at(1) == QLatin1Char(':')))
+        return true;
+    const QStringList parts =
+        QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return parts.contains(QStringLiteral(".."));
+}
+
+enum class EntryKind { ProjectFile, Manifest, CertificatesFolder, Certificate, Foreign };
+
+EntryKind kindOf(const QString& name) {
+    if (ProjectFileNames.contains(name)) return EntryKind::ProjectFile;
+    if (name == ArchiveManifest::FileName) return EntryKind::Manifest;
+    if (name == CertificatesFolder + QLatin1Char('/')) return EntryKind::CertificatesFolder;
+    const QString prefix = CertificatesFolder + QLatin1Char('/');
+    if (name.startsWith(prefix) && isBareFileName(name.mid(prefix.size())) &&
+        !name.contains(QLatin1Char(':')))
+        return EntryKind::Certificate;
+    return EntryKind::Foreign;
+}
+
+} // namespace
+
+QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts) {
+    if (!QFileInfo(dir).isDir() || QFileInfo(dir).isSymLink())
+        throw AppError(texts.text(1150).arg(shown(dir)));
+    const QList<ArchiveFile> files = filesOf(dir, texts);
+    ArchiveManifest manifest;
+    manifest.programVersion = Identity::ProgramVersion;
+    ZipWriter zip;
+    for (const ArchiveFile& file : files) {
+        if (file.name.endsWith(QLatin1Char('/'))) {
+            zip.addFolder(file.name);
+            continue;
+        }
+        zip.addFile(file.name, file.bytes);
+        manifest.entries.append({file.name, sha256Of(file.bytes)});
+    }
+    zip.addFile(ArchiveManifest::FileName, manifest.toBytes());
+    return zip.finish();
+}
+
+void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts) {
+    writeFileAtomically(archivePath, makeConfigurationArchive(dir, texts));
+}
+
+QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const TextTable& texts) {
+    QString reason;
+    ZipReader zip(zipBytes, reason);
+    if (!zip.duplicateName().isEmpty())
+        throw AppError(texts.text(TextTwice).arg(zip.duplicateName()));
+    if (!zip.isOpen()) throw AppError(texts.text(TextNotAnArchive).arg(reason));
+    // libzip reads an empty file as an archive without entries; ours always hold one.
+    if (zip.count() == 0)
+        throw AppError(texts.text(TextNotAnArchive).arg(QStringLiteral("0 entries")));
+    if (zip.count() > ArchiveLimits::MaxEntries) throw AppError(texts.text(TextTooManyEntries));
+
+    QList<ArchiveFile> files;
+    QByteArray manifestBytes;
+    QSet<QString> seen;
+    qint64 total = 0;
+    for (qint64 i = 0; i < zip.count(); ++i) {
+        const ZipEntry entry = zip.entry(i);
+        const QString& name = entry.name;
+        if (leavesFolder(name)) throw AppError(texts.text(TextLeavesFolder).arg(name));
+        if (!entry.regularOrFolder) throw AppError(texts.text(TextLinkOrSpecial).arg(name));
+        // Letter case counts as the same name: Windows would unpack both into one file.
+        if (seen.contains(name.toLower())) throw AppError(texts.text(TextTwice).arg(name));
+        seen.insert(name.toLower());
+        const EntryKind kind = kindOf(name);
+        if (kind == EntryKind::Foreign) throw AppError(texts.text(TextForeignEntry).arg(name));
+        if (kind == EntryKind::CertificatesFolder) {
+            files.append({name, {}});
+            continue;
+        }
+        if (!entry.readable) throw AppError(texts.text(TextUnreadableEntry).arg(name));
+        if (entry.size > ArchiveLimits::MaxEntryBytes ||
+            total + entry.size > ArchiveLimits::MaxTotalBytes)
+            throw AppError(texts.text(TextTooLarge).arg(name));
+        if (entry.size > ArchiveLimits::RatioCheckFromBytes &&
+            entry.size > ArchiveLimits::MaxRatio * qMax<qint64>(entry.compressedSize, 1))
+            throw AppError(texts.text(TextTooCompressed).arg(name));
+        // The stated size is not trusted: reading stops one byte beyond it.
+        std::optional<QByteArray> bytes = zip.read(i, entry.size);
+        if (!bytes) throw AppError(texts.text(TextUnreadableEntry).arg(name));
+        total += bytes->size();
+        if (kind == EntryKind::Manifest)
+            manifestBytes = *bytes;
+        else
+            files.append({name, *bytes});
+    }
+
+    const std::optional<ArchiveManifest> manifest = ArchiveManifest::parse(manifestBytes);
+    if (!manifest) throw AppError(texts.text(TextNoManifest));
+    QSet<QString> listed;
+    for (const ArchiveManifest::Entry& e : manifest->entries)
+        listed.insert(e.name);
+    for (const ArchiveFile& file : files) {
+        if (file.name.endsWith(QLatin1Char('/'))) continue;
+        const auto it = std::find_if(manifest->entries.cbegin(), manifest->entries.cend(),
+                                     [&](const auto& e) { return e.name == file.name; });
+        if (it == manifest->entries.cend() || it->sha256 != sha256Of(file.bytes))
+            throw AppError(texts.text(TextWrongChecksum).arg(file.name));
+        listed.remove(file.name);
+    }
+    if (!listed.isEmpty()) throw AppError(texts.text(TextMissingEntry).arg(*listed.cbegin()));
+    return files;
+}
+
+QString importConfiguration(const QString& archivePath, const QString& parentDir,
+                            const QString& name, const TextTable& texts) {
+    checkNewConfigurationName(parentDir, name, texts);
+    const QList<ArchiveFile> files =
+        readConfigurationArchive(readWholeFile(archivePath, ArchiveLimits::MaxTotalBytes), texts);
+
+    const QString target = QDir(parentDir).filePath(name);
+    // Hidden and beside the target: the open dialog never lists a half import, and the
+    // final rename stays on one file system.
+    QTemporaryDir staging(QDir(parentDir).filePath(QStringLiteral(".import-XXXXXX")));
+    if (!staging.isValid())
+        throw AppError(texts.text(TextNotImported).arg(shown(target), staging.errorString()));
+    QFile::setPermissions(staging.path(), FolderPermissions);
+    const QDir into(staging.path());
+    if (!into.mkpath(ProjectFiles::of(staging.path()).binDir))
+        throw AppError(texts.text(TextNotImported).arg(shown(target), shown(staging.path())));
+    for (const ArchiveFile& file : files) {
+        into.mkpath(QFileInfo(into.filePath(file.name)).path());
+        if (!file.name.endsWith(QLatin1Char('/')))
+            writeFileAtomically(into.filePath(file.name), file.bytes);
+    }
+    checkNewConfigurationName(parentDir, name, texts); // taken while we unpacked?
+    if (!QDir().rename(staging.path(), target))
+        throw AppError(texts.text(TextNotImported).arg(shown(target), shown(parentDir)));
+    staging.setAutoRemove(false);
+    return target;
+}

@@ -1,0 +1,43 @@
+#include "archive/configuration_archive.h"
+#include "cli/command.h"
+#include "texts/text_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+int runImport(const QStringList& args);
+
+const CommandRegistration registration{{
+    QStringLiteral("import"),
+    QStringLiteral("import FILE.zip DIR"),
+    QStringLiteral("Makes the new configuration DIR from an archive written by export. Every\n"
+                   "entry and checksum is checked before anything is written; a refused archive\n"
+                   "creates nothing. DIR's last name obeys the rules of New Configuration."),
+    runImport,
+}};
+
+const CliCommand& self() {
+    for (const CliCommand& c : registeredCommands())
+        if (c.name == QLatin1String("import")) return c;
+    Q_UNREACHABLE();
+}
+
+int runImport(const QStringList& args) {
+    if (args.size() != 2)
+        return usageError(
+            self(), QStringLiteral("an archive file and a new configuration directory are needed"));
+    TextTable texts;
+    texts.loadDefaults();
+    QString target = args.at(1);
+    while (target.size() > 1 &&
+           (target.endsWith(QLatin1Char('/')) || target.endsWith(QLatin1Char('\\'))))
+        target.chop(1);
+    const QFileInfo info(target);
+    printOut(QDir::toNativeSeparators(
+        importConfiguration(args.at(0), info.path(), info.fileName(), texts)));
+    return ExitOk;
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "ui/configuration_compare_dialog.h"
+
+#include "compare/configuration_diff.h"
+#include "texts/text_table.h"
+#include "ui/ui_style.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+enum CompareText {
+    TextTitle = 260,
+    TextDifference = 261,
+    TextDiffers = 262,
+    TextAdded = 265,
+    TextRemoved = 266,
+    TextClose = 267,
+};
+
+struct Line {
+    QString what;
+    QString left;
+    QString right;
+};
+
+QList<Line> linesOf(const ConfigurationDiff& diff, const TextTable& texts) {
+    QList<Line> lines;
+    for (const ParamDifference& p : diff.params) {
+        if (p.secret)
+            lines.append({p.name, texts.text(TextDiffers), texts.text(TextDiffers)});
+        else
+            lines.append({p.name, p.left, p.right});
+    }
+    for (const RuleDifference& r : diff.rules) {
+        const QString where = QStringLiteral("%1 %2").arg(r.table).arg(r.row);
+        switch (r.change) {
+        case RuleDifference::Change::Added:
+            lines.append({where + QLatin1Char(' ') + texts.text(TextAdded), {}, r.right});
+            break;
+        case RuleDifference::Change::Removed:
+            lines.append({where + QLatin1Char(' ') + texts.text(TextRemoved), r.left, {}});
+            break;
+        case RuleDifference::Change::Changed:
+            lines.append({where + QLatin1Char(' ') + r.field, r.left, r.right});
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& diff,
+                                                       const QString& leftName,
+                                                       const QString& rightName,
+                                                       const TextTable& texts, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("ConfigurationCompareDialog"));
+    applyBaseFont(this);
+    setWindowTitle(texts.text(TextTitle));
+    resize(720, 460);
+
+    const QList<Line> lines = linesOf(diff, texts);
+    Grid = new QTableWidget(int(lines.size()), 3, this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setHorizontalHeaderLabels({texts.text(TextDifference), leftName, rightName});
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->verticalHeader()->hide();
+    Grid->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < lines.size(); ++row) {
+        const Line& line = lines.at(row);
+        const QStringList cells{line.what, line.left, line.right};
+        for (int column = 0; column < 3; ++column) {
+            auto* item = new QTableWidgetItem(cells.at(column));
+            item->setToolTip(cells.at(column));
+            Grid->setItem(row, column, item);
+        }
+    }
+    Grid->setColumnWidth(0, 240);
+    Grid->setColumnWidth(1, 220);
+
+    auto* close = new QPushButton(texts.text(TextClose), this);
+    close->setObjectName(QStringLiteral("Btn_Close"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Grid, 1);
+    layout->addLayout(buttons);
+}

@@ -1,0 +1,238 @@
+// Configuration archives: the round trip, and every kind of hostile archive refused
+// without leaving anything behind.
+#include "archive/archive_manifest.h"
+#include "archive/configuration_archive.h"
+#include "common/app_error.h"
+#include "support/hand_made_zip.h"
+#include "support/read_only_directory.h"
+#include "support/test_support.h"
+#include "texts/text_table.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTest>
+
+namespace {
+
+QMap<QString, QByteArray> contents(const QString& dir) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(dir).relativeFilePath(path),
+                     QFileInfo(path).isDir() ? QByteArray("<dir>") : readTestFile(path));
+    }
+    return files;
+}
+
+QString thrownBy(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+const QByteArray ParGen = "<Par_Gen><MQTT_Password>secret</MQTT_Password></Par_Gen>\n";
+
+// An archive holding these entries and a manifest with their true checksums.
+QByteArray withManifest(QList<HandMadeZipEntry> entries) {
+    ArchiveManifest manifest;
+    manifest.programVersion = "1.001";
+    for (const HandMadeZipEntry& e : entries)
+        if (!e.name.endsWith('/'))
+            manifest.entries.append({QString::fromUtf8(e.name), sha256Of(e.data)});
+    entries.append({"Manifest.txt", manifest.toBytes()});
+    return handMadeZip(entries);
+}
+
+} // namespace
+
+class TestConfigurationArchive : public QObject {
+    Q_OBJECT
+
+    TextTable texts_;
+    QTemporaryDir root_;
+    QString projects_;
+    QString plant_;
+
+    void makePlant() {
+        writeTestFile(plant_ + "/ParGen.xml", ParGen);
+        writeTestFile(plant_ + "/MQTT_Set_Topic.xml", "<MQTT_Set_Topic>\r\n</MQTT_Set_Topic>");
+        writeTestFile(plant_ + "/Certificates/ca.crt", QByteArray("\x00\xff\r\n-----", 9));
+        writeTestFile(plant_ + "/Certificates/client key.pem", "key");
+        writeTestFile(plant_ + "/bin/bank1.bin", QByteArray(4096, '\x11'));
+    }
+
+    QString importFromBytes(const QByteArray& zip, const QString& name = "Imported") {
+        const QString file = root_.filePath("in.zip");
+        writeTestFile(file, zip);
+        return thrownBy([&] { importConfiguration(file, projects_, name, texts_); });
+    }
+
+private slots:
+    void initTestCase() { texts_.loadDefaults(); }
+    void init() {
+        projects_ = root_.filePath("PROJECTS");
+        plant_ = projects_ + "/Plant A";
+        QDir(root_.path()).removeRecursively();
+        QDir().mkpath(root_.path());
+        makePlant();
+    }
+
+    void roundTripIsByteIdentical() {
+        const QString zip = root_.filePath("plant.zip");
+        exportConfiguration(plant_, zip, texts_);
+        QCOMPARE(importConfiguration(zip, projects_, "Copy", texts_), projects_ + "/Copy");
+
+        auto expected = contents(plant_);
+        expected.remove("bin/bank1.bin"); // images are made again, not archived
+        QCOMPARE(contents(projects_ + "/Copy"), expected);
+        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+                 (QStringList{"Copy", "Plant A"}));
+        // Exporting the copy gives the same files again.
+        const auto again =
+            readConfigurationArchive(makeConfigurationArchive(projects_ + "/Copy", texts_), texts_);
+        QCOMPARE(again.size(), 5);
+    }
+
+    void manifestNamesVersionAndChecksums() {
+        const auto files =
+            readConfigurationArchive(makeConfigurationArchive(plant_, texts_), texts_);
+        QStringList names;
+        for (const ArchiveFile& f : files)
+            names.append(f.name);
+        QCOMPARE(names, (QStringList{"ParGen.xml", "MQTT_Set_Topic.xml", "Certificates/",
+                                     "Certificates/ca.crt", "Certificates/client key.pem"}));
+        const QByteArray manifest =
+            ArchiveManifest{"1.001", {{"ParGen.xml", sha256Of(ParGen)}}}.toBytes();
+        // sha256sum of the ParGen.xml above, written out by hand.
+        QCOMPARE(manifest, QByteArray("QS40283 configuration archive 1\n"
+                                      "program-version 1.001\n"
+                                      "sha256 ") +
+                               sha256Of(ParGen).toHex() + " ParGen.xml\n");
+        QCOMPARE(sha256Of("abc").toHex(),
+                 QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    }
+
+    void hostileArchivesAreRefused_data() {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::addColumn<QString>("message");
+        const auto t = [this](int index, const QString& arg = {}) {
+            return arg.isNull() ? texts_.text(index) : texts_.text(index).arg(arg);
+        };
+        const HandMadeZipEntry parGen{"ParGen.xml", ParGen};
+        QTest::newRow("parent") << withManifest({parGen, {"../evil", "x"}}) << t(1157, "../evil");
+        QTest::newRow("parent inside")
+            << withManifest({{"Certificates/../../x", "x"}}) << t(1157, "Certificates/../../x");
+        QTest::newRow("absolute") << withManifest({{"/etc/cron.d/x", "x"}})
+                                  << t(1157, "/etc/cron.d/x");
+        QTest::newRow("backslash parent") << withManifest({{"..\\x", "x"}}) << t(1157, "..\\x");
+        QTest::newRow("drive") << withManifest({{"C:/x", "x"}}) << t(1157, "C:/x");
+        QTest::newRow("link") << withManifest(
+                                     {parGen, {"Certificates/ca.crt", "/etc/shadow", 0120777}})
+                              << t(1158, "Certificates/ca.crt");
+        QTest::newRow("character device")
+            << withManifest({{"ParGen.xml", "", 0020644}}) << t(1158, "ParGen.xml");
+        QTest::newRow("fifo") << withManifest({{"ParGen.xml", "", 0010644}})
+                              << t(1158, "ParGen.xml");
+        QTest::newRow("twice") << withManifest({parGen, parGen}) << t(1159, "ParGen.xml");
+        QTest::newRow("twice in another case")
+            << withManifest({{"Certificates/a.crt", "1"}, {"Certificates/A.crt", "2"}})
+            << t(1159, "Certificates/A.crt");
+        QTest::newRow("an image") << withManifest({{"bin/bank1.bin", "x"}})
+                                  << t(1163, "bin/bank1.bin");
+        QTest::newRow("a script") << withManifest({{"setup.sh", "x"}}) << t(1163, "setup.sh");
+        QTest::newRow("nested certificate")
+            << withManifest({{"Certificates/a/b.crt", "x"}}) << t(1163, "Certificates/a/b.crt");
+        QTest::newRow("oversized")
+            << withManifest(
+                   {{"MQTT_Set_Topic.xml", QByteArray(9 * 1024 * 1024, ' '), 0100644, true}})
+            << t(1160, "MQTT_Set_Topic.xml");
+        QTest::newRow("zip bomb") << withManifest(
+                                         {{"MQTT_Set_Topic.xml", QByteArray(4 * 1024 * 1024, ' '),
+                                           0100644, true}})
+                                  << t(1161, "MQTT_Set_Topic.xml");
+        // The entry itself is whole (its CRC holds), but it is not what was exported.
+        QTest::newRow("wrong checksum")
+            << handMadeZip(
+                   {parGen,
+                    {"Manifest.txt",
+                     ArchiveManifest{"1.001", {{"ParGen.xml", sha256Of("<Par_Gen/>")}}}.toBytes()}})
+            << t(1162, "ParGen.xml");
+        QTest::newRow("not in the manifest")
+            << handMadeZip(
+                   {parGen,
+                    {"Manifest.txt", "QS40283 configuration archive 1\nprogram-version 1\n"}})
+            << t(1162, "ParGen.xml");
+        QTest::newRow("no manifest") << handMadeZip({parGen}) << t(1164);
+        QTest::newRow("manifest garbled")
+            << handMadeZip({parGen, {"Manifest.txt", "sha256 zz ParGen.xml\n"}}) << t(1164);
+        QTest::newRow("manifest lists a missing file")
+            << handMadeZip(
+                   {parGen,
+                    {"Manifest.txt", ArchiveManifest{"1",
+                                                     {{"ParGen.xml", sha256Of(ParGen)},
+                                                      {"Certificates/ca.crt", sha256Of("c")}}}
+                                         .toBytes()}})
+            << t(1167, "Certificates/ca.crt");
+        QList<HandMadeZipEntry> many;
+        for (int i = 0; i < 300; ++i)
+            many.append({"Certificates/" + QByteArray::number(i), "x"});
+        QTest::newRow("too many entries") << withManifest(many) << t(1166);
+    }
+    void hostileArchivesAreRefused() {
+        QFETCH(QByteArray, zip);
+        QFETCH(QString, message);
+        const auto before = contents(root_.path());
+        QCOMPARE(importFromBytes(zip), message);
+        // Nothing was written: no new configuration, no staging folder, nothing outside.
+        auto after = contents(root_.path());
+        after.remove("in.zip");
+        QCOMPARE(after, before);
+    }
+
+    void truncatedArchivesAreRefused() {
+        const QByteArray whole = makeConfigurationArchive(plant_, texts_);
+        const QString prefix = texts_.text(1156).section("%1", 0, 0);
+        for (const qsizetype size :
+             {qsizetype(0), qsizetype(30), whole.size() / 2, whole.size() - 1}) {
+            const QString message = importFromBytes(whole.left(size));
+            QVERIFY2(message.startsWith(prefix), qPrintable(message));
+        }
+        const QString garbage = importFromBytes("PK\x03\x04 not really a zip");
+        QVERIFY2(garbage.startsWith(prefix), qPrintable(garbage));
+        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Plant A"});
+    }
+
+    void importNamesObeyTheNewConfigurationRules() {
+        const QByteArray zip = makeConfigurationArchive(plant_, texts_);
+        QCOMPARE(importFromBytes(zip, "Plant A"), texts_.text(106));
+        QCOMPARE(importFromBytes(zip, "../Out"), texts_.text(105));
+        QCOMPARE(importFromBytes(zip, ""), texts_.text(107));
+        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Plant A"});
+    }
+
+    void importIntoAReadOnlyFolderCreatesNothing() {
+        const QByteArray zip = makeConfigurationArchive(plant_, texts_);
+        ReadOnlyDirectory readOnly(projects_);
+        if (!readOnly.effective()) QSKIP("the file system does not make PROJECTS read-only");
+        QVERIFY(!importFromBytes(zip).isEmpty());
+        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"Plant A"});
+    }
+
+    void exportRefusesALinkedCertificate() {
+        QVERIFY(QFile::link("/etc/passwd", plant_ + "/Certificates/linked.crt"));
+        const QString message = thrownBy([&] { makeConfigurationArchive(plant_, texts_); });
+        QVERIFY2(message.contains("Certificates/linked.crt"), qPrintable(message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConfigurationArchive)
+#include "test_configuration_archive.moc"

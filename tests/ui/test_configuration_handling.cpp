@@ -1,0 +1,265 @@
+// Duplicate, rename and delete from the open dialog, through the dialog seam.
+#include "gui_fixture.h"
+
+#include "ui/open_configuration_dialog.h"
+#include "ui/picture_button.h"
+#include "workspace/app_settings.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QStringList listed(const OpenConfigurationDialog& d) {
+    QStringList names;
+    for (int i = 0; i < d.ListBox1->count(); ++i)
+        names.append(d.ListBox1->item(i)->text());
+    names.sort();
+    return names;
+}
+
+// Selects `name` in the open dialog and clicks one of its buttons with the mouse.
+std::function<void(QDialog&)> clickOn(const QString& name,
+                                      QPushButton* OpenConfigurationDialog::*button,
+                                      QStringList* after = nullptr) {
+    return [=](QDialog& dialog) {
+        auto& d = static_cast<OpenConfigurationDialog&>(dialog);
+        const auto found = d.ListBox1->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        d.ListBox1->setCurrentItem(found.first());
+        QTest::mouseClick(d.*button, Qt::LeftButton);
+        if (after) *after = listed(d);
+    };
+}
+
+void makeConfigurations(const QString& programDir) {
+    for (const char* name : {"Plant A", "Other"}) {
+        writeTestFile(QDir(programDir).filePath(QString("PROJECTS/%1/ParGen.xml").arg(name)),
+                      "<Par_Gen/>");
+        writeTestFile(QDir(programDir).filePath(QString("PROJECTS/%1/bin/bank1.bin").arg(name)),
+                      "img");
+    }
+}
+
+} // namespace
+
+class TestConfigurationHandling : public QObject {
+    Q_OBJECT
+private slots:
+    void duplicateAsksANameAndSelectsTheCopy() {
+        GuiProgram p(makeConfigurations);
+        p.dialogs.typedTexts = {"Plant B"};
+        QString selected;
+        QStringList after;
+        p.script = [&](QDialog& dialog) {
+            clickOn("Plant A", &OpenConfigurationDialog::Btn_Duplicate, &after)(dialog);
+            selected =
+                static_cast<OpenConfigurationDialog&>(dialog).ListBox1->currentItem()->text();
+        };
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
+                 QString("Name of the copy of \"Plant A\""));
+        QCOMPARE(after, (QStringList{"Other", "Plant A", "Plant B"}));
+        QCOMPARE(selected, QString("Plant B"));
+        QCOMPARE(readTestFile(p.projects() + "/Plant B/ParGen.xml"), QByteArray("<Par_Gen/>"));
+        QVERIFY(!QFile::exists(p.projects() + "/Plant B/bin/bank1.bin"));
+        QVERIFY(!p.state.hasOpenProject()); // duplicating opens nothing
+    }
+
+    void refusedNamesShowTheNewConfigurationMessage_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("exists")
+            << "Other"
+            << "Error! Name project is not valid because directory already exists";
+        QTest::newRow("path") << "../x"
+                              << "Error! Name project is not valid";
+    }
+    void refusedNamesShowTheNewConfigurationMessage() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        for (auto button :
+             {&OpenConfigurationDialog::Btn_Duplicate, &OpenConfigurationDialog::Btn_Rename}) {
+            GuiProgram p(makeConfigurations);
+            p.dialogs.typedTexts = {typed};
+            QStringList after;
+            p.script = clickOn("Plant A", button, &after);
+            p.main().Btn_Open->click();
+            QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), message);
+            QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+        }
+    }
+
+    void theOpenConfigurationFollowsARename() {
+        GuiProgram p(makeConfigurations);
+        p.state.openProject("Plant A");
+        p.dialogs.typedTexts = {"Plant Z"};
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Rename); // then Cancel
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text), QString("New name of \"Plant A\""));
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant Z"));
+        QCOMPARE(p.state.projectFiles.parGen, QDir(p.projects()).filePath("Plant Z/ParGen.xml"));
+        QCOMPARE(ReadSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Plant Z"));
+        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Plant Z"));
+        QVERIFY(!QFileInfo::exists(p.projects() + "/Plant A"));
+    }
+
+    void renamingAnotherLeavesTheOpenOne() {
+        GuiProgram p(makeConfigurations);
+        p.state.openProject("Plant A");
+        p.dialogs.typedTexts = {"Renamed"};
+        p.script = clickOn("Other", &OpenConfigurationDialog::Btn_Rename);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
+        QVERIFY(QFileInfo::exists(p.projects() + "/Renamed/ParGen.xml"));
+    }
+
+    void deleteAsksNamingTheConfigurationAndRefusesTheOpenOne() {
+        GuiProgram p(makeConfigurations);
+        qputenv("HOME", p.path("home").toUtf8());
+        qputenv("XDG_DATA_HOME", p.path("home/.local/share").toUtf8());
+        QDir().mkpath(p.path("home"));
+        p.state.openProject("Plant A");
+
+        // The open one: refused without a question.
+        QStringList after;
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Delete, &after);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo), QString());
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error),
+                 QString("Error! The configuration \"Plant A\" is open and cannot be deleted"));
+        QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+
+        // Another, answered No, then Yes.
+        p.dialogs.clear();
+        p.dialogs.answers = {UserDialogs::Answer::No};
+        p.script = clickOn("Other", &OpenConfigurationDialog::Btn_Delete, &after);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo),
+                 QString("Delete the configuration \"Other\"? It is moved to the trash."));
+        QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+
+        p.dialogs.answers = {UserDialogs::Answer::Yes};
+        p.main().Btn_Open->click();
+        QCOMPARE(after, QStringList{"Plant A"});
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
+        QDirIterator trashed(p.path("home"), {"Other*"}, QDir::Dirs | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        QVERIFY(trashed.hasNext());
+    }
+
+    void exportThenImportThroughTheDialog() {
+        GuiProgram p(makeConfigurations);
+        p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Export);
+        p.main().Btn_Open->click();
+        QVERIFY(QFile::exists(p.path("handover.zip")));
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("The configuration \"Plant A\" was saved in \"%1\"")
+                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
+
+        // Exporting again asks before replacing the file; No keeps it.
+        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo),
+                 QString("File already exists! Do you want to overwrite the file?"));
+
+        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.typedTexts = {"Site copy"};
+        QStringList after;
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import, &after);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
+                 QString("Name of the imported configuration"));
+        QCOMPARE(p.dialogs.shown.last().filter, QString("handover")); // suggested name
+        QCOMPARE(after, (QStringList{"Other", "Plant A", "Site copy"}));
+        QCOMPARE(readTestFile(p.projects() + "/Site copy/ParGen.xml"), QByteArray("<Par_Gen/>"));
+    }
+
+    void aDamagedArchiveShowsWhyAndCreatesNothing() {
+        GuiProgram p(makeConfigurations);
+        writeTestFile(p.path("broken.zip"), "PK\x03\x04 broken");
+        p.dialogs.pickedFiles = {p.path("broken.zip")};
+        p.dialogs.typedTexts = {"Broken"};
+        QStringList after;
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import, &after);
+        p.main().Btn_Open->click();
+        QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error)
+                     .startsWith("Error! The file is not a complete configuration archive"),
+                 qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
+        QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+    }
+
+    void theUpdateDialogSavesTheHandOverReport() {
+        GuiProgram p(makeConfigurations);
+        p.state.openProject("Plant A");
+        p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
+        p.script = [](QDialog& dialog) {
+            if (auto* report = dialog.findChild<QPushButton*>("Btn_Report")) {
+                saveShot(dialog, "update_dialog_report");
+                QTest::mouseClick(report, Qt::LeftButton);
+            }
+        };
+        p.main().Btn_CreateBin->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
+        QVERIFY(readTestFile(p.path("handover.pdf")).startsWith("%PDF-"));
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("The hand-over report was saved in \"%1\"")
+                     .arg(QDir::toNativeSeparators(p.path("handover.pdf"))));
+    }
+
+    void compareShowsTheSelectedBesideTheOpenOne() {
+        GuiProgram p(makeConfigurations);
+        writeTestFile(p.projects() + "/Other/ParGen.xml",
+                      "<Par_Gen><MQTT_Server_URL>site</MQTT_Server_URL>"
+                      "<MQTT_Password>s3cret</MQTT_Password></Par_Gen>");
+        const auto compareOther = clickOn("Other", &OpenConfigurationDialog::Btn_Compare);
+
+        // Nothing open: nothing to compare with.
+        p.script = compareOther;
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("Open a configuration first to compare with it"));
+
+        p.state.openProject("Plant A");
+        QStringList shown;
+        bool readOnly = false;
+        p.script = [&](QDialog& dialog) {
+            static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) -> int {
+                auto* grid = view.findChild<QTableWidget*>("Grid");
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
+                                 grid->item(r, 2)->text());
+                readOnly = grid->editTriggers() == QAbstractItemView::NoEditTriggers;
+                view.show();
+                saveShot(view, "compare_view");
+                return int(QDialog::Accepted);
+            };
+            compareOther(dialog);
+        };
+        p.main().Btn_Open->click();
+        QVERIFY2(shown.contains("MQTT_Server_URL|site|"), qPrintable(shown.join('\n')));
+        QVERIFY(shown.contains("MQTT_Password|(differs)|(differs)"));
+        QVERIFY(readOnly);
+        QVERIFY(!shown.join(' ').contains("s3cret"));
+
+        // A configuration compared with itself is equal.
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Compare);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("The configurations \"Plant A\" and \"Plant A\" are equal"));
+    }
+
+    void shot() {
+        GuiProgram p(makeConfigurations);
+        p.script = [](QDialog& dialog) { saveShot(dialog, "open_configuration_manage"); };
+        p.main().Btn_Open->click();
+    }
+};
+
+QTEST_MAIN(TestConfigurationHandling)
+#include "test_configuration_handling.moc"

@@ -4,12 +4,14 @@
 #include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
+#include "topics/topic_checks.h"
 #include "ui/error_handler.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/param_rows.h"
 #include "ui/ui_style.h"
+#include "ui/unsaved_changes.h"
 #include "workspace/app_state.h"
 
 #include <QApplication>
@@ -32,6 +34,9 @@ constexpr int RowPitch = 28;
 constexpr int CaptionWidth = 160;
 constexpr int RowMargin = 8;
 constexpr int HeaderHeight = 62;
+// The question at OK when new byte counts make the rules of step 3 fail.
+constexpr int TextTopicsNoLongerFit = 550;
+constexpr int TextSaveAnyway = 551;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -449,6 +454,7 @@ void ParamEditor::Move_GroupBoxs() {
 void ParamEditor::Btn_OKClick() {
     const CommParams edited = values();
     if (!checkCommParams(edited, state_.texts, dialogs_)) return;
+    if (!topicsFitOrSaveAnyway(edited)) return;
     try {
         SaveCommParams(state_.projectFiles.parGen, edited);
     } catch (const AppError& error) {
@@ -458,6 +464,50 @@ void ParamEditor::Btn_OKClick() {
     }
     values_ = edited;
     accept();
+}
+
+void ParamEditor::reject() {
+    if (!hasUnsavedChanges()) return QDialog::reject();
+    switch (askAboutUnsavedChanges(dialogs_, state_.texts)) {
+    case UnsavedChoice::Save:
+        // OK's own checks and questions; the editor closes only when the file was saved.
+        runStep(dialogs_, [this] { Btn_OKClick(); });
+        return;
+    case UnsavedChoice::Discard:
+        QDialog::reject();
+        return;
+    case UnsavedChoice::KeepEditing:
+        return;
+    }
+}
+
+void ParamEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
+    const auto countsOf = [](const CommParams& params) {
+        return topicByteCountsOf(params.value(QStringLiteral("PROFINET_NB_IN")),
+                                 params.value(QStringLiteral("PROFINET_NB_OUT")));
+    };
+    const TopicByteCounts counts = countsOf(edited);
+    // The rules of step 3 were checked against the counts of that moment.
+    if (counts == countsOf(values_)) return true;
+    TopicTable rules;
+    try {
+        rules = LoadTopicTable(state_.projectFiles.mqttSetTopic);
+    } catch (const AppError&) {
+        return true; // step 3 reports a file it cannot read when it opens
+    }
+    const std::optional<QString> failure = topicCheckFailure(rules, counts, state_.texts);
+    if (!failure) return true;
+    const TextTable& t = state_.texts;
+    return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") + *failure +
+                             QStringLiteral("\n\n") + t.text(TextSaveAnyway));
 }
 
 void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {

@@ -17,6 +17,7 @@ class UserDialogs;
 class ParamCategoryPanel;
 class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -66,8 +67,15 @@ public:
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 
+    // True when the values on screen differ from those loaded or last saved.
+    bool hasUnsavedChanges() const { return values() != values_; }
+    // Cancel and the close box: with unsaved changes, asks Save / Discard / Keep editing.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape never closes the editor: a slip of the finger must not lose the edits.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct RowWidgets {
@@ -89,6 +97,8 @@ private:
     void layOutOnChange();
 
     void Btn_OKClick();
+    // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
+    bool topicsFitOrSaveAnyway(const CommParams& edited);
     void pickCertificate(CertificateField pressed, QLineEdit* target);
     bool pointKey(QLineEdit* byteField);
     void scrollByWheel(const QWheelEvent* event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/text_grid.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_table.h"
@@ -14,6 +15,7 @@ class TopicTemplateDialog;
 class TopicGridModel;
 class TopicGridView;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -42,6 +44,10 @@ public:
     void Set_Lang();
 
     void Btn_OKClick();
+    // True when a cell or the option differs from what was loaded.
+    bool hasUnsavedChanges() const;
+    // Cancel and the close box: with unsaved changes, asks Save / Discard / Keep editing.
+    void reject() override;
     void Btn_DeleteRowClick();
     void Btn_InsertRowClick();
     void Btn_CopyRowClick();
@@ -49,7 +55,7 @@ public:
     // Opens the template dialog for one cell; OK stores its text in the cell.
     void Show_Form_Topic(TopicGridView* table, int gridRow, int column);
 
-    // The rules of both tables, each up to its first blank topic, and the option.
+    // The rules of both tables (their filled rows, blank rows skipped) and the option.
     TopicTable topicTable() const;
     TopicGridView* activeTable() const;
     TopicGridView* table(TopicList list) const;
@@ -71,10 +77,16 @@ public:
     QPushButton* Btn_Paste_Row = nullptr;
     QCheckBox* CB_Allow_CR_LF = nullptr;
 
+protected:
+    // Escape ends a cell edit in the table; it never closes the editor.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildControls();
     TopicGridView* addTable(TopicList list);
     void warnAboutLostRules(const TopicTable& loaded);
+    // Brings the user to the cell of a failed check: its tab, row and column.
+    void showFailedCell(const TopicFailure& failure);
     void applyTableTitles(TopicList list);
     bool publishTabActive() const;
     // Runs a handler inside the general error handler.
@@ -83,6 +95,10 @@ private:
     AppState& state_;
     UserDialogs& dialogs_;
     TopicTemplateDialog& template_;
+    // The tables and the option as loaded, to tell whether anything changed.
+    TextGrid loadedPublish_;
+    TextGrid loadedSubscribe_;
+    bool loadedAllowCrLf_ = false;
 };
 
 // The texts of the warning about a list longer than the tables: "Warning! The list ",

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -72,7 +74,7 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     platformEcho_->setWaitCallback(pumpEvents);
-    startUpdater = [](const QString& program) { Start_Program(program, QString(), false); };
+    startUpdater = [](const QString& program) { return Start_Program(program, QString(), false); };
 
     // Created in the tab order: title, address, options, buttons.
     buildTitlePanel();
@@ -290,6 +292,7 @@ void UpdateDialog::Btn_UpdateClick() {
     const QString address = addressText();
     const int option = CB_Update_Options->currentIndex();
     const bool readBack = CB_Update_Option_Read_Back->isChecked();
+    if (!filesNeededArePresent(option)) return;
     bool reachable = false;
     {
         showTesting(true);
@@ -312,8 +315,38 @@ void UpdateDialog::Btn_UpdateClick() {
     // A script that cannot be written ends the click here: the updater is not started.
     Compile_XML_Parameter_New_Boot(address, state_.updateOption, state_.readBack, state_.workspace,
                                    state_.projectDir);
-    if (startUpdater) startUpdater(state_.workspace.updaterProgram());
+    if (startUpdater) showUpdaterOutcome(startUpdater(state_.workspace.updaterProgram()));
     // The dialog stays open, so the user can run the update again or close it.
+}
+
+bool UpdateDialog::filesNeededArePresent(int option) {
+    const TextTable& t = state_.texts;
+    const QString firmware = state_.workspace.firmwareFile();
+    if (option != int(UpdateOption::Configuration) && !QFileInfo(firmware).isFile()) {
+        dialogs_.showError(t.text(TextFirmwareMissing) + QDir::toNativeSeparators(firmware));
+        return false;
+    }
+    const QString updater = state_.workspace.updaterProgram();
+    if (!QFileInfo(updater).isFile()) {
+        dialogs_.showError(t.text(TextUpdaterMissing) + QDir::toNativeSeparators(updater));
+        return false;
+    }
+    return true;
+}
+
+void UpdateDialog::showUpdaterOutcome(const StartProgramResult& ran) {
+    const TextTable& t = state_.texts;
+    if (!ran.started) {
+        dialogs_.showError(t.text(TextUpdaterNotStarted) +
+                           QDir::toNativeSeparators(state_.workspace.updaterProgram()));
+        return;
+    }
+    if (!ran.finished)
+        L_Status->setText(t.text(TextUpdaterStillRuns));
+    else if (ran.crashed)
+        L_Status->setText(t.text(TextUpdaterCrashed));
+    else
+        L_Status->setText(t.text(TextUpdaterEnded) + QString::number(ran.exitCode));
 }
 
 void UpdateDialog::reject() {

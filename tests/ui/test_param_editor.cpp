@@ -29,6 +29,17 @@ namespace {
 
 using Kind = ScriptedDialogs::Kind;
 
+// The defaults with the one value they lack to pass the checks.
+CommParams passingValues() {
+    CommParams values;
+    values.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("3600"));
+    return values;
+}
+
+const QString UnsavedQuestion =
+    QStringLiteral("Some changes are not saved yet. Save them? Yes: save and close. No: discard "
+                   "the changes and close. Cancel: keep editing.");
+
 // A program directory with one open configuration "Plant" and the editor created as at
 // program start.
 struct Editor {
@@ -151,6 +162,10 @@ private slots:
     void failedCheckKeepsEverything();
     void failedSaveKeepsTheDialogOpen();
     void cancelDiscardsEdits();
+    void escapeNeverClosesTheEditor();
+    void cancelAsksOnlyAfterChanges_data();
+    void cancelAsksOnlyAfterChanges();
+    void okAsksWhenNewByteCountsBreakTheTopics();
     void damagedFileDoesNotOpen();
     void missingFileOpensWithDefaults();
 
@@ -506,6 +521,7 @@ void TestParamEditor::cancelDiscardsEdits() {
             e.dialog->close();
         else
             e.dialog->Btn_Cancel->click();
+        // Discard, when asked.
         QVERIFY(!e.dialog->isVisible());
         QCOMPARE(e.dialog->result(), int(QDialog::Rejected));
         QCOMPARE(readTestFile(e.parGen()), before);
@@ -519,7 +535,103 @@ void TestParamEditor::cancelDiscardsEdits() {
         QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
         e.dialog->reject();
     }
-    QCOMPARE(e.dialogs.texts(), QStringList());
+    // Each time the discarding was asked for; a reopened editor without changes asks nothing.
+    QCOMPARE(e.dialogs.texts(), QStringList(2, UnsavedQuestion));
+}
+
+// Escape once closed the editor and every edit was gone.
+void TestParamEditor::escapeNeverClosesTheEditor() {
+    Editor e;
+    QVERIFY(e.open());
+    QLineEdit* url = e.edit("MQTT_Server_URL");
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClicks(url, QStringLiteral("typed"));
+    QTest::keyClick(url, Qt::Key_Escape);
+    QTest::keyClick(url, Qt::Key_Escape);
+    QTest::keyClick(e.dialog.get(), Qt::Key_Escape);
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(url->text(), QStringLiteral("typed"));
+    QVERIFY(e.dialogs.shown.isEmpty());
+}
+
+void TestParamEditor::cancelAsksOnlyAfterChanges_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<int>("answer"); // UserDialogs::Answer
+    QTest::newRow("Cancel, keep editing") << false << int(UserDialogs::Answer::Cancel);
+    QTest::newRow("close box, keep editing") << true << int(UserDialogs::Answer::Cancel);
+    QTest::newRow("Cancel, save") << false << int(UserDialogs::Answer::Yes);
+    QTest::newRow("close box, save") << true << int(UserDialogs::Answer::Yes);
+}
+void TestParamEditor::cancelAsksOnlyAfterChanges() {
+    QFETCH(bool, closeBox);
+    QFETCH(int, answer);
+    Editor e;
+    SaveCommParams(e.parGen(), passingValues());
+    const QByteArray before = readTestFile(e.parGen());
+    QVERIFY(e.open());
+    // Nothing changed: no question.
+    QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QVERIFY(!e.dialog->isVisible());
+    QVERIFY(e.dialogs.shown.isEmpty());
+
+    QVERIFY(e.open());
+    QLineEdit* url = e.edit("MQTT_Server_URL");
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClicks(url, QStringLiteral("broker.plant"));
+    e.dialogs.answers = {UserDialogs::Answer(answer)};
+    if (closeBox)
+        e.dialog->close();
+    else
+        QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QCOMPARE(e.dialogs.texts(), QStringList{UnsavedQuestion});
+    QCOMPARE(e.dialogs.shown[0].kind, Kind::YesNoCancel);
+    if (UserDialogs::Answer(answer) == UserDialogs::Answer::Cancel) {
+        QVERIFY(e.dialog->isVisible());
+        QCOMPARE(url->text(), QStringLiteral("broker.plant"));
+        QCOMPARE(readTestFile(e.parGen()), before);
+    } else {
+        QVERIFY(!e.dialog->isVisible());
+        QCOMPARE(e.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("MQTT_Server_URL")),
+                 QStringLiteral("broker.plant"));
+    }
+}
+
+// New byte counts that make rules of step 3 fail: OK asks; No keeps the editor and the file.
+void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
+    Editor e;
+    writeTestFile(QDir(e.state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+                  "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe><row Topic=\"s\" Retained=\"N\" "
+                  "QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"10\" Template=\"\" "
+                  "Mnemonic=\"\"/></MQTT_Subscribe></MQTT_Set_Topic>");
+    SaveCommParams(e.parGen(), passingValues());
+    const QByteArray before = readTestFile(e.parGen());
+    QVERIFY(e.open());
+    QLineEdit* bytesOut = e.edit("PROFINET_NB_OUT");
+    bytesOut->setFocus();
+    bytesOut->selectAll();
+    QTest::keyClicks(bytesOut, QStringLiteral("10"));
+    e.dialogs.answers = {UserDialogs::Answer::No};
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.dialogs.texts(),
+             QStringList{QStringLiteral(
+                 "The new byte counts no longer fit the MQTT topics of step 3:\n\nError row "
+                 "1!! [MQTT Subscribe] Position must be beetween 0 and 9\n\nSave anyway? The "
+                 "device cannot be updated until the topics are corrected in step 3.")});
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(readTestFile(e.parGen()), before);
+
+    // Counts that still fit ask nothing.
+    e.dialogs.clear();
+    bytesOut->selectAll();
+    QTest::keyClicks(bytesOut, QStringLiteral("14"));
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QVERIFY(e.dialogs.shown.isEmpty());
+    QVERIFY(!e.dialog->isVisible());
+    QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("PROFINET_NB_OUT")),
+             QStringLiteral("14"));
 }
 
 void TestParamEditor::damagedFileDoesNotOpen() {

@@ -10,6 +10,11 @@ packages=(
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
+    libmosquitto-dev      # MQTT client of the broker connection test
+    libssl-dev            # TLS diagnosis of the broker connection test
+    mosquitto             # the broker the broker-test tests start
+    mosquitto-clients
+    openssl               # certificates made by the broker-test tests
     "$@"
 )
 

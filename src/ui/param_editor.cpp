@@ -5,6 +5,7 @@
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "topics/topic_checks.h"
+#include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
@@ -195,6 +196,10 @@ void ParamEditor::buildPanels(QWidget* list) {
         rows_[static_cast<int>(def.row)] = rowWidget;
     }
 
+    brokerTest_ = new BrokerTestButton(
+        state_, dialogs_, [this] { return values(); }, panel(ParamPanel::Mqtt)->content());
+    panel(ParamPanel::Mqtt)->rows()->addWidget(brokerTest_);
+
     connect(panel(ParamPanel::Mqtt), &ParamCategoryPanel::expandedChanged, this,
             [this](bool expanded) {
                 if (expanded) Move_GroupBoxs();
@@ -347,6 +352,7 @@ void ParamEditor::Set_Lang() {
             if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, def.firstOctetHint + i));
         if (w.pick) w.pick->setToolTip(hint);
     }
+    brokerTest_->Set_Lang();
     refillTextLists();
 }
 

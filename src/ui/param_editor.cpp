@@ -38,6 +38,8 @@ constexpr int HeaderHeight = 62;
 // The question at OK when new byte counts make the rules of step 3 fail.
 constexpr int TextTopicsNoLongerFit = 550;
 constexpr int TextSaveAnyway = 551;
+// Followed by the panel's header: where a failed value hidden by the connection type lives.
+constexpr int TextHiddenBySetting = 552;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -401,6 +403,7 @@ void ParamEditor::showValues(const CommParams& values) {
         const QString& element = it.key();
         const ParamDef& def = defOf(element);
         if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+            limitPaste(edit, values.value(element));
             edit->setText(values.value(element));
             edit->setCursorPosition(0);
         } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
@@ -459,7 +462,10 @@ void ParamEditor::Move_GroupBoxs() {
 
 void ParamEditor::Btn_OKClick() {
     const CommParams edited = values();
-    if (!checkCommParams(edited, state_.texts, dialogs_)) return;
+    if (const auto failure = firstParamFailure(edited, state_.texts)) {
+        showFailedField(*failure);
+        return;
+    }
     if (!topicsFitOrSaveAnyway(edited)) return;
     try {
         SaveCommParams(state_.projectFiles.parGen, edited);
@@ -470,6 +476,36 @@ void ParamEditor::Btn_OKClick() {
     }
     values_ = edited;
     accept();
+}
+
+void ParamEditor::showFailedField(const ParamFailure& failure) {
+    QWidget* target = field(failure.element);
+    const ParamRowDef* def = nullptr;
+    for (const ParamRowDef& d : paramRowDefs())
+        if (d.element == failure.element ||
+            (!d.octetPrefix.isEmpty() && failure.element.startsWith(d.octetPrefix)))
+            def = &d;
+    QString message = failure.message;
+    if (target && def) {
+        ParamCategoryPanel* holder = panel(panelOf(def->row));
+        QWidget* rowWidget = row(def->row);
+        if (!holder->isEnabled() || rowWidget->isHidden() || !rowWidget->isEnabled()) {
+            // The connection type hides the value: say which setting shows it, and open it
+            // anyway so that it can be corrected without losing the other edits.
+            message += QStringLiteral("\n\n") + state_.texts.text(TextHiddenBySetting) +
+                       state_.texts.text(panelHeaderText(panelOf(def->row)));
+            holder->setEnabled(true);
+            rowWidget->setVisible(true);
+            rowWidget->setEnabled(true);
+        }
+        holder->setExpanded(true);
+    }
+    dialogs_.showError(message);
+    if (!target) return;
+    panelList_->widget()->layout()->activate();
+    panelList_->ensureWidgetVisible(target);
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
 }
 
 void ParamEditor::reject() {

@@ -2,6 +2,7 @@
 
 #include "params/certificates.h"
 #include "params/comm_params.h"
+#include "params/param_checks.h"
 #include "params/param_layout.h"
 
 #include <QApplication>
@@ -98,6 +99,9 @@ private:
     void layOutOnChange();
 
     void Btn_OKClick();
+    // After a failed check: the panel opened, the field scrolled into view, focused and
+    // selected.
+    void showFailedField(const ParamFailure& failure);
     // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
     bool topicsFitOrSaveAnyway(const CommParams& edited);
     void pickCertificate(CertificateField pressed, QLineEdit* target);

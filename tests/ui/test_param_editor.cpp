@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -155,11 +156,13 @@ private slots:
     void languageChange();
     void pickLists();
     void inputLimits();
+    void pasteIsCutAtTheLimit();
 
     void okWithoutEditsKeepsTheFile_data();
     void okWithoutEditsKeepsTheFile();
     void unlistedIndexShowsNoChoice();
     void failedCheckKeepsEverything();
+    void failedCheckLeadsToTheField();
     void failedSaveKeepsTheDialogOpen();
     void cancelDiscardsEdits();
     void escapeNeverClosesTheEditor();
@@ -400,6 +403,33 @@ void TestParamEditor::inputLimits() {
     }
 }
 
+// A paste longer than the limit once inserted nothing at all.
+void TestParamEditor::pasteIsCutAtTheLimit() {
+    Editor e;
+    QVERIFY(e.open());
+    QLineEdit* name = e.edit("Eth_Conn_Device_Name"); // at most 31 characters
+    name->setFocus();
+    name->setText(QStringLiteral("line7-"));
+    name->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->text(), QStringLiteral("line7-abcdefghijklmnopqrstuvwxy"));
+    // A digit field cuts a paste of digits the same way.
+    e.list("Select_Device")->setCurrentIndex(2); // the SIM fields can be edited
+    QLineEdit* pin = e.edit("GSM_GPRS_PIN");
+    pin->clear();
+    QApplication::clipboard()->setText(QStringLiteral("1234567890"));
+    QTest::keyClick(pin, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pin->text(), QStringLiteral("12345678"));
+    // A longer text loaded from the file is shown whole.
+    CommParams stored;
+    stored.setValue(QStringLiteral("Eth_Conn_Device_Name"), QString(40, QLatin1Char('h')));
+    SaveCommParams(e.parGen(), stored);
+    e.dialog->hide();
+    QVERIFY(e.open());
+    QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QString(40, QLatin1Char('h')));
+}
+
 void TestParamEditor::okWithoutEditsKeepsTheFile_data() {
     QTest::addColumn<bool>("unchosen");
     QTest::newRow("last entries") << false;
@@ -486,6 +516,45 @@ void TestParamEditor::failedCheckKeepsEverything() {
     QCOMPARE(saved.value(QStringLiteral("Eth_Conn_Device_Name")), QStringLiteral("gateway-7"));
     QCOMPARE(saved.index(QStringLiteral("Select_Device")), 1);
     QVERIFY(saved.flag(QStringLiteral("TLS_Enable")));
+}
+
+// A failed check once left the user searching the nine panels for the field.
+void TestParamEditor::failedCheckLeadsToTheField() {
+    Editor e;
+    SaveCommParams(e.parGen(), passingValues());
+    QVERIFY(e.open());
+    // A bad Wi-Fi address, then the connection switched to cable only, which collapses and
+    // disables the Wi-Fi panel.
+    e.list("Select_Device")->setCurrentIndex(1);
+    e.list("WiFi_Type")->setCurrentIndex(0); // access point: its address is checked
+    QLineEdit* wifiByte = e.edit("WiFi_IP2");
+    wifiByte->setText(QStringLiteral("300"));
+    e.list("Select_Device")->setCurrentIndex(0);
+    QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
+    e.edit("MQTT_Server_URL")->setText(QStringLiteral("kept.local"));
+
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.dialogs.shown.size(), 1);
+    const QString message = e.dialogs.shown[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("Error WiFi")) ||
+                 message.contains(QStringLiteral("2 must be between 0 and 255")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("This value is hidden by the current settings")),
+             qPrintable(message));
+    QVERIFY(e.panel(ParamPanel::WiFi)->isEnabled());
+    QVERIFY(e.panel(ParamPanel::WiFi)->isExpanded());
+    QCOMPARE(QApplication::focusWidget(), wifiByte);
+    QCOMPARE(wifiByte->selectedText(), QStringLiteral("300"));
+    QVERIFY(!wifiByte->visibleRegion().isEmpty()); // scrolled into view
+
+    // Corrected in place, the other edits still there: OK saves.
+    QTest::keyClicks(wifiByte, QStringLiteral("30"));
+    e.dialogs.clear();
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    const CommParams saved = LoadCommParams(e.parGen());
+    QCOMPARE(saved.value(QStringLiteral("WiFi_IP2")), QStringLiteral("30"));
+    QCOMPARE(saved.value(QStringLiteral("MQTT_Server_URL")), QStringLiteral("kept.local"));
 }
 
 void TestParamEditor::failedSaveKeepsTheDialogOpen() {

@@ -167,6 +167,7 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setMaximumWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
 
+    orderTabStops();
     linkPointKeyChains();
     watchWheel();
     showValues(values_);
@@ -306,6 +307,20 @@ void ParamEditor::addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidg
     for (int i = 0; i < 4; ++i)
         fields_.insert(octetElement(def, i), widgets.bytes[i]);
     if (widgets.caption) widgets.caption->setBuddy(widgets.bytes[0]);
+}
+
+void ParamEditor::orderTabStops() {
+    // Top to bottom as shown: each panel's header, then its fields, then the buttons (the
+    // headers were made first and would otherwise all come before the first field).
+    QList<QWidget*> stops;
+    for (ParamCategoryPanel* holder : panels_) {
+        stops.append(holder->header());
+        for (QWidget* w : holder->content()->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
+    }
+    stops << Btn_OK << Btn_Cancel;
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        setTabOrder(stops[i], stops[i + 1]);
 }
 
 void ParamEditor::linkPointKeyChains() {

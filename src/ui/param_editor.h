@@ -92,6 +92,7 @@ private:
     QWidget* buildRow(const ParamRowDef& def, QWidget* parent);
     QLineEdit* addLineEdit(const ParamRowDef& def, QWidget* parent);
     void addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets& widgets);
+    void orderTabStops();
     void linkPointKeyChains();
     void watchWheel();
     void showValues(const CommParams& values);

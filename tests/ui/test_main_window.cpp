@@ -11,6 +11,7 @@
 #include "workspace/app_settings.h"
 
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -584,6 +585,34 @@ private slots:
         QCOMPARE(p.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
         QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
         QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank2.bin"));
+    }
+
+    // Enter activates the focused step button; its focus mark is not the hover mark.
+    void enterPressesTheFocusedButton() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
+        p.state.openProject("P");
+        int ran = 0;
+        p.main().steps.showParGen = [&] { ++ran; };
+        p.main().show();
+        QVERIFY(QTest::qWaitForWindowActive(&p.main()));
+        p.main().Btn_Prm_Gen->setFocus();
+        QTest::keyClick(p.main().windowHandle(), Qt::Key_Return);
+        QTest::keyClick(p.main().windowHandle(), Qt::Key_Enter);
+        QCOMPARE(ran, 2);
+
+        PictureButton* button = p.main().Btn_MQTT_Set_Topic;
+        const QImage plain = button->grab().toImage();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(button, &enter);
+        const QImage hovered = button->grab().toImage();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        button->setFocus();
+        const QImage focused = button->grab().toImage();
+        QVERIFY(hovered != plain);
+        QVERIFY(focused != plain);
+        QVERIFY(focused != hovered);
+        saveShot(p.main(), "main_focus_mark");
     }
 
     void gsdStepRunsTheGenerator() {

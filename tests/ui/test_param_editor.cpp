@@ -178,6 +178,7 @@ private slots:
     void hiddenRowsTakeNoRoom();
     void collapseStateIsKept();
 
+    void tabFollowsTheScreenTopToBottom();
     void pointKeyWalksTheChain();
     void pointKeyAtTheEndIsSwallowed();
     void wheelScrollsTheList();
@@ -887,6 +888,28 @@ void TestParamEditor::collapseStateIsKept() {
     QVERIFY(e.panel(ParamPanel::Tls)->isExpanded());
     e.panel(ParamPanel::Ntp)->header()->click();
     QVERIFY(e.panel(ParamPanel::Ntp)->isExpanded());
+}
+
+// The nine headers once took the first nine Tab presses before any field.
+void TestParamEditor::tabFollowsTheScreenTopToBottom() {
+    Editor e;
+    QVERIFY(e.open());
+    e.panel(ParamPanel::SelectDevice)->header()->setFocus();
+    QWidget* list = e.dialog->panelList()->widget();
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 300 && QApplication::focusWidget() != e.dialog->Btn_OK; ++i) {
+        QTest::keyClick(e.dialog->windowHandle(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    QCOMPARE(visited.last(), e.dialog->Btn_OK);
+    QVERIFY(visited.size() > 20);
+    QCOMPARE(visited[1], static_cast<QWidget*>(e.list("Select_Device")));
+    for (qsizetype i = 1; i + 1 < visited.size(); ++i) {
+        const int top = visited[i - 1]->mapTo(list, QPoint(0, 0)).y();
+        const int next = visited[i]->mapTo(list, QPoint(0, 0)).y();
+        QVERIFY2(next >= top - 2,
+                 qPrintable(visited[i - 1]->objectName() + " then " + visited[i]->objectName()));
+    }
 }
 
 void TestParamEditor::pointKeyWalksTheChain() {

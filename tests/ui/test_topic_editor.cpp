@@ -563,6 +563,80 @@ private slots:
         QCOMPARE(e.cell(TopicList::Publish, 3, column), before + after);
     }
 
+    // Tab and Shift+Tab walk every shown column, whatever its kind, with an editor open or
+    // not; the open list of a drop-down cell once kept Tab to itself.
+    void tabWalksEveryColumnKind() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QList<int> shown;
+        for (int c = 1; c <= lastVisibleTopicColumn(TopicList::Publish); ++c)
+            if (!hiddenTopicColumns(TopicList::Publish).contains(c)) shown.append(c);
+        pub->setFocus();
+        pub->setCurrentCell(2, 1);
+        typeKeys(pub, QStringLiteral("t")); // an open editor in the first cell
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            pressKey(pub, Qt::Key_Tab);
+            QApplication::processEvents(); // a drop-down opens its list at once
+            QCOMPARE(pub->currentGridColumn(), shown[i]);
+            QCOMPARE(pub->currentGridRow(), 2);
+        }
+        for (qsizetype i = shown.size() - 2; i >= 0; --i) {
+            QTest::keyClick(pub->window()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            QCOMPARE(pub->currentGridColumn(), shown[i]);
+        }
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("t"));
+        QVERIFY(e.editor->isVisible());
+    }
+
+    // One click on the drop-down cell that is already current opens its list.
+    void aCurrentDropDownOpensWithOneClick() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(2, 4);
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 2, 4));
+        QTRY_VERIFY(pub->findChild<QComboBox*>() &&
+                    pub->findChild<QComboBox*>()->view()->isVisible());
+    }
+
+    // F2 and typing start editing as in any spreadsheet.
+    void f2AndTypingStartEditing() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        e.pub().setCellText(2, 1, QStringLiteral("plant"));
+        pub->setFocus();
+        pub->setCurrentCell(2, 1);
+        pressKey(pub, Qt::Key_F2);
+        QVERIFY(pub->isEditing());
+        pressKey(pub, Qt::Key_End);
+        typeKeys(pub, QStringLiteral("/a"));
+        pressKey(pub, Qt::Key_Return);
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("plant/a"));
+        pub->setCurrentCell(3, 5);
+        typeKeys(pub, QStringLiteral("8"));
+        pressKey(pub, Qt::Key_Return);
+        QCOMPARE(e.cell(TopicList::Publish, 3, 5), QStringLiteral("8"));
+    }
+
+    // A double click on the selected template cell opens the template dialog only: the
+    // click's own inline editor once opened behind it.
+    void doubleClickOnASelectedTemplateCellLeavesNoInlineEditor() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(3, 10);
+        doubleClick(pub->viewport(), cellCentre(pub, 3, 10));
+        QCOMPARE(e.modalRuns, 1);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(!pub->isEditing());
+        QVERIFY(!pub->findChild<QComboBox*>());
+    }
+
     void checkBoxCellsToggleYAndN() {
         Editor e;
         e.open();

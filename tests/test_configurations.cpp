@@ -32,6 +32,11 @@ private slots:
         QTest::newRow("down into an existing one") << "Old/inner" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << 105;
+        // Windows cannot hold these: it drops a trailing blank or dot.
+        QTest::newRow("only blanks") << "   " << 105;
+        QTest::newRow("a tab") << "\t" << 105;
+        QTest::newRow("ends in a blank") << "Line 7 " << 105;
+        QTest::newRow("ends in a dot") << "Line 7." << 105;
     }
     void createRefuses() {
         QFETCH(QString, name);

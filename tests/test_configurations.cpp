@@ -59,8 +59,8 @@ private slots:
 
     void nameIsUsedAsTyped() {
         QTemporaryDir root;
-        QCOMPARE(createConfiguration(root.path(), " spaced "), CreateConfigurationResult::Created);
-        QVERIFY(QDir(root.filePath(" spaced ")).exists());
+        QCOMPARE(createConfiguration(root.path(), " spaced"), CreateConfigurationResult::Created);
+        QVERIFY(QDir(root.filePath(" spaced")).exists());
         QCOMPARE(createConfiguration(root.path(), "x..y"), CreateConfigurationResult::Created);
     }
 

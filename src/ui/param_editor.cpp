@@ -504,15 +504,15 @@ void ParamEditor::showFailedField(const ParamFailure& failure) {
     if (target && def) {
         ParamCategoryPanel* holder = panel(panelOf(def->row));
         QWidget* rowWidget = row(def->row);
-        if (!holder->isEnabled() || rowWidget->isHidden() || !rowWidget->isEnabled()) {
-            // The connection type hides the value: say which setting shows it, and open it
-            // anyway so that it can be corrected without losing the other edits.
+        if (!holder->isEnabled() || rowWidget->isHidden()) {
+            // The settings hide the value: say where it lives, and show it anyway so that it
+            // can be corrected without losing the other edits.
             message += QStringLiteral("\n\n") + state_.texts.text(TextHiddenBySetting) +
                        state_.texts.text(panelHeaderText(panelOf(def->row)));
             holder->setEnabled(true);
             rowWidget->setVisible(true);
-            rowWidget->setEnabled(true);
         }
+        rowWidget->setEnabled(true); // a value checked while its row rests must be correctable
         holder->setExpanded(true);
     }
     dialogs_.showError(message);

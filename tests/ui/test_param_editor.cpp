@@ -894,7 +894,10 @@ void TestParamEditor::collapseStateIsKept() {
 void TestParamEditor::tabFollowsTheScreenTopToBottom() {
     Editor e;
     QVERIFY(e.open());
+    e.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
     e.panel(ParamPanel::SelectDevice)->header()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), e.panel(ParamPanel::SelectDevice)->header());
     QWidget* list = e.dialog->panelList()->widget();
     QList<QWidget*> visited{QApplication::focusWidget()};
     for (int i = 0; i < 300 && QApplication::focusWidget() != e.dialog->Btn_OK; ++i) {

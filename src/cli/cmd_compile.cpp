@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
+#include "common/configuration_lock.h"
 #include "images/image_compiler.h"
 #include "workspace/workspace.h"
 
@@ -32,6 +33,7 @@ int runCompile(const QStringList& args) {
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
     if (!configurationMayBeCompiled(dir, force)) return ExitFailure;
 
+    const ConfigurationLock lock(dir);
     ImageCompiler compiler;
     compiler.CompileImages(dir);
     compiler.WriteImageFiles();

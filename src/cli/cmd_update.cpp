@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
+#include "common/configuration_lock.h"
 #include "device/headless_update.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
@@ -96,6 +97,10 @@ int runUpdate(const QStringList& args) {
     // The tool's own folder is its program folder: the script and the updater live there.
     const Workspace workspace = Workspace::at(QCoreApplication::applicationDirPath());
     const std::unique_ptr<EchoClient> echo = echoClient();
+    if (!QFileInfo(request.projectDir).isDir())
+        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+    // Held until the updater has read the images: no other writer changes them meanwhile.
+    const ConfigurationLock lock(request.projectDir);
     const HeadlessUpdateResult result =
         runHeadlessUpdate(request, workspace, *echo, [](const QString& line) {
             printOut(line);

@@ -1,5 +1,6 @@
 #include "ui/configurator.h"
 
+#include "common/configuration_lock.h"
 #include "common/user_dialogs.h"
 #include "gsd/gsd_generator.h"
 #include "images/configuration_checks.h"
@@ -75,6 +76,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         return configurationCheckFailure(state.projectDir, state.texts);
     };
     main.steps.compileImages = [this, &state] {
+        const ConfigurationLock lock(state.projectDir);
         compiler_->CompileImages(state.projectDir);
         compiler_->WriteImageFiles();
     };

@@ -170,9 +170,11 @@ private slots:
             << "Old"
             << "Error! Name project is not valid because directory already exists";
         // A refused name comes with the rules, so that the next try can succeed.
-        const QString invalid = "Error! Name project is not valid\nA name may not be empty or "
-                                "only blanks, may not contain / or \\ and may not end in a "
-                                "blank or a dot (Windows cannot hold such a folder).";
+        const QString invalid =
+            "Error! Name project is not valid\nA name may not be empty or only blanks, may not "
+            "end in a blank or a dot, may not contain \\ / : * ? \" < > | or control "
+            "characters, and may not be a Windows device name (CON, PRN, AUX, NUL, COM1 to "
+            "COM9, LPT1 to LPT9).";
         QTest::newRow("leaves PROJECTS") << "../x" << invalid;
         QTest::newRow("a path") << "a/b" << invalid;
         QTest::newRow("only blanks") << "   " << invalid;

@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, Kind::OpenFile);
         QCOMPARE(dialogs.shown[0].text, folder_); // starts in this configuration's folder
-        QCOMPARE(dialogs.shown[0].filter, QStringLiteral("Any Files (*.*)"));
+        QCOMPARE(dialogs.shown[0].filter, QStringLiteral("Any Files (*)"));
     }
 
     void newFileIsCopiedAndNamed() {

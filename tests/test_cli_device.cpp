@@ -24,9 +24,11 @@ struct Project {
 class TestCliDevice : public QObject {
     Q_OBJECT
 private slots:
+    // A configuration never saved in step 2 fails the parameter checks (no NTP poll time), so
+    // its images, checked here byte for byte, come only with --force.
     void compileWritesBothImages() {
         Project p;
-        const Run run = runCli({QStringLiteral("compile"), p.dir});
+        const Run run = runCli({QStringLiteral("compile"), p.dir, QStringLiteral("--force")});
         QCOMPARE(run.exitCode, 0);
         const QString bank1 = QDir::toNativeSeparators(p.file(QStringLiteral("bin/bank1.bin")));
         const QString bank2 = QDir::toNativeSeparators(p.file(QStringLiteral("bin/bank2.bin")));
@@ -42,13 +44,57 @@ private slots:
         writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")),
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"\" "
                       "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-        const Run run = runCli({QStringLiteral("compile"), p.dir});
+        // Forced past the checks, so that the compile run itself fails.
+        const Run run = runCli({QStringLiteral("compile"), p.dir, QStringLiteral("--force")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("MQTT_Set_Topic.xml")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("QoS")), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QCOMPARE(readTestFile(p.file(QStringLiteral("bin/bank1.bin"))), QByteArray("earlier"));
         QVERIFY(!QFileInfo::exists(p.file(QStringLiteral("bin/bank2.bin"))));
+    }
+
+    // Step 2 lowered the input bytes to 4 after step 3 placed a rule at position 4: compile
+    // refuses, naming the check and the step that corrects it, and writes nothing; --force
+    // compiles anyway and still names the failed check.
+    void compileRunsTheChecksFirst() {
+        Project p;
+        writeTestFile(p.file(QStringLiteral("bin/bank1.bin")), "earlier");
+        writeTestFile(p.file(QStringLiteral("ParGen.xml")),
+                      "<ParGen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<PROFINET_NB_IN>4</PROFINET_NB_IN></ParGen>");
+        writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")),
+                      "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"0\" "
+                      "DataType=\"Int\" Dimension=\"1\" Position=\"4\" Template=\"\" "
+                      "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+        const QString failure =
+            QStringLiteral("qs40283-cli: Error row 1!! [MQTT Publish] Position must be beetween 0 "
+                           "and 3\n");
+        const Run refused = runCli({QStringLiteral("compile"), p.dir});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.out, QString());
+        QCOMPARE(refused.err, failure + QStringLiteral("qs40283-cli: nothing was written; correct "
+                                                       "this in step 3, MQTT Set Topic (or "
+                                                       "compile with --force)\n"));
+        QCOMPARE(readTestFile(p.file(QStringLiteral("bin/bank1.bin"))), QByteArray("earlier"));
+        QVERIFY(!QFileInfo::exists(p.file(QStringLiteral("bin/bank2.bin"))));
+
+        const Run forced = runCli({QStringLiteral("compile"), QStringLiteral("--force"), p.dir});
+        QCOMPARE(forced.exitCode, 0);
+        QCOMPARE(forced.err, failure + QStringLiteral("qs40283-cli: compiled anyway (--force); "
+                                                      "correct this in step 3, MQTT Set Topic\n"));
+        QVERIFY(QFileInfo::exists(p.file(QStringLiteral("bin/bank2.bin"))));
+        QCOMPARE(QFileInfo(p.file(QStringLiteral("bin/bank1.bin"))).size(), 2048);
+
+        // A parameter that fails names step 2.
+        writeTestFile(p.file(QStringLiteral("ParGen.xml")),
+                      "<ParGen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<PROFINET_NB_IN>300</PROFINET_NB_IN></ParGen>");
+        const Run params = runCli({QStringLiteral("compile"), p.dir});
+        QCOMPARE(params.exitCode, 1);
+        QVERIFY2(params.err.contains(QStringLiteral("step 2, Set Communication")),
+                 qPrintable(params.err));
+        QCOMPARE(runCli({QStringLiteral("compile"), p.dir, QStringLiteral("--fast")}).exitCode, 2);
     }
 
     void compileOfAMissingFolder() {

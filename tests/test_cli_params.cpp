@@ -264,8 +264,10 @@ private slots:
             << topicFile(good, "<row Topic=\"s\" Retained=\"\" QoS=\"\" Mnemonic=\"\" "
                                "DataType=\"String\" Dimension=\"1\" Position=\"8\"/>")
             << "Error row 1!! [MQTT Subscribe] Position must be beetween 0 and 7";
-        QTest::newRow("after a blank topic nothing is checked")
-            << QByteArray() << topicFile(good + publishRow(" ", "") + publishRow("c", "")) << "";
+        // A rule without topic no longer ends the list silently: it fails.
+        QTest::newRow("a blank topic fails")
+            << QByteArray() << topicFile(good + publishRow(" ", "") + publishRow("c", ""))
+            << "Error row 2!! [MQTT Publish] The topic is missing";
         // The editor holds 1024 rules of each list; what lies beyond is neither shown nor checked.
         QByteArray many;
         for (int i = 0; i < 1024; ++i)

@@ -66,6 +66,11 @@ private slots:
         for (const char* name : {"Ethernet_Update.xml", "updater-runs.txt", "Ethernet_Update"})
             QFile::remove(inProgramDir(name));
         writeStandInUpdater(QDir(programDir_).filePath(QStringLiteral("Ethernet_Update")), 7);
+        // A configuration that passes the checks (step 2 saved with a poll time).
+        writeTestFile(QDir(projectDir_).filePath(QStringLiteral("ParGen.xml")),
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+        QVERIFY(QDir().mkpath(inProgramDir("MASTER")));
+        writeTestFile(inProgramDir("MASTER/Sim40283.sim"), "firmware");
     }
 
     void updaterRunsAfterAnAnswer() {
@@ -96,16 +101,56 @@ private slots:
             QDir::toNativeSeparators(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
     }
 
-    void missingUpdaterFails() {
-        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
-            QSKIP("This system grants no ICMP socket to this user");
-        QFile::remove(inProgramDir("Ethernet_Update"));
+    // A missing updater or firmware is named before anything is compiled or written.
+    void missingFilesStopEverything_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("updater") << "Ethernet_Update"
+                                 << "2"
+                                 << "the updater program is missing";
+        QTest::newRow("firmware") << "MASTER/Sim40283.sim"
+                                  << "0"
+                                  << "the firmware file is missing";
+    }
+    void missingFilesStopEverything() {
+        QFETCH(QString, missing);
+        QFETCH(QString, option);
+        QFETCH(QString, message);
+        QVERIFY(QFile::remove(QDir(programDir_).filePath(missing)));
         const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
-                                   QStringLiteral("127.0.0.1")});
+                                   QStringLiteral("127.0.0.1"), QStringLiteral("--option"), option},
+                                  QStringLiteral("noreply"));
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("the updater could not be started")),
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(QDir(programDir_).filePath(missing))),
                  qPrintable(run.err));
-        QVERIFY(QFile::exists(inProgramDir("Ethernet_Update.xml")));
+        QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
+        QVERIFY(!QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+    }
+
+    // A configuration that fails its checks is neither compiled nor sent: a publish rule at
+    // position 4 with only 4 input bytes (positions 0 to 3).
+    void failedChecksStopTheUpdate() {
+        writeTestFile(QDir(projectDir_).filePath(QStringLiteral("ParGen.xml")),
+                      "<ParGen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<PROFINET_NB_IN>4</PROFINET_NB_IN></ParGen>");
+        writeTestFile(QDir(projectDir_).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+                      "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"0\" "
+                      "DataType=\"Int\" Dimension=\"1\" Position=\"4\" Template=\"\" "
+                      "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+        const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
+                                   QStringLiteral("127.0.0.1")},
+                                  QStringLiteral("noreply"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral(
+                     "Error row 1!! [MQTT Publish] Position must be beetween 0 and 3")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("step 3, MQTT Set Topic")), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
+        QVERIFY(!QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+        QVERIFY(!QFile::exists(inProgramDir("updater-runs.txt")));
     }
 
     // Every way of stopping before the script: nothing is written and no updater runs.

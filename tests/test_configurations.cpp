@@ -32,6 +32,11 @@ private slots:
         QTest::newRow("down into an existing one") << "Old/inner" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << 105;
+        // Windows cannot hold these: it drops a trailing blank or dot.
+        QTest::newRow("only blanks") << "   " << 105;
+        QTest::newRow("a tab") << "\t" << 105;
+        QTest::newRow("ends in a blank") << "Line 7 " << 105;
+        QTest::newRow("ends in a dot") << "Line 7." << 105;
         // Names Windows cannot hold; a configuration made here may be opened there.
         for (const char* device :
              {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9", "con", "Nul", "lPt5",
@@ -68,8 +73,8 @@ private slots:
 
     void nameIsUsedAsTyped() {
         QTemporaryDir root;
-        QCOMPARE(createConfiguration(root.path(), " spaced "), CreateConfigurationResult::Created);
-        QVERIFY(QDir(root.filePath(" spaced ")).exists());
+        QCOMPARE(createConfiguration(root.path(), " spaced"), CreateConfigurationResult::Created);
+        QVERIFY(QDir(root.filePath(" spaced")).exists());
         QCOMPARE(createConfiguration(root.path(), "x..y"), CreateConfigurationResult::Created);
         // Device names only count alone or before an extension.
         for (const char* name :

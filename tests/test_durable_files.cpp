@@ -221,8 +221,10 @@ QMap<QString, Writer> writers() {
     w.insert(QStringLiteral("update script"),
              {QStringLiteral("Ethernet_Update.xml"), QStringLiteral("Ethernet_Update\\.xml"), false,
               [](const QString& dir, const QString&) {
+                  // Configuration only: the script of a firmware update is refused earlier,
+                  // without a firmware file.
                   return failureOf([&] {
-                      Compile_XML_Parameter_New_Boot(QStringLiteral("192.168.0.5"), 0, false,
+                      Compile_XML_Parameter_New_Boot(QStringLiteral("192.168.0.5"), 2, false,
                                                      Workspace::at(dir), dir);
                   });
               }});

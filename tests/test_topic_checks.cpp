@@ -174,14 +174,40 @@ private slots:
         QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(1, SubType)));
     }
 
-    void rowsAfterABlankTopicAreNotChecked() {
+    // A rule with a blank topic no longer ends the list: it fails, naming its list and row,
+    // and the rules after it are checked.
+    void aRuleWithoutTopicFails() {
+        const QString PubTopic = QStringLiteral("!! [MQTT Publish] The topic is missing");
+        const QString SubTopic = QStringLiteral("!! [MQTT Subscribe] The topic is missing");
         TopicTable table;
-        table.publish = {validPublish(), validPublish({"Topic= \t ", "DataType="}),
-                         validPublish({"DataType="})};
+        table.publish = {validPublish(), validPublish({"Topic= \t "})};
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(2, PubTopic)));
+        table.publish[1].Topic = QStringLiteral("x");
         table.subscribe = {validSubscribe({"Topic="}), validSubscribe({"Dimension=0"})};
-        QCOMPARE(topicCheckFailure(table, {}, texts_), std::nullopt);
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(1, SubTopic)));
         table.subscribe[0].Topic = QStringLiteral("x");
         QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(2, SubInt)));
+    }
+
+    // The editor's rules carry the rows they stand in; the failure names that row and the
+    // column of the field.
+    void aFailureNamesTheEditorsRowAndColumn() {
+        TopicTable table;
+        table.publish = {validPublish(), validPublish({"Position=300"})};
+        table.subscribe = {validSubscribe({"DataType="})};
+        const TopicRowNumbers rows{{1, 7}, {3}};
+        const auto failure = firstTopicFailure(table, {}, texts_, rows);
+        QVERIFY(failure);
+        QCOMPARE(failure->list, TopicList::Publish);
+        QCOMPARE(failure->row, 7);
+        QCOMPARE(failure->column, 6);
+        QCOMPARE(failure->message, row(7, PubPos) + QStringLiteral("243"));
+        table.publish[1].Position = QStringLiteral("5");
+        const auto second = firstTopicFailure(table, {}, texts_, rows);
+        QVERIFY(second);
+        QCOMPARE(second->list, TopicList::Subscribe);
+        QCOMPARE(second->row, 3);
+        QCOMPARE(second->column, 4);
     }
 
     void failureIsShownAsAnError() {

@@ -85,6 +85,7 @@ private slots:
         QFETCH(QStringList, goToApp);
         QTemporaryDir tmp;
         const Workspace ws = Workspace::at(tmp.path());
+        writeTestFile(ws.firmwareFile(), "firmware");
         const QString project = tmp.filePath(QStringLiteral("PROJECTS/Plant"));
         Compile_XML_Parameter_New_Boot(QStringLiteral("192.168.0.010"), option, readBack, ws,
                                        project);
@@ -148,12 +149,33 @@ private slots:
     void replacesTheEarlierScript() {
         QTemporaryDir tmp;
         const Workspace ws = Workspace::at(tmp.path());
+        writeTestFile(ws.firmwareFile(), "firmware");
         writeTestFile(ws.updateScript(), "<old><Operations/></old>");
         Compile_XML_Parameter_New_Boot(QStringLiteral("a&b<c"), 1, true, ws, tmp.path());
         const QDomDocument doc = parseXmlFile(ws.updateScript());
         QCOMPARE(rootNode(doc).toElement().tagName(), QStringLiteral("Ethernet_Update"));
         QCOMPARE(childTextOr(rootNode(doc), QStringLiteral("IP_Address_Dev"), QString()),
                  QStringLiteral("a&b<c"));
+    }
+
+    // A script that sends the firmware is not written without the firmware file, which it
+    // would name; the configuration alone needs none.
+    void missingFirmwareWritesNothing() {
+        QTemporaryDir tmp;
+        const Workspace ws = Workspace::at(tmp.path());
+        for (int option : {0, 1}) {
+            try {
+                Compile_XML_Parameter_New_Boot(QStringLiteral("1.2.3.4"), option, false, ws,
+                                               tmp.path());
+                QFAIL("no error for a missing firmware file");
+            } catch (const AppError& error) {
+                QVERIFY2(error.message().contains(QDir::toNativeSeparators(ws.firmwareFile())),
+                         qPrintable(error.message()));
+            }
+            QVERIFY(!QFileInfo::exists(ws.updateScript()));
+        }
+        Compile_XML_Parameter_New_Boot(QStringLiteral("1.2.3.4"), 2, false, ws, tmp.path());
+        QVERIFY(QFileInfo::exists(ws.updateScript()));
     }
 
     void scriptThatCannotBeWritten() {

@@ -1,9 +1,6 @@
 #include "cli/command.h"
-#include "params/comm_params_file.h"
-#include "params/param_checks.h"
+#include "images/configuration_checks.h"
 #include "texts/text_table.h"
-#include "topics/topic_checks.h"
-#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,13 +24,6 @@ const CliCommand& self() {
     Q_UNREACHABLE();
 }
 
-// The topic editor holds this many rules of each list; it neither checks nor keeps more.
-TopicTable asTheEditorShowsIt(TopicTable table) {
-    if (table.publish.size() > TopicEditorRows) table.publish.resize(TopicEditorRows);
-    if (table.subscribe.size() > TopicEditorRows) table.subscribe.resize(TopicEditorRows);
-    return table;
-}
-
 int runCheck(const QStringList& args) {
     if (args.size() != 1)
         return usageError(self(), args.isEmpty()
@@ -45,18 +35,10 @@ int runCheck(const QStringList& args) {
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
-    const ProjectFiles files = ProjectFiles::of(dir);
     TextTable texts;
     texts.loadDefaults();
-
-    if (const auto failure = paramCheckFailure(LoadCommParams(files.parGen), texts)) {
-        printErr(*failure);
-        return ExitFailure;
-    }
-    const TopicByteCounts bytes = ReadTopicByteCounts(files.parGen);
-    const TopicTable topics = asTheEditorShowsIt(LoadTopicTable(files.mqttSetTopic));
-    if (const auto failure = topicCheckFailure(topics, bytes, texts)) {
-        printErr(*failure);
+    if (const auto failure = configurationCheckFailure(dir, texts)) {
+        printErr(failure->message);
         return ExitFailure;
     }
     printOut(QStringLiteral("OK"));

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/configuration_gate.h"
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
 #include "images/image_compiler.h"
@@ -12,16 +13,25 @@ namespace {
 int runCompile(const QStringList& args);
 
 const CliCommand Compile{
-    QStringLiteral("compile"), QStringLiteral("compile DIR"),
+    QStringLiteral("compile"), QStringLiteral("compile DIR [--force]"),
     QStringLiteral("Compiles the configuration in DIR into DIR/bin/bank1.bin and "
-                   "DIR/bin/bank2.bin.\nOn any error no file is written."),
+                   "DIR/bin/bank2.bin.\nFirst runs the parameter and topic checks as the "
+                   "configurator's update step does:\na failure is printed and nothing is "
+                   "written, unless --force compiles anyway.\nOn any error no file is "
+                   "written."),
     runCompile};
 
 int runCompile(const QStringList& args) {
-    if (args.size() != 1) return usageError(Compile, QStringLiteral("compile takes one folder"));
-    const QString dir = args.first();
+    QStringList folders = args;
+    const bool force = folders.removeAll(QStringLiteral("--force")) > 0;
+    for (const QString& arg : folders)
+        if (arg.startsWith(QLatin1String("--")))
+            return usageError(Compile, QStringLiteral("unknown option \"%1\"").arg(arg));
+    if (folders.size() != 1) return usageError(Compile, QStringLiteral("compile takes one folder"));
+    const QString dir = folders.first();
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
+    if (!configurationMayBeCompiled(dir, force)) return ExitFailure;
 
     const ConfigurationLock lock(dir);
     ImageCompiler compiler;

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/configuration_gate.h"
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
 #include "device/headless_update.h"
@@ -22,7 +23,8 @@ const CliCommand Update{
     QStringLiteral("update DIR --ip ADDRESS [--option 0|1|2] [--read-back]"),
     QStringLiteral(
         "Updates the device at ADDRESS with the configuration in DIR, as the Update Device step\n"
-        "does: compiles DIR/bin/bank1.bin and DIR/bin/bank2.bin, tests with ICMP echo that the\n"
+        "does: runs the parameter and topic checks (a failure ends it here), compiles\n"
+        "DIR/bin/bank1.bin and DIR/bin/bank2.bin, tests with ICMP echo that the\n"
         "device answers, writes Ethernet_Update.xml beside this tool and runs the updater\n"
         "found there, waiting for it up to 150 s. --option: 0 firmware + configuration\n"
         "(default), 1 firmware, 2 configuration; --read-back lets the updater read the data\n"
@@ -87,6 +89,10 @@ int runUpdate(const QStringList& args) {
         return usageError(Update,
                           QStringLiteral("update needs the device's address: --ip ADDRESS"));
     request.projectDir = folders.first();
+    if (!QFileInfo(request.projectDir).isDir())
+        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+    // A configuration that fails its checks never reaches the device.
+    if (!configurationMayBeCompiled(request.projectDir, false)) return ExitFailure;
 
     // The tool's own folder is its program folder: the script and the updater live there.
     const Workspace workspace = Workspace::at(QCoreApplication::applicationDirPath());

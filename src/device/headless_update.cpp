@@ -26,6 +26,16 @@ HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
         throw AppError(QStringLiteral("Unknown update option %1 (0, 1 or 2)").arg(request.option));
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+    // What the update needs beside the configuration is there before anything is done.
+    if (request.option != int(UpdateOption::Configuration) &&
+        !QFileInfo(workspace.firmwareFile()).isFile())
+        throw AppError::inFile(workspace.firmwareFile(),
+                               QStringLiteral("the firmware file is missing, so the firmware "
+                                              "cannot be sent; nothing was started"));
+    if (!QFileInfo(workspace.updaterProgram()).isFile())
+        throw AppError::inFile(workspace.updaterProgram(),
+                               QStringLiteral("the updater program is missing; nothing was "
+                                              "started"));
 
     ImageCompiler compiler;
     compiler.CompileImages(request.projectDir);

@@ -31,8 +31,9 @@ struct HeadlessUpdateResult {
 //  3. Ethernet_Update.xml into the workspace's program folder;
 //  4. the workspace's updater, started without arguments and waited for up to `limit`.
 // `progress` receives one line for each step done. Throws AppError for an option outside
-// 0 to 2, a folder that is not a configuration, a failing compile run or a script that cannot
-// be written; the updater is then not started.
+// 0 to 2, a folder that is not a configuration, a missing firmware file (when the option
+// sends the firmware) or updater, a failing compile run or a script that cannot be written;
+// the updater is then not started.
 HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
                                        const Workspace& workspace, EchoClient& echo,
                                        const std::function<void(const QString&)>& progress = {},

@@ -76,6 +76,14 @@ void Compile_XML_Parameter_New_Boot(const QString& addressText, int option, bool
         break;
     }
 
+    // A script naming a firmware file that is not there would start an update that fails
+    // half-way on the device.
+    if (static_cast<UpdateOption>(option) != UpdateOption::Configuration &&
+        !QFileInfo(workspace.firmwareFile()).isFile())
+        throw AppError::inFile(workspace.firmwareFile(),
+                               QStringLiteral("the firmware file is missing, so the firmware "
+                                              "cannot be sent; nothing was written"));
+
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Ethernet_Update"));
     doc.appendChild(root);

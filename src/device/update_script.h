@@ -10,7 +10,8 @@ enum class UpdateOption { FirmwareAndConfiguration = 0, Firmware = 1, Configurat
 // Writes the updater's script Ethernet_Update.xml into the program folder, replacing it:
 // the device address as typed, and one Operation per transfer of the chosen option
 // (0 firmware + configuration, 1 firmware, 2 configuration), naming the firmware file and the
-// two image files by absolute path in the platform's own spelling. Throws AppError for an
-// option outside 0 to 2 or when the file cannot be written.
+// two image files by absolute path in the platform's own spelling. Throws AppError, writing
+// nothing, for an option outside 0 to 2, for an option that sends the firmware when the
+// firmware file is missing, or when the file cannot be written.
 void Compile_XML_Parameter_New_Boot(const QString& addressText, int option, bool readBack,
                                     const Workspace& workspace, const QString& projectDir);

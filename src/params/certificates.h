@@ -14,7 +14,7 @@ QString certificateElement(CertificateField field);
 // ProjectDir/Certificates: where a configuration keeps its copies of the TLS files.
 QString certificatesFolder(const QString& projectDir);
 
-inline const QString CertificateFilter = QStringLiteral("Any Files (*.*)");
+inline const QString CertificateFilter = QStringLiteral("Any Files (*)");
 inline const QString CertificateOverwriteQuestion = QStringLiteral(
     "This file is already present in Certificates folder. Do you want to overwrite?");
 

@@ -92,12 +92,18 @@ bool passes(const CommParams& values, const RangeCheck& check) {
 
 } // namespace
 
-std::optional<QString> paramCheckFailure(const CommParams& values, const TextTable& texts) {
+std::optional<ParamFailure> firstParamFailure(const CommParams& values, const TextTable& texts) {
     for (const CheckGroup& group : checkGroups()) {
         if (!group.applies(values)) continue;
         for (const RangeCheck& check : group.checks)
-            if (!passes(values, check)) return texts.text(check.textIndex);
+            if (!passes(values, check))
+                return ParamFailure{check.element, texts.text(check.textIndex)};
     }
+    return std::nullopt;
+}
+
+std::optional<QString> paramCheckFailure(const CommParams& values, const TextTable& texts) {
+    if (auto failure = firstParamFailure(values, texts)) return failure->message;
     return std::nullopt;
 }
 

@@ -12,8 +12,14 @@ class UserDialogs;
 // as a decimal integer (any other text, the empty one included, counts as -1) and wants
 // it within a closed range.
 
-// The message of the first check that fails, fetched from the text table at that
-// moment; nothing when every check that applies passes.
+// The first check that fails: the element it reads and its message, fetched from the text
+// table at that moment; nothing when every check that applies passes.
+struct ParamFailure {
+    QString element;
+    QString message;
+};
+std::optional<ParamFailure> firstParamFailure(const CommParams& values, const TextTable& texts);
+// The message of the first check that fails.
 std::optional<QString> paramCheckFailure(const CommParams& values, const TextTable& texts);
 
 // The editor's check before saving: shows the first failure as an error and gives false,

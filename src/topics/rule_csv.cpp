@@ -146,9 +146,11 @@ TopicTable importList(const TopicTable& current, QList<Rule> TopicTable::*list,
     TopicTable result = current;
     result.*list = importedList(current.*list, csv, append, name);
     const qsizetype firstImported = (result.*list).size() - csv.rules().size();
-    if (const auto failure = firstTopicCheckFailure(result, counts, texts)) {
-        if (failure->publish == publish && failure->rule >= firstImported)
-            csv.failAt(failure->rule - firstImported, failure->attribute, failure->message);
+    if (const auto failure = firstTopicFailure(result, counts, texts)) {
+        // Without row numbers, rule i of a list is row i + 1.
+        const int rule = failure->row - 1;
+        if ((failure->list == TopicList::Publish) == publish && rule >= firstImported)
+            csv.failAt(rule - firstImported, failure->attribute, failure->message);
         throw AppError::inFile(name, QStringLiteral("nothing imported: a rule already in the "
                                                     "configuration fails its check: %1")
                                          .arg(failure->message));

@@ -18,10 +18,11 @@ struct ListTexts {
     int otherDimension;
     int position; // followed by the largest allowed position
     int templateWrong;
+    int topicMissing;
 };
 
-constexpr ListTexts PublishTexts{752, 753, 754, 755, 756, 778};
-constexpr ListTexts SubscribeTexts{757, 758, 759, 760, 761, 780};
+constexpr ListTexts PublishTexts{752, 753, 754, 755, 756, 778, 5020};
+constexpr ListTexts SubscribeTexts{757, 758, 759, 760, 761, 780, 5021};
 constexpr int RowText = 751;
 constexpr int PublishTimeText = 789;
 
@@ -35,96 +36,108 @@ int numberOf(const QString& text) {
 }
 
 // The checks every rule goes through, publish or subscribe; the text index of the first
-// failure, with the position limit to append when it is the position that fails.
-struct Failure {
+// failure, the field that fails, and the position limit to append when it is the position.
+template <class Rule> struct Failure {
     int textIndex;
-    std::optional<qint64> limit;
-    const char* attribute;
+    QString Rule::*field;
+    std::optional<qint64> limit = {};
 };
 
 template <class Rule>
-std::optional<Failure> commonFailure(const Rule& rule, int byteCount, const ListTexts& t) {
+std::optional<Failure<Rule>> commonFailure(const Rule& rule, int byteCount, const ListTexts& t) {
+    using F = Failure<Rule>;
+    if (isBlankTopic(rule.Topic)) return F{t.topicMissing, &Rule::Topic};
     const QString kind = kindOf(rule.DataType);
     const int dimension = numberOf(rule.Dimension);
-    if (kind.isEmpty()) return Failure{t.dataTypeMissing, {}, "DataType"};
+    if (kind.isEmpty()) return F{t.dataTypeMissing, &Rule::DataType};
     if (kind == QLatin1String("INT")) {
         if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
-            return Failure{t.intDimension, {}, "Dimension"};
+            return F{t.intDimension, &Rule::Dimension};
     } else if (kind == QLatin1String("FLOAT")) {
-        if (dimension != 4 && dimension != 8) return Failure{t.floatDimension, {}, "Dimension"};
+        if (dimension != 4 && dimension != 8) return F{t.floatDimension, &Rule::Dimension};
     } else if (dimension < 1) {
-        return Failure{t.otherDimension, {}, "Dimension"};
+        return F{t.otherDimension, &Rule::Dimension};
     }
     const int position = numberOf(rule.Position);
     if (position < 0 || position >= byteCount)
-        return Failure{t.position, qint64(byteCount) - 1, "Position"};
+        return F{t.position, &Rule::Position, qint64(byteCount) - 1};
     if (Error_In_Topic_Template(rule.Template.trimmed()))
-        return Failure{t.templateWrong, {}, "Template"};
+        return F{t.templateWrong, &Rule::Template};
     return std::nullopt;
 }
 
-std::optional<Failure> publishFailure(const PublishRule& rule, const TopicByteCounts& bytes) {
+std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
+                                                   const TopicByteCounts& bytes) {
     if (auto failure = commonFailure(rule, bytes.Byte_IN, PublishTexts)) return failure;
     if (kindOf(rule.OnTimer) == QLatin1String("Y")) {
         const int time = numberOf(rule.Time);
-        if (time < 1 || time > 1000000000) return Failure{PublishTimeText, {}, "Time"};
+        if (time < 1 || time > 1000000000)
+            return Failure<PublishRule>{PublishTimeText, &PublishRule::Time};
     }
     return std::nullopt;
 }
 
-std::optional<Failure> subscribeFailure(const SubscribeRule& rule, const TopicByteCounts& bytes) {
+std::optional<Failure<SubscribeRule>> subscribeFailure(const SubscribeRule& rule,
+                                                       const TopicByteCounts& bytes) {
     return commonFailure(rule, bytes.Byte_OUT, SubscribeTexts);
 }
 
-QString message(const TextTable& texts, int row, const Failure& failure) {
-    QString text = texts.text(RowText) + QString::number(row) + texts.text(failure.textIndex);
-    if (failure.limit) text += QString::number(*failure.limit);
-    return text;
+template <class Rule>
+const RuleField<Rule>* fieldOf(QString Rule::*member, const QList<RuleField<Rule>>& fields) {
+    for (const RuleField<Rule>& f : fields)
+        if (f.member == member) return &f;
+    return nullptr;
 }
 
 template <class Rule, class Check>
-std::optional<TopicCheckFailure> firstFailureIn(const QList<Rule>& rules,
-                                                const TopicByteCounts& bytes,
-                                                const TextTable& texts, bool publish, Check check) {
-    for (qsizetype i = 0; i < rules.size() && !isBlankTopic(rules[i].Topic); ++i)
-        if (const std::optional<Failure> failure = check(rules[i], bytes))
-            return TopicCheckFailure{publish, static_cast<int>(i),
-                                     QString::fromLatin1(failure->attribute),
-                                     message(texts, static_cast<int>(i + 1), *failure)};
+std::optional<TopicFailure>
+firstFailureIn(TopicList list, const QList<Rule>& rules, const QList<int>& rowNumbers,
+               const QList<RuleField<Rule>>& fields, const TopicByteCounts& bytes,
+               const TextTable& texts, Check check) {
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        const std::optional<Failure<Rule>> failure = check(rules[i], bytes);
+        if (!failure) continue;
+        const int row = i < rowNumbers.size() ? rowNumbers[i] : int(i + 1);
+        QString text = texts.text(RowText) + QString::number(row) + texts.text(failure->textIndex);
+        if (failure->limit) text += QString::number(*failure->limit);
+        const RuleField<Rule>* field = fieldOf(failure->field, fields);
+        return TopicFailure{list, row, field ? field->column : 1,
+                            field ? QString::fromLatin1(field->attribute) : QString(), text};
+    }
     return std::nullopt;
-}
-
-int byteCount(const QDomNode& root, const QString& element) {
-    return decimalOr(childTextOr(root, element, QString()), 244);
 }
 
 } // namespace
 
 TopicByteCounts ReadTopicByteCounts(const QString& parGenPath) {
-    TopicByteCounts counts;
-    if (!QFileInfo::exists(parGenPath)) return counts;
+    if (!QFileInfo::exists(parGenPath)) return {};
     const QDomDocument doc = parseXmlFile(parGenPath);
     const QDomNode root = rootNode(doc);
-    counts.Byte_IN = byteCount(root, ParamName::PROFINET_NB_IN);
-    counts.Byte_OUT = byteCount(root, ParamName::PROFINET_NB_OUT);
-    return counts;
+    return topicByteCountsOf(
+        childTextOr(root, QString::fromLatin1(ParamName::PROFINET_NB_IN), QString()),
+        childTextOr(root, QString::fromLatin1(ParamName::PROFINET_NB_OUT), QString()));
+}
+
+TopicByteCounts topicByteCountsOf(const QString& byteIn, const QString& byteOut) {
+    return {decimalOr(byteIn, 244), decimalOr(byteOut, 244)};
 }
 
 bool Error_In_Topic_Template(const QString& text) {
     return text.count(u'$') % 2 != 0;
 }
 
-std::optional<TopicCheckFailure> firstTopicCheckFailure(const TopicTable& table,
-                                                        const TopicByteCounts& bytes,
-                                                        const TextTable& texts) {
-    if (auto failure = firstFailureIn(table.publish, bytes, texts, true, publishFailure))
+std::optional<TopicFailure> firstTopicFailure(const TopicTable& table, const TopicByteCounts& bytes,
+                                              const TextTable& texts, const TopicRowNumbers& rows) {
+    if (auto failure = firstFailureIn(TopicList::Publish, table.publish, rows.publish,
+                                      publishRuleFields(), bytes, texts, publishFailure))
         return failure;
-    return firstFailureIn(table.subscribe, bytes, texts, false, subscribeFailure);
+    return firstFailureIn(TopicList::Subscribe, table.subscribe, rows.subscribe,
+                          subscribeRuleFields(), bytes, texts, subscribeFailure);
 }
 
 std::optional<QString> topicCheckFailure(const TopicTable& table, const TopicByteCounts& bytes,
                                          const TextTable& texts) {
-    if (auto failure = firstTopicCheckFailure(table, bytes, texts)) return failure->message;
+    if (const auto failure = firstTopicFailure(table, bytes, texts)) return failure->message;
     return std::nullopt;
 }
 

@@ -13,7 +13,7 @@ void writeRules(TextGrid& grid, const QList<Rule>& rules, const QList<RuleField<
 template <class Rule>
 QList<Rule> rulesOf(const TextGrid& grid, const QList<RuleField<Rule>>& fields) {
     QList<Rule> rules;
-    for (int row = 1; row < grid.rowCount() && !isBlankTopic(grid.cell(row, 1)); ++row) {
+    for (int row : filledTopicRows(grid)) {
         Rule rule;
         for (const RuleField<Rule>& field : fields)
             rule.*field.member = grid.cell(row, field.column);
@@ -22,7 +22,21 @@ QList<Rule> rulesOf(const TextGrid& grid, const QList<RuleField<Rule>>& fields) 
     return rules;
 }
 
+bool rowIsFilled(const TextGrid& grid, int row) {
+    for (int column = 1; column < grid.columnCount(); ++column)
+        if (!grid.isCheckBoxColumn(column) && !grid.cell(row, column).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
+
+QList<int> filledTopicRows(const TextGrid& grid) {
+    QList<int> rows;
+    for (int row = 1; row < grid.rowCount(); ++row)
+        if (rowIsFilled(grid, row)) rows.append(row);
+    return rows;
+}
 
 TextGrid emptyTopicGrid(TopicList list) {
     const QList<TopicColumn>& columns = topicColumns(list);

@@ -17,6 +17,11 @@ TextGrid emptyTopicGrid(TopicList list);
 void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules);
 void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules);
 
-// The rules of the grid, from row 1 up to the first row whose topic is blank.
+// The rows that hold anything, check boxes aside, in order: a blank row between rules
+// is skipped, never the end of the list.
+QList<int> filledTopicRows(const TextGrid& grid);
+
+// The rules of the filled rows (filledTopicRows), in order; a filled row with a blank
+// topic is a rule too, so that the checks can name it.
 QList<PublishRule> publishRulesOf(const TextGrid& grid);
 QList<SubscribeRule> subscribeRulesOf(const TextGrid& grid);

@@ -1,7 +1,9 @@
 #include "ui/configurator.h"
 
 #include "common/configuration_lock.h"
+#include "common/user_dialogs.h"
 #include "gsd/gsd_generator.h"
+#include "images/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
@@ -13,6 +15,14 @@
 #include "ui/topic_template_dialog.h"
 #include "ui/update_dialog.h"
 #include "workspace/app_state.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int TextGsdWritten = 1131;
+
+} // namespace
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : main_(std::make_unique<MainWindow>(state, dialogs)),
@@ -56,7 +66,14 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
     // an error ends the step before the update dialog opens.
     main.steps.generateGsd = [&state, &dialogs] {
-        generateGsd(state.projectDir, dialogs, state.texts);
+        const QString written = generateGsd(state.projectDir, dialogs, state.texts);
+        // The user sees where the file went, also when the picker changed its name.
+        if (!written.isEmpty())
+            dialogs.showInformation(state.texts.text(TextGsdWritten) +
+                                    QDir::toNativeSeparators(written));
+    };
+    main.steps.checkConfiguration = [&state] {
+        return configurationCheckFailure(state.projectDir, state.texts);
     };
     main.steps.compileImages = [this, &state] {
         const ConfigurationLock lock(state.projectDir);

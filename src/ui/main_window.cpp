@@ -29,6 +29,8 @@ const QColor PathColour(150, 178, 214);
 constexpr int ConfigurationFrameWidth = 348;
 constexpr int ConfigurationFrameMaxWidth = 428;
 constexpr int ConfigurationPadding = 14;
+// The start of the message of a configuration that fails a check at step 5.
+constexpr int TextNotCompiled = 54;
 
 PictureButton* addPictureButton(QWidget* parent, const char* name, Picture picture, QRect at) {
     const int pictureSize = at.width() == at.height() ? 34 : 26;
@@ -268,9 +270,22 @@ void MainWindow::showOptions() {
 }
 
 void MainWindow::Update_Device() {
+    // A configuration that fails a check is neither compiled nor sent.
+    if (steps.checkConfiguration)
+        if (const auto failure = steps.checkConfiguration())
+            return showConfigurationFailure(*failure);
     // A failing compile run ends the step here: the update dialog does not open.
     if (steps.compileImages) steps.compileImages();
     if (steps.showUpdateDialog) steps.showUpdateDialog();
+}
+
+void MainWindow::showConfigurationFailure(const ConfigurationFailure& failure) {
+    const TextTable& t = state_.texts;
+    const bool communication = failure.step == FixingStep::Communication;
+    // "... Correct it in Step 2 - Set Communication:", then the check's own message.
+    dialogs_.showError(t.text(TextNotCompiled) + t.text(communication ? 2 : 3) +
+                       QStringLiteral(" - ") + t.text(communication ? 20 : 21) +
+                       QStringLiteral(":\n\n") + failure.message);
 }
 
 void MainWindow::applyUpdateTimer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "images/configuration_checks.h"
 #include "workspace/version_check.h"
 
 #include <QTimer>
@@ -40,6 +41,8 @@ struct StepHooks {
     std::function<void()> generateGsd;      // step 4: the GSD file generator
     std::function<void()> compileImages;    // step 5: CompileImages, then WriteImageFiles
     std::function<void()> showUpdateDialog; // step 5: update dialog in network mode, modal
+    // Step 5, before the compile run: the parameter and topic checks; a failure ends the step.
+    std::function<std::optional<ConfigurationFailure>()> checkConfiguration;
 };
 
 // The program's home: the open configuration, the five numbered steps, information,
@@ -97,6 +100,7 @@ private:
     void Open_Project();
     void showOptions();
     void Update_Device();
+    void showConfigurationFailure(const ConfigurationFailure& failure);
 
     AppState& state_;
     UserDialogs& dialogs_;

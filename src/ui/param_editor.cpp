@@ -6,12 +6,14 @@
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
+#include "topics/topic_checks.h"
 #include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/ui_style.h"
+#include "ui/unsaved_changes.h"
 #include "workspace/app_state.h"
 
 #include <QApplication>
@@ -34,6 +36,11 @@ constexpr int RowPitch = 28;
 constexpr int CaptionWidth = 160;
 constexpr int RowMargin = 8;
 constexpr int HeaderHeight = 62;
+// The question at OK when new byte counts make the rules of step 3 fail.
+constexpr int TextTopicsNoLongerFit = 550;
+constexpr int TextSaveAnyway = 551;
+// Followed by the panel's header: where a failed value hidden by the connection type lives.
+constexpr int TextHiddenBySetting = 552;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -161,6 +168,7 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setMaximumWidth(ClientWidth);
     resize(ClientWidth, ClientHeight);
 
+    orderTabStops();
     linkPointKeyChains();
     watchWheel();
     showValues(values_);
@@ -302,6 +310,20 @@ void ParamEditor::addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidg
     if (widgets.caption) widgets.caption->setBuddy(widgets.bytes[0]);
 }
 
+void ParamEditor::orderTabStops() {
+    // Top to bottom as shown: each panel's header, then its fields, then the buttons (the
+    // headers were made first and would otherwise all come before the first field).
+    QList<QWidget*> stops;
+    for (ParamCategoryPanel* holder : panels_) {
+        stops.append(holder->header());
+        for (QWidget* w : holder->content()->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
+    }
+    stops << Btn_OK << Btn_Cancel;
+    for (qsizetype i = 0; i + 1 < stops.size(); ++i)
+        setTabOrder(stops[i], stops[i + 1]);
+}
+
 void ParamEditor::linkPointKeyChains() {
     for (const QList<ParamRow>& chain : pointKeyChains()) {
         QList<QLineEdit*> fields;
@@ -391,6 +413,7 @@ void ParamEditor::showValues(const CommParams& values) {
         const QString& element = it.key();
         const ParamDef& def = defOf(element);
         if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+            limitPaste(edit, values.value(element));
             edit->setText(values.value(element));
             edit->setCursorPosition(0);
         } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
@@ -449,7 +472,11 @@ void ParamEditor::Move_GroupBoxs() {
 
 void ParamEditor::Btn_OKClick() {
     const CommParams edited = values();
-    if (!checkCommParams(edited, state_.texts, dialogs_)) return;
+    if (const auto failure = firstParamFailure(edited, state_.texts)) {
+        showFailedField(*failure);
+        return;
+    }
+    if (!topicsFitOrSaveAnyway(edited)) return;
     // A file that cannot be written is reported by the general handler; the values entered
     // stay on screen.
     const QString& path = state_.projectFiles.parGen;
@@ -466,6 +493,80 @@ void ParamEditor::Btn_OKClick() {
     }
     values_ = edited;
     accept();
+}
+
+void ParamEditor::showFailedField(const ParamFailure& failure) {
+    QWidget* target = field(failure.element);
+    const ParamRowDef* def = nullptr;
+    for (const ParamRowDef& d : paramRowDefs())
+        if (d.element == failure.element ||
+            (!d.octetPrefix.isEmpty() && failure.element.startsWith(d.octetPrefix)))
+            def = &d;
+    QString message = failure.message;
+    if (target && def) {
+        ParamCategoryPanel* holder = panel(panelOf(def->row));
+        QWidget* rowWidget = row(def->row);
+        if (!holder->isEnabled() || rowWidget->isHidden()) {
+            // The settings hide the value: say where it lives, and show it anyway so that it
+            // can be corrected without losing the other edits.
+            message += QStringLiteral("\n\n") + state_.texts.text(TextHiddenBySetting) +
+                       state_.texts.text(panelHeaderText(panelOf(def->row)));
+            holder->setEnabled(true);
+            rowWidget->setVisible(true);
+        }
+        rowWidget->setEnabled(true); // a value checked while its row rests must be correctable
+        holder->setExpanded(true);
+    }
+    dialogs_.showError(message);
+    if (!target) return;
+    panelList_->widget()->layout()->activate();
+    panelList_->ensureWidgetVisible(target);
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+}
+
+void ParamEditor::reject() {
+    if (!hasUnsavedChanges()) return QDialog::reject();
+    switch (askAboutUnsavedChanges(dialogs_, state_.texts)) {
+    case UnsavedChoice::Save:
+        // OK's own checks and questions; the editor closes only when the file was saved.
+        runStep(dialogs_, [this] { Btn_OKClick(); });
+        return;
+    case UnsavedChoice::Discard:
+        QDialog::reject();
+        return;
+    case UnsavedChoice::KeepEditing:
+        return;
+    }
+}
+
+void ParamEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
+    const auto countsOf = [](const CommParams& params) {
+        return topicByteCountsOf(params.value(QStringLiteral("PROFINET_NB_IN")),
+                                 params.value(QStringLiteral("PROFINET_NB_OUT")));
+    };
+    const TopicByteCounts counts = countsOf(edited);
+    // The rules of step 3 were checked against the counts of that moment.
+    if (counts == countsOf(values_)) return true;
+    TopicTable rules;
+    try {
+        rules = LoadTopicTable(state_.projectFiles.mqttSetTopic);
+    } catch (const AppError&) {
+        return true; // step 3 reports a file it cannot read when it opens
+    }
+    const std::optional<QString> failure = topicCheckFailure(rules, counts, state_.texts);
+    if (!failure) return true;
+    const TextTable& t = state_.texts;
+    return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") + *failure +
+                             QStringLiteral("\n\n") + t.text(TextSaveAnyway));
 }
 
 void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {

@@ -3,6 +3,7 @@
 #include "common/file_stamp.h"
 #include "params/certificates.h"
 #include "params/comm_params.h"
+#include "params/param_checks.h"
 #include "params/param_layout.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ class UserDialogs;
 class ParamCategoryPanel;
 class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -68,8 +70,15 @@ public:
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
 
+    // True when the values on screen differ from those loaded or last saved.
+    bool hasUnsavedChanges() const { return values() != values_; }
+    // Cancel and the close box: with unsaved changes, asks Save / Discard / Keep editing.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape never closes the editor: a slip of the finger must not lose the edits.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct RowWidgets {
@@ -84,6 +93,7 @@ private:
     QWidget* buildRow(const ParamRowDef& def, QWidget* parent);
     QLineEdit* addLineEdit(const ParamRowDef& def, QWidget* parent);
     void addAddress(const ParamRowDef& def, QWidget* rowWidget, RowWidgets& widgets);
+    void orderTabStops();
     void linkPointKeyChains();
     void watchWheel();
     void showValues(const CommParams& values);
@@ -91,6 +101,11 @@ private:
     void layOutOnChange();
 
     void Btn_OKClick();
+    // After a failed check: the panel opened, the field scrolled into view, focused and
+    // selected.
+    void showFailedField(const ParamFailure& failure);
+    // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
+    bool topicsFitOrSaveAnyway(const CommParams& edited);
     void pickCertificate(CertificateField pressed, QLineEdit* target);
     bool pointKey(QLineEdit* byteField);
     void scrollByWheel(const QWheelEvent* event);

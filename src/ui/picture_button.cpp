@@ -1,6 +1,13 @@
 #include "ui/picture_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+
+namespace {
+
+const QColor FocusMarkColour(31, 95, 180);
+
+} // namespace
 
 PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
     : QAbstractButton(parent), picture_(picture) {
@@ -24,6 +31,16 @@ void PictureButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -33,10 +50,16 @@ void PictureButton::paintEvent(QPaintEvent*) {
         fill = QColor(214, 228, 246);
     else if (hovered_)
         fill = QColor(234, 242, 252);
-    const QColor border = hasFocus() || hovered_ ? QColor(80, 140, 210) : QColor(184, 192, 204);
+    const QColor border = hovered_ ? QColor(80, 140, 210) : QColor(184, 192, 204);
     p.setPen(QPen(border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(frame, 4, 4);
+    if (hasFocus()) {
+        QPen ring(FocusMarkColour, 1.5, Qt::DashLine);
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame.adjusted(2.5, 2.5, -2.5, -2.5), 3, 3);
+    }
 
     const int pad = (height() - picture_.height() / picture_.devicePixelRatio()) / 2;
     if (text().isEmpty()) {

@@ -61,6 +61,9 @@ bool TopicCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 }
 
 bool TopicCellDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        tabLeavesDropDown(object, *static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && enterJumps && jumpAfterEnter) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* editor = qobject_cast<QWidget*>(object);
@@ -72,6 +75,23 @@ bool TopicCellDelegate::eventFilter(QObject* object, QEvent* event) {
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool TopicCellDelegate::tabLeavesDropDown(QObject* object, const QKeyEvent& key) {
+    // The open list of a drop-down cell takes the keys; Tab and Shift+Tab must still move
+    // on to the next or previous cell, as they do everywhere else in the table.
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return false;
+    auto* list = qobject_cast<QAbstractItemView*>(object);
+    if (!list) return false;
+    QComboBox* combo = nullptr;
+    for (QObject* up = list->parent(); up && !combo; up = up->parent())
+        combo = qobject_cast<QComboBox*>(up);
+    if (!combo) return false;
+    combo->hidePopup();
+    emit commitData(combo);
+    emit closeEditor(combo, key.key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                                     : QAbstractItemDelegate::EditPreviousItem);
+    return true;
 }
 
 // ---- CheckBoxCellDelegate ----
@@ -186,6 +206,7 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             emit self->commitData(combo);
             emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
         });
+        combo->view()->installEventFilter(const_cast<ListCellDelegate*>(this));
         QTimer::singleShot(0, combo, [combo] {
             if (combo->isVisible()) combo->showPopup();
         });

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // The cell editors of the topic tables. The base is the free-text editor; it also gives a
 // cell whose text does not fit its column the whole text as a hint, and hands Enter typed
 // in an open editor to the table's Enter jump when that option is on.
@@ -26,6 +28,8 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
+    // Tab or Shift+Tab in the open list of a drop-down: closes it and moves on.
+    bool tabLeavesDropDown(QObject* object, const QKeyEvent& key);
     // The width the cell's text may use.
     virtual int textWidth(const QStyleOptionViewItem& option) const;
 };

@@ -13,10 +13,12 @@
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
 #include "ui/ui_style.h"
+#include "ui/unsaved_changes.h"
 #include "workspace/app_state.h"
 #include "workspace/workspace.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -212,6 +214,9 @@ void TopicEditor::FormShow() {
     writeSubscribeRules(subscribe, loaded.subscribe);
     model(TopicList::Subscribe)->setGrid(std::move(subscribe));
     CB_Allow_CR_LF->setChecked(loaded.Option_Allow_CR_LF);
+    loadedPublish_ = model(TopicList::Publish)->grid();
+    loadedSubscribe_ = model(TopicList::Subscribe)->grid();
+    loadedAllowCrLf_ = loaded.Option_Allow_CR_LF;
 
     for (TopicGridView* view : {ACG_Publish, ACG_Subscribe})
         view->setCurrentCell(1, 1);
@@ -258,6 +263,13 @@ TopicTable TopicEditor::topicTable() const {
     result.subscribe = subscribeRulesOf(model(TopicList::Subscribe)->grid());
     result.Option_Allow_CR_LF = CB_Allow_CR_LF->isChecked();
     return result;
+}
+
+void TopicEditor::showFailedCell(const TopicFailure& failure) {
+    PageControl->setCurrentIndex(failure.list == TopicList::Publish ? 0 : 1);
+    TopicGridView* view = table(failure.list);
+    view->setCurrentCell(failure.row, failure.column);
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Row commands ----
@@ -344,11 +356,49 @@ void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) 
     cells->setCellText(gridRow, column, template_.text(lineBreakFor(original)));
 }
 
+// ---- Closing ----
+
+bool TopicEditor::hasUnsavedChanges() const {
+    return model(TopicList::Publish)->grid() != loadedPublish_ ||
+           model(TopicList::Subscribe)->grid() != loadedSubscribe_ ||
+           CB_Allow_CR_LF->isChecked() != loadedAllowCrLf_;
+}
+
+void TopicEditor::reject() {
+    // A cell being edited holds its text in its editor until the editor loses the focus.
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    if (!hasUnsavedChanges()) return QDialog::reject();
+    switch (askAboutUnsavedChanges(dialogs_, state_.texts)) {
+    case UnsavedChoice::Save:
+        handle([this] { Btn_OKClick(); });
+        return;
+    case UnsavedChoice::Discard:
+        QDialog::reject();
+        return;
+    case UnsavedChoice::KeepEditing:
+        return;
+    }
+}
+
+void TopicEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 // ---- OK ----
 
 void TopicEditor::Btn_OKClick() {
     const TopicTable rules = topicTable();
-    if (!checkTopicTable(rules, bytes, state_.texts, dialogs_)) return;
+    const TopicRowNumbers rows{filledTopicRows(model(TopicList::Publish)->grid()),
+                               filledTopicRows(model(TopicList::Subscribe)->grid())};
+    if (const auto failure = firstTopicFailure(rules, bytes, state_.texts, rows)) {
+        dialogs_.showError(failure->message);
+        showFailedCell(*failure);
+        return;
+    }
     // A file that cannot be written is reported by the general handler; the dialog stays.
     const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
     switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,

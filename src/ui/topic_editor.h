@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/file_stamp.h"
+#include "common/text_grid.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_table.h"
@@ -18,6 +19,7 @@ class QTimer;
 class TopicGridModel;
 class TopicGridView;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -46,6 +48,10 @@ public:
     void Set_Lang();
 
     void Btn_OKClick();
+    // True when a cell or the option differs from what was loaded.
+    bool hasUnsavedChanges() const;
+    // Cancel and the close box: with unsaved changes, asks Save / Discard / Keep editing.
+    void reject() override;
     void Btn_DeleteRowClick();
     void Btn_InsertRowClick();
     void Btn_CopyRowClick();
@@ -60,7 +66,7 @@ public:
     // Opens the template dialog for one cell; OK stores its text in the cell.
     void Show_Form_Topic(TopicGridView* table, int gridRow, int column);
 
-    // The rules of both tables, each up to its first blank topic, and the option.
+    // The rules of both tables (their filled rows, blank rows skipped) and the option.
     TopicTable topicTable() const;
     TopicGridView* activeTable() const;
     TopicGridView* table(TopicList list) const;
@@ -85,11 +91,17 @@ public:
     RuleCsvBar* Csv_Subscribe = nullptr;
     ByteMapView* Byte_Map = nullptr;
 
+protected:
+    // Escape ends a cell edit in the table; it never closes the editor.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void buildControls();
     TopicGridView* addTable(TopicList list);
     void addByteMap();
     void warnAboutLostRules(const TopicTable& loaded);
+    // Brings the user to the cell of a failed check: its tab, row and column.
+    void showFailedCell(const TopicFailure& failure);
     void applyTableTitles(TopicList list);
     bool publishTabActive() const;
 
@@ -97,6 +109,10 @@ private:
     UserDialogs& dialogs_;
     TopicTemplateDialog& template_;
     QTimer* mapRefresh_ = nullptr;
+    // The tables and the option as loaded, to tell whether anything changed.
+    TextGrid loadedPublish_;
+    TextGrid loadedSubscribe_;
+    bool loadedAllowCrLf_ = false;
     // MQTT_Set_Topic.xml as loaded: OK never overwrites a change another program made since.
     FileStamp loadedStamp_;
 };

@@ -5,8 +5,10 @@
 #include "workspace/app_settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 
@@ -15,8 +17,11 @@ TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings,
     setModel(model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // A click on the current cell edits too, see mouseReleaseEvent.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    clickEdit_.setSingleShot(true);
+    connect(&clickEdit_, &QTimer::timeout, this, [this] { editAfterClick(); });
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
@@ -134,7 +139,40 @@ QString TopicGridView::cellHint(int gridRow, int column) const {
     return delegate->cellHint(option, cell);
 }
 
+void TopicGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    pressedCurrentCell_ = event->button() == Qt::LeftButton && cell.isValid() &&
+                          cell == currentIndex() && state() != EditingState;
+    clickEdit_.stop();
+    QTableView::mousePressEvent(event);
+}
+
+void TopicGridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (!std::exchange(pressedCurrentCell_, false) || cell != currentIndex() ||
+        state() == EditingState)
+        return;
+    switch (topicColumns(model_->list()).at(cell.column()).editor) {
+    case TopicCellEditor::List:
+        edit(cell); // a drop-down opens with the one click
+        break;
+    case TopicCellEditor::Text:
+    case TopicCellEditor::Template:
+        clickEdit_.start(QApplication::doubleClickInterval());
+        break;
+    default:
+        break; // check boxes toggle on the click itself
+    }
+}
+
+void TopicGridView::editAfterClick() {
+    if (state() != EditingState && currentIndex().isValid()) edit(currentIndex());
+}
+
 void TopicGridView::keyPressEvent(QKeyEvent* event) {
+    // A key typed before the click's editor opens starts the edit itself, with that key.
+    clickEdit_.stop();
     if (isEnterKey(event->key()) && state() != EditingState && JumpOnEnter(event->key())) {
         event->accept();
         return;
@@ -143,6 +181,7 @@ void TopicGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TopicGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickEdit_.stop(); // a double click never leaves the click's editor behind
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (!cell.isValid() || event->button() != Qt::LeftButton) {
         QTableView::mouseDoubleClickEvent(event);

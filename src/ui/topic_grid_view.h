@@ -3,6 +3,7 @@
 #include "ui/topic_grid_model.h"
 
 #include <QTableView>
+#include <QTimer>
 
 struct AppSettings;
 class QAbstractButton;
@@ -44,6 +45,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,9 +54,14 @@ private:
     void installDelegates();
     void applyColumnLayout();
     TopicCellDelegate* delegateOf(int column) const;
+    void editAfterClick();
 
     TopicGridModel* model_;
     const AppSettings& settings_;
     QAbstractButton* corner_ = nullptr;
+    // A click on the current cell opens its editor once no double click can follow. The
+    // view's own way of doing so refuses every key typed while it waits, so it is not used.
+    QTimer clickEdit_;
+    bool pressedCurrentCell_ = false;
     QString cornerTitle_;
 };

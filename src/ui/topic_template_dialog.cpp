@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,8 +87,11 @@ void TopicTemplateDialog::setText(const QString& text) {
 }
 
 QString TopicTemplateDialog::text(const QString& lineBreak) const {
-    QString text = M_Text->toPlainText();
-    if (lineBreak != QLatin1String("\n")) text.replace(u'\n', lineBreak);
+    // The raw text: the plain-text export would turn a no-break space into a space and a
+    // line separator (U+2028) into a line break. Only the breaks between the lines, which
+    // the document keeps as paragraph separators, become `lineBreak`.
+    QString text = M_Text->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, lineBreak);
     return text;
 }
 

@@ -76,7 +76,7 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     platformEcho_->setWaitCallback(pumpEvents);
-    startUpdater = [](const QString& program) { Start_Program(program, QString(), false); };
+    startUpdater = [](const QString& program) { return Start_Program(program, QString(), false); };
 
     // Created in the tab order: title, address, options, buttons.
     buildTitlePanel();
@@ -302,6 +302,7 @@ void UpdateDialog::Btn_UpdateClick() {
     const QString address = addressText();
     const int option = CB_Update_Options->currentIndex();
     const bool readBack = CB_Update_Option_Read_Back->isChecked();
+    if (!filesNeededArePresent(option)) return;
     UpdateRoadHooks hooks;
     hooks.clock = pingClock;
     hooks.eventPump = pumpEvents;
@@ -311,7 +312,9 @@ void UpdateDialog::Btn_UpdateClick() {
         state_.updateOption = option;
         state_.readBack = readBack;
     };
-    hooks.startUpdater = startUpdater;
+    hooks.startUpdater = [this](const QString& program) {
+        if (startUpdater) showUpdaterOutcome(startUpdater(program));
+    };
     ping_res = 0;
     // A script that cannot be written ends the click here: the updater is not started.
     const UpdateRoadResult road = runUpdateRoad({state_.projectDir, address, option, readBack},
@@ -327,6 +330,36 @@ void UpdateDialog::Btn_UpdateClick() {
         return;
     }
     // The dialog stays open, so the user can run the update again or close it.
+}
+
+bool UpdateDialog::filesNeededArePresent(int option) {
+    const TextTable& t = state_.texts;
+    const QString firmware = state_.workspace.firmwareFile();
+    if (option != int(UpdateOption::Configuration) && !QFileInfo(firmware).isFile()) {
+        dialogs_.showError(t.text(TextFirmwareMissing) + QDir::toNativeSeparators(firmware));
+        return false;
+    }
+    const QString updater = state_.workspace.updaterProgram();
+    if (!QFileInfo(updater).isFile()) {
+        dialogs_.showError(t.text(TextUpdaterMissing) + QDir::toNativeSeparators(updater));
+        return false;
+    }
+    return true;
+}
+
+void UpdateDialog::showUpdaterOutcome(const StartProgramResult& ran) {
+    const TextTable& t = state_.texts;
+    if (!ran.started) {
+        dialogs_.showError(t.text(TextUpdaterNotStarted) +
+                           QDir::toNativeSeparators(state_.workspace.updaterProgram()));
+        return;
+    }
+    if (!ran.finished)
+        L_Status->setText(t.text(TextUpdaterStillRuns));
+    else if (ran.crashed)
+        L_Status->setText(t.text(TextUpdaterCrashed));
+    else
+        L_Status->setText(t.text(TextUpdaterEnded) + QString::number(ran.exitCode));
 }
 
 void UpdateDialog::reject() {

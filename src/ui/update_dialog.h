@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/reachability.h"
+#include "workspace/start_program.h"
 
 #include <QDialog>
 
@@ -33,6 +34,14 @@ public:
     static constexpr int ButtonHeight = 40;
     // Shown while the reachability test runs, followed by the address.
     static constexpr int TextTesting = 1038;
+    // Followed by the path of the missing file.
+    static constexpr int TextFirmwareMissing = 1060;
+    static constexpr int TextUpdaterMissing = 1061;
+    static constexpr int TextUpdaterNotStarted = 1062;
+    // Followed by the exit status.
+    static constexpr int TextUpdaterEnded = 1063;
+    static constexpr int TextUpdaterCrashed = 1064;
+    static constexpr int TextUpdaterStillRuns = 1065;
 
     UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~UpdateDialog() override;
@@ -48,7 +57,7 @@ public:
     // The clock of the test's five-second limit; tests may replace it.
     MillisecondClock pingClock = monotonicMilliseconds;
     // Starts the updater and waits for it (Start_Program with no arguments, normal window).
-    std::function<void(const QString& program)> startUpdater;
+    std::function<StartProgramResult(const QString& program)> startUpdater;
 
     void Set_Lang();
     void FormShow();
@@ -93,6 +102,10 @@ private:
     void KeyPress(QLineEdit* edit);
     void showTesting(bool testing);
     EchoClient& echoClient() { return echoClient_ ? *echoClient_ : *platformEcho_; }
+    // The firmware (when the option sends it) and the updater must be there before anything
+    // is tested or written; a missing one is named.
+    bool filesNeededArePresent(int option);
+    void showUpdaterOutcome(const StartProgramResult& ran);
 
     AppState& state_;
     UserDialogs& dialogs_;

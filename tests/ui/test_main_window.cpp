@@ -11,6 +11,7 @@
 #include "workspace/app_settings.h"
 
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -27,6 +28,13 @@ const QString NotValid = QStringLiteral("Error! Project not Valid");
 const QString Opened = QStringLiteral("Opened Configuration of the Converter : ");
 const QString NoneOpened = QStringLiteral("None Configuration Opened ");
 const QString UseStep1 = QStringLiteral("Use Step1 to open or create new configuration");
+
+// ParGen.xml of configuration "P" as step 2 saves it: the defaults pass the checks once the
+// NTP poll time is given.
+void writePassingParGen(const QString& programDir) {
+    writeTestFile(QDir(programDir).filePath("PROJECTS/P/ParGen.xml"),
+                  "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+}
 
 void writeSettings(const QString& programDir, const AppSettings& settings) {
     Save_Setting(QDir(programDir).filePath("Mendrel.xml"), settings);
@@ -104,7 +112,7 @@ private slots:
         GuiProgram p;
         int ran = 0;
         auto count = [&] { ++ran; };
-        p.main().steps = {count, count, count, count, count};
+        p.main().steps = {count, count, count, count, count, {}};
         p.main().findChild<PictureButton*>(button)->click();
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
@@ -161,10 +169,18 @@ private slots:
         QTest::newRow("exists")
             << "Old"
             << "Error! Name project is not valid because directory already exists";
-        QTest::newRow("leaves PROJECTS") << "../x"
-                                         << "Error! Name project is not valid";
-        QTest::newRow("a path") << "a/b"
-                                << "Error! Name project is not valid";
+        // A refused name comes with the rules, so that the next try can succeed.
+        const QString invalid =
+            "Error! Name project is not valid\nA name may not be empty or only blanks, may not "
+            "end in a blank or a dot, may not contain \\ / : * ? \" < > | or control "
+            "characters, and may not be a Windows device name (CON, PRN, AUX, NUL, COM1 to "
+            "COM9, LPT1 to LPT9).";
+        QTest::newRow("leaves PROJECTS") << "../x" << invalid;
+        QTest::newRow("a path") << "a/b" << invalid;
+        QTest::newRow("only blanks") << "   " << invalid;
+        QTest::newRow("ends in a blank") << "Plant " << invalid;
+        QTest::newRow("ends in a dot") << "Plant." << invalid;
+        QTest::newRow("dot") << "." << invalid;
     }
     void creatingRefuses() {
         QFETCH(QString, name);
@@ -486,7 +502,10 @@ private slots:
     }
 
     void updateStepCompilesThenOpensTheUpdateDialog() {
-        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P/bin"); });
+        GuiProgram p([](const QString& dir) {
+            QDir(dir).mkpath("PROJECTS/P/bin");
+            writePassingParGen(dir);
+        });
         p.state.openProject("P");
         QStringList ran;
         p.main().steps.showUpdateDialog = [&] {
@@ -503,6 +522,7 @@ private slots:
     void aFailedCompileRunShowsTheErrorAndOpensNoDialog() {
         GuiProgram p([](const QString& dir) {
             QDir(dir).mkpath("PROJECTS/P/bin");
+            writePassingParGen(dir);
             writeTestFile(QDir(dir).filePath("PROJECTS/P/MQTT_Set_Topic.xml"), "<broken");
         });
         p.state.openProject("P");
@@ -515,6 +535,88 @@ private slots:
         QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
     }
 
+    // Step 3 placed a publish rule at position 4; step 2 then lowers the input bytes to 4.
+    // Step 2's OK asks before saving; step 5 refuses, naming the check and step 3, and
+    // neither compiles nor opens the update dialog.
+    void stepFiveRefusesRulesThatStepTwoNoLongerFits() {
+        GuiProgram p([](const QString& dir) {
+            QDir(dir).mkpath("PROJECTS/P/bin");
+            writePassingParGen(dir);
+            writeTestFile(QDir(dir).filePath("PROJECTS/P/MQTT_Set_Topic.xml"),
+                          "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" "
+                          "QoS=\"0\" DataType=\"Int\" Dimension=\"1\" Position=\"4\" "
+                          "Template=\"\" Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/>"
+                          "</MQTT_Set_Topic>");
+        });
+        p.state.openProject("P");
+        p.main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+        const QString failure =
+            QStringLiteral("Error row 1!! [MQTT Publish] Position must be beetween 0 and 3");
+
+        p.dialogs.answers = {UserDialogs::Answer::Yes}; // save anyway
+        p.script = [](QDialog& dialog) {
+            auto* bytesIn = dialog.findChild<QLineEdit*>("E_PROFINET_NB_IN");
+            QVERIFY(bytesIn);
+            bytesIn->setFocus();
+            bytesIn->selectAll();
+            QTest::keyClicks(bytesIn, "4");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+        };
+        QTest::mouseClick(p.main().Btn_Prm_Gen, Qt::LeftButton);
+        QCOMPARE(p.modalRuns, QStringList{"ParamEditor"});
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QCOMPARE(p.dialogs.shown[0].kind, ScriptedDialogs::Kind::YesNo);
+        QCOMPARE(p.dialogs.shown[0].text,
+                 "The new byte counts no longer fit the MQTT topics of step 3:\n\n" + failure +
+                     "\n\nSave anyway? The device cannot be updated until the topics are "
+                     "corrected in step 3.");
+        QVERIFY(readTestFile(p.projects() + "/P/ParGen.xml")
+                    .contains("<PROFINET_NB_IN>4</PROFINET_NB_IN>"));
+
+        p.dialogs.clear();
+        int updateDialog = 0;
+        p.main().steps.showUpdateDialog = [&] { ++updateDialog; };
+        QTest::mouseClick(p.main().Btn_CreateBin, Qt::LeftButton);
+        QCOMPARE(updateDialog, 0);
+        QCOMPARE(p.dialogs.texts(),
+                 QStringList{"The configuration does not pass its checks: nothing was compiled "
+                             "and the device was not updated. Correct it in Step 3 - MQTT Set "
+                             "Topic:\n\n" +
+                             failure});
+        QCOMPARE(p.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
+        QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
+        QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank2.bin"));
+    }
+
+    // Enter activates the focused step button; its focus mark is not the hover mark.
+    void enterPressesTheFocusedButton() {
+        GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
+        p.state.openProject("P");
+        int ran = 0;
+        p.main().steps.showParGen = [&] { ++ran; };
+        p.main().show();
+        QVERIFY(QTest::qWaitForWindowActive(&p.main()));
+        p.main().Btn_Prm_Gen->setFocus();
+        QTest::keyClick(p.main().windowHandle(), Qt::Key_Return);
+        QTest::keyClick(p.main().windowHandle(), Qt::Key_Enter);
+        QCOMPARE(ran, 2);
+
+        PictureButton* button = p.main().Btn_MQTT_Set_Topic;
+        const QImage plain = button->grab().toImage();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(button, &enter);
+        const QImage hovered = button->grab().toImage();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        button->setFocus();
+        const QImage focused = button->grab().toImage();
+        QVERIFY(hovered != plain);
+        QVERIFY(focused != plain);
+        QVERIFY(focused != hovered);
+        saveShot(p.main(), "main_focus_mark");
+    }
+
     void gsdStepRunsTheGenerator() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
         p.state.openProject("P");
@@ -522,6 +624,25 @@ private slots:
         QCOMPARE(p.dialogs.texts(),
                  QStringList{"Error! Please set the Set Communication Parameter before to create "
                              "the GSD file"});
+    }
+
+    // The step says which file it wrote, with the extension the generator gave it.
+    void gsdStepConfirmsTheFileWritten() {
+        GuiProgram p([](const QString& dir) {
+            QDir(dir).mkpath("PROJECTS/P");
+            writePassingParGen(dir);
+        });
+        p.state.openProject("P");
+        const QString chosen = p.projects() + "/P/plant";
+        p.dialogs.pickedFiles = {chosen};
+        QTest::mouseClick(p.main().Btn_PROFIBUS_GSD, Qt::LeftButton);
+        QCOMPARE(p.dialogs.shown.size(), 2); // the picker, then the confirmation
+        QCOMPARE(p.dialogs.shown[1].kind, ScriptedDialogs::Kind::Information);
+        const QString written =
+            p.dialogs.shown[1].text.mid(QString("The GSD file was written: ").size());
+        QCOMPARE(p.dialogs.shown[1].text, "The GSD file was written: " + written);
+        QVERIFY2(written.startsWith(QDir::toNativeSeparators(chosen)), qPrintable(written));
+        QVERIFY(QFileInfo::exists(written));
     }
 
     void errorsOfAStepAreShownAndTheProgramGoesOn() {

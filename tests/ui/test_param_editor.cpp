@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,17 @@
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
+
+// The defaults with the one value they lack to pass the checks.
+CommParams passingValues() {
+    CommParams values;
+    values.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("3600"));
+    return values;
+}
+
+const QString UnsavedQuestion =
+    QStringLiteral("Some changes are not saved yet. Save them? Yes: save and close. No: discard "
+                   "the changes and close. Cancel: keep editing.");
 
 // A program directory with one open configuration "Plant" and the editor created as at
 // program start.
@@ -147,15 +159,21 @@ private slots:
     void languageChange();
     void pickLists();
     void inputLimits();
+    void pasteIsCutAtTheLimit();
 
     void okWithoutEditsKeepsTheFile_data();
     void okWithoutEditsKeepsTheFile();
     void unlistedIndexShowsNoChoice();
     void failedCheckKeepsEverything();
+    void failedCheckLeadsToTheField();
     void failedSaveKeepsTheDialogOpen();
     void changeOnDiskIsAskedAbout_data();
     void changeOnDiskIsAskedAbout();
     void cancelDiscardsEdits();
+    void escapeNeverClosesTheEditor();
+    void cancelAsksOnlyAfterChanges_data();
+    void cancelAsksOnlyAfterChanges();
+    void okAsksWhenNewByteCountsBreakTheTopics();
     void damagedFileDoesNotOpen();
     void missingFileOpensWithDefaults();
 
@@ -165,6 +183,7 @@ private slots:
     void hiddenRowsTakeNoRoom();
     void collapseStateIsKept();
 
+    void tabFollowsTheScreenTopToBottom();
     void pointKeyWalksTheChain();
     void pointKeyAtTheEndIsSwallowed();
     void wheelScrollsTheList();
@@ -390,6 +409,33 @@ void TestParamEditor::inputLimits() {
     }
 }
 
+// A paste longer than the limit once inserted nothing at all.
+void TestParamEditor::pasteIsCutAtTheLimit() {
+    Editor e;
+    QVERIFY(e.open());
+    QLineEdit* name = e.edit("Eth_Conn_Device_Name"); // at most 31 characters
+    name->setFocus();
+    name->setText(QStringLiteral("line7-"));
+    name->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->text(), QStringLiteral("line7-abcdefghijklmnopqrstuvwxy"));
+    // A digit field cuts a paste of digits the same way.
+    e.list("Select_Device")->setCurrentIndex(2); // the SIM fields can be edited
+    QLineEdit* pin = e.edit("GSM_GPRS_PIN");
+    pin->clear();
+    QApplication::clipboard()->setText(QStringLiteral("1234567890"));
+    QTest::keyClick(pin, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pin->text(), QStringLiteral("12345678"));
+    // A longer text loaded from the file is shown whole.
+    CommParams stored;
+    stored.setValue(QStringLiteral("Eth_Conn_Device_Name"), QString(40, QLatin1Char('h')));
+    SaveCommParams(e.parGen(), stored);
+    e.dialog->hide();
+    QVERIFY(e.open());
+    QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QString(40, QLatin1Char('h')));
+}
+
 void TestParamEditor::okWithoutEditsKeepsTheFile_data() {
     QTest::addColumn<bool>("unchosen");
     QTest::newRow("last entries") << false;
@@ -531,6 +577,45 @@ void TestParamEditor::failedCheckKeepsEverything() {
     QVERIFY(saved.flag(QStringLiteral("TLS_Enable")));
 }
 
+// A failed check once left the user searching the nine panels for the field.
+void TestParamEditor::failedCheckLeadsToTheField() {
+    Editor e;
+    SaveCommParams(e.parGen(), passingValues());
+    QVERIFY(e.open());
+    // A bad Wi-Fi address, then the connection switched to cable only, which collapses and
+    // disables the Wi-Fi panel.
+    e.list("Select_Device")->setCurrentIndex(1);
+    e.list("WiFi_Type")->setCurrentIndex(0); // access point: its address is checked
+    QLineEdit* wifiByte = e.edit("WiFi_IP2");
+    wifiByte->setText(QStringLiteral("300"));
+    e.list("Select_Device")->setCurrentIndex(0);
+    QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
+    e.edit("MQTT_Server_URL")->setText(QStringLiteral("kept.local"));
+
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.dialogs.shown.size(), 1);
+    const QString message = e.dialogs.shown[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("Error WiFi")) ||
+                 message.contains(QStringLiteral("2 must be between 0 and 255")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("This value is hidden by the current settings")),
+             qPrintable(message));
+    QVERIFY(e.panel(ParamPanel::WiFi)->isEnabled());
+    QVERIFY(e.panel(ParamPanel::WiFi)->isExpanded());
+    QCOMPARE(QApplication::focusWidget(), wifiByte);
+    QCOMPARE(wifiByte->selectedText(), QStringLiteral("300"));
+    QVERIFY(!wifiByte->visibleRegion().isEmpty()); // scrolled into view
+
+    // Corrected in place, the other edits still there: OK saves.
+    QTest::keyClicks(wifiByte, QStringLiteral("30"));
+    e.dialogs.clear();
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    const CommParams saved = LoadCommParams(e.parGen());
+    QCOMPARE(saved.value(QStringLiteral("WiFi_IP2")), QStringLiteral("30"));
+    QCOMPARE(saved.value(QStringLiteral("MQTT_Server_URL")), QStringLiteral("kept.local"));
+}
+
 void TestParamEditor::failedSaveKeepsTheDialogOpen() {
     Editor e;
     QVERIFY(e.open());
@@ -564,6 +649,7 @@ void TestParamEditor::cancelDiscardsEdits() {
             e.dialog->close();
         else
             e.dialog->Btn_Cancel->click();
+        // Discard, when asked.
         QVERIFY(!e.dialog->isVisible());
         QCOMPARE(e.dialog->result(), int(QDialog::Rejected));
         QCOMPARE(readTestFile(e.parGen()), before);
@@ -577,7 +663,103 @@ void TestParamEditor::cancelDiscardsEdits() {
         QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
         e.dialog->reject();
     }
-    QCOMPARE(e.dialogs.texts(), QStringList());
+    // Each time the discarding was asked for; a reopened editor without changes asks nothing.
+    QCOMPARE(e.dialogs.texts(), QStringList(2, UnsavedQuestion));
+}
+
+// Escape once closed the editor and every edit was gone.
+void TestParamEditor::escapeNeverClosesTheEditor() {
+    Editor e;
+    QVERIFY(e.open());
+    QLineEdit* url = e.edit("MQTT_Server_URL");
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClicks(url, QStringLiteral("typed"));
+    QTest::keyClick(url, Qt::Key_Escape);
+    QTest::keyClick(url, Qt::Key_Escape);
+    QTest::keyClick(e.dialog.get(), Qt::Key_Escape);
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(url->text(), QStringLiteral("typed"));
+    QVERIFY(e.dialogs.shown.isEmpty());
+}
+
+void TestParamEditor::cancelAsksOnlyAfterChanges_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<int>("answer"); // UserDialogs::Answer
+    QTest::newRow("Cancel, keep editing") << false << int(UserDialogs::Answer::Cancel);
+    QTest::newRow("close box, keep editing") << true << int(UserDialogs::Answer::Cancel);
+    QTest::newRow("Cancel, save") << false << int(UserDialogs::Answer::Yes);
+    QTest::newRow("close box, save") << true << int(UserDialogs::Answer::Yes);
+}
+void TestParamEditor::cancelAsksOnlyAfterChanges() {
+    QFETCH(bool, closeBox);
+    QFETCH(int, answer);
+    Editor e;
+    SaveCommParams(e.parGen(), passingValues());
+    const QByteArray before = readTestFile(e.parGen());
+    QVERIFY(e.open());
+    // Nothing changed: no question.
+    QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QVERIFY(!e.dialog->isVisible());
+    QVERIFY(e.dialogs.shown.isEmpty());
+
+    QVERIFY(e.open());
+    QLineEdit* url = e.edit("MQTT_Server_URL");
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClicks(url, QStringLiteral("broker.plant"));
+    e.dialogs.answers = {UserDialogs::Answer(answer)};
+    if (closeBox)
+        e.dialog->close();
+    else
+        QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QCOMPARE(e.dialogs.texts(), QStringList{UnsavedQuestion});
+    QCOMPARE(e.dialogs.shown[0].kind, Kind::YesNoCancel);
+    if (UserDialogs::Answer(answer) == UserDialogs::Answer::Cancel) {
+        QVERIFY(e.dialog->isVisible());
+        QCOMPARE(url->text(), QStringLiteral("broker.plant"));
+        QCOMPARE(readTestFile(e.parGen()), before);
+    } else {
+        QVERIFY(!e.dialog->isVisible());
+        QCOMPARE(e.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("MQTT_Server_URL")),
+                 QStringLiteral("broker.plant"));
+    }
+}
+
+// New byte counts that make rules of step 3 fail: OK asks; No keeps the editor and the file.
+void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
+    Editor e;
+    writeTestFile(QDir(e.state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+                  "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe><row Topic=\"s\" Retained=\"N\" "
+                  "QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"10\" Template=\"\" "
+                  "Mnemonic=\"\"/></MQTT_Subscribe></MQTT_Set_Topic>");
+    SaveCommParams(e.parGen(), passingValues());
+    const QByteArray before = readTestFile(e.parGen());
+    QVERIFY(e.open());
+    QLineEdit* bytesOut = e.edit("PROFINET_NB_OUT");
+    bytesOut->setFocus();
+    bytesOut->selectAll();
+    QTest::keyClicks(bytesOut, QStringLiteral("10"));
+    e.dialogs.answers = {UserDialogs::Answer::No};
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QCOMPARE(e.dialogs.texts(),
+             QStringList{QStringLiteral(
+                 "The new byte counts no longer fit the MQTT topics of step 3:\n\nError row "
+                 "1!! [MQTT Subscribe] Position must be beetween 0 and 9\n\nSave anyway? The "
+                 "device cannot be updated until the topics are corrected in step 3.")});
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(readTestFile(e.parGen()), before);
+
+    // Counts that still fit ask nothing.
+    e.dialogs.clear();
+    bytesOut->selectAll();
+    QTest::keyClicks(bytesOut, QStringLiteral("14"));
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QVERIFY(e.dialogs.shown.isEmpty());
+    QVERIFY(!e.dialog->isVisible());
+    QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("PROFINET_NB_OUT")),
+             QStringLiteral("14"));
 }
 
 void TestParamEditor::damagedFileDoesNotOpen() {
@@ -766,6 +948,31 @@ void TestParamEditor::collapseStateIsKept() {
     QVERIFY(e.panel(ParamPanel::Tls)->isExpanded());
     e.panel(ParamPanel::Ntp)->header()->click();
     QVERIFY(e.panel(ParamPanel::Ntp)->isExpanded());
+}
+
+// The nine headers once took the first nine Tab presses before any field.
+void TestParamEditor::tabFollowsTheScreenTopToBottom() {
+    Editor e;
+    QVERIFY(e.open());
+    e.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+    e.panel(ParamPanel::SelectDevice)->header()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), e.panel(ParamPanel::SelectDevice)->header());
+    QWidget* list = e.dialog->panelList()->widget();
+    QList<QWidget*> visited{QApplication::focusWidget()};
+    for (int i = 0; i < 300 && QApplication::focusWidget() != e.dialog->Btn_OK; ++i) {
+        QTest::keyClick(e.dialog->windowHandle(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    QCOMPARE(visited.last(), e.dialog->Btn_OK);
+    QVERIFY(visited.size() > 20);
+    QCOMPARE(visited[1], static_cast<QWidget*>(e.list("Select_Device")));
+    for (qsizetype i = 1; i + 1 < visited.size(); ++i) {
+        const int top = visited[i - 1]->mapTo(list, QPoint(0, 0)).y();
+        const int next = visited[i]->mapTo(list, QPoint(0, 0)).y();
+        QVERIFY2(next >= top - 2,
+                 qPrintable(visited[i - 1]->objectName() + " then " + visited[i]->objectName()));
+    }
 }
 
 void TestParamEditor::pointKeyWalksTheChain() {

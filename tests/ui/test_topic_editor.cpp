@@ -144,6 +144,17 @@ void doubleClick(QWidget* widget, QPoint pos) {
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, pos));
 }
 
+// Types as the keyboard does: each key goes to the window, which hands it to whatever has
+// the focus at that moment (an editor opened by the first key takes the next ones).
+void typeKeys(QWidget* inWindow, const QString& keys) {
+    for (QChar c : keys)
+        QTest::keyClick(inWindow->window()->windowHandle(), c.toLatin1());
+}
+
+void pressKey(QWidget* inWindow, Qt::Key key) {
+    QTest::keyClick(inWindow->window()->windowHandle(), key);
+}
+
 QPoint cellCentre(TopicGridView* view, int row, int column) {
     return view->visualRect(view->topicModel()->cellIndex(row, column)).center();
 }
@@ -393,6 +404,24 @@ private slots:
         QVERIFY(!(e.templateDialog->ACG_Keywords->item(0, 1)->flags() & Qt::ItemIsEditable));
     }
 
+    // OK without an edit gives back exactly what went in: a no-break space once became a
+    // space and a line separator a CR LF.
+    void templateDialogOkWithoutEditKeepsTheText() {
+        Editor e;
+        e.open();
+        const QString original = QStringLiteral("a\u00A0b\u2028c\r\nd\te ");
+        e.pub().setCellText(3, 10, original);
+        e.modal = [](QDialog& d) {
+            auto& t = dynamic_cast<TopicTemplateDialog&>(d);
+            t.show();
+            QTest::mouseClick(t.Btn_OK, Qt::LeftButton);
+            return t.result();
+        };
+        doubleClick(e.editor->ACG_Publish->viewport(), cellCentre(e.editor->ACG_Publish, 3, 10));
+        QCOMPARE(e.modalRuns, 1);
+        QCOMPARE(e.cell(TopicList::Publish, 3, 10), original);
+    }
+
     void doubleClickOpensTheTemplateDialogOnlyOnTemplateCells() {
         Editor e;
         e.open();
@@ -499,6 +528,114 @@ private slots:
         QCOMPARE(pub->currentGridRow(), 2);
     }
 
+    // A click on the already selected cell, then typing at once: the editor that the click
+    // opens after the double-click time once put the old text back over the keys typed
+    // meanwhile ("abcdefghij" became "fghij").
+    void typingRightAfterAClickOnTheSelectedCellLosesNothing_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("topic") << 1 << "abcde"
+                               << "fghij";
+        QTest::newRow("topic, path") << 1 << "plant/line"
+                                     << "7/setpoint";
+        QTest::newRow("dimension") << 5 << "12"
+                                   << "34";
+        QTest::newRow("template") << 10 << "T=$VAL"
+                                  << "UE$";
+    }
+    void typingRightAfterAClickOnTheSelectedCellLosesNothing() {
+        QFETCH(int, column);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(3, column);
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, column));
+        typeKeys(pub, before);
+        // The click's own editor would open now.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        typeKeys(pub, after);
+        pressKey(pub, Qt::Key_Tab);
+        QCOMPARE(e.cell(TopicList::Publish, 3, column), before + after);
+    }
+
+    // Tab and Shift+Tab walk every shown column, whatever its kind, with an editor open or
+    // not; the open list of a drop-down cell once kept Tab to itself.
+    void tabWalksEveryColumnKind() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QList<int> shown;
+        for (int c = 1; c <= lastVisibleTopicColumn(TopicList::Publish); ++c)
+            if (!hiddenTopicColumns(TopicList::Publish).contains(c)) shown.append(c);
+        pub->setFocus();
+        pub->setCurrentCell(2, 1);
+        typeKeys(pub, QStringLiteral("t")); // an open editor in the first cell
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            pressKey(pub, Qt::Key_Tab);
+            QApplication::processEvents(); // a drop-down opens its list at once
+            QCOMPARE(pub->currentGridColumn(), shown[i]);
+            QCOMPARE(pub->currentGridRow(), 2);
+        }
+        for (qsizetype i = shown.size() - 2; i >= 0; --i) {
+            QTest::keyClick(pub->window()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            QCOMPARE(pub->currentGridColumn(), shown[i]);
+        }
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("t"));
+        QVERIFY(e.editor->isVisible());
+    }
+
+    // One click on the drop-down cell that is already current opens its list.
+    void aCurrentDropDownOpensWithOneClick() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(2, 4);
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 2, 4));
+        QTRY_VERIFY(pub->findChild<QComboBox*>() &&
+                    pub->findChild<QComboBox*>()->view()->isVisible());
+    }
+
+    // F2 and typing start editing as in any spreadsheet.
+    void f2AndTypingStartEditing() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        e.pub().setCellText(2, 1, QStringLiteral("plant"));
+        pub->setFocus();
+        pub->setCurrentCell(2, 1);
+        pressKey(pub, Qt::Key_F2);
+        QVERIFY(pub->isEditing());
+        pressKey(pub, Qt::Key_End);
+        typeKeys(pub, QStringLiteral("/a"));
+        pressKey(pub, Qt::Key_Return);
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("plant/a"));
+        pub->setCurrentCell(3, 5);
+        typeKeys(pub, QStringLiteral("8"));
+        pressKey(pub, Qt::Key_Return);
+        QCOMPARE(e.cell(TopicList::Publish, 3, 5), QStringLiteral("8"));
+    }
+
+    // A double click on the selected template cell opens the template dialog only: the
+    // click's own inline editor once opened behind it.
+    void doubleClickOnASelectedTemplateCellLeavesNoInlineEditor() {
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(3, 10);
+        doubleClick(pub->viewport(), cellCentre(pub, 3, 10));
+        QCOMPARE(e.modalRuns, 1);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(!pub->isEditing());
+        QVERIFY(!pub->findChild<QComboBox*>());
+    }
+
     void checkBoxCellsToggleYAndN() {
         Editor e;
         e.open();
@@ -571,29 +708,57 @@ private slots:
         QCOMPARE(pub->cellHint(1, 2), QString());
     }
 
-    void okSavesUpToTheFirstBlankTopic() {
+    // Rows 1 and 2 filled, Insert Row at 3, row 4 filled: OK keeps row 4 (a blank row once
+    // ended the list and the rules after it were lost without a word).
+    void okSkipsBlankRowsAndKeepsTheRulesAfterThem() {
         Editor e;
-        e.writeTopics(numberedRules(4, 2, false));
+        e.writeTopics(numberedRules(3, 2, false));
         e.open();
-        e.pub().setCellText(3, 1, QStringLiteral("   "));
-        e.pub().setCellText(4, 4, QStringLiteral("not checked"));
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, 1));
+        QTest::mouseClick(e.editor->Btn_Insert_Row, Qt::LeftButton);
+        QVERIFY(rowIsEmpty(e.pub(), 3));
+        QCOMPARE(e.cell(TopicList::Publish, 4, 1), QStringLiteral("pub/3"));
         e.editor->CB_Allow_CR_LF->setChecked(true);
-        e.editor->Btn_OK->click();
+        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
         QVERIFY(e.dialogs.shown.isEmpty());
         QCOMPARE(e.editor->result(), int(QDialog::Accepted));
 
         const TopicTable saved = LoadTopicTable(e.topicPath());
-        QCOMPARE(saved.publish.size(), 2);
+        QCOMPARE(saved.publish.size(), 3);
+        QCOMPARE(saved.publish[2].Topic, QStringLiteral("pub/3"));
+        QCOMPARE(saved.publish[2].IPAddress, QStringLiteral("pip3"));
         QCOMPARE(saved.subscribe.size(), 2);
-        QVERIFY(saved.Option_Allow_CR_LF);
-        QCOMPARE(saved.publish[1].IPAddress, QStringLiteral("pip2"));
         QCOMPARE(saved.subscribe[1].Port, QStringLiteral("sport2"));
+        QVERIFY(saved.Option_Allow_CR_LF);
 
-        e.open();
-        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QStringLiteral("pub/2"));
-        QVERIFY(rowIsEmpty(e.pub(), 3));
+        e.open(); // the saved rules close up: no blank row between them any more
+        QCOMPARE(e.cell(TopicList::Publish, 3, 1), QStringLiteral("pub/3"));
         QVERIFY(rowIsEmpty(e.pub(), 4));
-        QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
+    }
+
+    // A row that holds anything but a topic fails the check naming its table and row, and
+    // the topic cell of that row becomes the current cell.
+    void aRowWithoutTopicIsRefusedAndShown() {
+        Editor e;
+        e.writeTopics(numberedRules(2, 2, false));
+        const QByteArray before = readTestFile(e.topicPath());
+        e.open();
+        e.selectTab(TopicList::Subscribe);
+        TopicGridView* sub = e.editor->ACG_Subscribe;
+        QTest::mouseClick(sub->viewport(), Qt::LeftButton, {}, cellCentre(sub, 5, 5));
+        typeKeys(sub, QStringLiteral("4"));
+        pressKey(sub, Qt::Key_Return);
+        QCOMPARE(e.cell(TopicList::Subscribe, 5, 5), QStringLiteral("4"));
+        e.selectTab(TopicList::Publish);
+        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
+        QCOMPARE(e.dialogs.texts(), QStringList{QStringLiteral(
+                                        "Error row 5!! [MQTT Subscribe] The topic is missing")});
+        QCOMPARE(readTestFile(e.topicPath()), before);
+        QVERIFY(e.editor->isVisible());
+        QCOMPARE(e.editor->PageControl->currentIndex(), 1);
+        QCOMPARE(sub->currentGridRow(), 5);
+        QCOMPARE(sub->currentGridColumn(), 1);
     }
 
     void okWithAFailingCheckWritesNothing() {
@@ -628,13 +793,75 @@ private slots:
         QVERIFY(e.editor->result() != int(QDialog::Accepted));
     }
 
-    void cancelWritesNothing() {
+    // Escape ends the cell edit (its text is dropped, as in any spreadsheet); a second
+    // Escape once closed the editor with every other edit lost.
+    void escapeNeverClosesTheEditor() {
         Editor e;
         e.open();
-        e.pub().setCellText(1, 1, QStringLiteral("t"));
-        e.editor->Btn_Cancel->click();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 1));
+        typeKeys(pub, QStringLiteral("kept"));
+        pressKey(pub, Qt::Key_Return);
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 2, 1));
+        typeKeys(pub, QStringLiteral("dropped"));
+        pressKey(pub, Qt::Key_Escape);
+        QVERIFY(!pub->isEditing());
+        pressKey(pub, Qt::Key_Escape);
+        pressKey(pub, Qt::Key_Escape);
+        QVERIFY(e.editor->isVisible());
+        QCOMPARE(e.cell(TopicList::Publish, 1, 1), QStringLiteral("kept"));
+        QCOMPARE(e.cell(TopicList::Publish, 2, 1), QString());
+        QVERIFY(e.dialogs.shown.isEmpty());
+    }
+
+    void cancelAsksOnlyAfterChanges_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<int>("answer"); // UserDialogs::Answer
+        QTest::newRow("Cancel, discard") << false << int(Answer::No);
+        QTest::newRow("close box, keep editing") << true << int(Answer::Cancel);
+        QTest::newRow("Cancel, save") << false << int(Answer::Yes);
+    }
+    void cancelAsksOnlyAfterChanges() {
+        QFETCH(bool, closeBox);
+        QFETCH(int, answer);
+        const QString question = QStringLiteral(
+            "Some changes are not saved yet. Save them? Yes: save and close. No: discard the "
+            "changes and close. Cancel: keep editing.");
+        Editor e;
+        e.writeTopics(numberedRules(1, 0, false));
+        const QByteArray before = readTestFile(e.topicPath());
+        e.open();
+        QTest::mouseClick(e.editor->Btn_Cancel, Qt::LeftButton); // nothing changed
         QVERIFY(!e.editor->isVisible());
-        QVERIFY(!QFileInfo::exists(e.topicPath()));
+        QVERIFY(e.dialogs.shown.isEmpty());
+
+        e.open();
+        QCheckBox* crLf = e.editor->CB_Allow_CR_LF;
+        QTest::mouseClick(crLf, Qt::LeftButton, {}, QPoint(8, crLf->height() / 2));
+        QVERIFY(crLf->isChecked());
+        e.dialogs.answers = {Answer(answer)};
+        if (closeBox)
+            e.editor->close();
+        else
+            QTest::mouseClick(e.editor->Btn_Cancel, Qt::LeftButton);
+        QCOMPARE(e.dialogs.texts(), QStringList{question});
+        QCOMPARE(e.dialogs.shown[0].kind, Kind::YesNoCancel);
+        switch (Answer(answer)) {
+        case Answer::Cancel:
+            QVERIFY(e.editor->isVisible());
+            QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
+            QCOMPARE(readTestFile(e.topicPath()), before);
+            break;
+        case Answer::No:
+            QVERIFY(!e.editor->isVisible());
+            QCOMPARE(readTestFile(e.topicPath()), before);
+            break;
+        case Answer::Yes:
+            QVERIFY(!e.editor->isVisible());
+            QCOMPARE(e.editor->result(), int(QDialog::Accepted));
+            QVERIFY(LoadTopicTable(e.topicPath()).Option_Allow_CR_LF);
+            break;
+        }
     }
 
     void moreRulesThanRowsAreShownWithAWarning() {

@@ -1,4 +1,5 @@
 #include "common/xml_read.h"
+#include "gui_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
@@ -94,6 +95,10 @@ private slots:
         QFile::remove(scriptPath());
         QFile::remove(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
         writeStandInUpdater(state_.workspace.updaterProgram());
+        writeTestFile(state_.workspace.firmwareFile(), "firmware");
+        // Step 5 compiles only a configuration that passes the checks.
+        writeTestFile(QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml")),
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
         dialogs_.clear();
         echo_ = ScriptedEcho();
         dialog_ = std::make_unique<UpdateDialog>(state_, dialogs_);
@@ -239,7 +244,8 @@ private slots:
         QCOMPARE(updaterRuns(), 1);
         QVERIFY(dialog_->isVisible());
         QVERIFY(dialog_->Btn_Update->isEnabled());
-        QVERIFY(dialog_->L_Status->text().isEmpty());
+        QCOMPARE(dialog_->L_Status->text(),
+                 QStringLiteral("The update program has ended. Exit status: 0"));
 
         // The dialog stays open for another run.
         dialog_->Btn_Update->click();
@@ -300,13 +306,66 @@ private slots:
         QDir(scriptPath()).removeRecursively();
     }
 
-    void missingUpdaterGivesNoMessage() {
-        QFile::remove(state_.workspace.updaterProgram());
+    // A missing updater or firmware is named before anything is tested or written (the
+    // updater once started silently, or not at all, without a word).
+    void missingFilesAreNamed_data() {
+        QTest::addColumn<bool>("removeFirmware");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no updater") << false << 2
+                                    << "The update program is missing. Nothing was started. "
+                                       "Missing file: ";
+        QTest::newRow("no firmware, firmware + configuration")
+            << true << 0
+            << "The firmware file is missing, so the firmware cannot be sent. Nothing was "
+               "started. Missing file: ";
+        QTest::newRow("no firmware, firmware only")
+            << true << 1
+            << "The firmware file is missing, so the firmware cannot be sent. Nothing was "
+               "started. Missing file: ";
+    }
+    void missingFilesAreNamed() {
+        QFETCH(bool, removeFirmware);
+        QFETCH(int, option);
+        QFETCH(QString, message);
+        const QString missing =
+            removeFirmware ? state_.workspace.firmwareFile() : state_.workspace.updaterProgram();
+        QVERIFY(QFile::remove(missing));
+        dialog_->show();
+        dialog_->CB_Update_Options->setCurrentIndex(option);
+        echo_.outcomes = {"R"};
+        QTest::mouseClick(dialog_->Btn_Update, Qt::LeftButton);
+        QCOMPARE(dialogs_.texts(), QStringList{message + QDir::toNativeSeparators(missing)});
+        QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Error);
+        QVERIFY(!QFile::exists(scriptPath()));
+        QCOMPARE(updaterRuns(), 0);
+        QVERIFY(echo_.targets.isEmpty());
+    }
+
+    // Sending the configuration alone needs no firmware file.
+    void configurationOnlyNeedsNoFirmware() {
+        QVERIFY(QFile::remove(state_.workspace.firmwareFile()));
+        dialog_->show();
+        dialog_->CB_Update_Options->setCurrentIndex(2);
+        echo_.outcomes = {"R"};
+        QTest::mouseClick(dialog_->Btn_Update, Qt::LeftButton);
+        QCOMPARE(dialogs_.texts(), QStringList());
+        QCOMPARE(updaterRuns(), 1);
+    }
+
+    // After the updater has ended the dialog says so, with its exit status.
+    void theUpdatersEndIsShown() {
+        writeTestFile(state_.workspace.updaterProgram(), "#!/bin/sh\nexit 3\n");
+        QFile::setPermissions(state_.workspace.updaterProgram(),
+                              QFile::permissions(state_.workspace.updaterProgram()) |
+                                  QFile::ExeOwner);
         dialog_->show();
         echo_.outcomes = {"R"};
-        dialog_->Btn_Update->click();
+        QTest::mouseClick(dialog_->Btn_Update, Qt::LeftButton);
         QCOMPARE(dialogs_.texts(), QStringList());
-        QVERIFY(QFile::exists(scriptPath()));
+        QCOMPARE(dialog_->L_Status->text(),
+                 QStringLiteral("The update program has ended. Exit status: 3"));
+        saveShot(*dialog_, QStringLiteral("update-ended-en"));
     }
 
     // While the test runs the window shows it, and a second click, Cancel, Escape and the

@@ -1,0 +1,31 @@
+#include "cli/configuration_gate.h"
+
+#include "cli/command.h"
+#include "images/configuration_checks.h"
+#include "texts/text_table.h"
+
+namespace {
+
+QString stepName(FixingStep step) {
+    return step == FixingStep::Communication ? QStringLiteral("step 2, Set Communication")
+                                             : QStringLiteral("step 3, MQTT Set Topic");
+}
+
+} // namespace
+
+bool configurationMayBeCompiled(const QString& dir, bool force) {
+    TextTable texts;
+    texts.loadDefaults();
+    const auto failure = configurationCheckFailure(dir, texts);
+    if (!failure) return true;
+    printErr(QStringLiteral("qs40283-cli: %1").arg(failure->message));
+    if (force) {
+        printErr(QStringLiteral("qs40283-cli: compiled anyway (--force); correct this in %1")
+                     .arg(stepName(failure->step)));
+        return true;
+    }
+    printErr(QStringLiteral("qs40283-cli: nothing was written; correct this in %1 (or "
+                            "compile with --force)")
+                 .arg(stepName(failure->step)));
+    return false;
+}

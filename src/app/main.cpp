@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     AppState& state = App();
     // The start must complete whatever goes wrong in it.
     runStep(dialogs, [&] { state.startUp(QCoreApplication::applicationDirPath()); });
+    dialogs.setTexts(&state.texts);
 
     Configurator configurator(state, dialogs);
     MainWindow& window = configurator.mainWindow();

@@ -154,6 +154,7 @@ void MainWindow::setStepOneDialogs(NewConfigurationDialog* newProject,
 
 void MainWindow::setAboutBox(AboutBox* about) {
     about_ = about;
+    about->Set_Lang(state_.texts);
 }
 
 void MainWindow::setSoftOptions(SoftOptionsDialog* options) {
@@ -185,6 +186,7 @@ void MainWindow::Set_Lang() {
     Btn_Info->setToolTip(t.text(12));
     Btn_Opz->setToolTip(t.text(13));
     Btn_Close->setToolTip(t.text(14));
+    if (about_) about_->Set_Lang(t);
     if (LL_Update->isVisibleTo(this))
         setFittedText(LL_Update, linkText(versionService.downloadPageUrl(), t.text(19)));
     showConfigurationLabels();

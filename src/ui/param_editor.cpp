@@ -32,6 +32,10 @@ constexpr int RowPitch = 28;
 constexpr int CaptionWidth = 160;
 constexpr int RowMargin = 8;
 constexpr int HeaderHeight = 62;
+constexpr int TextAutoBaudrate = 483;
+constexpr int TextCertificateOverwrite = 1114;
+constexpr int TextCertificateFilter = 1115;
+constexpr int TextCertificateNotCopied = 1116;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -171,12 +175,10 @@ void ParamEditor::buildPanels(QWidget* list) {
     auto* panels = new QVBoxLayout(list);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(2);
-    // The headers keep the language of this moment.
+    // The headers get their texts from Set_Lang.
     for (int i = 0; i < ParamPanelCount; ++i) {
         const auto which = static_cast<ParamPanel>(i);
-        auto* panel = new ParamCategoryPanel(
-            QStringLiteral("%1. %2").arg(i + 1).arg(state_.texts.text(panelHeaderText(which))),
-            list);
+        auto* panel = new ParamCategoryPanel(QString(), list);
         panel->setObjectName(QLatin1String(panelObjectName(which)));
         panels_[i] = panel;
         panels->addWidget(panel);
@@ -244,8 +246,8 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
             list->addItem(AutoBaudrate);
         } else {
             list->setObjectName(QStringLiteral("CB_") + def.element);
-            // Lists from the text table are filled by Set_Lang.
-            if (def.list->firstTextIndex < 0) list->addItems(def.list->entries);
+            // Lists with texts from the text table are filled by Set_Lang.
+            if (def.list->shownTexts.isEmpty()) list->addItems(def.list->entries);
             fields_.insert(def.element, list);
         }
         layout->addWidget(list);
@@ -325,6 +327,9 @@ void ParamEditor::Set_Lang() {
     Btn_OK->setToolTip(t.text(404));
     Btn_Cancel->setText(t.text(403));
     Btn_Cancel->setToolTip(t.text(405));
+    for (int i = 0; i < ParamPanelCount; ++i)
+        panels_[i]->header()->setText(QStringLiteral("%1. %2").arg(i + 1).arg(
+            t.text(panelHeaderText(static_cast<ParamPanel>(i)))));
 
     for (const ParamRowDef& def : paramRowDefs()) {
         const RowWidgets& w = rowWidgets_[static_cast<int>(def.row)];
@@ -341,6 +346,8 @@ void ParamEditor::Set_Lang() {
         for (int i = 0; i < 4; ++i)
             if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, def.firstOctetHint + i));
         if (w.pick) w.pick->setToolTip(hint);
+        if (def.kind == RowKind::FixedList)
+            static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
     refillTextLists();
 }
@@ -348,11 +355,13 @@ void ParamEditor::Set_Lang() {
 void ParamEditor::refillTextLists() {
     const bool wasLoading = std::exchange(loading_, true);
     for (const ParamRowDef& def : paramRowDefs()) {
-        if (def.kind != RowKind::PickList || def.list->firstTextIndex < 0) continue;
+        if (def.kind != RowKind::PickList || def.list->shownTexts.isEmpty()) continue;
         auto* list = static_cast<QComboBox*>(rowWidgets_[static_cast<int>(def.row)].field);
         list->clear();
-        for (int i = 0; i < def.list->entries.size(); ++i)
-            list->addItem(state_.texts.text(def.list->firstTextIndex + i));
+        for (int i = 0; i < def.list->entries.size(); ++i) {
+            const int text = def.list->shownTexts.value(i, -1);
+            list->addItem(text >= 0 ? state_.texts.text(text) : def.list->entries.at(i));
+        }
         list->setCurrentIndex(0);
     }
     loading_ = wasLoading;
@@ -462,7 +471,11 @@ void ParamEditor::Btn_OKClick() {
 
 void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
     runStep(dialogs_, [&] {
-        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_))
+        const TextTable& t = state_.texts;
+        const CertificateTexts texts{t.text(TextCertificateFilter),
+                                     t.text(TextCertificateOverwrite),
+                                     t.text(TextCertificateNotCopied)};
+        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_, texts))
             target->setText(*name);
     });
 }

@@ -134,8 +134,7 @@ void TopicEditor::applyTableTitles(TopicList list) {
     QStringList titles;
     QStringList hints;
     for (const TopicColumn& column : topicColumns(list)) {
-        titles.append(column.headerText >= 0 ? t.text(column.headerText)
-                                             : QString::fromLatin1(column.hiddenName));
+        titles.append(t.text(column.headerText));
         hints.append(column.hintText >= 0 ? t.text(column.hintText) : QString());
     }
     table(list)->applyTitles(titles, hints);

@@ -36,6 +36,12 @@ constexpr int PushButtonHeight = 28;
 // The options of CB_Update_Options, in index order (see UpdateOption).
 constexpr int OptionTexts[] = {1015, 1016, 1017};
 constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
+// The wait indicator while the updater runs.
+constexpr int TextWaitTitle = 1040;
+constexpr int TextWaitingFor = 1041;
+constexpr int TextToEnd = 1042;
+constexpr int TextSecondsOf = 1043;
+constexpr int TextSeconds = 1044;
 
 QFrame* addPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
@@ -72,7 +78,12 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     platformEcho_->setWaitCallback(pumpEvents);
-    startUpdater = [](const QString& program) { Start_Program(program, QString(), false); };
+    startUpdater = [this](const QString& program) {
+        const TextTable& t = state_.texts;
+        const WaitTexts wait{t.text(TextWaitTitle), t.text(TextWaitingFor), t.text(TextToEnd),
+                             t.text(TextSecondsOf), t.text(TextSeconds)};
+        Start_Program(program, QString(), false, StartProgramLimit, wait);
+    };
 
     // Created in the tab order: title, address, options, buttons.
     buildTitlePanel();

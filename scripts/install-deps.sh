@@ -10,6 +10,7 @@ packages=(
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
+    qt6-translations-l10n # Qt's own texts (standard buttons, file dialogs) in the chosen language
     "$@"
 )
 

@@ -4,8 +4,6 @@
 #include "ui/widget_dialogs.h"
 #include "workspace/app_state.h"
 
-#include <QScreen>
-
 int main(int argc, char** argv) {
     WidgetDialogs dialogs;
     GuardedApplication app(argc, argv, dialogs);
@@ -17,9 +15,7 @@ int main(int argc, char** argv) {
 
     Configurator configurator(state, dialogs);
     MainWindow& window = configurator.mainWindow();
-    // Centred on the screen.
-    if (const QScreen* screen = app.primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    // Centred on the screen as every window (keepOnScreen).
     window.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "texts/text_table.h"
 #include "ui/pictures.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/identity.h"
 #include "workspace/version_check.h"
@@ -73,6 +74,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     LbButton1->setGeometry(333, 112, 80, 28);
     LbButton1->setDefault(true);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+    keepOnScreen(this);
 }
 
 void AboutBox::Set_Lang(const TextTable& t) {

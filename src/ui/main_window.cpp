@@ -7,6 +7,7 @@
 #include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/screen_fit.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
     applyUpdateTimer();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void MainWindow::buildControls() {

@@ -1,5 +1,6 @@
 #include "ui/open_configuration_dialog.h"
 
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
@@ -56,6 +57,7 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, QWidget* paren
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void OpenConfigurationDialog::Set_Lang() {

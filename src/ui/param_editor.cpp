@@ -9,6 +9,7 @@
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/param_rows.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 
@@ -150,7 +151,7 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
         // Enter in a field does not confirm the dialog.
         button->setAutoDefault(false);
-        button->setFixedSize(88, 28);
+        button->setFixedHeight(28);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -169,6 +170,7 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     // 3. The layout, 4. the texts.
     Move_GroupBoxs();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void ParamEditor::buildPanels(QWidget* list) {
@@ -327,6 +329,9 @@ void ParamEditor::Set_Lang() {
     Btn_OK->setToolTip(t.text(404));
     Btn_Cancel->setText(t.text(403));
     Btn_Cancel->setToolTip(t.text(405));
+    // As wide as designed, wider for a longer caption.
+    fitButtonToText(Btn_OK, 88);
+    fitButtonToText(Btn_Cancel, 88);
     for (int i = 0; i < ParamPanelCount; ++i)
         panels_[i]->header()->setText(QStringLiteral("%1. %2").arg(i + 1).arg(
             t.text(panelHeaderText(static_cast<ParamPanel>(i)))));

@@ -1,5 +1,6 @@
 #include "ui/program_runner.h"
 
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ public:
         layout->addWidget(elapsed_);
         setFixedWidth(320);
         showElapsed(0);
+        adjustSize();
+        keepOnScreen(this);
     }
 
     void showElapsed(qint64 ms) {

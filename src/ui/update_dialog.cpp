@@ -5,6 +5,7 @@
 #include "device/update_script.h"
 #include "ui/error_handler.h"
 #include "ui/program_runner.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/identity.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,6 +92,7 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     buildButtonPanel();
     layOutPanels();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 UpdateDialog::~UpdateDialog() = default;
@@ -213,8 +214,6 @@ void UpdateDialog::Set_Lang() {
 void UpdateDialog::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
 }
 
 void UpdateDialog::FormShow() {

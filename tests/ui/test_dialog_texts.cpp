@@ -105,6 +105,41 @@ QString captionOf(QWidget* w) {
     return {};
 }
 
+void useLanguage(GuiProgram& p, const QString& language) {
+    p.state.settings.language = language;
+    p.state.loadLanguage();
+    QCOMPARE(p.state.settings.language, language);
+    p.main().Change_Language();
+}
+
+// Shows every window in each of its states and lists what a person would find wrong.
+QStringList walkFaults(GuiProgram& p, bool translated) {
+    QStringList faults;
+    for (QWidget* window : programWindows(p.main())) {
+        for (const auto& enter : statesOf(window)) {
+            window->show();
+            enter();
+            QCoreApplication::processEvents();
+            for (QWidget* w : shownCaptions(window)) {
+                const QString why = clippedText(w);
+                if (!why.isEmpty())
+                    faults.append(QStringLiteral("cut: %1 \"%2\": %3")
+                                      .arg(describe(window, w), captionOf(w), why));
+            }
+            if (translated)
+                for (const ShownText& t : windowTexts(window))
+                    if (isEnglishDefault(t.text))
+                        faults.append(QStringLiteral("English: %1 %2 \"%3\"")
+                                          .arg(describe(window, t.widget), t.what, t.text));
+        }
+        saveShot(*window,
+                 QStringLiteral("%1_%2").arg(p.state.settings.language, window->objectName()));
+        window->hide();
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
 } // namespace
 
 class TestDialogTexts : public QObject {
@@ -120,34 +155,25 @@ private slots:
     void everyWindow() {
         QFETCH(QString, language);
         GuiProgram p(copyShippedLanguages);
-        p.state.settings.language = language;
-        p.state.loadLanguage();
-        QCOMPARE(p.state.settings.language, language);
-        p.main().Change_Language();
-
-        QStringList faults;
-        for (QWidget* window : programWindows(p.main())) {
-            for (const auto& enter : statesOf(window)) {
-                window->show();
-                enter();
-                QCoreApplication::processEvents();
-                for (QWidget* w : shownCaptions(window)) {
-                    const QString why = clippedText(w);
-                    if (!why.isEmpty())
-                        faults.append(QStringLiteral("cut: %1 \"%2\": %3")
-                                          .arg(describe(window, w), captionOf(w), why));
-                }
-                if (language != QLatin1String("English"))
-                    for (const ShownText& t : windowTexts(window))
-                        if (isEnglishDefault(t.text))
-                            faults.append(QStringLiteral("English: %1 %2 \"%3\"")
-                                              .arg(describe(window, t.widget), t.what, t.text));
-            }
-            saveShot(*window, QStringLiteral("%1_%2").arg(language, window->objectName()));
-            window->hide();
-        }
-        faults.removeDuplicates();
+        useLanguage(p, language);
+        const QStringList faults = walkFaults(p, language != QLatin1String("English"));
         QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // The walk itself sees a text left in English and a caption cut short.
+    void walkSeesFaults() {
+        GuiProgram p(copyShippedLanguages);
+        useLanguage(p, QStringLiteral("Deutsch"));
+        p.state.texts.setText(705, QStringLiteral("Insert Row"));
+        p.state.texts.setText(4257, QStringLiteral("DNS ").repeated(40));
+        p.main().Change_Language();
+        const QString faults = walkFaults(p, true).join(QLatin1Char('\n'));
+        QVERIFY2(faults.contains(QLatin1String("English: TopicEditor/commandStrip/commands/"
+                                               "Btn_Insert_Row text \"Insert Row\"")),
+                 qPrintable(faults));
+        QVERIFY2(faults.contains(QLatin1String("cut: ParamEditor/panelList/panels/CP_Eth_Conn/rows/"
+                                               "Row_EnableDns/CB_Eth_Conn_Enable_DNS")),
+                 qPrintable(faults));
     }
 
     // The message boxes: their titles from the text table, their buttons from Qt's

@@ -11,6 +11,11 @@ packages=(
     libbenchmark-dev      # bench/
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
     qt6-translations-l10n # Qt's own texts (standard buttons, file dialogs) in the chosen language
+    libmosquitto-dev      # MQTT client of the broker connection test
+    libssl-dev            # TLS diagnosis of the broker connection test
+    mosquitto             # the broker the broker-test tests start
+    mosquitto-clients
+    openssl               # certificates made by the broker-test tests
     "$@"
 )
 

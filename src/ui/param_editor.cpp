@@ -4,6 +4,7 @@
 #include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
+#include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
@@ -194,6 +195,10 @@ void ParamEditor::buildPanels(QWidget* list) {
         rows_[static_cast<int>(def.row)] = rowWidget;
     }
 
+    brokerTest_ = new BrokerTestButton(
+        state_, dialogs_, [this] { return values(); }, panel(ParamPanel::Mqtt)->content());
+    panel(ParamPanel::Mqtt)->rows()->addWidget(brokerTest_);
+
     connect(panel(ParamPanel::Mqtt), &ParamCategoryPanel::expandedChanged, this,
             [this](bool expanded) {
                 if (expanded) Move_GroupBoxs();
@@ -354,6 +359,7 @@ void ParamEditor::Set_Lang() {
         if (def.kind == RowKind::FixedList)
             static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
+    brokerTest_->Set_Lang();
     refillTextLists();
 }
 

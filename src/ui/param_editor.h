@@ -13,6 +13,7 @@
 
 struct AppState;
 struct ParamRowDef;
+class BrokerTestButton;
 class UserDialogs;
 class ParamCategoryPanel;
 class QAbstractButton;
@@ -108,4 +109,5 @@ private:
     QHash<QString, QWidget*> fields_;
     // Each byte field of an IPv4 chain and the next one (nullptr after the last).
     QHash<QLineEdit*, QLineEdit*> nextByte_;
+    BrokerTestButton* brokerTest_ = nullptr; // the last row of the MQTT panel
 };

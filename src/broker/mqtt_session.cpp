@@ -1,0 +1,166 @@
+#include "broker/mqtt_session.h"
+
+#include <mosquitto.h>
+
+#include <mutex>
+
+namespace {
+
+void initialiseLibraryOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+QString libraryError(int rc) {
+    if (rc == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromUtf8(mosquitto_strerror(rc));
+}
+
+} // namespace
+
+struct MqttSession::Callbacks {
+    static void onConnect(mosquitto*, void* self, int rc) {
+        auto* s = static_cast<MqttSession*>(self);
+        s->connack_ = rc;
+        s->connected_ = rc == 0;
+        s->answered_ = true;
+    }
+    static void onDisconnect(mosquitto*, void* self, int rc) {
+        auto* s = static_cast<MqttSession*>(self);
+        s->connected_ = false;
+        if (rc != 0) {
+            s->lost_ = true;
+            if (s->error_.isEmpty()) s->error_ = libraryError(rc);
+        }
+        s->answered_ = s->answered_ || rc == 0;
+    }
+    static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted) {
+        auto* s = static_cast<MqttSession*>(self);
+        if (mid != s->pendingMid_) return;
+        s->granted_.clear();
+        for (int i = 0; i < count; ++i)
+            s->granted_.append(granted[i]);
+        s->answered_ = true;
+    }
+};
+
+MqttSession::MqttSession() {
+    initialiseLibraryOnce();
+}
+
+MqttSession::~MqttSession() {
+    if (mosq_) mosquitto_destroy(mosq_);
+}
+
+MqttSession::Wait MqttSession::pump(const StepWait& wait, const std::function<bool()>& done) {
+    while (!done()) {
+        if (wait.cancelled()) return Wait::Cancelled;
+        if (wait.expired()) return Wait::TimedOut;
+        const int rc = mosquitto_loop(mosq_, std::max(wait.sliceMs(), 1), 1);
+        if (done()) break;
+        if (lost_) return Wait::ConnectionLost;
+        if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN) {
+            if (error_.isEmpty()) error_ = libraryError(rc);
+            lost_ = true;
+            connected_ = false;
+            return Wait::ConnectionLost;
+        }
+        if (rc == MOSQ_ERR_NO_CONN) {
+            lost_ = true;
+            if (error_.isEmpty()) error_ = libraryError(rc);
+            return Wait::ConnectionLost;
+        }
+    }
+    return Wait::Answered;
+}
+
+MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, const StepWait& wait) {
+    const QByteArray id = settings.clientId.toUtf8();
+    mosq_ = mosquitto_new(id.constData(), settings.cleanSession, this);
+    if (!mosq_) {
+        error_ = libraryError(MOSQ_ERR_INVAL);
+        lost_ = true;
+        return Wait::ConnectionLost;
+    }
+    mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_connect_callback_set(mosq_, Callbacks::onConnect);
+    mosquitto_disconnect_callback_set(mosq_, Callbacks::onDisconnect);
+    mosquitto_subscribe_callback_set(mosq_, Callbacks::onSubscribe);
+
+    auto setUp = [this](int rc) {
+        if (rc != MOSQ_ERR_SUCCESS && error_.isEmpty()) error_ = libraryError(rc);
+        return rc == MOSQ_ERR_SUCCESS;
+    };
+    bool ok = true;
+    if (!settings.username.isEmpty())
+        ok = setUp(mosquitto_username_pw_set(mosq_, settings.username.toUtf8().constData(),
+                                             settings.password.toUtf8().constData()));
+    if (ok && settings.will) {
+        const QByteArray topic = settings.will->topic.toUtf8();
+        // An empty topic passes libmosquitto but makes the broker drop the connection.
+        ok = setUp(topic.isEmpty()
+                       ? MOSQ_ERR_INVAL
+                       : mosquitto_will_set(mosq_, topic.constData(),
+                                            static_cast<int>(settings.will->message.size()),
+                                            settings.will->message.constData(), settings.will->qos,
+                                            settings.will->retained));
+        if (!ok) error_ = QStringLiteral("will topic \"%1\": %2").arg(settings.will->topic, error_);
+    }
+    if (ok && settings.tls) {
+        // The context holds the configuration's certificates and checks; it is used as it is.
+        mosquitto_int_option(mosq_, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
+        ok = setUp(mosquitto_void_option(mosq_, MOSQ_OPT_SSL_CTX, settings.tls));
+    }
+    if (ok)
+        ok = setUp(mosquitto_connect_async(mosq_, settings.host.toUtf8().constData(), settings.port,
+                                           settings.keepAliveSeconds));
+    if (!ok) return Wait::NotSent;
+    return pump(wait, [this] { return answered_; });
+}
+
+MqttSession::Wait MqttSession::subscribe(const QList<QPair<QString, int>>& filters,
+                                         const StepWait& wait, QList<int>& granted) {
+    QList<QByteArray> topics;
+    std::vector<char*> pointers;
+    for (const auto& f : filters)
+        topics.append(f.first.toUtf8());
+    for (QByteArray& t : topics)
+        pointers.push_back(t.data());
+    // One QoS for the request: libmosquitto sends the same for each filter of a request;
+    // a request per topic carries each rule's own QoS.
+    const int qos = filters.isEmpty() ? 0 : filters.first().second;
+    answered_ = false;
+    granted_.clear();
+    const int rc = mosquitto_subscribe_multiple(
+        mosq_, &pendingMid_, static_cast<int>(pointers.size()), pointers.data(), qos, 0, nullptr);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        error_ = libraryError(rc);
+        granted.clear();
+        return Wait::Answered;
+    }
+    const Wait result = pump(wait, [this] { return answered_; });
+    granted = granted_;
+    return result;
+}
+
+MqttSession::Wait MqttSession::publish(const QString& topic, const QByteArray& message,
+                                       bool retained, const StepWait& wait) {
+    const int rc =
+        mosquitto_publish(mosq_, nullptr, topic.toUtf8().constData(),
+                          static_cast<int>(message.size()), message.constData(), 0, retained);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        error_ = libraryError(rc);
+        return Wait::ConnectionLost;
+    }
+    return pump(wait, [this] { return !mosquitto_want_write(mosq_); });
+}
+
+MqttSession::Wait MqttSession::disconnect(const StepWait& wait) {
+    answered_ = false;
+    const int rc = mosquitto_disconnect(mosq_);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        error_ = libraryError(rc);
+        return Wait::ConnectionLost;
+    }
+    return pump(wait, [this] { return !connected_; });
+}

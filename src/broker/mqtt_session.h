@@ -1,0 +1,74 @@
+#pragma once
+
+#include "broker/step_wait.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+struct MqttWill {
+    QString topic;
+    QByteArray message;
+    int qos = 0;
+    bool retained = false;
+};
+
+struct MqttConnectSettings {
+    QString host;
+    int port = 1883;
+    QString clientId;
+    bool cleanSession = true;
+    int keepAliveSeconds = 0;
+    QString username; // none when empty
+    QString password;
+    std::optional<MqttWill> will;
+    SSL_CTX* tls = nullptr; // plain TCP when null
+};
+
+// One MQTT 3.1.1 connection through libmosquitto, driven step by step from the calling
+// thread: every call waits for the broker's answer within its StepWait.
+class MqttSession {
+public:
+    // NotSent: the request could not be made (a value libmosquitto does not take); error() says
+    // which and why.
+    enum class Wait { Answered, TimedOut, Cancelled, ConnectionLost, NotSent };
+
+    MqttSession();
+    ~MqttSession();
+    MqttSession(const MqttSession&) = delete;
+    MqttSession& operator=(const MqttSession&) = delete;
+
+    // Sends CONNECT and waits for CONNACK. On Answered, connackCode() holds the return code
+    // (0 accepted). On ConnectionLost or a setup error, error() says why.
+    Wait connect(const MqttConnectSettings& settings, const StepWait& wait);
+    int connackCode() const { return connack_; }
+    QString error() const { return error_; }
+    bool isConnected() const { return connected_; }
+
+    // One SUBSCRIBE for the filters given; on Answered, the granted QoS per filter (0x80
+    // for a refusal). A filter libmosquitto refuses to send gives error() and Answered
+    // with an empty list.
+    Wait subscribe(const QList<QPair<QString, int>>& filters, const StepWait& wait,
+                   QList<int>& granted);
+    // PUBLISH at QoS 0; Answered once the packet has left.
+    Wait publish(const QString& topic, const QByteArray& message, bool retained,
+                 const StepWait& wait);
+    // DISCONNECT, so that the broker drops the will; Answered once the connection is closed.
+    Wait disconnect(const StepWait& wait);
+
+private:
+    struct Callbacks;
+    Wait pump(const StepWait& wait, const std::function<bool()>& done);
+
+    struct mosquitto* mosq_ = nullptr;
+    bool connected_ = false;
+    bool answered_ = false;
+    bool lost_ = false;
+    int connack_ = -1;
+    int pendingMid_ = -1;
+    QList<int> granted_;
+    QString error_;
+};

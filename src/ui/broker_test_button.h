@@ -1,0 +1,31 @@
+#pragma once
+
+#include "params/comm_params.h"
+
+#include <QWidget>
+
+#include <functional>
+
+struct AppState;
+class QPushButton;
+class UserDialogs;
+
+// The "Test Broker Connection" row of the MQTT panel: tests the values the editor shows at
+// the moment of the click, saved or not, in a BrokerTestWindow over the editor.
+class BrokerTestButton : public QWidget {
+    Q_OBJECT
+public:
+    BrokerTestButton(AppState& state, UserDialogs& dialogs, std::function<CommParams()> shownValues,
+                     QWidget* parent = nullptr);
+
+    void Set_Lang();
+    QPushButton* button() const { return button_; }
+
+private:
+    void startTest();
+
+    AppState& state_;
+    UserDialogs& dialogs_;
+    std::function<CommParams()> shownValues_;
+    QPushButton* button_ = nullptr;
+};

@@ -16,7 +16,11 @@ build: deps
 run: build
 	./build/bin/qs40283
 
-test: deps
+# The Windows-only units are cross-compiled with MinGW-w64 and run under Wine (64-bit only:
+# neither wine32 nor i386 multiarch is needed); only the tests need them.
+TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64
+test:
+	@scripts/install-deps.sh $(TEST_PACKAGES)
 	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_TESTS=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && QT_QPA_PLATFORM=offscreen \

@@ -4,6 +4,12 @@
 # the library may not use ("ui/..." from the core, anything but "common/..." from common)
 # fails to compile instead of slipping through.
 function(qs_expose_folder target folder)
+    if(WIN32)
+        # Windows creates links only with extra rights or in developer mode; the folder
+        # boundaries are enforced by the Linux build, so a Windows build simply sees src/.
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        return()
+    endif()
     set(root ${CMAKE_BINARY_DIR}/include/${folder})
     file(MAKE_DIRECTORY ${root})
     if(NOT EXISTS ${root}/${folder})

@@ -86,6 +86,31 @@ private slots:
                                           "GSM_GPRS_AUTHTYPE=PAP or CHAP\n"));
     }
 
+    // A value with a line break (a hand-edited file) still takes one line, unambiguously.
+    void getPrintsOneLinePerValue() {
+        writeTestFile(parGen(), "<Par_Gen><WiFi_SSID>two\nlines</WiFi_SSID>"
+                                "<WiFi_PWD>a\\n\tb</WiFi_PWD></Par_Gen>");
+        const Run r = runCli(
+            {QStringLiteral("get"), dir_, QStringLiteral("WiFi_SSID"), QStringLiteral("WiFi_PWD")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("WiFi_SSID=two\\nlines\nWiFi_PWD=a\\\\n\\tb\n"));
+    }
+
+    // Names whose bytes are not UTF-8 cannot be opened or written under their own name: they
+    // are refused, never taken for another name.
+    void argumentsThatAreNotUtf8AreRefused() {
+        writeValidParGen();
+        const QString script =
+            QStringLiteral("exec \"$0\" gsd \"$1\" \"$1/$(printf 'out\\377')\" --force");
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), script, QStringLiteral(QS_CLI_PATH), dir_});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 1);
+        QVERIFY2(shell.readAllStandardError().contains("UTF-8"), "no reason given");
+        QCOMPARE(QDir(dir_).entryList(QDir::Files), QStringList{QStringLiteral("ParGen.xml")});
+    }
+
     void getErrors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exit");
@@ -165,6 +190,9 @@ private slots:
         QTest::newRow("item not an entry")
             << QStringList{"GSM_GPRS_MAIN_SIM=SIM 3"} << "GSM_GPRS_MAIN_SIM";
         QTest::newRow("control character") << QStringList{"WiFi_PWD=a\x01"} << "WiFi_PWD";
+        QTest::newRow("line break") << QStringList{"WiFi_SSID=a\nb"} << "U+000A";
+        QTest::newRow("tab") << QStringList{"MQTT_Server_URL=a\tb"} << "U+0009";
+        QTest::newRow("carriage return") << QStringList{"Eth_Conn_Device_Name=a\r"} << "U+000D";
         QTest::newRow("no equals sign") << QStringList{"NTP_Poll_Time"} << "NTP_Poll_Time";
         QTest::newRow("empty name") << QStringList{"=5"} << "=5";
         QTest::newRow("no assignment") << QStringList{} << "usage";

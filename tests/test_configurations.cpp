@@ -32,6 +32,20 @@ private slots:
         QTest::newRow("down into an existing one") << "Old/inner" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << 105;
+        // Names Windows cannot hold; a configuration made here may be opened there.
+        for (const char* device :
+             {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9", "con", "Nul", "lPt5",
+              "COM0", "NUL.txt", "aux.tar.gz", "con .xml", "PRN "})
+            QTest::addRow("device name '%s'", device) << QString::fromLatin1(device) << 105;
+        QTest::newRow("device name with superscript digit")
+            << QString("COM") + QChar(0x00B9) << 105;
+        for (const char* name : {"a<b", "a>b", "a:b", "C:", "a\"b", "a|b", "a?b", "a*b", "*"})
+            QTest::addRow("character in '%s'", name) << QString::fromLatin1(name) << 105;
+        // Mendrel.xml could not hold these; the next start would lose every setting.
+        QTest::newRow("U+0001") << QString("a") + QChar(1) + "b" << 105;
+        QTest::newRow("line break") << "a\nb" << 105;
+        QTest::newRow("tab") << "a\tb" << 105;
+        QTest::newRow("U+0085") << QString("a") + QChar(0x85) + "b" << 105;
     }
     void createRefuses() {
         QFETCH(QString, name);
@@ -57,6 +71,11 @@ private slots:
         QCOMPARE(createConfiguration(root.path(), " spaced "), CreateConfigurationResult::Created);
         QVERIFY(QDir(root.filePath(" spaced ")).exists());
         QCOMPARE(createConfiguration(root.path(), "x..y"), CreateConfigurationResult::Created);
+        // Device names only count alone or before an extension.
+        for (const char* name :
+             {"CONSOLE", "Con1", "COM10", "LPT", "myNUL", "AUX-line", "COMA", "plant.con", "x.NUL"})
+            QCOMPARE(createConfiguration(root.path(), QString::fromLatin1(name)),
+                     CreateConfigurationResult::Created);
     }
 
     void listingKeepsOnlyVisibleDirectories() {

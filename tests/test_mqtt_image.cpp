@@ -633,10 +633,36 @@ private slots:
              {QStringLiteral("missing.pem"), QStringLiteral("../ParGen.xml"),
               QStringLiteral("..\\ParGen.xml"), project + QStringLiteral("/ParGen.xml"),
               QStringLiteral("sub/x.pem"), QStringLiteral("sub"), QStringLiteral("."),
-              QStringLiteral(".."), QStringLiteral("link.pem"), QString()})
+              QStringLiteral(".."), QString()})
             QCOMPARE(CertificateText(name, certificates), name);
         QCOMPARE(CertificateText(QStringLiteral("in.pem"), certificates),
                  QStringLiteral("inside\r\n"));
+    }
+
+    // A link, even one to a file of the same configuration, is an error naming it; so is a
+    // Certificates folder that is a link to another folder.
+    void certificateLinksAreRefused() {
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("P"));
+        const QString certificates = project + QStringLiteral("/Certificates");
+        writeTestFile(certificates + QStringLiteral("/in.pem"), "inside\n");
+        writeTestFile(project + QStringLiteral("/ParGen.xml"), "secret\n");
+        QVERIFY(QFile::link(project + QStringLiteral("/ParGen.xml"),
+                            certificates + QStringLiteral("/link.pem")));
+        const QString elsewhere = dir.filePath(QStringLiteral("Elsewhere"));
+        QVERIFY(QFile::link(certificates, elsewhere));
+        const auto refusal = [](const QString& name, const QString& folder) -> QString {
+            try {
+                CertificateText(name, folder);
+            } catch (const AppError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QVERIFY(refusal(QStringLiteral("link.pem"), certificates)
+                    .contains(QStringLiteral("link.pem: is a symbolic link")));
+        QVERIFY(refusal(QStringLiteral("in.pem"), elsewhere)
+                    .contains(QStringLiteral("Elsewhere: is a symbolic link")));
     }
 
     void certificateInTheImage() {

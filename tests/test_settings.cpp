@@ -262,6 +262,26 @@ private slots:
         QCOMPARE(readTestFile(path), old);
     }
 
+    // A configuration name with a control character would make the file unreadable, and the
+    // next start would lose every setting: nothing is written, the old file stays.
+    void aValueTheFileCannotHoldKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
+        const QByteArray old = conf(FullGroups);
+        writeTestFile(path, old);
+        AppSettings s;
+        s.activeProject = QStringLiteral("Plant") + QChar(1);
+        try {
+            Save_Setting(path, s);
+            QFAIL("a file that cannot be read back was written");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Mendrel.xml")), qPrintable(e.message()));
+        }
+        QCOMPARE(readTestFile(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Mendrel.xml"});
+    }
+
     void missingDirectoryThrows() {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("gone/Mendrel.xml"));

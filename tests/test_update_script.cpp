@@ -128,6 +128,14 @@ private slots:
         QCOMPARE(names.at(0).toElement().text(), expected);
     }
 
+    void updaterAndScriptLieBesideTheProgram() {
+        QCOMPARE(updaterFileName(FileSystemKind::Windows), QStringLiteral("Ethernet_Update.exe"));
+        QCOMPARE(updaterFileName(FileSystemKind::Other), QStringLiteral("Ethernet_Update"));
+        const Workspace ws = Workspace::at(QStringLiteral("/opt/qs40283/"));
+        QCOMPARE(ws.updaterProgram(), QStringLiteral("/opt/qs40283/") + updaterFileName());
+        QCOMPARE(ws.updateScript(), QStringLiteral("/opt/qs40283/Ethernet_Update.xml"));
+    }
+
     void unknownOptionWritesNothing() {
         QTemporaryDir tmp;
         for (int option : {-1, 3})

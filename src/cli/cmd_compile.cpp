@@ -1,5 +1,6 @@
 #include "cli/command.h"
 #include "common/app_error.h"
+#include "common/configuration_lock.h"
 #include "images/image_compiler.h"
 #include "workspace/workspace.h"
 
@@ -22,6 +23,7 @@ int runCompile(const QStringList& args) {
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
 
+    const ConfigurationLock lock(dir);
     ImageCompiler compiler;
     compiler.CompileImages(dir);
     compiler.WriteImageFiles();

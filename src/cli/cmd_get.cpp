@@ -15,7 +15,9 @@ const CommandRegistration registration{{
     QStringLiteral("get DIR [NAME...]"),
     QStringLiteral(
         "Prints NAME=VALUE for every communication parameter of the configuration\n"
-        "in DIR, or for the named ones, in file order, as the next save would write them."),
+        "in DIR, or for the named ones, in file order, as the next save would write them.\n"
+        "One line each: a backslash is printed as \\\\, a line break as \\n, a tab as \\t and\n"
+        "any other control character as \\xHH."),
     runGet,
 }};
 
@@ -23,6 +25,25 @@ const CliCommand& self() {
     for (const CliCommand& c : registeredCommands())
         if (c.name == QLatin1String("get")) return c;
     Q_UNREACHABLE();
+}
+
+// A value on one line that reads back unambiguously (a value in a hand-edited file may hold
+// line breaks).
+QString oneLine(const QString& value) {
+    QString out;
+    for (QChar c : value) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 int runGet(const QStringList& args) {
@@ -45,7 +66,7 @@ int runGet(const QStringList& args) {
     const QList<ParamDef>& defs = commParamDefs();
     for (int i = 0; i < defs.size(); ++i)
         if (wanted.isEmpty() || wanted.contains(i))
-            printOut(defs[i].name + u'=' + params.textAt(i));
+            printOut(defs[i].name + u'=' + oneLine(params.textAt(i)));
     return ExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/command.h"
 #include "common/app_error.h"
+#include "common/configuration_lock.h"
 #include "common/user_dialogs.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
@@ -63,6 +64,7 @@ int runGsd(const QStringList& args) {
     TextTable texts;
     texts.loadDefaults();
     CommandLineDialogs dialogs(file, force);
+    const ConfigurationLock lock(dir);
     const QString written = generateGsd(dir, dialogs, texts);
     if (dialogs.refusedOverwrite) {
         printErr(QStringLiteral("qs40283-cli: %1 exists; use --force to replace it")

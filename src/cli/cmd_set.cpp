@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "common/configuration_lock.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "texts/text_table.h"
@@ -25,6 +26,14 @@ const CliCommand& self() {
     for (const CliCommand& c : registeredCommands())
         if (c.name == QLatin1String("set")) return c;
     Q_UNREACHABLE();
+}
+
+// Line breaks, tabs and the other control characters: a value holding one would not read
+// back as one line (get) and is not what the device's fields take.
+qsizetype firstControlCharacter(const QString& value) {
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (value.at(i).category() == QChar::Other_Control) return i;
+    return -1;
 }
 
 struct Assignment {
@@ -64,6 +73,15 @@ int runSet(const QStringList& args) {
         const int position = commParamPosition(a.name);
         if (position < 0)
             return usageError(self(), QStringLiteral("unknown parameter \"%1\"").arg(a.name));
+        if (const qsizetype at = firstControlCharacter(a.value); at >= 0)
+            return usageError(self(),
+                              QStringLiteral("%1: values take no control characters (%2 "
+                                             "at position %3)")
+                                  .arg(a.name)
+                                  .arg(QStringLiteral("U+%1")
+                                           .arg(a.value.at(at).unicode(), 4, 16, QLatin1Char('0'))
+                                           .toUpper())
+                                  .arg(at + 1));
         if (!probe.setTextAt(position, a.value))
             return usageError(self(),
                               QStringLiteral("%1 does not take \"%2\" (it takes %3)")
@@ -76,6 +94,8 @@ int runSet(const QStringList& args) {
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
+    // Read, changed and written under the lock: a second writer never loses this change.
+    const ConfigurationLock lock(dir);
     const QString path = ProjectFiles::of(dir).parGen;
     CommParams params = LoadCommParams(path);
     for (const Assignment& a : assignments)

@@ -1,11 +1,13 @@
 #include "cli/command.h"
 #include "common/app_error.h"
+#include "common/configuration_lock.h"
 #include "device/headless_update.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -89,6 +91,10 @@ int runUpdate(const QStringList& args) {
     // The tool's own folder is its program folder: the script and the updater live there.
     const Workspace workspace = Workspace::at(QCoreApplication::applicationDirPath());
     const std::unique_ptr<EchoClient> echo = echoClient();
+    if (!QFileInfo(request.projectDir).isDir())
+        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+    // Held until the updater has read the images: no other writer changes them meanwhile.
+    const ConfigurationLock lock(request.projectDir);
     const HeadlessUpdateResult result =
         runHeadlessUpdate(request, workspace, *echo, [](const QString& line) {
             printOut(line);

@@ -13,7 +13,9 @@ CommandRegistration::CommandRegistration(CliCommand command) {
     commands().append(std::move(command));
 }
 
-const QList<CliCommand>& registeredCommands() { return commands(); }
+const QList<CliCommand>& registeredCommands() {
+    return commands();
+}
 
 void printOut(const QString& line) {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();

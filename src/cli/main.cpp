@@ -2,13 +2,17 @@
 #include "common/app_error.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 void printHelp() {
-    printOut(QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
-    printOut(QStringLiteral("A configuration is named by its directory (for example PROJECTS/Plant A)."));
+    printOut(
+        QStringLiteral("qs40283-cli: the configurator of the QS40283 converter, without windows."));
+    printOut(QStringLiteral(
+        "A configuration is named by its directory (for example PROJECTS/Plant A)."));
     printOut(QString());
     printOut(QStringLiteral("usage:"));
     QList<CliCommand> sorted = registeredCommands();
@@ -20,14 +24,37 @@ void printHelp() {
             printOut(QStringLiteral("      %1").arg(line));
     }
     printOut(QString());
-    printOut(QStringLiteral("Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+    printOut(QStringLiteral(
+        "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+}
+
+// The arguments as the user typed them, decoded with the file system's encoding. An argument
+// that does not decode back to the same bytes (a folder or file name that is not valid
+// UTF-8) cannot be opened or written under its own name, so it is refused rather than
+// taken as another name.
+std::optional<QStringList> argumentsAsTyped(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (QFile::encodeName(decoded) != raw) {
+            printErr(QStringLiteral("qs40283-cli: \"%1\" holds bytes that are not valid in the "
+                                    "file system's encoding (UTF-8); rename the file or folder")
+                         .arg(decoded));
+            return std::nullopt;
+        }
+        args.append(decoded);
+    }
+    return args;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
+    if (!typed) return ExitFailure;
+    QStringList args = *typed;
     if (args.isEmpty()) {
         printHelp();
         return ExitUsage;
@@ -47,6 +74,7 @@ int main(int argc, char** argv) {
             return ExitFailure;
         }
     }
-    printErr(QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
+    printErr(
+        QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
     return ExitUsage;
 }

@@ -1,22 +1,30 @@
 #include "common/atomic_file.h"
 
 #include "common/app_error.h"
+#include "common/durable_io.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void writeFileAtomically(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError::inFile(path, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw AppError::inFile(path, QStringLiteral("cannot be written (%1)").arg(reason));
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    durable_io::checkReplaceable(path);
+    durable_io::removeStaleTemporaries(folder);
+    // QSaveFile is not used: on a full disk it renamed a cut-off temporary into place and
+    // reported success, and it never syncs the folder.
+    const QString temporary = durable_io::writeTemporary(folder, path, data, path);
+    try {
+        durable_io::renameOver(temporary, path);
+    } catch (const AppError&) {
+        durable_io::removeQuietly(temporary);
+        throw;
     }
-    if (!file.commit())
-        throw AppError::inFile(path, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
+    durable_io::syncFolder(folder);
+}
+
+void refuseSymbolicLink(const QString& path) {
+    durable_io::refuseLink(path);
 }
 
 QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
@@ -29,13 +37,15 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
     if (!file.open(QIODevice::ReadOnly))
         throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
     if (file.size() > maxBytes)
-        throw AppError::inFile(path, QStringLiteral("is too large (%1 bytes; at most %2 are accepted)")
-                                         .arg(file.size())
-                                         .arg(maxBytes));
+        throw AppError::inFile(path,
+                               QStringLiteral("is too large (%1 bytes; at most %2 are accepted)")
+                                   .arg(file.size())
+                                   .arg(maxBytes));
     // Read at most one byte more than allowed: a file that grows meanwhile is still bounded.
     QByteArray data = file.read(maxBytes + 1);
     if (data.size() > maxBytes)
-        throw AppError::inFile(path, QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
+        throw AppError::inFile(path,
+                               QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
     if (file.error() != QFileDevice::NoError)
         throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
     return data;

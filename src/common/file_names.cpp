@@ -5,3 +5,31 @@ bool isBareFileName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QChar(0));
 }
+
+namespace {
+
+bool isWindowsDeviceName(const QString& name) {
+    // Windows takes "NUL.txt" and "nul .tar.gz" for the device too: only the part before the
+    // first dot counts, without trailing blanks.
+    QString base = name.section(QLatin1Char('.'), 0, 0);
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    base = base.toUpper();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == QLatin1String(device)) return true;
+    if (base.size() != 4) return false;
+    const QStringView port = QStringView(base).left(3);
+    if (port != QLatin1String("COM") && port != QLatin1String("LPT")) return false;
+    const QChar digit = base.at(3);
+    return (digit >= QLatin1Char('0') && digit <= QLatin1Char('9')) || digit == QChar(0x00B9) ||
+           digit == QChar(0x00B2) || digit == QChar(0x00B3);
+}
+
+} // namespace
+
+bool isRefusedByWindows(const QString& name) {
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    for (const QChar c : name)
+        if (forbidden.contains(c)) return true;
+    return isWindowsDeviceName(name);
+}

@@ -2,7 +2,9 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int hexValue(QChar c) {
     if (isDigit(c)) return c.unicode() - u'0';
@@ -57,7 +59,8 @@ std::optional<qint32> parseDecimal(QStringView text) {
 }
 
 std::optional<qint32> parseWideInteger(QStringView text) {
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t')) text = text.mid(1);
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+        text = text.mid(1);
     const bool negative = takeSign(text);
     if (text.startsWith(u'$')) return readHexDigits(text.mid(1), negative);
     if (text.startsWith(u"0x", Qt::CaseInsensitive)) return readHexDigits(text.mid(2), negative);

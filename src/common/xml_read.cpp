@@ -5,6 +5,9 @@
 #include "common/xml_shape.h"
 
 QDomDocument parseXmlFile(const QString& path) {
+    // Every XML file the program reads is its own (a configuration's, Mendrel.xml): a link
+    // could lead into another configuration or anywhere else.
+    refuseSymbolicLink(path);
     return parseXmlBytes(readWholeFile(path), path);
 }
 
@@ -21,7 +24,9 @@ QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessage
     return doc;
 }
 
-QDomNode rootNode(const QDomDocument& doc) { return doc.firstChild(); }
+QDomNode rootNode(const QDomDocument& doc) {
+    return doc.firstChild();
+}
 
 QDomElement childElement(const QDomNode& parent, const QString& name) {
     if (parent.isNull()) return {};

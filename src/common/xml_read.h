@@ -5,7 +5,7 @@
 #include <optional>
 
 // Parses a whole file. Throws AppError with the file, line and column on malformed XML,
-// and with the file and reason when it cannot be read or is too large.
+// and with the file and reason when it cannot be read, is too large or is a symbolic link.
 QDomDocument parseXmlFile(const QString& path);
 QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessages);
 

@@ -2,7 +2,9 @@
 
 #include "common/atomic_file.h"
 
-QByteArray xmlBytes(const QDomDocument& doc) { return doc.toByteArray(1); }
+QByteArray xmlBytes(const QDomDocument& doc) {
+    return doc.toByteArray(1);
+}
 
 void saveXmlFile(const QString& path, const QDomDocument& doc) {
     writeFileAtomically(path, xmlBytes(doc));

@@ -194,9 +194,39 @@ EchoOutcome IcmpEchoClient::echo(const QString& address, int timeoutMs) {
     }
 }
 
+#elif defined(Q_OS_WIN)
+
+#include "device/windows_icmp_echo.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<Ipv4Octets> parseAddress(const QString& text) {
+    const IPv4Split split = SplitIPv4(text);
+    if (!split.ok) return std::nullopt;
+    Ipv4Octets octets{};
+    for (int i = 0; i < 4; ++i)
+        octets[size_t(i)] = std::uint8_t(split.parts[i].toInt());
+    return octets;
+}
+
+} // namespace
+
+// The system's ICMP helper sends one request and matches the reply to it itself.
+bool IcmpEchoClient::canOpen(SocketKind) {
+    return windowsIcmpAvailable();
+}
+
+EchoOutcome IcmpEchoClient::echo(const QString& address, int timeoutMs) {
+    const auto target = parseAddress(address);
+    if (!target) return EchoOutcome::Failure;
+    return windowsIcmpEcho(*target, timeoutMs, EchoWait{waitCallback_, intervalMs_});
+}
+
 #else
 
-// No ICMP access is built for this platform yet: every request takes the failure path.
+// No ICMP access is built for this platform: every request takes the failure path.
 bool IcmpEchoClient::canOpen(SocketKind) {
     return false;
 }

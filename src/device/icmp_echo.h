@@ -1,14 +1,9 @@
 #pragma once
 
+#include "device/echo_outcome.h"
+
 #include <QString>
 #include <functional>
-
-// What one echo request came to.
-enum class EchoOutcome {
-    Reply,   // an echo reply carrying data arrived in time
-    NoReply, // the time-out passed without a reply (or the network reported the host unreachable)
-    Failure, // the request could not be sent: unusable address, no ICMP socket, send error
-};
 
 // Sends one echo request and waits for its outcome; the seam of the reachability test.
 class EchoClient {
@@ -17,11 +12,13 @@ public:
     virtual EchoOutcome echo(const QString& address, int timeoutMs) = 0;
 };
 
-// IPv4 ICMP echo over the platform's sockets. It prefers the unprivileged ICMP datagram
+// IPv4 ICMP echo. The address must be a dotted IPv4 address; names are not resolved.
+// On Unix it goes over the platform's sockets: it prefers the unprivileged ICMP datagram
 // socket (Linux grants it when net.ipv4.ping_group_range covers the user's group) and falls
-// back to a raw socket (needs CAP_NET_RAW). The address must be a dotted IPv4 address;
-// names are not resolved. Each request opens its own socket, so no late reply to an earlier
-// request can be taken for the current one.
+// back to a raw socket (needs CAP_NET_RAW). Each request opens its own socket, so no late
+// reply to an earlier request can be taken for the current one.
+// On Windows it goes through the system's ICMP helper (windows_icmp_echo.h), which needs no
+// rights; the socket kind has no meaning there.
 class IcmpEchoClient : public EchoClient {
 public:
     enum class SocketKind { Any, Datagram, Raw };

@@ -1,7 +1,7 @@
 #include "images/image_compiler.h"
 
 #include "common/app_error.h"
-#include "common/atomic_file.h"
+#include "common/file_group_writer.h"
 #include "images/fill_from_pargen.h"
 #include "workspace/workspace.h"
 
@@ -39,10 +39,9 @@ void ImageCompiler::WriteImageFiles() const {
     if (projectDir_.isEmpty() || paramUsed_ == 0 || mqttUsed_ == 0)
         throw AppError(QStringLiteral("There are no compiled images to write"));
     const ProjectFiles files = ProjectFiles::of(projectDir_);
-    // Only the bin folder itself is created: a configuration folder that has vanished is an
-    // error, not something to recreate.
-    if (!QDir(files.binDir).exists() && !QDir(projectDir_).mkdir(QStringLiteral("bin")))
-        throw AppError::inFile(files.binDir, QStringLiteral("the folder cannot be created"));
-    writeFileAtomically(files.bank1, paramImageBytes());
-    writeFileAtomically(files.bank2, mqttImageBytes());
+    // Both images or neither: the device must never get one image of this run beside one of
+    // an earlier run. Only the bin folder itself is created; a configuration folder that has
+    // vanished is an error, not something to recreate.
+    writeFilesTogether(files.binDir, {{QStringLiteral("bank1.bin"), paramImageBytes()},
+                                      {QStringLiteral("bank2.bin"), mqttImageBytes()}});
 }

@@ -22,9 +22,9 @@ public:
     // a failed run are never written.
     void CompileImages(const QString& projectDir);
 
-    // Writes bank1.bin and bank2.bin of the last successful run, each atomically, creating
-    // the bin folder when it is missing. Throws AppError when there is nothing compiled or a
-    // file cannot be written.
+    // Writes bank1.bin and bank2.bin of the last successful run together (both or neither,
+    // see writeFilesTogether), creating the bin folder when it is missing. Throws AppError
+    // when there is nothing compiled or the files cannot be written.
     void WriteImageFiles() const;
 
     // The used parts of the two buffers (empty before a successful run).

@@ -36,12 +36,12 @@ QString withCrLfLines(const QString& text) {
 
 QString CertificateText(const QString& name, const QString& certificatesDir) {
     if (!isBareFileName(name) || certificatesDir.isEmpty()) return name;
+    // A configuration is self-contained: its certificates are read from its own folder, never
+    // through a link that could lead into another configuration or anywhere else.
+    refuseSymbolicLink(certificatesDir);
     const QFileInfo file(QDir(certificatesDir).filePath(name));
+    refuseSymbolicLink(file.filePath());
     if (!file.isFile()) return name;
-    // A link that leads out of the folder is not a file of the folder.
-    const QString folder = QFileInfo(certificatesDir).canonicalFilePath();
-    if (folder.isEmpty() || !file.canonicalFilePath().startsWith(folder + QLatin1Char('/')))
-        return name;
     // Certificate and key files are read as UTF-8 (PEM is ASCII); a byte-order mark is dropped.
     // A file larger than the whole image could never fit, so it is not read at all.
     QByteArray bytes = readWholeFile(file.filePath(), MqttImageBufferSize);

@@ -12,5 +12,6 @@ void FillMqttHeader(TMQTT& mqtt, const ParGenValues& values, const QString& cert
 // A certificate element's value: when name is a bare file name (no "/" or "\", not "." or
 // "..") of an existing file inside certificatesDir, that file's text with every line ended by
 // CR LF; otherwise name itself. Nothing outside certificatesDir is ever read. Throws AppError
-// when the file exists but cannot be read or is larger than the whole image.
+// when the file exists but cannot be read or is larger than the whole image, and when the
+// file or certificatesDir is a symbolic link (naming it).
 QString CertificateText(const QString& name, const QString& certificatesDir);

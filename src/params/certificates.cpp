@@ -57,6 +57,8 @@ std::optional<QString> importCertificate(CertificateField, const QString& projec
         return std::nullopt;
 
     try {
+        // Never into a folder elsewhere: the copy belongs to this configuration.
+        refuseSymbolicLink(folder);
         // Through a temporary and a rename: a failed copy leaves the previous file whole.
         writeFileAtomically(target, readWholeFile(picked));
     } catch (const AppError& e) {

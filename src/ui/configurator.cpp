@@ -1,5 +1,6 @@
 #include "ui/configurator.h"
 
+#include "common/configuration_lock.h"
 #include "gsd/gsd_generator.h"
 #include "images/image_compiler.h"
 #include "ui/about_box.h"
@@ -58,6 +59,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         generateGsd(state.projectDir, dialogs, state.texts);
     };
     main.steps.compileImages = [this, &state] {
+        const ConfigurationLock lock(state.projectDir);
         compiler_->CompileImages(state.projectDir);
         compiler_->WriteImageFiles();
     };

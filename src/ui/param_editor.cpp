@@ -1,6 +1,7 @@
 #include "ui/param_editor.h"
 
 #include "common/app_error.h"
+#include "common/guarded_save.h"
 #include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
@@ -387,6 +388,8 @@ void ParamEditor::layOutOnChange() {
 bool ParamEditor::FormShow() {
     CommParams loaded;
     try {
+        // Taken before reading: a change in between is asked about at OK, never lost.
+        loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
         loaded = LoadCommParams(state_.projectFiles.parGen);
     } catch (const AppError& error) {
         dialogs_.showError(error.message());
@@ -470,7 +473,18 @@ void ParamEditor::Btn_OKClick() {
     const CommParams edited = values();
     if (!checkCommParams(edited, state_.texts, dialogs_)) return;
     try {
-        SaveCommParams(state_.projectFiles.parGen, edited);
+        const QString& path = state_.projectFiles.parGen;
+        switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
+                                           state_.texts.text(TextParGenChangedElsewhere), dialogs_,
+                                           [&] { SaveCommParams(path, edited); })) {
+        case GuardedSave::Saved:
+            break;
+        case GuardedSave::ReloadTheirs:
+            FormShow();
+            return;
+        case GuardedSave::BackToEditing:
+            return;
+        }
     } catch (const AppError& error) {
         // The values entered stay on screen.
         dialogs_.showError(error.message());

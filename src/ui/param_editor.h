@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/file_stamp.h"
 #include "params/certificates.h"
 #include "params/comm_params.h"
 #include "params/param_layout.h"
@@ -98,6 +99,8 @@ private:
     UserDialogs& dialogs_;
     // The values as loaded; the never-shown ones go back to the file unchanged.
     CommParams values_;
+    // ParGen.xml as loaded: OK never overwrites a change another program made since.
+    FileStamp loadedStamp_;
     bool loading_ = false;
     int wheelRemainder_ = 0;
 
@@ -111,3 +114,6 @@ private:
     QHash<QLineEdit*, QLineEdit*> nextByte_;
     BrokerTestButton* brokerTest_ = nullptr; // the last row of the MQTT panel
 };
+
+// Asked at OK when ParGen.xml changed on disk after the editor loaded it.
+constexpr int TextParGenChangedElsewhere = 640;

@@ -1,5 +1,6 @@
 #include "ui/topic_editor.h"
 
+#include "common/guarded_save.h"
 #include "common/row_routines.h"
 #include "common/user_dialogs.h"
 #include "texts/paste_messages.h"
@@ -217,6 +218,7 @@ void TopicEditor::FormShow() {
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
     const TopicByteCounts counts = ReadTopicByteCounts(project.filePath(ParGenFileName));
+    loadedStamp_ = FileStamp::of(project.filePath(TopicFileName));
     const TopicTable loaded = LoadTopicTable(project.filePath(TopicFileName));
     bytes = counts;
 
@@ -326,6 +328,17 @@ void TopicEditor::Btn_OKClick() {
     const TopicTable rules = topicTable();
     if (!checkTopicTable(rules, bytes, state_.texts, dialogs_)) return;
     // A file that cannot be written is reported by the general handler; the dialog stays.
-    SaveTopicTable(rules, QDir(state_.projectDir).filePath(TopicFileName));
-    accept();
+    const QString path = QDir(state_.projectDir).filePath(TopicFileName);
+    switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
+                                       state_.texts.text(TextTopicsChangedElsewhere), dialogs_,
+                                       [&] { SaveTopicTable(rules, path); })) {
+    case GuardedSave::Saved:
+        accept();
+        return;
+    case GuardedSave::ReloadTheirs:
+        FormShow();
+        return;
+    case GuardedSave::BackToEditing:
+        return;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/file_stamp.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_table.h"
@@ -83,7 +84,12 @@ private:
     AppState& state_;
     UserDialogs& dialogs_;
     TopicTemplateDialog& template_;
+    // MQTT_Set_Topic.xml as loaded: OK never overwrites a change another program made since.
+    FileStamp loadedStamp_;
 };
+
+// Asked at OK when MQTT_Set_Topic.xml changed on disk after the editor loaded it.
+constexpr int TextTopicsChangedElsewhere = 5080;
 
 // The texts of the warning about a list longer than the tables: "Warning! The list ",
 // the list's name, " holds ", the count, and the rest of the sentence.

@@ -1,6 +1,7 @@
 #include "workspace/app_settings.h"
 
 #include "common/app_error.h"
+#include "common/atomic_file.h"
 #include "common/xml_read.h"
 #include "common/xml_write.h"
 
@@ -27,6 +28,25 @@ QString flagText(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The first node is the root, whatever it is; a declaration or comment placed first
+// finds no group, so every value takes its fallback.
+AppSettings settingsOf(const QDomDocument& doc) {
+    const AppSettings defaults;
+    const QDomNode root = rootNode(doc);
+    AppSettings s;
+    s.activeProject = textSetting(root, QStringLiteral("lastproj"), QStringLiteral("projectname"),
+                                  defaults.activeProject);
+    s.lastIpAddress = textSetting(root, QStringLiteral("lastipadd"), QStringLiteral("ipaddress"),
+                                  defaults.lastIpAddress);
+    s.language = textSetting(root, QStringLiteral("lastlang"), QStringLiteral("language"),
+                             defaults.language);
+    s.enableInternet = flagSetting(root, QStringLiteral("enable_internet"));
+    s.enableUpdate = flagSetting(root, QStringLiteral("enable_update"));
+    s.enableJumpFieldTables = flagSetting(root, QStringLiteral("enable_jump_field_tables"));
+    s.doubleClickAutoSize = flagSetting(root, QStringLiteral("Double_Click_Auto_Size"));
+    return s;
+}
+
 } // namespace
 
 AppSettings ReadSettingsFile(const QString& path) {
@@ -41,21 +61,7 @@ AppSettings ReadSettingsFile(const QString& path) {
         return defaults;
     }
 
-    // The first node is the root, whatever it is; a declaration or comment placed first
-    // finds no group, so every value takes its fallback.
-    const QDomNode root = rootNode(doc);
-    AppSettings s;
-    s.activeProject = textSetting(root, QStringLiteral("lastproj"), QStringLiteral("projectname"),
-                                  defaults.activeProject);
-    s.lastIpAddress = textSetting(root, QStringLiteral("lastipadd"), QStringLiteral("ipaddress"),
-                                  defaults.lastIpAddress);
-    s.language = textSetting(root, QStringLiteral("lastlang"), QStringLiteral("language"),
-                             defaults.language);
-    s.enableInternet = flagSetting(root, QStringLiteral("enable_internet"));
-    s.enableUpdate = flagSetting(root, QStringLiteral("enable_update"));
-    s.enableJumpFieldTables = flagSetting(root, QStringLiteral("enable_jump_field_tables"));
-    s.doubleClickAutoSize = flagSetting(root, QStringLiteral("Double_Click_Auto_Size"));
-    return s;
+    return settingsOf(doc);
 }
 
 void Save_Setting(const QString& path, const AppSettings& settings) {
@@ -84,5 +90,19 @@ void Save_Setting(const QString& path, const AppSettings& settings) {
     appendTextElement(doc, internet, QStringLiteral("Double_Click_Auto_Size"),
                       flagText(settings.doubleClickAutoSize));
 
-    saveXmlFile(path, doc);
+    // A value the file cannot hold (a control character in a configuration name) would make
+    // the next start lose every setting: such a file is never written, the old one stays.
+    const QByteArray bytes = xmlBytes(doc);
+    bool readsBack = false;
+    try {
+        readsBack = settingsOf(parseXmlBytes(bytes, path)) == settings;
+    } catch (const AppError&) {
+    }
+    if (!readsBack)
+        throw AppError::inFile(path, QStringLiteral("the settings are not saved: a value holds a "
+                                                    "character the file cannot hold (the "
+                                                    "configuration \"%1\"); the file is kept "
+                                                    "as it was")
+                                         .arg(settings.activeProject));
+    writeFileAtomically(path, bytes);
 }

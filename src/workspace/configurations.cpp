@@ -8,9 +8,19 @@ bool leavesProjectsDir(const QString& name) {
     return !name.isEmpty() && !isBareFileName(name);
 }
 
+// Mendrel.xml cannot hold a control character: the next start could not read it again.
+static bool holdsControlCharacter(const QString& name) {
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
     if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
-    if (leavesProjectsDir(name)) return CreateConfigurationResult::InvalidName;
+    // A configuration travels between machines: a name Windows cannot hold is refused on every
+    // platform.
+    if (leavesProjectsDir(name) || isRefusedByWindows(name) || holdsControlCharacter(name))
+        return CreateConfigurationResult::InvalidName;
     const QDir projects(projectsDir);
     if (QDir(projects.filePath(name)).exists()) return CreateConfigurationResult::AlreadyExists;
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;

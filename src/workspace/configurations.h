@@ -9,14 +9,18 @@ enum class CreateConfigurationResult {
     Created,
     EmptyName,     // text 107
     AlreadyExists, // text 106
-    InvalidName,   // text 105: the name would leave PROJECTS, or the directory cannot be made
+    InvalidName,   // text 105: the name would leave PROJECTS, Windows cannot hold it (a
+                   // device name such as CON or COM1, or one of < > : " / \ | ? *), or the
+                   // directory cannot be made
 };
 
 // True for a name that would reach outside PROJECTS: a path separator, a NUL, "." or "..".
 bool leavesProjectsDir(const QString& name);
 
 // Creates <projectsDir>/<name> (one level) and inside it "bin". The name is used as typed,
-// but one that would reach outside projectsDir (a path separator, "." or "..") is refused.
+// but one that would reach outside projectsDir (a path separator, "." or ".."), that holds a
+// control character (Mendrel.xml could not hold it) or that Windows cannot hold
+// (isRefusedByWindows) is refused, on every platform.
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);
 
 // The text index of the refusal message for a result other than Created.

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "workspace/startup_window.h"
 #endif
 
 namespace {
@@ -35,8 +35,7 @@ void prepare(QProcess& process, const QString& program, const QString& parameter
 #ifdef Q_OS_WIN
     process.setNativeArguments(parameter);
     process.setCreateProcessArgumentsModifier([hidden](QProcess::CreateProcessArguments* args) {
-        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        args->startupInfo->wShowWindow = hidden ? SW_HIDE : SW_SHOWNORMAL;
+        setStartupWindow(*args->startupInfo, hidden);
     });
 #else
     Q_UNUSED(hidden);

@@ -28,12 +28,13 @@ QString Workspace::firmwareFile() const {
     return join(masterDir, "Sim40283.sim");
 }
 
+QString updaterFileName(FileSystemKind system) {
+    return system == FileSystemKind::Windows ? QStringLiteral("Ethernet_Update.exe")
+                                             : QStringLiteral("Ethernet_Update");
+}
+
 QString Workspace::updaterProgram() const {
-#ifdef Q_OS_WIN
-    return join(programDir, "Ethernet_Update.exe");
-#else
-    return join(programDir, "Ethernet_Update");
-#endif
+    return join(programDir, updaterFileName());
 }
 
 ProjectFiles ProjectFiles::of(const QString& projectDir) {

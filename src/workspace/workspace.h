@@ -2,6 +2,18 @@
 
 #include <QString>
 
+// Which system's file names apply; ThisSystem is the one the program is built for.
+enum class FileSystemKind { Windows, Other };
+#ifdef Q_OS_WIN
+inline constexpr FileSystemKind ThisSystem = FileSystemKind::Windows;
+#else
+inline constexpr FileSystemKind ThisSystem = FileSystemKind::Other;
+#endif
+
+// The external updater's file name: Ethernet_Update.exe on Windows; elsewhere the same name
+// without the extension, for a stand-in of it.
+QString updaterFileName(FileSystemKind system = ThisSystem);
+
 // The places the program owns beside its executable. Paths carry no trailing separator.
 struct Workspace {
     QString programDir;
@@ -15,7 +27,7 @@ struct Workspace {
 
     QString settingsFile() const;   // Mendrel.xml
     QString updateScript() const;   // Ethernet_Update.xml
-    QString updaterProgram() const; // Ethernet_Update.exe on Windows, Ethernet_Update elsewhere
+    QString updaterProgram() const; // updaterFileName(), beside the program
     QString firmwareFile() const;   // MASTER/Sim40283.sim
 };
 

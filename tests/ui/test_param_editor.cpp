@@ -2,6 +2,7 @@
 // layout applied to the real panels, the point key, the wheel, the texts and the limits.
 
 #include "params/comm_params_file.h"
+#include "support/cli_run.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "ui/param_editor.h"
@@ -150,6 +151,8 @@ private slots:
     void unlistedIndexShowsNoChoice();
     void failedCheckKeepsEverything();
     void failedSaveKeepsTheDialogOpen();
+    void changeOnDiskIsAskedAbout_data();
+    void changeOnDiskIsAskedAbout();
     void cancelDiscardsEdits();
     void damagedFileDoesNotOpen();
     void missingFileOpensWithDefaults();
@@ -430,6 +433,59 @@ void TestParamEditor::unlistedIndexShowsNoChoice() {
     QCOMPARE(e.dialogs.texts(), QStringList());
     QVERIFY(readTestFile(e.parGen()).contains("<Select_Device>-1</Select_Device>"));
     QVERIFY(readTestFile(e.parGen()).contains("<WiFi_Channel>1</WiFi_Channel>"));
+}
+
+void TestParamEditor::changeOnDiskIsAskedAbout_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes: keep mine") << int(UserDialogs::Answer::Yes);
+    QTest::newRow("No: reload theirs") << int(UserDialogs::Answer::No);
+    QTest::newRow("Cancel: back to editing") << int(UserDialogs::Answer::Cancel);
+}
+
+// The command-line tool changes ParGen.xml while the editor is open: OK asks, never
+// overwrites the change silently.
+void TestParamEditor::changeOnDiskIsAskedAbout() {
+    QFETCH(int, answer);
+    Editor e;
+    CommParams stored;
+    stored.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("60"));
+    SaveCommParams(e.parGen(), stored);
+    QVERIFY(e.open());
+    e.edit("Eth_Conn_Device_Name")->setText(QStringLiteral("mine"));
+    const CliRun set =
+        runCli({QStringLiteral("set"), e.state.projectDir, QStringLiteral("WiFi_SSID=theirs")});
+    QCOMPARE(set.exitCode, 0);
+    const QByteArray theirs = readTestFile(e.parGen());
+
+    e.dialogs.answers = {UserDialogs::Answer(answer)};
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.shown.size(), 1);
+    QCOMPARE(e.dialogs.shown.first().kind, Kind::YesNoCancel);
+    QVERIFY(e.dialogs.shown.first().text.startsWith(QStringLiteral("ParGen.xml was changed")));
+    const CommParams onDisk = LoadCommParams(e.parGen());
+    switch (UserDialogs::Answer(answer)) {
+    case UserDialogs::Answer::Yes:
+        QVERIFY(!e.dialog->isVisible());
+        QCOMPARE(onDisk.value(QStringLiteral("Eth_Conn_Device_Name")), QStringLiteral("mine"));
+        QCOMPARE(onDisk.value(QStringLiteral("WiFi_SSID")), QString());
+        break;
+    case UserDialogs::Answer::No:
+        QVERIFY(e.dialog->isVisible());
+        QCOMPARE(readTestFile(e.parGen()), theirs);
+        QCOMPARE(e.edit("WiFi_SSID")->text(), QStringLiteral("theirs"));
+        QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QString());
+        // Now loaded: OK saves without asking again.
+        e.dialogs.clear();
+        e.dialog->Btn_OK->click();
+        QCOMPARE(e.dialogs.texts(), QStringList());
+        QVERIFY(!e.dialog->isVisible());
+        break;
+    default:
+        QVERIFY(e.dialog->isVisible());
+        QCOMPARE(readTestFile(e.parGen()), theirs);
+        QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QStringLiteral("mine"));
+        break;
+    }
 }
 
 void TestParamEditor::failedCheckKeepsEverything() {

@@ -618,10 +618,13 @@ private slots:
         // The file's place is taken by a folder: it cannot be replaced.
         QVERIFY(QFile::remove(e.topicPath()));
         QVERIFY(QDir().mkpath(QDir(e.topicPath()).filePath(QStringLiteral("inside"))));
+        // The file changed on disk since it was loaded: asked first, then kept ("Yes").
+        e.dialogs.answers = {UserDialogs::Answer::Yes};
         e.editor->Btn_OK->click();
-        QCOMPARE(e.dialogs.shown.size(), 1);
-        QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
-        QVERIFY(e.dialogs.shown.first().text.contains(QStringLiteral("MQTT_Set_Topic.xml")));
+        QCOMPARE(e.dialogs.shown.size(), 2);
+        QCOMPARE(e.dialogs.shown.first().kind, Kind::YesNoCancel);
+        QCOMPARE(e.dialogs.shown.last().kind, Kind::Error);
+        QVERIFY(e.dialogs.shown.last().text.contains(QStringLiteral("MQTT_Set_Topic.xml")));
         QVERIFY(e.editor->isVisible());
         QVERIFY(e.editor->result() != int(QDialog::Accepted));
     }

@@ -1,0 +1,69 @@
+#include "common/configuration_lock.h"
+
+#include "common/app_error.h"
+#include "common/durable_io.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Longer than any step holds the lock (an update waits for its updater up to 150 s): a lock
+// this old is left over even when its process id now belongs to another program.
+constexpr int StaleAfterMs = 10 * 60 * 1000;
+
+bool canTakeNewFiles(const QString& folder) {
+#ifdef Q_OS_WIN
+    return QFileInfo(folder).isWritable();
+#else
+    const QByteArray native = QFile::encodeName(folder);
+    struct statvfs space;
+    return ::access(native.constData(), W_OK) == 0 &&
+           (::statvfs(native.constData(), &space) != 0 || space.f_bavail > 0);
+#endif
+}
+
+} // namespace
+
+ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
+    const QString path = QDir(projectDir).filePath(QString::fromLatin1(FileName));
+    durable_io::refuseLink(path);
+    lock_ = std::make_unique<QLockFile>(path);
+    lock_->setStaleLockTime(StaleAfterMs);
+    if (lock_->tryLock(int(wait.count()))) return;
+
+    switch (lock_->error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        lock_->getLockInfo(&pid, &host, &program);
+        throw AppError::inFile(
+            projectDir,
+            QStringLiteral("the configuration is being changed by another program (%1, process "
+                           "%2 on %3); try again when it has finished (if no such program "
+                           "runs, delete %4)")
+                .arg(program.isEmpty() ? QStringLiteral("unknown program") : program)
+                .arg(pid)
+                .arg(host.isEmpty() ? QStringLiteral("an unknown host") : host,
+                     QDir::toNativeSeparators(path)));
+    }
+    default:
+        // A folder nobody can write in (a read-only file system, no permission, a full disk)
+        // cannot change under this step either; the step's own write then fails naming its
+        // file and the reason, which says more than a lock file could.
+        if (!canTakeNewFiles(projectDir)) {
+            lock_.reset();
+            return;
+        }
+        throw AppError::inFile(path,
+                               QStringLiteral("the configuration cannot be locked for writing"));
+    }
+}
+
+ConfigurationLock::~ConfigurationLock() = default;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+// One writer at a time per configuration: the lock file ".qs40283.lock" in the configuration
+// folder, held while a step reads and writes the configuration's files (set, compile, gsd,
+// update, the editors' saves). A lock left by a process that has died on this computer is
+// taken over; a live holder is waited for up to wait, then AppError names it (process id,
+// host, program) and the lock file.
+class ConfigurationLock {
+public:
+    static constexpr std::chrono::milliseconds DefaultWait{5000};
+    static constexpr const char* FileName = ".qs40283.lock";
+
+    explicit ConfigurationLock(const QString& projectDir,
+                               std::chrono::milliseconds wait = DefaultWait);
+    ~ConfigurationLock();
+    ConfigurationLock(const ConfigurationLock&) = delete;
+    ConfigurationLock& operator=(const ConfigurationLock&) = delete;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};

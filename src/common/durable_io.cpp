@@ -1,0 +1,294 @@
+#include "common/durable_io.h"
+
+#include "common/app_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#ifdef Q_OS_WIN
+#include <filesystem>
+#include <system_error>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace durable_io {
+
+namespace {
+
+const QString TemporaryTag = QStringLiteral(".qs40283-");
+
+QString cannotWrite(const QString& reason) {
+    return QStringLiteral("cannot be written (%1)").arg(reason);
+}
+
+[[noreturn]] void failWriting(const QString& path, int error) {
+    throw AppError::inFile(path, cannotWrite(reasonOf(error)));
+}
+
+// ".<target>.qs40283-<pid>-<6 letters or digits>": the target's name and the process id.
+const QRegularExpression& temporaryPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.(.+)\\.qs40283-(\\d+)-[A-Za-z0-9]{6}$"));
+    return pattern;
+}
+
+bool processRuns(qint64 pid) {
+    if (pid == QCoreApplication::applicationPid()) return true;
+#ifdef Q_OS_WIN
+    return false; // a temporary survives only a writer that was stopped
+#else
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+bool isLink(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    return info.isSymLink() || info.isJunction() || info.isShortcut();
+#else
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+#endif
+}
+
+bool entryExists(const QString& path) {
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+#else
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+#endif
+}
+
+// Moves what a stale folder holds beside the files of its target back into the target, so a
+// writer killed while it moved those entries loses none of them.
+void rescueEntries(const QString& staleFolder, const QString& target, const QStringList& keepOut) {
+    if (isLink(target) || !QFileInfo(target).isDir()) return;
+    const QStringList entries =
+        QDir(staleFolder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        const QString destination = target + QLatin1Char('/') + name;
+        if (keepOut.contains(name) || temporaryPattern().match(name).hasMatch() ||
+            entryExists(destination))
+            continue;
+        QFile::rename(staleFolder + QLatin1Char('/') + name, destination);
+    }
+}
+
+} // namespace
+
+QString reasonOf(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty()) text[0] = text.at(0).toLower();
+    return text;
+}
+
+QString newTemporaryName(const QString& targetName) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < 6; ++i)
+        random +=
+            QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return QLatin1Char('.') + targetName + TemporaryTag +
+           QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + random;
+}
+
+namespace {
+
+// The stale temporaries in folder: each one's path and the name of its target.
+QList<std::pair<QString, QString>> staleTemporaries(const QString& folder) {
+    QList<std::pair<QString, QString>> stale;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        const QRegularExpressionMatch match = temporaryPattern().match(name);
+        if (match.hasMatch() && !processRuns(match.captured(2).toLongLong()))
+            stale.append({folder + QLatin1Char('/') + name, match.captured(1)});
+    }
+    return stale;
+}
+
+bool isFolder(const QString& path) {
+    return !isLink(path) && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+void removeStaleTemporaries(const QString& folder) {
+    for (const auto& [path, target] : staleTemporaries(folder))
+        if (!isFolder(path)) removeQuietly(path);
+}
+
+void removeStaleFolders(const QString& folder, const QStringList& keepOut) {
+    const QFileInfo info(folder);
+    for (const auto& [path, target] : staleTemporaries(info.absolutePath())) {
+        if (target != info.fileName() || !isFolder(path)) continue;
+        rescueEntries(path, folder, keepOut);
+        removeTreeQuietly(path);
+    }
+}
+
+void refuseLink(const QString& path) {
+    if (isLink(path))
+        throw AppError::inFile(path, QStringLiteral("is a symbolic link; files of a configuration "
+                                                    "are never read or written through a link"));
+}
+
+void checkReplaceable(const QString& path) {
+    refuseLink(path);
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.isDir()) throw AppError::inFile(path, cannotWrite(QStringLiteral("is a directory")));
+    if (info.exists() && !info.isFile())
+        throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+#else
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno == ENOENT) return;
+        failWriting(path, errno);
+    }
+    if (S_ISDIR(st.st_mode)) failWriting(path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+#ifdef Q_OS_LINUX
+    // A rename would replace an immutable file's name in a folder that allows it; the user
+    // marked the file so that it stays, so it does.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    int flags = 0;
+    const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    if (fixed)
+        throw AppError::inFile(
+            path, cannotWrite(reasonOf(EPERM) + QStringLiteral(": the file is marked immutable")));
+#endif
+#endif
+}
+
+QString writeTemporary(const QString& folder, const QString& target, const QByteArray& data,
+                       const QString& modeFrom) {
+    const QString temporary =
+        folder + QLatin1Char('/') + newTemporaryName(QFileInfo(target).fileName());
+#ifdef Q_OS_WIN
+    Q_UNUSED(modeFrom);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw AppError::inFile(target, cannotWrite(file.errorString()));
+    if (file.write(data) != data.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        removeQuietly(temporary);
+        throw AppError::inFile(target, cannotWrite(reason));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        removeQuietly(temporary);
+        throw AppError::inFile(target, cannotWrite(file.errorString()));
+    }
+#else
+    const QByteArray native = QFile::encodeName(temporary);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666); // the umask applies, as to any new file
+    if (fd < 0) failWriting(target, errno);
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(native.constData());
+        failWriting(target, error);
+    };
+    struct stat previous;
+    if (::stat(QFile::encodeName(modeFrom).constData(), &previous) == 0 &&
+        ::fchmod(fd, previous.st_mode & 07777) != 0)
+        fail(errno);
+    const char* next = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        if (written == 0) fail(ENOSPC);
+        next += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(native.constData());
+        failWriting(target, error);
+    }
+#endif
+    return temporary;
+}
+
+void makeFolder(const QString& path, const QString& target) {
+#ifdef Q_OS_WIN
+    if (!QDir().mkdir(path))
+        throw AppError::inFile(target, cannotWrite(QStringLiteral("the folder cannot be created")));
+#else
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        throw AppError::inFile(
+            target, QStringLiteral("the folder cannot be created (%1)").arg(reasonOf(errno)));
+#endif
+}
+
+void renameOver(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    std::error_code error;
+    std::filesystem::rename(from.toStdWString(), to.toStdWString(), error);
+    if (error) throw AppError::inFile(to, cannotWrite(QString::fromLocal8Bit(error.message())));
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        failWriting(to, errno);
+#endif
+}
+
+void syncFolder(const QString& folder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder); // Windows keeps a rename's folder entry with the file
+#else
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return; // the files themselves are on disk; the rename is as safe as the system
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL && error != EROFS)
+        throw AppError::inFile(
+            folder, QStringLiteral("cannot be synced to the disk (%1)").arg(reasonOf(error)));
+#endif
+}
+
+void removeQuietly(const QString& path) {
+    QFile::remove(path);
+}
+
+void removeTreeQuietly(const QString& path) {
+    if (isLink(path)) {
+        QFile::remove(path);
+        return;
+    }
+    QDir(path).removeRecursively();
+}
+
+} // namespace durable_io

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The building blocks of the safe writers (atomic_file.h, file_group_writer.h). Every
+// function throws AppError naming the file and the reason in words when it fails.
+namespace durable_io {
+
+// The reason for an errno value in words, as the C library gives it with a lower-case first
+// letter: "no space left on device", "read-only file system", "permission denied".
+QString reasonOf(int error);
+
+// A file name of this program's temporaries: ".<target>.qs40283-<pid>-<random>". The process
+// id lets the next writer tell a temporary of a writer that has died from a live one.
+QString newTemporaryName(const QString& targetName);
+
+// Removes the temporary files that writers of this program left in folder when they were
+// killed: those whose process no longer runs.
+void removeStaleTemporaries(const QString& folder);
+// The same for the temporary folders of file_group_writer beside folder (in its parent).
+// Entries of a stale one that folder lacks and that are not named in keepOut are moved into
+// folder first, so nothing a user keeps beside the files is lost.
+void removeStaleFolders(const QString& folder, const QStringList& keepOut);
+
+// Fails unless path is absent or a plain file that a rename may replace: a symbolic link, a
+// folder, a device or an immutable file is an error naming it.
+void checkReplaceable(const QString& path);
+// Fails when path is a symbolic link (or, on Windows, a junction or shortcut).
+void refuseLink(const QString& path);
+
+// Writes data completely into a new temporary beside target (in folder), synced to the disk;
+// returns its path. On any error the temporary is removed and AppError names target.
+QString writeTemporary(const QString& folder, const QString& target, const QByteArray& data,
+                       const QString& modeFrom);
+
+// Creates the folder path; AppError names target ("the folder cannot be created").
+void makeFolder(const QString& path, const QString& target);
+// Renames from over to; AppError names the target.
+void renameOver(const QString& from, const QString& to);
+// Syncs a folder's entries to the disk (after a rename into it).
+void syncFolder(const QString& folder);
+// Removes a file, ignoring errors (used for temporaries on the way out).
+void removeQuietly(const QString& path);
+// Removes a temporary folder of this program and what it holds, ignoring errors.
+void removeTreeQuietly(const QString& path);
+
+} // namespace durable_io

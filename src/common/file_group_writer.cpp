@@ -1,0 +1,165 @@
+#include "common/file_group_writer.h"
+
+#include "common/app_error.h"
+#include "common/durable_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace durable_io;
+
+namespace {
+
+QStringList namesOf(const QList<FileToWrite>& files) {
+    QStringList names;
+    for (const FileToWrite& file : files)
+        names.append(file.name);
+    return names;
+}
+
+QString inside(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
+
+// Every file first in a temporary beside its target, then one rename after the other.
+void renameOneByOne(const QString& folder, const QList<FileToWrite>& files) {
+    QStringList temporaries;
+    try {
+        for (const FileToWrite& file : files) {
+            const QString target = inside(folder, file.name);
+            temporaries.append(writeTemporary(folder, target, file.data, target));
+        }
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            renameOver(temporaries.at(i), inside(folder, files.at(i).name));
+            temporaries[i].clear();
+        }
+    } catch (const AppError&) {
+        for (const QString& temporary : temporaries)
+            if (!temporary.isEmpty()) removeQuietly(temporary);
+        throw;
+    }
+    syncFolder(folder);
+}
+
+#ifdef Q_OS_LINUX
+
+int exchange(const QString& a, const QString& b) {
+    const int result = ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                                   QFile::encodeName(b).constData(), RENAME_EXCHANGE);
+    return result == 0 ? 0 : errno;
+}
+
+bool isPlainFile(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The new folder: the files, and hard links to the plain files the folder holds beside them.
+// Returns the entries that could not be linked (folders, or a file system without links):
+// those are moved across after the exchange.
+QStringList prepareFolder(const QString& folder, const QString& fresh,
+                          const QList<FileToWrite>& files) {
+    // Errors name the first file: it is what cannot be written.
+    makeFolder(fresh, inside(folder, files.first().name));
+    struct stat old;
+    if (::stat(QFile::encodeName(folder).constData(), &old) == 0)
+        ::chmod(QFile::encodeName(fresh).constData(), old.st_mode & 07777);
+    for (const FileToWrite& file : files) {
+        const QString target = inside(folder, file.name);
+        const QString temporary = writeTemporary(fresh, target, file.data, target);
+        renameOver(temporary, inside(fresh, file.name));
+    }
+    QStringList toMove;
+    const QStringList names = namesOf(files);
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        if (names.contains(name)) continue;
+        const QString entry = inside(folder, name);
+        if (!isPlainFile(entry) || ::link(QFile::encodeName(entry).constData(),
+                                          QFile::encodeName(inside(fresh, name)).constData()) != 0)
+            toMove.append(name);
+    }
+    syncFolder(fresh);
+    return toMove;
+}
+
+// True when the files are in place; false when the file system cannot exchange folders.
+bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files) {
+    const QFileInfo info(folder);
+    const QString parent = info.absolutePath();
+    const QString fresh = inside(parent, newTemporaryName(info.fileName()));
+    QStringList toMove;
+    try {
+        toMove = prepareFolder(folder, fresh, files);
+    } catch (const AppError&) {
+        removeTreeQuietly(fresh);
+        throw;
+    }
+    const int error = exchange(fresh, folder);
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+        removeTreeQuietly(fresh);
+        return false;
+    }
+    if (error != 0) {
+        removeTreeQuietly(fresh);
+        throw AppError::inFile(inside(folder, files.first().name),
+                               QStringLiteral("cannot be written (%1)").arg(reasonOf(error)));
+    }
+    // fresh now holds the old folder's entries.
+    syncFolder(parent);
+    for (const QString& name : toMove)
+        QFile::rename(inside(fresh, name), inside(folder, name));
+    removeTreeQuietly(fresh);
+    return true;
+}
+
+#endif
+
+} // namespace
+
+void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files) {
+    const QFileInfo info(folder);
+    const QString parent = info.absolutePath();
+    refuseLink(folder);
+    if (info.exists() && !info.isDir())
+        throw AppError::inFile(folder, QStringLiteral("cannot be written (not a directory)"));
+    for (const FileToWrite& file : files)
+        checkReplaceable(inside(folder, file.name));
+
+    removeStaleFolders(folder, namesOf(files));
+    if (!info.exists()) {
+        // A new folder appears complete under its name, or not at all.
+        const QString fresh = inside(parent, newTemporaryName(info.fileName()));
+        makeFolder(fresh, folder);
+        try {
+            for (const FileToWrite& file : files) {
+                const QString temporary =
+                    writeTemporary(fresh, inside(folder, file.name), file.data, QString());
+                renameOver(temporary, inside(fresh, file.name));
+            }
+            syncFolder(fresh);
+            renameOver(fresh, folder);
+        } catch (const AppError&) {
+            removeTreeQuietly(fresh);
+            throw;
+        }
+        syncFolder(parent);
+        return;
+    }
+    removeStaleTemporaries(folder);
+#ifdef Q_OS_LINUX
+    if (exchangeFolder(folder, files)) return;
+#endif
+    renameOneByOne(folder, files);
+}

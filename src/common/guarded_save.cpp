@@ -1,0 +1,30 @@
+#include "common/guarded_save.h"
+
+#include "common/configuration_lock.h"
+#include "common/user_dialogs.h"
+
+GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString& path,
+                                       FileStamp& loaded, const QString& question,
+                                       UserDialogs& dialogs, const std::function<void()>& save) {
+    FileStamp expected = loaded;
+    for (;;) {
+        // Asked without the lock held, so that no other writer waits on the user.
+        const FileStamp now = FileStamp::of(path);
+        if (now != expected) {
+            switch (dialogs.askYesNoCancel(question)) {
+            case UserDialogs::Answer::Yes:
+                expected = now;
+                break;
+            case UserDialogs::Answer::No:
+                return GuardedSave::ReloadTheirs;
+            default:
+                return GuardedSave::BackToEditing;
+            }
+        }
+        const ConfigurationLock lock(projectDir);
+        if (FileStamp::of(path) != expected) continue; // changed again while the user chose
+        save();
+        loaded = FileStamp::of(path);
+        return GuardedSave::Saved;
+    }
+}

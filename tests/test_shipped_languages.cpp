@@ -49,6 +49,13 @@ const QStringList SameInTranslation = {
     QStringLiteral("GSM / GPRS / LTE"),
     QStringLiteral("PIN"),
     QStringLiteral("APN"),
+    QStringLiteral("Version :"),
+    QStringLiteral("Hex"),
+    QStringLiteral("Retained"),
+    QStringLiteral("Port"),
+    QStringLiteral(" s"),
+    QStringLiteral("Information"),
+    QStringLiteral("Password 2"),
 };
 
 bool hasText(const QString& english) {

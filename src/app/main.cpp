@@ -4,8 +4,6 @@
 #include "ui/widget_dialogs.h"
 #include "workspace/app_state.h"
 
-#include <QScreen>
-
 int main(int argc, char** argv) {
     WidgetDialogs dialogs;
     GuardedApplication app(argc, argv, dialogs);
@@ -13,12 +11,11 @@ int main(int argc, char** argv) {
     AppState& state = App();
     // The start must complete whatever goes wrong in it.
     runStep(dialogs, [&] { state.startUp(QCoreApplication::applicationDirPath()); });
+    dialogs.setTexts(&state.texts);
 
     Configurator configurator(state, dialogs);
     MainWindow& window = configurator.mainWindow();
-    // Centred on the screen.
-    if (const QScreen* screen = app.primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    // Centred on the screen as every window (keepOnScreen).
     window.show();
     return app.exec();
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int TextFileExists = 1103;
 constexpr int TextNoParameters = 1104;
-const QString GsdFilter = QStringLiteral("Generic Station Description (*.gsd)");
+constexpr int TextGsdFilter = 1117; // "Generic Station Description (*.gsd)"
 
 qint32 sizeOf(const QDomNode& root, const QString& name) {
     const auto text = singleText(childElement(root, name));
@@ -40,7 +40,7 @@ QString generateGsd(const QString& projectDir, UserDialogs& dialogs, const TextT
     // Built before the picker, so that sizes the file cannot describe are refused at once.
     const QByteArray text = GsdFileText(sizes.inputLength, sizes.outputLength);
 
-    const QString chosen = dialogs.pickSaveFile(QString(), projectDir, GsdFilter);
+    const QString chosen = dialogs.pickSaveFile(QString(), projectDir, texts.text(TextGsdFilter));
     if (chosen.isEmpty()) return {};
     const QString path = GsdFileName(chosen);
     if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};

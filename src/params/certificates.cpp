@@ -40,11 +40,11 @@ QString certificatesFolder(const QString& projectDir) {
 }
 
 std::optional<QString> importCertificate(CertificateField, const QString& projectDir,
-                                         UserDialogs& dialogs) {
+                                         UserDialogs& dialogs, const CertificateTexts& texts) {
     const QString folder = certificatesFolder(projectDir);
     QDir().mkpath(folder); // a failure shows up as a failed copy
 
-    const QString picked = dialogs.pickOpenFile(QString(), folder, CertificateFilter);
+    const QString picked = dialogs.pickOpenFile(QString(), folder, texts.filter);
     if (picked.isEmpty()) return std::nullopt;
     const QFileInfo pickedInfo(picked);
     if (!pickedInfo.isFile()) return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<QString> importCertificate(CertificateField, const QString& projec
     if (isAlreadyInFolder(picked, target)) return name;
 
     if (QFileInfo::exists(target) &&
-        dialogs.askYesNoCancel(CertificateOverwriteQuestion) != UserDialogs::Answer::Yes)
+        dialogs.askYesNoCancel(texts.overwriteQuestion) != UserDialogs::Answer::Yes)
         return std::nullopt;
 
     try {
@@ -63,8 +63,8 @@ std::optional<QString> importCertificate(CertificateField, const QString& projec
         // Through a temporary and a rename: a failed copy leaves the previous file whole.
         writeFileAtomically(target, readWholeFile(picked));
     } catch (const AppError& e) {
-        dialogs.showError(QStringLiteral("%1 could not be copied into the Certificates folder.\n%2")
-                              .arg(QDir::toNativeSeparators(picked), e.message()));
+        dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +
+                          e.message());
         return std::nullopt;
     }
     return name;

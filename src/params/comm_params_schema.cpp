@@ -8,17 +8,18 @@ namespace PickLists {
 // Note the trailing blank of the first entry: it is part of the text.
 const PickList ConnectionType{{QStringLiteral("Only Ethernet Cable "),
                                QStringLiteral("Ethernet Cable + Wi-Fi"),
-                               QStringLiteral("Ethernet Cable + Mobile Connection")}};
-const PickList WiFiMode{{QStringLiteral("Access Point"), QStringLiteral("Station")}, 5103};
+                               QStringLiteral("Ethernet Cable + Mobile Connection")},
+                              {480, 481, 482}};
+const PickList WiFiMode{{QStringLiteral("Access Point"), QStringLiteral("Station")}, {-1, 486}};
 const PickList WiFiSecurity{{QStringLiteral("Unsecured"), QStringLiteral("WPA"),
                              QStringLiteral("WPA2"), QStringLiteral("WEP")},
-                            5145};
+                            {487}};
 // Position n is radio channel n; position 0 searches automatically.
 const PickList WiFiChannel{{QStringLiteral("Auto Search"), QStringLiteral("1"), QStringLiteral("2"),
                             QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                             QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
                             QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11")},
-                           5167};
+                           {488}};
 // The stored position is the number of clients minus one.
 const PickList WiFiMaxClients{{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
@@ -26,7 +27,8 @@ const PickList WiFiMaxClients{{QStringLiteral("1"), QStringLiteral("2"), QString
                                QStringLiteral("10")}};
 const PickList WillQoS{{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}};
 const PickList Authentication{{QStringLiteral("None"), QStringLiteral("PAP"),
-                               QStringLiteral("CHAP"), QStringLiteral("PAP or CHAP")}};
+                               QStringLiteral("CHAP"), QStringLiteral("PAP or CHAP")},
+                              {484, -1, -1, 485}};
 const PickList MainSim{{QStringLiteral("SIM 1"), QStringLiteral("SIM 2")}};
 } // namespace PickLists
 

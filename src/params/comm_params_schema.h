@@ -24,8 +24,9 @@ struct PickList {
     // The entries in English, in order. The stored form (a position, or an item's own
     // text) never depends on the displayed language.
     QStringList entries;
-    // When >= 0, the entries are shown from the TextTable, entry n at firstTextIndex + n.
-    int firstTextIndex = -1;
+    // How each entry is shown: entry n from the TextTable at shownTexts[n], or as it is
+    // stored where that is -1 or missing (numbers, "WPA", names the same in every language).
+    QList<int> shownTexts = {};
 };
 
 struct ParamDef {

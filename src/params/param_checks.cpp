@@ -65,17 +65,16 @@ bool stationStaticGateway(const CommParams& p) {
 
 const QList<CheckGroup>& checkGroups() {
     static const QList<CheckGroup> groups = {
-        {dnsEnabled,
-         address("Eth_Conn_Primary_DNS", 5179) + address("Eth_Conn_Secondary_DNS", 5183)},
+        {dnsEnabled, address("Eth_Conn_Primary_DNS", 538) + address("Eth_Conn_Secondary_DNS", 542)},
         // Checked also while DHCP for the cable is on and the fields are disabled.
         {always, address("Ethernet_IP", 576) + address("Ethernet_SM", 580)},
         {cableGateway, address("Ethernet_GAT", 584)},
-        {accessPoint, address("WiFi_IP", 5187) + address("WiFi_SM", 5191)},
-        {accessPointGateway, address("WiFi_GAT", 5195)},
-        {accessPointDhcp, address("WiFi_DHCP_First_IP", 5199) + address("WiFi_DHCP_SM", 5203) +
-                              QList<RangeCheck>{{ParamName::WiFi_Lease_Time, 1, 99999999, 5207}}},
-        {stationStatic, address("WiFi_IP", 5208) + address("WiFi_SM", 5212)},
-        {stationStaticGateway, address("WiFi_GAT", 5216)},
+        {accessPoint, address("WiFi_IP", 546) + address("WiFi_SM", 4271)},
+        {accessPointGateway, address("WiFi_GAT", 4275)},
+        {accessPointDhcp, address("WiFi_DHCP_First_IP", 4279) + address("WiFi_DHCP_SM", 4283) +
+                              QList<RangeCheck>{{ParamName::WiFi_Lease_Time, 1, 99999999, 4287}}},
+        {stationStatic, address("WiFi_IP", 4288) + address("WiFi_SM", 4292)},
+        {stationStaticGateway, address("WiFi_GAT", 4296)},
         {always, {{ParamName::NTP_Poll_Time, 0, 10000000, 618}}},
         {always,
          {{ParamName::PROFIBUS_ID_Device, 1, 125, 1967},

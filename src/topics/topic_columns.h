@@ -19,11 +19,10 @@ enum class TopicCellEditor {
 struct TopicColumn {
     int column;
     TopicCellEditor editor = TopicCellEditor::Text;
-    int headerText = -1;              // text index of the title
-    int hintText = -1;                // text index of the title's hint; -1: none
-    int width = 0;                    // 0: never shown
-    const char* hiddenName = nullptr; // title of a column never shown (it has no text of its own)
-    QStringList items = {};           // the drop-down list's items
+    int headerText = -1;    // text index of the title (also of a column never shown)
+    int hintText = -1;      // text index of the title's hint; -1: none
+    int width = 0;          // 0: never shown
+    QStringList items = {}; // the drop-down list's items
 
     bool hidden() const { return width == 0; }
 };

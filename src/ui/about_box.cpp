@@ -1,12 +1,16 @@
 #include "ui/about_box.h"
 
+#include "texts/text_table.h"
 #include "ui/pictures.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/identity.h"
 #include "workspace/version_check.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
@@ -44,11 +48,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     Label1->adjustSize();
     Label2 = addLabel(this, "Label2", Identity::ProductDescription, {108, 32});
 
-    addLabel(this, "Label6", QStringLiteral("Software Code : "), {108, 58});
+    Label6 = addLabel(this, "Label6", QStringLiteral("Software Code : "), {108, 58});
     Label9 = addLabel(this, "Label9", QStringLiteral("QS40283"), {218, 58});
-    addLabel(this, "Label3", QStringLiteral("Version :"), {108, 76});
+    Label3 = addLabel(this, "Label3", QStringLiteral("Version :"), {108, 76});
     Label10 = addLabel(this, "Label10", QStringLiteral("1.001"), {218, 76});
-    addLabel(this, "Label8", QStringLiteral("Document Code :"), {108, 94});
+    Label8 = addLabel(this, "Label8", QStringLiteral("Document Code :"), {108, 94});
     Label12 = addLabel(this, "Label12", QStringLiteral("QM40283"), {218, 94});
     for (QLabel* value : {Label9, Label10, Label12}) {
         QFont bold = value->font();
@@ -70,4 +74,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     LbButton1->setGeometry(333, 112, 80, 28);
     LbButton1->setDefault(true);
     connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+    keepOnScreen(this);
+}
+
+void AboutBox::Set_Lang(const TextTable& t) {
+    setWindowTitle(t.text(30));
+    setFittedText(Label6, t.text(31));
+    setFittedText(Label3, t.text(32));
+    setFittedText(Label8, t.text(33));
+    // The values follow their captions, at least where they stood in English.
+    const int valuesLeft =
+        qMax(218, 108 + std::max({Label6->width(), Label3->width(), Label8->width()}) + 4);
+    for (QLabel* value : {Label9, Label10, Label12})
+        value->move(valuesLeft, value->y());
+    LbButton1->setText(t.text(34));
 }

@@ -7,6 +7,7 @@
 #include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/screen_fit.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
     applyUpdateTimer();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void MainWindow::buildControls() {
@@ -156,6 +158,7 @@ void MainWindow::setStepOneDialogs(NewConfigurationDialog* newProject,
 
 void MainWindow::setAboutBox(AboutBox* about) {
     about_ = about;
+    about->Set_Lang(state_.texts);
 }
 
 void MainWindow::setSoftOptions(SoftOptionsDialog* options) {
@@ -187,6 +190,7 @@ void MainWindow::Set_Lang() {
     Btn_Info->setToolTip(t.text(12));
     Btn_Opz->setToolTip(t.text(13));
     Btn_Close->setToolTip(t.text(14));
+    if (about_) about_->Set_Lang(t);
     if (LL_Update->isVisibleTo(this))
         setFittedText(LL_Update, linkText(versionService.downloadPageUrl(), t.text(19)));
     showConfigurationLabels();

@@ -1,6 +1,7 @@
 #include "ui/new_configuration_dialog.h"
 
 #include "ui/error_handler.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
@@ -41,6 +42,7 @@ NewConfigurationDialog::NewConfigurationDialog(AppState& state, UserDialogs& dia
             [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void NewConfigurationDialog::Set_Lang() {

@@ -6,6 +6,7 @@
 #include "manage/configuration_management.h"
 #include "ui/configuration_compare_dialog.h"
 #include "ui/error_handler.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
@@ -102,6 +103,7 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     connect(Btn_Compare, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::compareSelected));
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void OpenConfigurationDialog::Set_Lang() {

@@ -12,6 +12,7 @@
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "ui/unsaved_changes.h"
 #include "workspace/app_state.h"
@@ -41,6 +42,10 @@ constexpr int TextTopicsNoLongerFit = 550;
 constexpr int TextSaveAnyway = 551;
 // Followed by the panel's header: where a failed value hidden by the connection type lives.
 constexpr int TextHiddenBySetting = 552;
+constexpr int TextAutoBaudrate = 483;
+constexpr int TextCertificateOverwrite = 1114;
+constexpr int TextCertificateFilter = 1115;
+constexpr int TextCertificateNotCopied = 1116;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -155,7 +160,7 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
         // Enter in a field does not confirm the dialog.
         button->setAutoDefault(false);
-        button->setFixedSize(88, 28);
+        button->setFixedHeight(28);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -175,18 +180,17 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     // 3. The layout, 4. the texts.
     Move_GroupBoxs();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void ParamEditor::buildPanels(QWidget* list) {
     auto* panels = new QVBoxLayout(list);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(2);
-    // The headers keep the language of this moment.
+    // The headers get their texts from Set_Lang.
     for (int i = 0; i < ParamPanelCount; ++i) {
         const auto which = static_cast<ParamPanel>(i);
-        auto* panel = new ParamCategoryPanel(
-            QStringLiteral("%1. %2").arg(i + 1).arg(state_.texts.text(panelHeaderText(which))),
-            list);
+        auto* panel = new ParamCategoryPanel(QString(), list);
         panel->setObjectName(QLatin1String(panelObjectName(which)));
         panels_[i] = panel;
         panels->addWidget(panel);
@@ -258,8 +262,8 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
             list->addItem(AutoBaudrate);
         } else {
             list->setObjectName(QStringLiteral("CB_") + def.element);
-            // Lists from the text table are filled by Set_Lang.
-            if (def.list->firstTextIndex < 0) list->addItems(def.list->entries);
+            // Lists with texts from the text table are filled by Set_Lang.
+            if (def.list->shownTexts.isEmpty()) list->addItems(def.list->entries);
             fields_.insert(def.element, list);
         }
         layout->addWidget(list);
@@ -353,6 +357,12 @@ void ParamEditor::Set_Lang() {
     Btn_OK->setToolTip(t.text(404));
     Btn_Cancel->setText(t.text(403));
     Btn_Cancel->setToolTip(t.text(405));
+    // As wide as designed, wider for a longer caption.
+    fitButtonToText(Btn_OK, 88);
+    fitButtonToText(Btn_Cancel, 88);
+    for (int i = 0; i < ParamPanelCount; ++i)
+        panels_[i]->header()->setText(QStringLiteral("%1. %2").arg(i + 1).arg(
+            t.text(panelHeaderText(static_cast<ParamPanel>(i)))));
 
     for (const ParamRowDef& def : paramRowDefs()) {
         const RowWidgets& w = rowWidgets_[static_cast<int>(def.row)];
@@ -369,6 +379,8 @@ void ParamEditor::Set_Lang() {
         for (int i = 0; i < 4; ++i)
             if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, def.firstOctetHint + i));
         if (w.pick) w.pick->setToolTip(hint);
+        if (def.kind == RowKind::FixedList)
+            static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
     brokerTest_->Set_Lang();
     refillTextLists();
@@ -377,11 +389,13 @@ void ParamEditor::Set_Lang() {
 void ParamEditor::refillTextLists() {
     const bool wasLoading = std::exchange(loading_, true);
     for (const ParamRowDef& def : paramRowDefs()) {
-        if (def.kind != RowKind::PickList || def.list->firstTextIndex < 0) continue;
+        if (def.kind != RowKind::PickList || def.list->shownTexts.isEmpty()) continue;
         auto* list = static_cast<QComboBox*>(rowWidgets_[static_cast<int>(def.row)].field);
         list->clear();
-        for (int i = 0; i < def.list->entries.size(); ++i)
-            list->addItem(state_.texts.text(def.list->firstTextIndex + i));
+        for (int i = 0; i < def.list->entries.size(); ++i) {
+            const int text = def.list->shownTexts.value(i, -1);
+            list->addItem(text >= 0 ? state_.texts.text(text) : def.list->entries.at(i));
+        }
         list->setCurrentIndex(0);
     }
     loading_ = wasLoading;
@@ -571,7 +585,11 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
 
 void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
     runStep(dialogs_, [&] {
-        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_))
+        const TextTable& t = state_.texts;
+        const CertificateTexts texts{t.text(TextCertificateFilter),
+                                     t.text(TextCertificateOverwrite),
+                                     t.text(TextCertificateNotCopied)};
+        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_, texts))
             target->setText(*name);
     });
 }

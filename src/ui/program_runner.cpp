@@ -1,5 +1,6 @@
 #include "ui/program_runner.h"
 
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 
 #include <QApplication>
@@ -17,16 +18,18 @@ namespace {
 // Blocks input to the other windows while a started program runs; the user cannot close it.
 class WaitIndicator : public QDialog {
 public:
-    WaitIndicator(const QString& program, std::chrono::milliseconds limit)
+    WaitIndicator(const QString& program, std::chrono::milliseconds limit, const WaitTexts& texts)
         : QDialog(QApplication::activeWindow(),
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-          limitSeconds_(int(limit.count() / 1000)) {
+          limitSeconds_(int(limit.count() / 1000)), texts_(texts) {
         setObjectName(QStringLiteral("WaitIndicator"));
         applyBaseFont(this);
-        setWindowTitle(QStringLiteral("Please wait"));
+        setWindowTitle(texts.title);
         setWindowModality(Qt::ApplicationModal);
-        auto* what = new QLabel(
-            QStringLiteral("Waiting for %1 to end...").arg(QFileInfo(program).fileName()), this);
+        auto* what =
+            new QLabel(texts.waitingFor + QFileInfo(program).fileName() + texts.toEnd, this);
+        what->setObjectName(QStringLiteral("L_Waiting"));
+        what->setWordWrap(true);
         elapsed_ = new QLabel(this);
         elapsed_->setObjectName(QStringLiteral("L_Elapsed"));
         bar_ = new QProgressBar(this);
@@ -39,11 +42,14 @@ public:
         layout->addWidget(elapsed_);
         setFixedWidth(320);
         showElapsed(0);
+        adjustSize();
+        keepOnScreen(this);
     }
 
     void showElapsed(qint64 ms) {
         const int seconds = int(ms / 1000);
-        elapsed_->setText(QStringLiteral("%1 s of at most %2 s").arg(seconds).arg(limitSeconds_));
+        elapsed_->setText(QString::number(seconds) + texts_.secondsOf +
+                          QString::number(limitSeconds_) + texts_.seconds);
         bar_->setValue(qMin(seconds, bar_->maximum()));
     }
 
@@ -53,6 +59,7 @@ protected:
 
 private:
     int limitSeconds_;
+    WaitTexts texts_;
     QLabel* elapsed_;
     QProgressBar* bar_;
 };
@@ -60,11 +67,11 @@ private:
 } // namespace
 
 StartProgramResult Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo,
-                                 std::chrono::milliseconds limit) {
+                                 std::chrono::milliseconds limit, const WaitTexts& texts) {
     std::unique_ptr<WaitIndicator> indicator;
     return startProgramAndWait(NomeSW, Parameter, tipo, limit, [&](qint64 elapsedMs) {
         if (!indicator) {
-            indicator = std::make_unique<WaitIndicator>(NomeSW, limit);
+            indicator = std::make_unique<WaitIndicator>(NomeSW, limit, texts);
             indicator->show();
         }
         indicator->showElapsed(elapsedMs);

@@ -2,6 +2,7 @@
 
 #include "ui/error_handler.h"
 #include "ui/language_pages.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/version_check.h"
@@ -61,6 +62,7 @@ SoftOptionsDialog::SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWid
             [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void SoftOptionsDialog::buildLanguageTab(QWidget* tab) {

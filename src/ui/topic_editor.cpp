@@ -9,6 +9,7 @@
 #include "ui/error_handler.h"
 #include "ui/rule_csv_bar.h"
 #include "ui/rule_csv_transfer.h"
+#include "ui/screen_fit.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
@@ -18,11 +19,14 @@
 #include "workspace/workspace.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,14 +42,43 @@ RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name, QRect at) {
+QPushButton* addButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(at);
+    button->setMinimumHeight(28);
     // Enter belongs to the tables (it may move to the next cell), never to a button.
     button->setAutoDefault(false);
     return button;
 }
+
+// The row commands and the option: when the window is narrower than they need, they scroll
+// sideways instead of being cut, and OK and Cancel beside them stay in view.
+class CommandStrip : public QScrollArea {
+public:
+    explicit CommandStrip(QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("commandStrip"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {widget()->sizeHint().width(), heightFor(width())}; }
+    QSize minimumSizeHint() const override { return {0, heightFor(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (height() != heightFor(width())) updateGeometry();
+    }
+
+private:
+    int heightFor(int width) const {
+        const QSize content = widget()->sizeHint();
+        const bool bar = content.width() > width;
+        return content.height() + (bar ? horizontalScrollBar()->sizeHint().height() : 0);
+    }
+};
 
 } // namespace
 
@@ -54,34 +87,62 @@ TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDia
     : QDialog(parent), state_(state), dialogs_(dialogs), template_(templateDialog) {
     setObjectName(QStringLiteral("TopicEditor"));
     applyBaseFont(this);
-    setFixedSize(ClientWidth, ClientHeight);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    // Opens at the designed size; the user may enlarge or maximise it for long lists.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
     runModal = [](QDialog& dialog) { return dialog.exec(); };
     buildControls();
     Set_Lang();
+    resize(ClientWidth, ClientHeight);
+    keepOnScreen(this);
 }
 
 void TopicEditor::buildControls() {
-    L_SW_Desc = addHeader(this, 12, 4, 34).description;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 8);
+    layout->setSpacing(4);
+    auto* header = new QWidget(this);
+    header->setFixedHeight(54);
+    L_SW_Desc = addHeader(header, 4, 4, 34).description;
+    layout->addWidget(header);
 
+    // The tables take whatever room the window has beyond the header and the buttons.
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setGeometry(8, 54, ClientWidth - 16, 240);
+    layout->addWidget(PageControl, 1);
     ACG_Publish = addTable(TopicList::Publish);
     ACG_Subscribe = addTable(TopicList::Subscribe);
     addByteMap();
 
-    const int top = ClientHeight - 36;
-    Btn_Delete_Row = addButton(this, "Btn_Delete_Row", {8, top, 96, 28});
-    Btn_Insert_Row = addButton(this, "Btn_Insert_Row", {110, top, 96, 28});
-    Btn_Copy_Row = addButton(this, "Btn_Copy_Row", {212, top, 96, 28});
-    Btn_Paste_Row = addButton(this, "Btn_Paste_Row", {314, top, 96, 28});
-    CB_Allow_CR_LF = new QCheckBox(this);
+    auto* strip = new CommandStrip(this);
+    auto* commands = new QWidget;
+    commands->setObjectName(QStringLiteral("commands"));
+    auto* row = new QHBoxLayout(commands);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    Btn_Delete_Row = addButton(commands, "Btn_Delete_Row");
+    Btn_Insert_Row = addButton(commands, "Btn_Insert_Row");
+    Btn_Copy_Row = addButton(commands, "Btn_Copy_Row");
+    Btn_Paste_Row = addButton(commands, "Btn_Paste_Row");
+    CB_Allow_CR_LF = new QCheckBox(commands);
     CB_Allow_CR_LF->setObjectName(QStringLiteral("CB_Allow_CR_LF"));
-    CB_Allow_CR_LF->setGeometry(430, top, 400, 28);
-    Btn_OK = addButton(this, "Btn_OK", {ClientWidth - 8 - 96 - 6 - 96, top, 96, 28});
-    Btn_Cancel = addButton(this, "Btn_Cancel", {ClientWidth - 8 - 96, top, 96, 28});
+    for (QWidget* w : {static_cast<QWidget*>(Btn_Delete_Row), static_cast<QWidget*>(Btn_Insert_Row),
+                       static_cast<QWidget*>(Btn_Copy_Row), static_cast<QWidget*>(Btn_Paste_Row)})
+        row->addWidget(w);
+    row->addSpacing(14);
+    row->addWidget(CB_Allow_CR_LF);
+    row->addStretch(1);
+    strip->setWidget(commands);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(6);
+    bottom->addWidget(strip, 1);
+    Btn_OK = addButton(this, "Btn_OK");
+    Btn_Cancel = addButton(this, "Btn_Cancel");
+    bottom->addWidget(Btn_OK);
+    bottom->addWidget(Btn_Cancel);
+    layout->addLayout(bottom);
 
     connect(Btn_OK, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
@@ -169,6 +230,10 @@ void TopicEditor::Set_Lang() {
     Btn_Insert_Row->setToolTip(t.text(711));
     Btn_Copy_Row->setToolTip(t.text(712));
     Btn_Paste_Row->setToolTip(t.text(713));
+    // As wide as designed, wider for a longer caption.
+    for (QPushButton* button :
+         {Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+        fitButtonToText(button, 96);
     PageControl->setTabText(0, t.text(733));
     PageControl->setTabText(1, t.text(734));
     PageControl->setTabText(ByteMapTab, t.text(TextByteMapTab));
@@ -184,8 +249,7 @@ void TopicEditor::applyTableTitles(TopicList list) {
     QStringList titles;
     QStringList hints;
     for (const TopicColumn& column : topicColumns(list)) {
-        titles.append(column.headerText >= 0 ? t.text(column.headerText)
-                                             : QString::fromLatin1(column.hiddenName));
+        titles.append(t.text(column.headerText));
         hints.append(column.hintText >= 0 ? t.text(column.hintText) : QString());
     }
     table(list)->applyTitles(titles, hints);

@@ -1,5 +1,6 @@
 #include "ui/topic_template_dialog.h"
 
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 
@@ -74,6 +75,7 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
 
     Laod_Keywords();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 void TopicTemplateDialog::setEditsTemplate(bool editsTemplate) {

@@ -2,6 +2,7 @@
 
 #include "workspace/identity.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QMouseEvent>
 
@@ -62,4 +63,8 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
 void setFittedText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+}
+
+void fitButtonToText(QAbstractButton* button, int designedWidth) {
+    button->setMinimumWidth(qMax(designedWidth, button->sizeHint().width()));
 }

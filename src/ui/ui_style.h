@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 // Look and small helpers shared by the configurator's windows.
 
 // The text size every window is laid out for.
@@ -41,3 +43,7 @@ protected:
 
 // Sets a label's text and fits the label to it.
 void setFittedText(QLabel* label, const QString& text);
+
+// Keeps a button at least as wide as designed and as wide as its caption needs; call after
+// setting the caption (a layout never squeezes it below that).
+void fitButtonToText(QAbstractButton* button, int designedWidth);

@@ -7,6 +7,7 @@
 #include "report/handover_report.h"
 #include "ui/error_handler.h"
 #include "ui/program_runner.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/identity.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,6 +40,12 @@ constexpr int PushButtonHeight = 28;
 // The options of CB_Update_Options, in index order (see UpdateOption).
 constexpr int OptionTexts[] = {1015, 1016, 1017};
 constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
+// The wait indicator while the updater runs.
+constexpr int TextWaitTitle = 1040;
+constexpr int TextWaitingFor = 1041;
+constexpr int TextToEnd = 1042;
+constexpr int TextSecondsOf = 1043;
+constexpr int TextSeconds = 1044;
 
 QFrame* addPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
@@ -76,7 +82,12 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     platformEcho_->setWaitCallback(pumpEvents);
-    startUpdater = [](const QString& program) { return Start_Program(program, QString(), false); };
+    startUpdater = [this](const QString& program) {
+        const TextTable& t = state_.texts;
+        const WaitTexts wait{t.text(TextWaitTitle), t.text(TextWaitingFor), t.text(TextToEnd),
+                             t.text(TextSecondsOf), t.text(TextSeconds)};
+        return Start_Program(program, QString(), false, StartProgramLimit, wait);
+    };
 
     // Created in the tab order: title, address, options, buttons.
     buildTitlePanel();
@@ -85,6 +96,7 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     buildButtonPanel();
     layOutPanels();
     Set_Lang();
+    keepOnScreen(this);
 }
 
 UpdateDialog::~UpdateDialog() = default;
@@ -215,8 +227,6 @@ void UpdateDialog::Set_Lang() {
 void UpdateDialog::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
 }
 
 void UpdateDialog::FormShow() {

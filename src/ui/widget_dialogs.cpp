@@ -1,5 +1,7 @@
 #include "ui/widget_dialogs.h"
 
+#include "texts/text_table.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -22,29 +24,40 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& title
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
+// The message boxes' titles.
+constexpr int TextError = 1110;
+constexpr int TextWarning = 1111;
+constexpr int TextInformation = 1112;
+constexpr int TextConfirm = 1113;
+
 } // namespace
 
+QString WidgetDialogs::title(int index, const char* english) const {
+    return texts_ ? texts_->text(index) : QString::fromLatin1(english);
+}
+
 void WidgetDialogs::showError(const QString& text) {
-    showBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(QMessageBox::Critical, title(TextError, "Error"), text, QMessageBox::Ok,
+            QMessageBox::Ok);
 }
 
 void WidgetDialogs::showWarning(const QString& text) {
-    showBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok,
+    showBox(QMessageBox::Warning, title(TextWarning, "Warning"), text, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
 void WidgetDialogs::showInformation(const QString& text) {
-    showBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok,
+    showBox(QMessageBox::Information, title(TextInformation, "Information"), text, QMessageBox::Ok,
             QMessageBox::Ok);
 }
 
 bool WidgetDialogs::askYesNo(const QString& text) {
-    return showBox(QMessageBox::Question, QStringLiteral("Confirm"), text,
+    return showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserDialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text) {
-    switch (showBox(QMessageBox::Question, QStringLiteral("Confirm"), text,
+    switch (showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     QMessageBox::Cancel)) {
     case QMessageBox::Yes:

@@ -1,5 +1,6 @@
 #include "workspace/app_state.h"
 
+#include "texts/qt_translations.h"
 #include "workspace/configurations.h"
 
 #include <QDir>
@@ -39,6 +40,10 @@ void AppState::saveSettings() const {
 
 void AppState::loadLanguage() {
     LoadLanguage(texts, workspace.languageDir, settings.language);
+    // Qt's standard buttons and file dialogs follow.
+    const QString file =
+        QDir(workspace.languageDir).filePath(settings.language + QStringLiteral(".lng"));
+    useQtTranslations(languageLocale(file), qtTranslationDirs(workspace.programDir));
 }
 
 AppState& App() {

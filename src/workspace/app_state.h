@@ -39,7 +39,8 @@ struct AppState {
     void Set_Files();
     // Writes the settings to Mendrel.xml; throws AppError when that fails.
     void saveSettings() const;
-    // Refills texts from the defaults and the language file of settings.language.
+    // Refills texts from the defaults and the language file of settings.language, and
+    // installs Qt's own translation for that language.
     void loadLanguage();
 };
 

@@ -257,15 +257,15 @@ void TestParamEditor::texts() {
         {"L_ConnectionMessage", 4230, "E_MQTT_Connection_Message", 4231},
         {"L_EthernetAddress", 456, "E_Ethernet_IP1", 457},
         {"L_EthernetMask", 461, "E_Ethernet_SM4", 465},
-        {"L_CaCertificate", 5246, "E_TLS_Client_CA_Certificate", 5247},
+        {"L_CaCertificate", 536, "E_TLS_Client_CA_Certificate", 537},
         {"L_ClientKeyPassword", 567, "E_TLS_Client_Auth_Key_Password", 568},
         {"L_NtpPollTime", 572, "E_NTP_Poll_Time", 573},
-        {"L_WiFiMode", 5101, "CB_WiFi_Type", -1}, // hint 5102 is a single blank: no tooltip
-        {"L_WiFiGateway", -1, "E_WiFi_GAT2", 5119},
-        {"L_DhcpFirstAddress", 5151, "E_WiFi_DHCP_First_IP3", 5154},
-        {"L_Channel", 5165, "CB_WiFi_Channel", 5166},
+        {"L_WiFiMode", 4248, "CB_WiFi_Type", -1}, // no hint: no tooltip
+        {"L_WiFiGateway", -1, "E_WiFi_GAT2", 499},
+        {"L_DhcpFirstAddress", 508, "E_WiFi_DHCP_First_IP3", 511},
+        {"L_Channel", 522, "CB_WiFi_Channel", 523},
         {"L_Pin", 4151, "E_GSM_GPRS_PIN", 4152},
-        {"L_MainSim", 5244, "CB_GSM_GPRS_MAIN_SIM", 5245},
+        {"L_MainSim", 534, "CB_GSM_GPRS_MAIN_SIM", 535},
     };
     for (const Caption& c : captions) {
         if (c.caption >= 0)
@@ -287,9 +287,9 @@ void TestParamEditor::texts() {
         {"MQTT_Enable_Single_Subscribe", 4269, 4270},
         {"Ethernet_EN_GAT", 466, 467},
         {"TLS_En_Client_Auth", 561, 562},
-        {"WiFi_EN_Gateway", 5116, 5117},
-        {"WiFi_EN_DHCP", 5149, 5150},
-        {"GSM_GPRS_ENABLE_SECOND_SIM", 5232, 5233},
+        {"WiFi_EN_Gateway", 466, 497},
+        {"WiFi_EN_DHCP", 506, 507},
+        {"GSM_GPRS_ENABLE_SECOND_SIM", 524, 525},
     };
     for (const Box& b : boxes) {
         QCOMPARE(e.box(b.element)->text(), t.text(b.caption));
@@ -320,8 +320,10 @@ void TestParamEditor::languageChange() {
     t.setText(4251, QStringLiteral("Geraetename"));
     t.setText(4252, QStringLiteral("Name des Geraets"));
     t.setText(4253, QStringLiteral("DHCP Kabel"));
-    t.setText(5104, QStringLiteral("Station!"));
-    t.setText(5167, QStringLiteral("Suche"));
+    t.setText(486, QStringLiteral("Station!"));
+    t.setText(488, QStringLiteral("Suche"));
+    t.setText(484, QStringLiteral("Keine"));
+    t.setText(483, QStringLiteral("Automatisch"));
     e.dialog->Set_Lang();
 
     QCOMPARE(e.dialog->windowTitle(), QStringLiteral("Kommunikation"));
@@ -329,9 +331,8 @@ void TestParamEditor::languageChange() {
              QStringLiteral("Geraetename"));
     QCOMPARE(e.edit("Eth_Conn_Device_Name")->toolTip(), QStringLiteral("Name des Geraets"));
     QCOMPARE(e.box("Eth_Conn_DHCP_Cable")->text(), QStringLiteral("DHCP Kabel"));
-    // The panel headers keep the language of the program start.
-    QCOMPARE(e.panel(ParamPanel::SelectDevice)->header()->text(),
-             QStringLiteral("1. Select Device"));
+    // The panel headers follow the language.
+    QCOMPARE(e.panel(ParamPanel::SelectDevice)->header()->text(), QStringLiteral("1. Geraet"));
     // The lists from the text table are refilled and show their first entry again...
     QCOMPARE(e.list("WiFi_Type")->itemText(1), QStringLiteral("Station!"));
     QCOMPARE(e.list("WiFi_Channel")->itemText(0), QStringLiteral("Suche"));
@@ -339,8 +340,12 @@ void TestParamEditor::languageChange() {
         QCOMPARE(e.list(element)->currentIndex(), 0);
     // ... and the access-point rows are laid out for it.
     QVERIFY(e.rowShown(ParamRow::Channel));
-    // The fixed lists keep their entries.
-    QCOMPARE(e.list("GSM_GPRS_AUTHTYPE")->itemText(3), QStringLiteral("PAP or CHAP"));
+    // Entries that are the same in every language stay as stored; the baud rate follows.
+    QCOMPARE(e.list("GSM_GPRS_AUTHTYPE")->itemText(0), QStringLiteral("Keine"));
+    QCOMPARE(e.list("GSM_GPRS_AUTHTYPE")->itemText(1), QStringLiteral("PAP"));
+    QCOMPARE(e.list("WiFi_Type")->itemText(0), QStringLiteral("Access Point"));
+    QCOMPARE(e.widget<QComboBox>(QStringLiteral("CB_Baudrate"))->itemText(0),
+             QStringLiteral("Automatisch"));
 }
 
 void TestParamEditor::pickLists() {

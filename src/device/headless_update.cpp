@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "device/update_road.h"
+#include "device/update_script.h"
 #include "images/image_compiler.h"
 
 #include <QDir>

@@ -89,12 +89,12 @@ bool leavesFolder(const QString& name) {
     return parts.contains(QStringLiteral(".."));
 }
 
-enum class EntryKind { ProjectFile, Manifest, CertificatesFolder, Certificate, Foreign };
+enum class EntryKind { ProjectFile, Manifest, CertificatesDirectory, Certificate, Foreign };
 
 EntryKind kindOf(const QString& name) {
     if (ProjectFileNames.contains(name)) return EntryKind::ProjectFile;
     if (name == ArchiveManifest::FileName) return EntryKind::Manifest;
-    if (name == CertificatesFolder + QLatin1Char('/')) return EntryKind::CertificatesFolder;
+    if (name == CertificatesFolder + QLatin1Char('/')) return EntryKind::CertificatesDirectory;
     const QString prefix = CertificatesFolder + QLatin1Char('/');
     if (name.startsWith(prefix) && isBareFileName(name.mid(prefix.size())) &&
         !name.contains(QLatin1Char(':')))
@@ -152,7 +152,7 @@ QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const Te
         seen.insert(name.toLower());
         const EntryKind kind = kindOf(name);
         if (kind == EntryKind::Foreign) throw AppError(texts.text(TextForeignEntry).arg(name));
-        if (kind == EntryKind::CertificatesFolder) {
+        if (kind == EntryKind::CertificatesDirectory) {
             files.append({name, {}});
             continue;
         }

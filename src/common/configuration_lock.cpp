@@ -36,6 +36,17 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(StaleAfterMs);
     if (lock_->tryLock(int(wait.count()))) return;
+    // A writer killed between creating the lock file and writing its holder into it leaves a
+    // file without a holder, which QLockFile takes as held until it is StaleAfterMs old. A
+    // holder writes its line at once, so a file still without one after the whole wait is
+    // left over.
+    qint64 holderPid = 0;
+    QString holderHost;
+    QString holderProgram;
+    if (lock_->error() == QLockFile::LockFailedError &&
+        !lock_->getLockInfo(&holderPid, &holderHost, &holderProgram) &&
+        lock_->removeStaleLockFile() && lock_->tryLock(int(wait.count())))
+        return;
 
     switch (lock_->error()) {
     case QLockFile::LockFailedError: {

@@ -91,8 +91,9 @@ QString pickListValue(const ParamRowDef& def, const CommParams& values, const Te
         return values.text(def.element);
     const int index = values.index(def.element);
     if (index < 0 || index >= def.list->entries.size()) return {};
-    return def.list->firstTextIndex >= 0 ? texts.text(def.list->firstTextIndex + index)
-                                         : def.list->entries.at(index);
+    // Shown as the editor shows it: from the text table where the list names a text.
+    const int text = def.list->shownTexts.value(index, -1);
+    return text >= 0 ? texts.text(text) : def.list->entries.at(index);
 }
 
 QString shownValue(const ParamRowDef& def, const CommParams& values, const TextTable& texts) {

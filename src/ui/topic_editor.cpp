@@ -434,7 +434,7 @@ void TopicEditor::reject() {
     if (!hasUnsavedChanges()) return QDialog::reject();
     switch (askAboutUnsavedChanges(dialogs_, state_.texts)) {
     case UnsavedChoice::Save:
-        handle([this] { Btn_OKClick(); });
+        runStep(dialogs_, [this] { Btn_OKClick(); });
         return;
     case UnsavedChoice::Discard:
         QDialog::reject();

@@ -196,6 +196,9 @@ private slots:
 
     void theUpdateDialogSavesTheHandOverReport() {
         GuiProgram p(makeConfigurations);
+        // Step 5 compiles only a configuration that passes its checks.
+        writeTestFile(p.projects() + "/Plant A/ParGen.xml",
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
         p.state.openProject("Plant A");
         p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
         p.script = [](QDialog& dialog) {

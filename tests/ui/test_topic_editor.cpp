@@ -417,6 +417,7 @@ private slots:
             QTest::mouseClick(t.Btn_OK, Qt::LeftButton);
             return t.result();
         };
+        e.editor->ACG_Publish->scrollTo(e.pub().cellIndex(3, 10));
         doubleClick(e.editor->ACG_Publish->viewport(), cellCentre(e.editor->ACG_Publish, 3, 10));
         QCOMPARE(e.modalRuns, 1);
         QCOMPARE(e.cell(TopicList::Publish, 3, 10), original);

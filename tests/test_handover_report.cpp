@@ -76,7 +76,8 @@ private slots:
              {QString("Hand-over report"), QString("Plant Report"), QString("2026-12-12 09:30"),
               QString("QS40283 1.001"), QString("broker.report.test"),
               QString("plant/report/topic"), QString("cmd/report"), bank1Sha, QString("client.key"),
-              QString("not a readable certificate")})
+              QString("not a readable certificate"), QString("Byte Map"),
+              QString("Publish rule 1: 0-1"), QString("Subscribe rule 1: 2-3")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         QVERIFY(!text.contains("hunter2"));
         if (QFile::exists(dir_ + "/Certificates/ca.crt")) QVERIFY(text.contains("Report Test CA"));

@@ -4,11 +4,14 @@
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
 #include "params/comm_params_file.h"
+#include "params/param_names.h"
 #include "params/param_rows.h"
 #include "params/secret_params.h"
 #include "report/certificate_summary.h"
 #include "report/image_checksums.h"
 #include "texts/text_table.h"
+#include "topics/byte_map.h"
+#include "topics/topic_checks.h"
 #include "topics/topic_table.h"
 #include "workspace/identity.h"
 #include "workspace/workspace.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QMap>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -47,6 +51,13 @@ enum ReportText {
     TextOff = 1091,
     TextNone = 1092,
     TextRow = 1093,
+    // The byte map's texts, shared with the topic editor's map.
+    TextByteMap = 5044,
+    TextMapInputs = 5045,
+    TextMapOutputs = 5046,
+    TextMapPublishRule = 5049,
+    TextMapSubscribeRule = 5050,
+    TextMapOverlap = 5052,
 };
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
@@ -206,6 +217,61 @@ QString gsdSection(const CommParams& values, const TextTable& texts) {
            QStringLiteral("</tr></table>");
 }
 
+// Ascending byte numbers as ranges: "0-3, 7".
+QString byteRanges(const QList<int>& bytes) {
+    QStringList ranges;
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype j = i;
+        while (j + 1 < bytes.size() && bytes.at(j + 1) == bytes.at(j) + 1)
+            ++j;
+        ranges.append(i == j ? QString::number(bytes.at(i))
+                             : QStringLiteral("%1-%2").arg(bytes.at(i)).arg(bytes.at(j)));
+        i = j + 1;
+    }
+    return ranges.join(QStringLiteral(", "));
+}
+
+// One line per rule: the bytes of its area it uses.
+QString byteMapArea(const QString& title, const QString& rulePrefix,
+                    const QList<QList<ByteUser>>& bytes, const TextTable& texts) {
+    QMap<int, QList<int>> bytesOfRule;
+    for (int byte = 0; byte < bytes.size(); ++byte)
+        for (const ByteUser& user : bytes.at(byte))
+            bytesOfRule[user.rule].append(byte);
+    QString html = QStringLiteral("<h3>%1</h3>").arg(esc(title));
+    if (bytesOfRule.isEmpty())
+        return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextNone)));
+    html += tableStart();
+    for (auto it = bytesOfRule.cbegin(); it != bytesOfRule.cend(); ++it)
+        html += QStringLiteral("<tr>") +
+                cell(rulePrefix + QString::number(it.key() + 1) + QStringLiteral(": ") +
+                     byteRanges(it.value())) +
+                QStringLiteral("</tr>");
+    return html + QStringLiteral("</table>");
+}
+
+QString byteMapSection(const CommParams& values, const TopicTable& topics, const TextTable& texts) {
+    const ByteMap map = buildByteMap(
+        topics, topicByteCountsOf(values.text(QString::fromLatin1(ParamName::PROFINET_NB_IN)),
+                                  values.text(QString::fromLatin1(ParamName::PROFINET_NB_OUT))));
+    QString html = heading(texts.text(TextByteMap));
+    html +=
+        byteMapArea(texts.text(TextMapInputs), texts.text(TextMapPublishRule), map.inputs, texts);
+    html += byteMapArea(texts.text(TextMapOutputs), texts.text(TextMapSubscribeRule), map.outputs,
+                        texts);
+    for (const MapFinding& finding : map.findings) {
+        if (finding.kind != MapFindingKind::Overlap) continue;
+        QStringList rules;
+        for (int rule : finding.rules)
+            rules.append(texts.text(TextMapSubscribeRule) + QString::number(rule + 1));
+        html += QStringLiteral("<p><b>%1</b>: %2 (%3)</p>")
+                    .arg(esc(texts.text(TextMapOverlap)),
+                         esc(QStringLiteral("%1-%2").arg(finding.firstByte).arg(finding.lastByte)),
+                         esc(rules.join(QStringLiteral(", "))));
+    }
+    return html;
+}
+
 QString imageSection(const QString& projectDir, const TextTable& texts) {
     const ImageChecksums sums = currentImageChecksums(projectDir);
     QString html = heading(texts.text(TextImages));
@@ -248,6 +314,7 @@ QString handoverReportHtml(const QString& projectDir, const TextTable& texts,
                         PublishSettings, texts);
     html += ruleSection(texts.text(TextSubscribeRules), topics.subscribe, subscribeRuleFields(),
                         SubscribeSettings, texts);
+    html += byteMapSection(values, topics, texts);
     html += certificateSection(projectDir, texts);
     html += gsdSection(values, texts);
     html += imageSection(projectDir, texts);

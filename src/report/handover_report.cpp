@@ -264,10 +264,14 @@ QString byteMapSection(const CommParams& values, const TopicTable& topics, const
         QStringList rules;
         for (int rule : finding.rules)
             rules.append(texts.text(TextMapSubscribeRule) + QString::number(rule + 1));
-        html += QStringLiteral("<p><b>%1</b>: %2 (%3)</p>")
-                    .arg(esc(texts.text(TextMapOverlap)),
-                         esc(QStringLiteral("%1-%2").arg(finding.firstByte).arg(finding.lastByte)),
-                         esc(rules.join(QStringLiteral(", "))));
+        html +=
+            QStringLiteral("<p><b>%1</b>: %2 (%3)</p>")
+                .arg(
+                    esc(texts.text(TextMapOverlap)),
+                    esc(finding.firstByte == finding.lastByte
+                            ? QString::number(finding.firstByte)
+                            : QStringLiteral("%1-%2").arg(finding.firstByte).arg(finding.lastByte)),
+                    esc(rules.join(QStringLiteral(", "))));
     }
     return html;
 }

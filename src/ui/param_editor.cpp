@@ -540,25 +540,12 @@ void ParamEditor::showFailedField(const ParamFailure& failure) {
 }
 
 void ParamEditor::reject() {
-    if (!hasUnsavedChanges()) return QDialog::reject();
-    switch (askAboutUnsavedChanges(dialogs_, state_.texts)) {
-    case UnsavedChoice::Save:
-        // OK's own checks and questions; the editor closes only when the file was saved.
-        runStep(dialogs_, [this] { Btn_OKClick(); });
-        return;
-    case UnsavedChoice::Discard:
-        QDialog::reject();
-        return;
-    case UnsavedChoice::KeepEditing:
-        return;
-    }
+    // OK's own checks and questions; the editor closes only when the file was saved.
+    closeEditor(*this, hasUnsavedChanges(), dialogs_, state_.texts, [this] { Btn_OKClick(); });
 }
 
 void ParamEditor::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
+    if (isPlainEscape(event)) return event->accept();
     QDialog::keyPressEvent(event);
 }
 

@@ -431,24 +431,12 @@ bool TopicEditor::hasUnsavedChanges() const {
 void TopicEditor::reject() {
     // A cell being edited holds its text in its editor until the editor loses the focus.
     if (QWidget* focused = focusWidget()) focused->clearFocus();
-    if (!hasUnsavedChanges()) return QDialog::reject();
-    switch (askAboutUnsavedChanges(dialogs_, state_.texts)) {
-    case UnsavedChoice::Save:
-        runStep(dialogs_, [this] { Btn_OKClick(); });
-        return;
-    case UnsavedChoice::Discard:
-        QDialog::reject();
-        return;
-    case UnsavedChoice::KeepEditing:
-        return;
-    }
+    // OK's own checks and questions; the editor closes only when the file was saved.
+    closeEditor(*this, hasUnsavedChanges(), dialogs_, state_.texts, [this] { Btn_OKClick(); });
 }
 
 void TopicEditor::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
+    if (isPlainEscape(event)) return event->accept();
     QDialog::keyPressEvent(event);
 }
 

@@ -3,10 +3,15 @@
 #include "common/app_error.h"
 
 #include <QSet>
-#include <sys/stat.h>
 #include <zip.h>
 
 namespace {
+
+// The Unix file type in an entry's external attributes (upper 16 bits): the zip format's
+// own values, whatever the system the program runs on.
+constexpr zip_uint32_t UnixFileType = 0170000;
+constexpr zip_uint32_t UnixRegularFile = 0100000;
+constexpr zip_uint32_t UnixFolder = 0040000;
 
 QString errorText(zip_error_t* error) {
     const QString text = QString::fromUtf8(zip_error_strerror(error));
@@ -58,14 +63,14 @@ void ZipWriter::addFile(const QString& name, const QByteArray& bytes) {
         throw AppError(QString::fromUtf8(zip_strerror(zip_)));
     }
     zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (S_IFREG | 0644u) << 16);
+                                     (UnixRegularFile | 0644u) << 16);
 }
 
 void ZipWriter::addFolder(const QString& name) {
     const zip_int64_t index = zip_dir_add(zip_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
     if (index < 0) throw AppError(QString::fromUtf8(zip_strerror(zip_)));
     zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (S_IFDIR | 0755u) << 16);
+                                     (UnixFolder | 0755u) << 16);
 }
 
 QByteArray ZipWriter::finish() {
@@ -146,8 +151,8 @@ ZipEntry ZipReader::entry(qint64 index) const {
     if (zip_file_get_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, &opsys,
                                          &attributes) == 0 &&
         opsys == ZIP_OPSYS_UNIX) {
-        const zip_uint32_t type = (attributes >> 16) & S_IFMT;
-        entry.regularOrFolder = type == 0 || type == S_IFREG || type == S_IFDIR;
+        const zip_uint32_t type = (attributes >> 16) & UnixFileType;
+        entry.regularOrFolder = type == 0 || type == UnixRegularFile || type == UnixFolder;
     }
     return entry;
 }

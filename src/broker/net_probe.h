@@ -1,6 +1,7 @@
 #pragma once
 
 #include "broker/step_wait.h"
+#include "broker/stream_socket.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,7 @@ ResolveResult resolveHost(const QString& host, const StepWait& wait);
 
 struct TcpConnectResult {
     enum Status { Connected, Refused, Unreachable, TimedOut, Cancelled } status = Unreachable;
-    int socket = -1; // the connected socket (the caller closes it), -1 otherwise
+    StreamSocket::Handle socket = StreamSocket::NoHandle; // connected (the caller closes it)
     QString address; // the address connected to, or the last one tried
     QString reason;  // the system's words for Unreachable
 };
@@ -31,4 +32,4 @@ struct TcpConnectResult {
 // Connects to the addresses in turn until one accepts.
 TcpConnectResult connectTcp(const QStringList& addresses, quint16 port, const StepWait& wait);
 
-void closeSocket(int socket);
+void closeSocket(StreamSocket::Handle socket);

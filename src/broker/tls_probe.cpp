@@ -13,9 +13,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <vector>
 
@@ -135,9 +132,8 @@ QString unreadable(const QString& name, const TextTable& texts) {
     return texts.text(BrokerText::CertFileUnreadable).arg(name);
 }
 
-bool waitFor(int socket, short events, const StepWait& wait) {
-    pollfd p{socket, events, 0};
-    return ::poll(&p, 1, wait.sliceMs()) > 0;
+bool waitFor(StreamSocket::Handle socket, StreamSocket::Direction direction, const StepWait& wait) {
+    return StreamSocket::waitFor(socket, direction, wait.sliceMs());
 }
 
 // What a verification result means to the installer.
@@ -181,7 +177,7 @@ QStringList ownCertificateProblems(X509* broker, const QString& host, const Text
 // The TLS 1.3 broker sends its verdict on the client certificate after the handshake:
 // a session ticket when it accepts, an alert when it refuses. Empty when accepted (or
 // nothing came in time), else the failure.
-QString brokerVerdict(SSL* ssl, int socket, const StepWait& stepWait) {
+QString brokerVerdict(SSL* ssl, StreamSocket::Handle socket, const StepWait& stepWait) {
     if (SSL_version(ssl) < TLS1_3_VERSION) return {};
     const StepWait wait(VerdictWaitMs, StepWait::Clock::now() + std::chrono::hours(1), nullptr);
     while (!wait.over() && !stepWait.over()) {
@@ -191,7 +187,7 @@ QString brokerVerdict(SSL* ssl, int socket, const StepWait& stepWait) {
         const int error = SSL_get_error(ssl, n);
         if (error == SSL_ERROR_WANT_READ) {
             if (SSL_SESSION_has_ticket(SSL_get0_session(ssl))) return {};
-            waitFor(socket, POLLIN, wait);
+            waitFor(socket, StreamSocket::Direction::Read, wait);
             continue;
         }
         const QString reason = lastSslError();
@@ -278,14 +274,15 @@ TlsSetup buildTlsSetup(const TlsFiles& files, const TextTable& texts) {
     return setup;
 }
 
-TlsProbeResult probeTls(int socket, const TlsFiles& files, const TlsSetup& setup,
+TlsProbeResult probeTls(StreamSocket::Handle socket, const TlsFiles& files, const TlsSetup& setup,
                         const StepWait& wait, const TextTable& texts) {
     using namespace BrokerText;
     TlsProbeResult result;
     Ssl ssl(SSL_new(setup.context.get()));
     // Here the handshake runs to its end whatever the certificate, to say what is wrong.
     SSL_set_verify(ssl.get(), SSL_VERIFY_NONE, nullptr);
-    SSL_set_fd(ssl.get(), socket);
+    // OpenSSL takes a Windows SOCKET as an int too; handles fit in one.
+    SSL_set_fd(ssl.get(), static_cast<int>(socket));
     const QByteArray host = files.host.toLatin1();
     if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), host.constData()) != 1)
         SSL_set_tlsext_host_name(ssl.get(), host.constData());
@@ -301,10 +298,13 @@ TlsProbeResult probeTls(int socket, const TlsFiles& files, const TlsSetup& setup
             if (wait.over()) {
                 result.status =
                     wait.cancelled() ? TlsProbeResult::Cancelled : TlsProbeResult::TimedOut;
-                ::close(socket);
+                StreamSocket::closeHandle(socket);
                 return result;
             }
-            waitFor(socket, error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, wait);
+            waitFor(socket,
+                    error == SSL_ERROR_WANT_READ ? StreamSocket::Direction::Read
+                                                 : StreamSocket::Direction::Write,
+                    wait);
             continue;
         }
         failure = lastSslError();
@@ -312,7 +312,7 @@ TlsProbeResult probeTls(int socket, const TlsFiles& files, const TlsSetup& setup
         break;
     }
     if (failure.isEmpty()) failure = brokerVerdict(ssl.get(), socket, wait);
-    ::close(socket);
+    StreamSocket::closeHandle(socket);
 
     X509* broker = SSL_get0_peer_certificate(ssl.get());
     if (broker) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "broker/step_wait.h"
+#include "broker/stream_socket.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,5 +46,5 @@ struct TlsProbeResult {
 // A TLS handshake over the connected socket (taken over and closed), then the broker's
 // certificate checked against the setup. Verification failures are failures when the
 // setup verifies the broker and warnings otherwise.
-TlsProbeResult probeTls(int socket, const TlsFiles& files, const TlsSetup& setup,
+TlsProbeResult probeTls(StreamSocket::Handle socket, const TlsFiles& files, const TlsSetup& setup,
                         const StepWait& wait, const TextTable& texts);

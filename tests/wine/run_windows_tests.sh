@@ -34,6 +34,7 @@ if command -v ccache >/dev/null; then launcher=(ccache); fi
 "${launcher[@]}" "$compiler" -std=c++20 -O1 -Wall -Wextra -Wshadow -Werror -static \
     -I "$source_dir/src" -o "$driver" \
     "$source_dir/tests/wine/windows_driver.cpp" "$source_dir/src/device/windows_icmp_echo.cpp" \
+    "$source_dir/src/broker/stream_socket.cpp" \
     -liphlpapi -lws2_32
 
 if [ -n "$qt_header_dirs" ]; then
@@ -46,9 +47,12 @@ if [ -n "$qt_header_dirs" ]; then
         case " ${includes[*]} " in *" $dir "*) continue ;; esac
         includes+=(-I "$dir")
     done
-    # A header with a Windows branch is checked through the source file of its name.
-    mapfile -t windows_sources < <(grep -rl --include='*.cpp' --include='*.h' 'Q_OS_WIN' \
-        "$source_dir/src" | sed 's/\.h$/.cpp/' | sort -u | while read -r f; do
+    # A header with a Windows branch is checked through the source file of its name; the
+    # broker's connect steps have theirs behind StreamSocket (built above), so they are
+    # checked too.
+    mapfile -t windows_sources < <( (grep -rl --include='*.cpp' --include='*.h' 'Q_OS_WIN' \
+        "$source_dir/src" && echo "$source_dir/src/broker/net_probe.cpp") |
+        sed 's/\.h$/.cpp/' | sort -u | while read -r f; do
         [ ! -f "$f" ] || echo "$f"
     done)
     for source in "${windows_sources[@]}"; do

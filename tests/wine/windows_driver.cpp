@@ -1,11 +1,15 @@
 // Runs the Windows-only units under Wine: the echo through the system's ICMP helper (against
-// the loopback address, and against helpers that play a silent or misbehaving host) and the
-// window mode of the programs we start. Free of Qt; built with the MinGW-w64 compiler by
-// run_windows_tests.sh. Prints one line per case; exit 0 all passed, 1 a case failed, 77 the
-// loopback echo cannot be tried on this host (the reason is printed).
+// the loopback address, and against helpers that play a silent or misbehaving host), the
+// window mode of the programs we start, and the broker test's TCP calls on Winsock. Free of Qt;
+// built with the MinGW-w64 compiler by run_windows_tests.sh. Prints one line per case; exit 0 all
+// passed, 1 a case failed, 77 the loopback echo cannot be tried on this host (the reason is
+// printed).
 
+#include "broker/stream_socket.h"
 #include "device/windows_icmp_echo.h"
 #include "workspace/startup_window.h"
+
+#include <ws2tcpip.h>
 
 #include <cstdio>
 #include <cstring>
@@ -291,6 +295,77 @@ void windowMode(bool hidden) {
                seen == wanted);
 }
 
+// ---- The broker test's TCP calls on Winsock (loopback only) -----------------------------
+
+// A socket listening on 127.0.0.1 at a port the system picks.
+SOCKET listenOnLoopback(std::uint16_t& port) {
+    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (listener == INVALID_SOCKET ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 4) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return INVALID_SOCKET;
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+// Connects as the broker test does: start, then wait in short slices until it settles.
+StreamSocket::Start connectTo(StreamSocket& client, std::uint16_t port) {
+    StreamSocket::Start start = client.startConnect("127.0.0.1", port);
+    for (int slice = 0; start == StreamSocket::Start::InProgress && slice < 200; ++slice)
+        if (client.settled(50))
+            start = client.finishConnect() ? StreamSocket::Start::Connected
+                                           : StreamSocket::Start::Failed;
+    return start;
+}
+
+void brokerSockets() {
+    using Start = StreamSocket::Start;
+    using Direction = StreamSocket::Direction;
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    std::uint16_t port = 0;
+    const SOCKET listener = listenOnLoopback(port);
+    expectTrue("a listener on 127.0.0.1 for the socket cases", listener != INVALID_SOCKET);
+    if (listener == INVALID_SOCKET) return;
+
+    StreamSocket client;
+    expectTrue("connects to a listening port", connectTo(client, port) == Start::Connected);
+    const SOCKET accepted = accept(listener, nullptr, nullptr);
+    const StreamSocket::Handle handle = client.release();
+    expectTrue("nothing to read before the peer sends",
+               !StreamSocket::waitFor(handle, Direction::Read, 50));
+    send(accepted, "x", 1, 0);
+    expectTrue("readable once the peer sends",
+               StreamSocket::waitFor(handle, Direction::Read, 5000));
+    closesocket(accepted);
+    StreamSocket::closeHandle(handle);
+    closesocket(listener);
+
+    StreamSocket refusedClient;
+    expectTrue("a port nobody listens on is refused",
+               connectTo(refusedClient, port) == Start::Failed && refusedClient.refused());
+    expectTrue("the refusal has the system's words",
+               !StreamSocket::errorText(refusedClient.error()).empty());
+    StreamSocket badAddress;
+    expectTrue("an address that is not one is refused before any socket",
+               badAddress.startConnect("300.1.2.3", port) == Start::Failed);
+
+    expectTrue("127.0.0.1 and ::1 are numeric addresses",
+               StreamSocket::isNumericAddress("127.0.0.1") &&
+                   StreamSocket::isNumericAddress("::1"));
+    expectTrue("a host name is not", !StreamSocket::isNumericAddress("broker.example"));
+    const StreamSocket::Lookup lookup = StreamSocket::lookUp("127.0.0.1");
+    expectTrue("the resolver answers a numeric address with itself",
+               lookup.error == 0 && lookup.v4 == std::vector<std::string>{"127.0.0.1"});
+    expectTrue("the resolver's words for a missing name",
+               !StreamSocket::lookupErrorText(StreamSocket::nameNotFound()).empty());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -303,6 +378,7 @@ int main(int argc, char** argv) {
     scriptedHosts();
     windowMode(false);
     windowMode(true);
+    brokerSockets();
     const bool loopbackTried = loopback();
     std::printf("%d failure(s)\n", failures);
     if (failures > 0) return 1;

@@ -2,6 +2,7 @@
 #include "params/comm_params_file.h"
 #include "support/par_gen_files.h"
 #include "support/test_support.h"
+#include "support/unusual_comm_params.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,27 +197,9 @@ private slots:
     }
 
     void everyValueRoundTrips() {
-        // Every value changed away from its default, then load-save-load.
-        CommParams params;
-        const QList<ParamDef>& defs = commParamDefs();
-        for (int i = 0; i < defs.size(); ++i) {
-            const ParamDef& def = defs[i];
-            QString text;
-            switch (def.kind) {
-            case ParamKind::Flag:
-                text = QStringLiteral("1");
-                break;
-            case ParamKind::Index:
-                text = QString::number(def.pickList->entries.size() - 1);
-                break;
-            case ParamKind::Item:
-                text = def.pickList->entries.last();
-                break;
-            default:
-                text = def.name + QStringLiteral(" <&> ü");
-            }
-            QVERIFY2(params.setTextAt(i, text), qPrintable(def.name));
-        }
+        // Every value changed away from its default (markup characters, trailing blanks,
+        // values longer than the editor takes), then load-save-load.
+        CommParams params = unusualCommParams(false);
         params.setIndex(QStringLiteral("Select_Device"), -1);
         SaveCommParams(path(), params);
         const CommParams once = LoadCommParams(path());

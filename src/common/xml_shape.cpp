@@ -113,7 +113,8 @@ private:
 // The encoding named by an XML declaration at the start of an ASCII-compatible document.
 QByteArray declaredEncoding(const QByteArray& data) {
     const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (data.indexOf("<?xml", start) != start) return {};
+    // Only the very start may declare it: no search through the rest of a large file.
+    if (!QByteArrayView(data).sliced(start).startsWith("<?xml")) return {};
     const qsizetype end = data.indexOf("?>", start);
     const QByteArray declaration = data.mid(start, end < 0 ? 1024 : end - start);
     qsizetype at = declaration.indexOf("encoding");

@@ -42,6 +42,10 @@ void ImageCompiler::WriteImageFiles() const {
     // Both images or neither: the device must never get one image of this run beside one of
     // an earlier run. Only the bin folder itself is created; a configuration folder that has
     // vanished is an error, not something to recreate.
-    writeFilesTogether(files.binDir, {{QStringLiteral("bank1.bin"), paramImageBytes()},
-                                      {QStringLiteral("bank2.bin"), mqttImageBytes()}});
+    // Written straight from the buffers, which outlive the call: no copy of either image.
+    writeFilesTogether(files.binDir,
+                       {{QStringLiteral("bank1.bin"),
+                         QByteArray::fromRawData(paramBuffer_.constData(), paramUsed_)},
+                        {QStringLiteral("bank2.bin"),
+                         QByteArray::fromRawData(mqttBuffer_.constData(), mqttUsed_)}});
 }

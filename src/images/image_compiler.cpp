@@ -7,8 +7,7 @@
 
 #include <QDir>
 
-ImageCompiler::ImageCompiler()
-    : paramBuffer_(ParamBufferSize, '\0'), mqttBuffer_(MqttBufferSize, '\0') {
+ImageCompiler::ImageCompiler() {
     ResetParamImage(param_);
     ResetMqttRecords(mqtt_);
 }
@@ -24,6 +23,10 @@ void ImageCompiler::CompileImages(const QString& projectDir) {
     ResetMqttRecords(mqtt_);
     FillFromParGen(files.parGen, files.certificatesDir, param_, mqtt_);
     PrepareMqttRecords(mqtt_, files.mqttSetTopic);
+    // The buffers are made by the first run, once the project files have been read: they do
+    // not add to what reading the largest topic file takes.
+    if (paramBuffer_.isEmpty()) paramBuffer_ = QByteArray(ParamBufferSize, '\0');
+    if (mqttBuffer_.isEmpty()) mqttBuffer_ = QByteArray(MqttBufferSize, '\0');
     // The base address is part of the parameter image, so it is set before the checksum.
     param_.setU32(ParamOffset::MqttImageAddress, MqttImageBase);
     const qint64 mqttLength =

@@ -27,30 +27,26 @@ public:
     Row(const TopicFileRow& row, const QString& path, const QString& list)
         : row_(row), path_(path), list_(list) {}
 
-    std::optional<QString> attribute(const QString& name) const {
-        const std::optional<QStringView> value = row_.attribute(name);
-        return value ? std::optional(value->toString()) : std::nullopt;
-    }
     QString attributeOr(const QString& name, const QString& fallback) const {
-        return attribute(name).value_or(fallback);
+        const std::optional<QStringView> value = row_.attribute(name);
+        return value ? value->toString() : fallback;
     }
-    QString required(const QString& name) const {
-        const auto value = attribute(name);
-        if (!value) fail(QStringLiteral("the attribute %1 is missing").arg(name));
-        return *value;
-    }
+    QString required(const QString& name) const { return requiredView(name).toString(); }
     // Set when the attribute reads "Y" in either case; a missing attribute is not set.
     bool checked(const QString& name) const {
-        return attributeOr(name, QString()).toUpper() == u"Y";
+        return isYes(row_.attribute(name).value_or(QStringView()));
     }
+    bool requiredChecked(const QString& name) const { return isYes(requiredView(name)); }
     qint32 qos() const {
-        const QString text = required(QStringLiteral("QoS"));
+        const QStringView text = requiredView(QStringLiteral("QoS"));
         const auto value = parseDecimal(text);
         if (!value) fail(QStringLiteral("the QoS \"%1\" is not a whole number").arg(text));
         return *value;
     }
-    qint32 numberOr(const QString& name, qint32 fallback) const {
-        return decimalOr(attributeOr(name, QString()), fallback);
+    // The number the attribute holds, trimmed when asked; the fallback for anything else.
+    qint32 numberOr(const QString& name, qint32 fallback, bool trimmed = false) const {
+        const QStringView text = row_.attribute(name).value_or(QStringView());
+        return decimalOr(trimmed ? text.trimmed() : text, fallback);
     }
 
     [[noreturn]] void fail(const QString& what) const {
@@ -62,6 +58,16 @@ public:
     }
 
 private:
+    QStringView requiredView(const QString& name) const {
+        const std::optional<QStringView> value = row_.attribute(name);
+        if (!value) fail(QStringLiteral("the attribute %1 is missing").arg(name));
+        return *value;
+    }
+    // "Y" in either case: the only texts whose upper case is "Y".
+    static bool isYes(QStringView text) {
+        return text.size() == 1 && (text.front() == u'Y' || text.front() == u'y');
+    }
+
     const TopicFileRow& row_;
     const QString& path_;
     const QString& list_;
@@ -80,15 +86,14 @@ quint32 swapBits(const Row& row) {
 TMQTT_Publish_Data publishRecord(const Row& row, bool withParameters) {
     TMQTT_Publish_Data r;
     r.Publish_Topic.CString = withoutLineBreaks(row.required(QStringLiteral("Topic")));
-    r.Retained = row.required(QStringLiteral("Retained")).toUpper() == u"Y" ? 1 : 0;
+    r.Retained = row.requiredChecked(QStringLiteral("Retained")) ? 1 : 0;
     r.QoS = row.qos();
     r.Description = row.required(QStringLiteral("Mnemonic"));
     r.Options = (row.checked(QStringLiteral("OnChange")) ? OnChangeBit : 0) |
                 (row.checked(QStringLiteral("OnCMD")) ? OnCommandBit : 0) |
                 (row.checked(QStringLiteral("OnTimer")) ? OnTimerBit : 0) | swapBits(row);
     if (r.Options & OnTimerBit)
-        r.Timer = static_cast<quint32>(
-            decimalOr(row.attributeOr(QStringLiteral("Time"), QString()).trimmed(), 0));
+        r.Timer = static_cast<quint32>(row.numberOr(QStringLiteral("Time"), 0, true));
     if (withParameters) {
         r.Type_Data = static_cast<quint16>(
             DataTypeCode(row.attributeOr(QStringLiteral("DataType"), QString())));

@@ -7,6 +7,7 @@
 #include "common/xml_read.h"
 #include "images/image_compiler.h"
 #include "largest_configuration.h"
+#include "topics/topic_file_reader.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -50,7 +51,22 @@ void BM_CompileRunAndWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileRunAndWrite)->Unit(benchmark::kMillisecond);
 
-// The topic editor's reading of the same file is at least this: one QDomDocument parse.
+// The one pass over the topic file that the topic editor's reader and the image builder
+// share, every row handed over and dropped.
+void BM_ReadTopicFile(benchmark::State& state) {
+    const Configuration& c = configuration();
+    for (auto _ : state) {
+        qsizetype attributes = 0;
+        const TopicFileReader file(c.topicPath(), [&](const QString&, const TopicFileRow& row) {
+            attributes += row.attributes().size();
+        });
+        benchmark::DoNotOptimize(attributes);
+    }
+    reportPeakMemory(state);
+}
+BENCHMARK(BM_ReadTopicFile)->Unit(benchmark::kMillisecond);
+
+// The same file as one QDomDocument, for comparison.
 void BM_ParseTopicFile(benchmark::State& state) {
     const Configuration& c = configuration();
     for (auto _ : state) {

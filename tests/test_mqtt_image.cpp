@@ -449,6 +449,51 @@ private slots:
         }
     }
 
+    // Whatever their order in the file: a fault in the XML first, then a missing list, then
+    // the publish rows, then the subscribe rows.
+    void faultsInTheirOrder_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("inMessage");
+        QTest::newRow("subscribe rows before publish rows")
+            << QByteArray("<R><MQTT_Subscribe><row/></MQTT_Subscribe><MQTT_Publish><row/>"
+                          "</MQTT_Publish></R>")
+            << "MQTT_Publish, row 1: the attribute Topic is missing";
+        QTest::newRow("refused row, then no subscribe list")
+            << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish></R>")
+            << "the list MQTT_Subscribe is missing";
+        QTest::newRow("refused row, then not well-formed")
+            << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish><MQTT_Subscribe/>\n<x></R>")
+            << "line 2, column ";
+    }
+    void faultsInTheirOrder() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, inMessage);
+        try {
+            buildImage(parGen({}), file);
+            QFAIL("the build went through");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().contains(inMessage), qPrintable(e.message()));
+        }
+    }
+
+    // The option comes after the lists in the file and still decides for every publish
+    // template; a later list of the same name adds no rules.
+    void optionAfterTheListsAndFirstListsOnly() {
+        const QString row = QStringLiteral(
+            R"(<row Topic="t" Retained="N" QoS="1" Template="a&#10;b" Mnemonic=""/>)");
+        const QByteArray rules = topicFile(row.toUtf8(), QByteArray());
+        const QByteArray extra = "<MQTT_Publish>" + row.toUtf8() +
+                                 "</MQTT_Publish><MQTT_Subscribe><row/></MQTT_Subscribe>";
+        for (const char* option : {"Y", "N"}) {
+            const QByteArray file = QByteArray(rules).replace(
+                "</MQTT_Set_Topic>", extra + topicOptions(option) + "</MQTT_Set_Topic>");
+            const QByteArray image = buildImage(parGen({}), file);
+            QCOMPARE(image.mid(97, 4).toHex(), QByteArray("00000000"));  // no subscribe rule
+            QCOMPARE(image.mid(113, 4).toHex(), QByteArray("01000000")); // one publish rule
+            QCOMPARE(image.mid(272), QByteArray(option == QByteArray("Y") ? "a\nb" : "ab") + '\0');
+        }
+    }
+
     void dataTypeCode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<uint>("code");

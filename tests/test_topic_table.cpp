@@ -232,6 +232,63 @@ private slots:
         expectLoadError(bytes, parts);
     }
 
+    // Without the lists under the root, the message says what begins the document.
+    void missingListNamesTheFirstNode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray lists = topicFile(QByteArray(), QByteArray());
+        QTest::newRow("root of another name")
+            << QByteArray("<Par_Gen><MQTT_Subscribe/></Par_Gen>")
+            << "the root element Par_Gen holds no MQTT_Publish list";
+        QTest::newRow("declaration first")
+            << "<?xml version=\"1.0\"?>" + lists
+            << "the first node of the document (xml) holds no MQTT_Publish list";
+        QTest::newRow("comment first")
+            << "<!--c-->\n" + lists
+            << "the comment that begins the document holds no MQTT_Publish list";
+        QTest::newRow("processing instruction first")
+            << "<?editor x?>" + lists
+            << "the first node of the document (editor) holds no MQTT_Publish list";
+    }
+    void missingListNamesTheFirstNode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        expectLoadError(bytes, {QDir::toNativeSeparators(path()) + QStringLiteral(": ") + message});
+    }
+
+    // Whatever their order in the file: a fault in the XML first, then a missing list, then
+    // the publish rows, then the subscribe rows.
+    void faultsInTheirOrder_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("subscribe rows before publish rows")
+            << QByteArray("<R><MQTT_Subscribe><row/></MQTT_Subscribe><MQTT_Publish><row/>"
+                          "</MQTT_Publish></R>")
+            << QStringList{"row 1 of MQTT_Publish has no Topic"};
+        QTest::newRow("refused row, then no subscribe list")
+            << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish></R>")
+            << QStringList{"holds no MQTT_Subscribe list"};
+        QTest::newRow("refused row, then not well-formed")
+            << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish><MQTT_Subscribe/>\n<x></R>")
+            << QStringList{"line 2, column "};
+    }
+    void faultsInTheirOrder() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, parts);
+        expectLoadError(bytes, parts);
+    }
+
+    // A later list of the same name is not read at all, refused rows included.
+    void firstListOfANameCounts() {
+        const TopicTable t = loadBytes(
+            "<R><MQTT_Publish>" + publishRow(FullPublish) +
+            "</MQTT_Publish><MQTT_Subscribe/>"
+            "<MQTT_Publish><row/><row/></MQTT_Publish><MQTT_Subscribe><row/></MQTT_Subscribe></R>");
+        QCOMPARE(t.publish.size(), 1);
+        QCOMPARE(t.publish[0].Topic, QStringLiteral("t"));
+        QVERIFY(t.subscribe.isEmpty());
+    }
+
     void rootOfAnotherNameHoldingTheListsLoads() {
         const TopicTable t = loadBytes(QByteArray(topicFile(publishRow(FullPublish), QByteArray()))
                                            .replace("MQTT_Set_Topic", "Other"));

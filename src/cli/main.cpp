@@ -8,6 +8,10 @@
 #include <memory>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 void printHelp() {
@@ -59,6 +63,14 @@ std::optional<QStringList> argumentsAsTyped(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Each run reads a configuration's files one after the other, each through a few large
+    // buffers (the file, its decoded text). glibc would raise its mapping threshold after the
+    // first of them is freed and carve the later ones from the heap, where they stay; with the
+    // threshold fixed (at its usual value) every large buffer goes back to the system when it
+    // is freed, and the peak memory of a run is that of its largest step.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && needsGui(QString::fromLocal8Bit(argv[1]))) {
         qputenv("QT_QPA_PLATFORM", "offscreen"); // no windows, no display needed

@@ -42,7 +42,12 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
                                    .arg(file.size())
                                    .arg(maxBytes));
     // Read at most one byte more than allowed: a file that grows meanwhile is still bounded.
-    QByteArray data = file.read(maxBytes + 1);
+    // The buffer is sized for the file as it is now, not for the largest file allowed.
+    const qint64 expected = qMin(file.size(), maxBytes);
+    QByteArray data(expected + 1, Qt::Uninitialized);
+    const qint64 got = file.read(data.data(), data.size());
+    data.resize(qMax<qint64>(got, 0));
+    if (got > expected) data += file.read(maxBytes + 1 - got);
     if (data.size() > maxBytes)
         throw AppError::inFile(path,
                                QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));

@@ -4,24 +4,43 @@
 #include "common/atomic_file.h"
 #include "common/xml_shape.h"
 
-QDomDocument parseXmlFile(const QString& path) {
-    // Every XML file the program reads is its own (a configuration's, Mendrel.xml): a link
-    // could lead into another configuration or anywhere else.
-    refuseSymbolicLink(path);
-    return parseXmlBytes(readWholeFile(path), path);
-}
+namespace {
 
-QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessages) {
-    // Refuses, before the parser sees it, what would make it run for ages.
-    checkXmlShape(data, pathForMessages);
+// Bytes that passed checkXmlShape.
+QDomDocument parseChecked(const QByteArray& data, const QString& pathForMessages) {
     QDomDocument doc;
     QString error;
     int line = 0;
     int column = 0;
     if (!doc.setContent(data, &error, &line, &column))
-        throw AppError::inXml(pathForMessages, line, column,
-                              error.isEmpty() ? QStringLiteral("not well-formed XML") : error);
+        throw xmlSyntaxError(pathForMessages, line, column, error);
     return doc;
+}
+
+} // namespace
+
+QByteArray readXmlFile(const QString& path) {
+    // Every XML file the program reads is its own (a configuration's, Mendrel.xml): a link
+    // could lead into another configuration or anywhere else.
+    refuseSymbolicLink(path);
+    QByteArray data = readWholeFile(path);
+    // Refuses, before the parser sees it, what would make it run for ages.
+    checkXmlShape(data, path);
+    return data;
+}
+
+AppError xmlSyntaxError(const QString& path, qint64 line, qint64 column, const QString& reason) {
+    return AppError::inXml(path, int(line), int(column),
+                           reason.isEmpty() ? QStringLiteral("not well-formed XML") : reason);
+}
+
+QDomDocument parseXmlFile(const QString& path) {
+    return parseChecked(readXmlFile(path), path);
+}
+
+QDomDocument parseXmlBytes(const QByteArray& data, const QString& pathForMessages) {
+    checkXmlShape(data, pathForMessages);
+    return parseChecked(data, pathForMessages);
 }
 
 QDomNode rootNode(const QDomDocument& doc) {

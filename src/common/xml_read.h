@@ -4,6 +4,16 @@
 #include <QString>
 #include <optional>
 
+class AppError;
+
+// The bytes of an XML file, checked as parseXmlFile checks them before parsing: throws
+// AppError with the file and reason when it cannot be read, is too large or is a symbolic
+// link, and with the line and column when it is outside the shape checkXmlShape allows.
+QByteArray readXmlFile(const QString& path);
+
+// The error for a document the XML reader refused, as every reader of ours words it.
+AppError xmlSyntaxError(const QString& path, qint64 line, qint64 column, const QString& reason);
+
 // Parses a whole file. Throws AppError with the file, line and column on malformed XML,
 // and with the file and reason when it cannot be read, is too large or is a symbolic link.
 QDomDocument parseXmlFile(const QString& path);

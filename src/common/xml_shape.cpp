@@ -3,6 +3,8 @@
 #include "common/app_error.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -19,11 +21,7 @@ public:
     void run() const {
         int depth = 0;
         qsizetype i = 0;
-        while (i < n_) {
-            if (u_[i] != '<') {
-                ++i;
-                continue;
-            }
+        while ((i = find(i, '<')) < n_) {
             qsizetype end = -1;
             if (startsWith(i, "<!--")) {
                 end = skipPast(i + 4, "-->");
@@ -51,15 +49,14 @@ private:
     // A start tag at i: counts its attributes (one "=" outside quotes each) and, unless it
     // closes itself, one more level. Returns the position after it, or -1.
     qsizetype startTag(qsizetype i, int& depth) const {
-        char16_t quote = 0;
         int attributes = 0;
         qsizetype j = i + 1;
         for (; j < n_; ++j) {
             const char16_t c = unit(j);
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
+            if (c == u'"' || c == u'\'') {
+                // A quoted value ends at the same quote; nothing inside it counts.
+                j = find(j + 1, static_cast<Unit>(c));
+                if (j >= n_) break;
             } else if (c == u'=') {
                 if (++attributes > MaxXmlAttributes)
                     fail(i, QStringLiteral("an element has more than %1 attributes")
@@ -79,6 +76,18 @@ private:
     }
 
     char16_t unit(qsizetype i) const { return static_cast<char16_t>(u_[i]); }
+
+    // The position of the first c at or after i, or n_. Most of a file lies between the
+    // units looked for, so bytes are searched with memchr.
+    qsizetype find(qsizetype i, Unit c) const {
+        if (i >= n_) return n_;
+        if constexpr (sizeof(Unit) == 1) {
+            const void* at = std::memchr(u_ + i, c, size_t(n_ - i));
+            return at ? static_cast<const Unit*>(at) - u_ : n_;
+        } else {
+            return std::find(u_ + i, u_ + n_, c) - u_;
+        }
+    }
 
     bool startsWith(qsizetype i, std::string_view ascii) const {
         if (n_ - i < qsizetype(ascii.size())) return false;
@@ -113,7 +122,8 @@ private:
 // The encoding named by an XML declaration at the start of an ASCII-compatible document.
 QByteArray declaredEncoding(const QByteArray& data) {
     const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (data.indexOf("<?xml", start) != start) return {};
+    // Only the very start may declare it: no search through the rest of a large file.
+    if (!QByteArrayView(data).sliced(start).startsWith("<?xml")) return {};
     const qsizetype end = data.indexOf("?>", start);
     const QByteArray declaration = data.mid(start, end < 0 ? 1024 : end - start);
     qsizetype at = declaration.indexOf("encoding");

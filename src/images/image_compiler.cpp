@@ -7,8 +7,7 @@
 
 #include <QDir>
 
-ImageCompiler::ImageCompiler()
-    : paramBuffer_(ParamBufferSize, '\0'), mqttBuffer_(MqttBufferSize, '\0') {
+ImageCompiler::ImageCompiler() {
     ResetParamImage(param_);
     ResetMqttRecords(mqtt_);
 }
@@ -24,6 +23,10 @@ void ImageCompiler::CompileImages(const QString& projectDir) {
     ResetMqttRecords(mqtt_);
     FillFromParGen(files.parGen, files.certificatesDir, param_, mqtt_);
     PrepareMqttRecords(mqtt_, files.mqttSetTopic);
+    // The buffers are made by the first run, once the project files have been read: they do
+    // not add to what reading the largest topic file takes.
+    if (paramBuffer_.isEmpty()) paramBuffer_ = QByteArray(ParamBufferSize, '\0');
+    if (mqttBuffer_.isEmpty()) mqttBuffer_ = QByteArray(MqttBufferSize, '\0');
     // The base address is part of the parameter image, so it is set before the checksum.
     param_.setU32(ParamOffset::MqttImageAddress, MqttImageBase);
     const qint64 mqttLength =
@@ -42,6 +45,10 @@ void ImageCompiler::WriteImageFiles() const {
     // Both images or neither: the device must never get one image of this run beside one of
     // an earlier run. Only the bin folder itself is created; a configuration folder that has
     // vanished is an error, not something to recreate.
-    writeFilesTogether(files.binDir, {{QStringLiteral("bank1.bin"), paramImageBytes()},
-                                      {QStringLiteral("bank2.bin"), mqttImageBytes()}});
+    // Written straight from the buffers, which outlive the call: no copy of either image.
+    writeFilesTogether(files.binDir,
+                       {{QStringLiteral("bank1.bin"),
+                         QByteArray::fromRawData(paramBuffer_.constData(), paramUsed_)},
+                        {QStringLiteral("bank2.bin"),
+                         QByteArray::fromRawData(mqttBuffer_.constData(), mqttUsed_)}});
 }

@@ -4,9 +4,9 @@
 
 #include "common/app_error.h"
 #include "common/int_read.h"
-#include "common/xml_read.h"
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_text.h"
+#include "topics/topic_file_reader.h"
 
 #include <QFileInfo>
 
@@ -24,47 +24,53 @@ constexpr quint32 SwapWordsBit = 0x200;
 // One row of a list, with what is needed to name it in a message.
 class Row {
 public:
-    Row(const QDomElement& element, const QString& path, const QString& list, int number)
-        : element_(element), path_(path), list_(list), number_(number) {}
+    Row(const TopicFileRow& row, const QString& path, const QString& list)
+        : row_(row), path_(path), list_(list) {}
 
-    std::optional<QString> attribute(const QString& name) const {
-        return attributeOf(element_, name);
-    }
     QString attributeOr(const QString& name, const QString& fallback) const {
-        return attribute(name).value_or(fallback);
+        const std::optional<QStringView> value = row_.attribute(name);
+        return value ? value->toString() : fallback;
     }
-    QString required(const QString& name) const {
-        const auto value = attribute(name);
-        if (!value) fail(QStringLiteral("the attribute %1 is missing").arg(name));
-        return *value;
-    }
+    QString required(const QString& name) const { return requiredView(name).toString(); }
     // Set when the attribute reads "Y" in either case; a missing attribute is not set.
     bool checked(const QString& name) const {
-        return attributeOr(name, QString()).toUpper() == u"Y";
+        return isYes(row_.attribute(name).value_or(QStringView()));
     }
+    bool requiredChecked(const QString& name) const { return isYes(requiredView(name)); }
     qint32 qos() const {
-        const QString text = required(QStringLiteral("QoS"));
+        const QStringView text = requiredView(QStringLiteral("QoS"));
         const auto value = parseDecimal(text);
         if (!value) fail(QStringLiteral("the QoS \"%1\" is not a whole number").arg(text));
         return *value;
     }
-    qint32 numberOr(const QString& name, qint32 fallback) const {
-        return decimalOr(attributeOr(name, QString()), fallback);
+    // The number the attribute holds, trimmed when asked; the fallback for anything else.
+    qint32 numberOr(const QString& name, qint32 fallback, bool trimmed = false) const {
+        const QStringView text = row_.attribute(name).value_or(QStringView());
+        return decimalOr(trimmed ? text.trimmed() : text, fallback);
     }
 
     [[noreturn]] void fail(const QString& what) const {
         throw AppError::inFile(path_,
                                QStringLiteral("%1, row %2: %3 (the MQTT image cannot be built)")
                                    .arg(list_)
-                                   .arg(number_)
+                                   .arg(row_.number())
                                    .arg(what));
     }
 
 private:
-    QDomElement element_;
-    QString path_;
-    QString list_;
-    int number_;
+    QStringView requiredView(const QString& name) const {
+        const std::optional<QStringView> value = row_.attribute(name);
+        if (!value) fail(QStringLiteral("the attribute %1 is missing").arg(name));
+        return *value;
+    }
+    // "Y" in either case: the only texts whose upper case is "Y".
+    static bool isYes(QStringView text) {
+        return text.size() == 1 && (text.front() == u'Y' || text.front() == u'y');
+    }
+
+    const TopicFileRow& row_;
+    const QString& path_;
+    const QString& list_;
 };
 
 QString withoutLineBreaks(const QString& text) {
@@ -76,26 +82,25 @@ quint32 swapBits(const Row& row) {
            (row.checked(QStringLiteral("Swap_Word")) ? SwapWordsBit : 0);
 }
 
-TMQTT_Publish_Data publishRecord(const Row& row, bool withParameters, bool allowCrLf) {
+// The template keeps its line breaks here; the option that may remove them comes later.
+TMQTT_Publish_Data publishRecord(const Row& row, bool withParameters) {
     TMQTT_Publish_Data r;
     r.Publish_Topic.CString = withoutLineBreaks(row.required(QStringLiteral("Topic")));
-    r.Retained = row.required(QStringLiteral("Retained")).toUpper() == u"Y" ? 1 : 0;
+    r.Retained = row.requiredChecked(QStringLiteral("Retained")) ? 1 : 0;
     r.QoS = row.qos();
     r.Description = row.required(QStringLiteral("Mnemonic"));
     r.Options = (row.checked(QStringLiteral("OnChange")) ? OnChangeBit : 0) |
                 (row.checked(QStringLiteral("OnCMD")) ? OnCommandBit : 0) |
                 (row.checked(QStringLiteral("OnTimer")) ? OnTimerBit : 0) | swapBits(row);
     if (r.Options & OnTimerBit)
-        r.Timer = static_cast<quint32>(
-            decimalOr(row.attributeOr(QStringLiteral("Time"), QString()).trimmed(), 0));
+        r.Timer = static_cast<quint32>(row.numberOr(QStringLiteral("Time"), 0, true));
     if (withParameters) {
         r.Type_Data = static_cast<quint16>(
             DataTypeCode(row.attributeOr(QStringLiteral("DataType"), QString())));
         r.Length = static_cast<quint16>(row.numberOr(QStringLiteral("Dimension"), 4));
         r.Position = static_cast<quint32>(row.numberOr(QStringLiteral("Position"), 0));
     }
-    const auto templateText = row.attribute(QStringLiteral("Template"));
-    r.Output_Template = templateText ? StripCrLf(*templateText, allowCrLf) : DefaultTemplate;
+    r.Output_Template = row.attributeOr(QStringLiteral("Template"), DefaultTemplate);
     return r;
 }
 
@@ -116,17 +121,11 @@ TMQTT_Subscribe_Data subscribeRecord(const Row& row, bool withParameters) {
     return r;
 }
 
-// The rows of a list: its child elements, whatever their names, in document order.
-QList<QDomElement> rowsOf(const QDomNode& root, const QString& list, const QString& path) {
-    const QDomElement parent = childElement(root, list);
-    if (parent.isNull())
+void requireList(const TopicFileReader& file, const QString& list, const QString& path) {
+    if (!file.hasList(list))
         throw AppError::inFile(path, QStringLiteral("the list %1 is missing (the MQTT image "
                                                     "cannot be built)")
                                          .arg(list));
-    QList<QDomElement> rows;
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        rows.append(e);
-    return rows;
 }
 
 } // namespace
@@ -140,33 +139,31 @@ void PrepareMqttRecords(TMQTT& mqtt, const QString& topicFilePath) {
     mqtt.Publish_Data.clear();
 
     if (QFileInfo::exists(topicFilePath)) {
-        const QDomDocument doc = parseXmlFile(topicFilePath);
-        const QDomNode root = rootNode(doc);
-        const bool allowCrLf =
-            textOr(childElement(childElement(root, QStringLiteral("MQTT_Options")),
-                                QStringLiteral("Option_Allow_CR_LF")),
-                   QString()) == u"Y";
-        // Mode 0 means there was no ParGen.xml: rules carry no data type, length or position.
+        // Mode 0 means there was no ParGen.xml: rules carry no data type, length or position,
+        // and only the first subscribe rule counts.
         const bool withParameters = mqtt.Mode != 0;
-
-        const QString publishList = QStringLiteral("MQTT_Publish");
-        const QString subscribeList = QStringLiteral("MQTT_Subscribe");
-        const QList<QDomElement> publishRows = rowsOf(root, publishList, topicFilePath);
-        QList<QDomElement> subscribeRows = rowsOf(root, subscribeList, topicFilePath);
-        if (!withParameters && subscribeRows.size() > 1) subscribeRows.resize(1);
-
-        for (int i = 0; i < publishRows.size(); ++i) {
-            const Row row(publishRows[i], topicFilePath, publishList, i + 1);
-            mqtt.Publish_Data.append(publishRecord(row, withParameters, allowCrLf));
-        }
-        for (int i = 0; i < subscribeRows.size(); ++i) {
-            const Row row(subscribeRows[i], topicFilePath, subscribeList, i + 1);
-            TMQTTString filter;
-            filter.CString = withoutLineBreaks(row.required(QStringLiteral("Topic")));
-            mqtt.Topic_Filters.append(filter);
-            mqtt.Topic_Filter_QoS.append(row.qos());
-            mqtt.Subscribe_Data.append(subscribeRecord(row, withParameters));
-        }
+        const TopicFileReader file(
+            topicFilePath, [&](const QString& list, const TopicFileRow& fileRow) {
+                const Row row(fileRow, topicFilePath, list);
+                if (list == TopicFileReader::PublishList) {
+                    mqtt.Publish_Data.append(publishRecord(row, withParameters));
+                } else if (withParameters || fileRow.number() == 1) {
+                    TMQTTString filter;
+                    filter.CString = withoutLineBreaks(row.required(QStringLiteral("Topic")));
+                    const qint32 qos = row.qos();
+                    mqtt.Topic_Filters.append(filter);
+                    mqtt.Topic_Filter_QoS.append(qos);
+                    mqtt.Subscribe_Data.append(subscribeRecord(row, withParameters));
+                }
+            });
+        requireList(file, TopicFileReader::PublishList, topicFilePath);
+        requireList(file, TopicFileReader::SubscribeList, topicFilePath);
+        file.throwRowError(TopicFileReader::PublishList);
+        file.throwRowError(TopicFileReader::SubscribeList);
+        // The default template holds no line break to remove.
+        if (file.allowCrLfText() != u"Y")
+            for (TMQTT_Publish_Data& record : mqtt.Publish_Data)
+                record.Output_Template = withoutLineBreaks(record.Output_Template);
         mqtt.Topic_Filter_Count = static_cast<qint32>(mqtt.Subscribe_Data.size());
         mqtt.Publish_Topic_Count = static_cast<qint32>(mqtt.Publish_Data.size());
     }

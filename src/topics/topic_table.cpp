@@ -3,15 +3,15 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/xml_characters.h"
-#include "common/xml_read.h"
 #include "params/comm_params_file.h"
+#include "topics/topic_file_reader.h"
 
 #include <QFileInfo>
 
 namespace {
 
-const QString PublishList = QStringLiteral("MQTT_Publish");
-const QString SubscribeList = QStringLiteral("MQTT_Subscribe");
+const QString& PublishList = TopicFileReader::PublishList;
+const QString& SubscribeList = TopicFileReader::SubscribeList;
 
 } // namespace
 
@@ -70,57 +70,92 @@ bool isBlankTopic(const QString& topic) {
 
 namespace {
 
-QString describeNode(const QDomNode& node) {
-    if (node.isElement()) return QStringLiteral("the root element %1").arg(node.nodeName());
-    if (node.isComment()) return QStringLiteral("the comment that begins the document");
-    return QStringLiteral("the first node of the document (%1)").arg(node.nodeName());
+QString describeFirstNode(const TopicFileReader& file) {
+    switch (file.firstNode()) {
+    case TopicFileReader::FirstNode::Element:
+        return QStringLiteral("the root element %1").arg(file.firstNodeName());
+    case TopicFileReader::FirstNode::Comment:
+        return QStringLiteral("the comment that begins the document");
+    case TopicFileReader::FirstNode::Other:
+        break;
+    }
+    return QStringLiteral("the first node of the document (%1)").arg(file.firstNodeName());
 }
 
-QDomElement requiredList(const QDomNode& root, const QString& list, const QString& path) {
-    const QDomElement element = childElement(root, list);
-    if (element.isNull())
-        throw AppError::inFile(path,
-                               QStringLiteral("%1 holds no %2 list").arg(describeNode(root), list));
-    return element;
+void requireList(const TopicFileReader& file, const QString& list, const QString& path) {
+    if (!file.hasList(list))
+        throw AppError::inFile(
+            path, QStringLiteral("%1 holds no %2 list").arg(describeFirstNode(file), list));
 }
 
-template <class Rule>
-QList<Rule> readRules(const QDomElement& list, const QList<RuleField<Rule>>& fields,
-                      const QString& path) {
-    QList<Rule> rules;
-    // Every child element is a rule, whatever its name; comments between rows are not.
-    for (QDomElement row = list.firstChildElement(); !row.isNull();
-         row = row.nextSiblingElement()) {
+// Turns rows into rules, a missing attribute into its load default.
+template <class Rule> class RuleReader {
+public:
+    RuleReader(const QList<RuleField<Rule>>& fields, const QString& path)
+        : fields_(fields), path_(path) {
+        for (const RuleField<Rule>& field : fields)
+            attributes_.append(QString::fromLatin1(field.attribute));
+        shortTexts_.resize(fields.size());
+    }
+
+    void read(const QString& list, const TopicFileRow& row) {
         Rule rule;
-        for (const RuleField<Rule>& field : fields) {
-            const QString attribute = QString::fromLatin1(field.attribute);
-            const std::optional<QString> value = attributeOf(row, attribute);
+        for (qsizetype i = 0; i < fields_.size(); ++i) {
+            const RuleField<Rule>& field = fields_[i];
+            const std::optional<QStringView> value = row.attribute(attributes_[i]);
             if (!value && !field.loadDefault)
                 throw AppError::inFile(
-                    path, QStringLiteral("row %1 of %2 has no %3 attribute, which every row needs")
-                              .arg(rules.size() + 1)
-                              .arg(list.tagName(), attribute));
-            rule.*field.member = value ? *value : QString::fromLatin1(field.loadDefault);
+                    path_, QStringLiteral("row %1 of %2 has no %3 attribute, which every row needs")
+                               .arg(row.number())
+                               .arg(list, attributes_[i]));
+            rule.*field.member = value ? text(i, *value) : QString::fromLatin1(field.loadDefault);
         }
-        rules.append(rule);
+        rules.append(std::move(rule));
     }
-    return rules;
-}
+
+    QList<Rule> rules;
+
+private:
+    // Most fields take a few short values ("Y", "N", "0", "Int") again and again: those rules
+    // share one copy of each.
+    QString text(qsizetype field, QStringView value) {
+        constexpr qsizetype ShortText = 4;
+        constexpr qsizetype KeptPerField = 8;
+        if (value.size() > ShortText) return value.toString();
+        QList<QString>& kept = shortTexts_[field];
+        for (const QString& known : kept)
+            if (known == value) return known;
+        if (kept.size() == KeptPerField) return value.toString();
+        kept.append(value.toString());
+        return kept.last();
+    }
+
+    const QList<RuleField<Rule>>& fields_;
+    const QString& path_;
+    QList<QString> attributes_;
+    QList<QList<QString>> shortTexts_;
+};
 
 } // namespace
 
 TopicTable LoadTopicTable(const QString& path) {
     TopicTable table;
     if (!QFileInfo::exists(path)) return table;
-    const QDomDocument doc = parseXmlFile(path);
-    const QDomNode root = rootNode(doc);
-    const QDomElement publish = requiredList(root, PublishList, path);
-    const QDomElement subscribe = requiredList(root, SubscribeList, path);
-    table.publish = readRules(publish, publishRuleFields(), path);
-    table.subscribe = readRules(subscribe, subscribeRuleFields(), path);
-    const QDomElement option = childElement(childElement(root, QStringLiteral("MQTT_Options")),
-                                            QStringLiteral("Option_Allow_CR_LF"));
-    table.Option_Allow_CR_LF = singleText(option) == QStringLiteral("Y");
+    RuleReader<PublishRule> publish(publishRuleFields(), path);
+    RuleReader<SubscribeRule> subscribe(subscribeRuleFields(), path);
+    const TopicFileReader file(path, [&](const QString& list, const TopicFileRow& row) {
+        if (list == PublishList)
+            publish.read(list, row);
+        else
+            subscribe.read(list, row);
+    });
+    requireList(file, PublishList, path);
+    requireList(file, SubscribeList, path);
+    file.throwRowError(PublishList);
+    file.throwRowError(SubscribeList);
+    table.publish = std::move(publish.rules);
+    table.subscribe = std::move(subscribe.rules);
+    table.Option_Allow_CR_LF = file.allowCrLfText() == QStringLiteral("Y");
     return table;
 }
 

@@ -50,6 +50,10 @@ struct SubscribeRule {
     bool operator==(const SubscribeRule&) const = default;
 };
 
+// Texts only: a list of rules may grow by moving its memory instead of copying each rule.
+Q_DECLARE_TYPEINFO(PublishRule, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(SubscribeRule, Q_RELOCATABLE_TYPE);
+
 // The content of MQTT_Set_Topic.xml.
 struct TopicTable {
     QList<PublishRule> publish;

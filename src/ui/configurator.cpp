@@ -25,43 +25,35 @@ constexpr int TextGsdWritten = 1131;
 } // namespace
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
-    : main_(std::make_unique<MainWindow>(state, dialogs)),
+    : state_(state), dialogs_(dialogs), main_(std::make_unique<MainWindow>(state, dialogs)),
       compiler_(std::make_unique<ImageCompiler>()) {
     MainWindow& main = *main_;
 
     // Step 2: the communication parameters; every opening reloads ParGen.xml.
-    auto* parGen = new ParamEditor(state, dialogs, &main);
-    main.steps.showParGen = [parGen, &main] { parGen->execFor(main.runModal); };
-    main.setLanguageHook(LanguageSlot::ParGen, [parGen] { parGen->Set_Lang(); });
-
-    newProject_ = new NewConfigurationDialog(state, dialogs, &main);
-    openConf_ = new OpenConfigurationDialog(state, dialogs, &main);
-    main.setStepOneDialogs(newProject_, openConf_);
-
-    about_ = new AboutBox(&main);
-    main.setAboutBox(about_);
-
-    softOptions_ = new SoftOptionsDialog(state, dialogs, &main);
-    softOptions_->versionService = main.versionService;
-    main.setSoftOptions(softOptions_);
+    main.steps.showParGen = [this] { paramEditor().execFor(main_->runModal); };
+    main.setLanguageHook(LanguageSlot::ParGen, [this] {
+        if (paramEditor_) paramEditor_->Set_Lang();
+    });
 
     // Step 3: the MQTT topics, with the template dialog for one cell; every opening
     // reloads ParGen.xml and MQTT_Set_Topic.xml (a file not accepted keeps it closed).
-    auto* topicTemplate = new TopicTemplateDialog(state, &main);
-    auto* topics = new TopicEditor(state, dialogs, *topicTemplate, &main);
-    topics->runModal = [&main](QDialog& dialog) { return main.runModal(dialog); };
-    main.steps.showMqttSetTopic = [topics] { topics->showEditor(); };
-    main.setLanguageHook(LanguageSlot::MqttSetTopic, [topics] { topics->Set_Lang(); });
-    main.setLanguageHook(LanguageSlot::TopicTemplate,
-                         [topicTemplate] { topicTemplate->Set_Lang(); });
+    main.steps.showMqttSetTopic = [this] { topicEditor().showEditor(); };
+    main.setLanguageHook(LanguageSlot::MqttSetTopic, [this] {
+        if (topicEditor_) topicEditor_->Set_Lang();
+    });
+    main.setLanguageHook(LanguageSlot::TopicTemplate, [this] {
+        if (topicTemplate_) topicTemplate_->Set_Lang();
+    });
 
     // The update dialog: step 5 shows it after the compile run, always in network mode.
-    auto* boot = new UpdateDialog(state, dialogs, &main);
-    main.steps.showUpdateDialog = [&main, boot] {
-        boot->Form_Type = UpdateDialog::NetworkMode;
-        main.runModal(*boot);
+    main.steps.showUpdateDialog = [this] {
+        UpdateDialog& boot = updateDialog();
+        boot.Form_Type = UpdateDialog::NetworkMode;
+        main_->runModal(boot);
     };
-    main.setLanguageHook(LanguageSlot::UpdateDialog, [boot] { boot->Set_Lang(); });
+    main.setLanguageHook(LanguageSlot::UpdateDialog, [this] {
+        if (updateDialog_) updateDialog_->Set_Lang();
+    });
 
     // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
     // an error ends the step before the update dialog opens.
@@ -83,3 +75,52 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
 }
 
 Configurator::~Configurator() = default;
+
+NewConfigurationDialog& Configurator::newProject() {
+    return main_->newProjectDialog();
+}
+
+OpenConfigurationDialog& Configurator::openConf() {
+    return main_->openConfDialog();
+}
+
+AboutBox& Configurator::about() {
+    return main_->aboutBox();
+}
+
+SoftOptionsDialog& Configurator::softOptions() {
+    return main_->softOptionsDialog();
+}
+
+ParamEditor& Configurator::paramEditor() {
+    if (!paramEditor_) paramEditor_ = new ParamEditor(state_, dialogs_, main_.get());
+    return *paramEditor_;
+}
+
+TopicTemplateDialog& Configurator::topicTemplate() {
+    if (!topicTemplate_) topicTemplate_ = new TopicTemplateDialog(state_, main_.get());
+    return *topicTemplate_;
+}
+
+TopicEditor& Configurator::topicEditor() {
+    if (!topicEditor_) {
+        topicEditor_ = new TopicEditor(state_, dialogs_, topicTemplate(), main_.get());
+        topicEditor_->runModal = [this](QDialog& dialog) { return main_->runModal(dialog); };
+    }
+    return *topicEditor_;
+}
+
+UpdateDialog& Configurator::updateDialog() {
+    if (!updateDialog_) updateDialog_ = new UpdateDialog(state_, dialogs_, main_.get());
+    return *updateDialog_;
+}
+
+void Configurator::makeEveryDialog() {
+    paramEditor();
+    newProject();
+    openConf();
+    about();
+    softOptions();
+    topicEditor();
+    updateDialog();
+}

@@ -65,6 +65,15 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
 
     runModal = [](QDialog& dialog) { return dialog.exec(); };
     buildControls();
+    setLanguageHook(LanguageSlot::NewProject, [this] {
+        if (newProject_) newProject_->Set_Lang();
+    });
+    setLanguageHook(LanguageSlot::OpenConf, [this] {
+        if (openConf_) openConf_->Set_Lang();
+    });
+    setLanguageHook(LanguageSlot::SoftOptions, [this] {
+        if (options_) options_->Set_Lang();
+    });
 
     timer_.setObjectName(QStringLiteral("Timer_Update"));
     timer_.setInterval(FirstCheckMs);
@@ -148,23 +157,31 @@ void MainWindow::buildControls() {
     separator->setStyleSheet(QStringLiteral("background: #c8d0da;"));
 }
 
-void MainWindow::setStepOneDialogs(NewConfigurationDialog* newProject,
-                                   OpenConfigurationDialog* openConf) {
-    newProject_ = newProject;
-    openConf_ = openConf;
-    setLanguageHook(LanguageSlot::NewProject, [newProject] { newProject->Set_Lang(); });
-    setLanguageHook(LanguageSlot::OpenConf, [openConf] { openConf->Set_Lang(); });
+NewConfigurationDialog& MainWindow::newProjectDialog() {
+    if (!newProject_) newProject_ = new NewConfigurationDialog(state_, dialogs_, this);
+    return *newProject_;
 }
 
-void MainWindow::setAboutBox(AboutBox* about) {
-    about_ = about;
-    about->Set_Lang(state_.texts);
+OpenConfigurationDialog& MainWindow::openConfDialog() {
+    if (!openConf_) openConf_ = new OpenConfigurationDialog(state_, dialogs_, this);
+    return *openConf_;
 }
 
-void MainWindow::setSoftOptions(SoftOptionsDialog* options) {
-    options_ = options;
-    options->changeLanguage = [this] { Change_Language(); };
-    setLanguageHook(LanguageSlot::SoftOptions, [options] { options->Set_Lang(); });
+AboutBox& MainWindow::aboutBox() {
+    if (!about_) {
+        about_ = new AboutBox(this);
+        about_->Set_Lang(state_.texts);
+    }
+    return *about_;
+}
+
+SoftOptionsDialog& MainWindow::softOptionsDialog() {
+    if (!options_) {
+        options_ = new SoftOptionsDialog(state_, dialogs_, this);
+        options_->versionService = versionService;
+        options_->changeLanguage = [this] { Change_Language(); };
+    }
+    return *options_;
 }
 
 void MainWindow::setLanguageHook(LanguageSlot slot, std::function<void()> setLang) {
@@ -239,7 +256,7 @@ void MainWindow::Btn_Click(QAbstractButton* sender) {
             return;
         }
         if (sender == Btn_Info) {
-            if (about_) runModal(*about_);
+            runModal(aboutBox());
             return;
         }
         if (sender == Btn_Opz) return showOptions();
@@ -255,19 +272,19 @@ void MainWindow::Btn_Click(QAbstractButton* sender) {
 }
 
 void MainWindow::Create_New_Project() {
-    if (newProject_ && runModal(*newProject_) == QDialog::Accepted) showConfigurationLabels();
+    if (runModal(newProjectDialog()) == QDialog::Accepted) showConfigurationLabels();
 }
 
 void MainWindow::Open_Project() {
-    if (!openConf_) return;
-    const bool accepted = runModal(*openConf_) == QDialog::Accepted;
-    if (accepted) state_.openProject(openConf_->Name_Conf());
+    OpenConfigurationDialog& openConf = openConfDialog();
+    const bool accepted = runModal(openConf) == QDialog::Accepted;
+    if (accepted) state_.openProject(openConf.Name_Conf());
     // Shown even after Cancel: the open configuration may have been renamed meanwhile.
     showConfigurationLabels();
 }
 
 void MainWindow::showOptions() {
-    if (!options_ || runModal(*options_) != QDialog::Accepted) return;
+    if (runModal(softOptionsDialog()) != QDialog::Accepted) return;
     // The timer follows the new settings even when they cannot be written.
     runStep(dialogs_, [this] { state_.saveSettings(); });
     applyUpdateTimer();

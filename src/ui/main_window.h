@@ -22,7 +22,8 @@ class QFrame;
 class QLabel;
 
 // The dialogs whose texts Change_Language re-applies after the main window's own, in this
-// order. Each has a Set_Lang hook; an empty hook is a dialog not plugged in (yet).
+// order. Each has a Set_Lang hook; an empty hook is a dialog not plugged in. A dialog not made
+// yet needs none: it takes the texts in force when it is made.
 enum class LanguageSlot {
     NewProject,
     OpenConf,
@@ -34,7 +35,7 @@ enum class LanguageSlot {
 };
 inline constexpr int LanguageSlotCount = 7;
 
-// What the project steps run; an empty hook does nothing (the dialog is not there yet).
+// What the project steps run; an empty hook does nothing (no dialog is plugged in).
 struct StepHooks {
     std::function<void()> showParGen;       // step 2: communication parameters, modal
     std::function<void()> showMqttSetTopic; // step 3: MQTT topics, modal
@@ -55,10 +56,15 @@ public:
 
     MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    // Wiring, done once after the dialogs exist.
-    void setStepOneDialogs(NewConfigurationDialog* newProject, OpenConfigurationDialog* openConf);
-    void setAboutBox(AboutBox* about);
-    void setSoftOptions(SoftOptionsDialog* options);
+    // The main window's own dialogs, each made the first time it is needed and kept; one made
+    // after a change of language starts in the new language.
+    NewConfigurationDialog& newProjectDialog();
+    OpenConfigurationDialog& openConfDialog();
+    AboutBox& aboutBox();
+    SoftOptionsDialog& softOptionsDialog();
+
+    // The main window's own slots come with hooks that re-apply the texts of those of its
+    // dialogs that exist.
     void setLanguageHook(LanguageSlot slot, std::function<void()> setLang);
     StepHooks steps;
     // The timer's query; empty means the maker's version service.

@@ -4,6 +4,7 @@
 // texts of its buttons, labels, lists, tabs, table titles and hints. Data-driven: a window
 // or widget added later is walked without changing the tests.
 
+#include "ui/configurator.h"
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
@@ -22,8 +23,10 @@
 
 #include <functional>
 
-// The main window first, then every dialog it owns.
-inline QList<QWidget*> programWindows(MainWindow& main) {
+// The main window first, then every dialog it owns (each made now if it was not yet).
+inline QList<QWidget*> programWindows(Configurator& ui) {
+    ui.makeEveryDialog();
+    MainWindow& main = ui.mainWindow();
     QList<QWidget*> windows{&main};
     for (QDialog* dialog : main.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         windows.append(dialog);

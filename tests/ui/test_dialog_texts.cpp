@@ -115,7 +115,7 @@ void useLanguage(GuiProgram& p, const QString& language) {
 // Shows every window in each of its states and lists what a person would find wrong.
 QStringList walkFaults(GuiProgram& p, bool translated) {
     QStringList faults;
-    for (QWidget* window : programWindows(p.main())) {
+    for (QWidget* window : programWindows(*p.ui)) {
         for (const auto& enter : statesOf(window)) {
             window->show();
             enter();

@@ -5,9 +5,13 @@
 #include "ui/about_box.h"
 #include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
+#include "ui/param_editor.h"
 #include "ui/picture_button.h"
 #include "ui/soft_options_dialog.h"
+#include "ui/topic_editor.h"
+#include "ui/topic_template_dialog.h"
 #include "ui/ui_style.h"
+#include "ui/update_dialog.h"
 #include "workspace/app_settings.h"
 
 #include <QCheckBox>
@@ -374,6 +378,9 @@ private slots:
         QVERIFY(p.dialogs.shown.isEmpty());
     }
 
+    // Dialogs are made when first needed. A change of language re-applies the texts of those
+    // made before it, in order after the main window's own; one made after it starts in the
+    // new language.
     void languageChangeReachesEveryDialog() {
         GuiProgram p([](const QString& dir) {
             writeTestFile(QDir(dir).filePath("LANGUAGE/Deutsch.lng"),
@@ -382,13 +389,17 @@ private slots:
                           "STR300 = Software-Optionen\n");
         });
         MainWindow& w = p.main();
+        QVERIFY(w.findChildren<QDialog*>().isEmpty());
+        OpenConfigurationDialog& openConf = p.ui->openConf();
+        QCOMPARE(openConf.windowTitle(), QString("Open Configuration"));
+
         QStringList order;
         QStringList seenByFirstHook;
         w.setLanguageHook(LanguageSlot::UpdateDialog, [&] {
             order << "update";
             // Everything before it in the order has its new texts already.
-            seenByFirstHook << w.Btn_New->text() << p.ui->newProject().windowTitle()
-                            << p.ui->openConf().windowTitle() << p.ui->softOptions().windowTitle();
+            seenByFirstHook << w.Btn_New->text() << openConf.windowTitle()
+                            << p.ui->softOptions().windowTitle();
         });
         w.setLanguageHook(LanguageSlot::ParGen, [&] { order << "parameters"; });
         w.setLanguageHook(LanguageSlot::MqttSetTopic, [&] { order << "topics"; });
@@ -406,33 +417,37 @@ private slots:
         QCOMPARE(p.dialogs.texts(),
                  QStringList{"Do you want to change the Language from English to Deutsch?"});
         QCOMPARE(order, QStringList({"update", "parameters", "topics", "template"}));
-        QCOMPARE(seenByFirstHook, QStringList({"Neue Konfiguration", "Neue Konfiguration erstellen",
-                                               "Konfiguration laden", "Software-Optionen"}));
+        QCOMPARE(seenByFirstHook,
+                 QStringList({"Neue Konfiguration", "Konfiguration laden", "Software-Optionen"}));
         QCOMPARE(w.findChild<QLabel*>("L_Step_1")->text(), QString("Schritt 1"));
+        // Not needed before the change: made now, in the new language.
+        QVERIFY(!w.findChild<NewConfigurationDialog*>());
+        QCOMPARE(p.ui->newProject().windowTitle(), QString("Neue Konfiguration erstellen"));
         // Cancel: the texts stay, the setting and the file do not change.
         QCOMPARE(p.state.settings.language, QString("English"));
         QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
     }
 
+    // The same for the dialogs the steps plug in: two made before the change and retranslated,
+    // two made after it.
     void languageChangeReachesThePluggedInDialogs() {
         GuiProgram p([](const QString& dir) {
             writeTestFile(QDir(dir).filePath("LANGUAGE/Deutsch.lng"),
                           "STR400 = Parameter\nSTR700 = Topics\nSTR1700 = Vorlage\n"
                           "STR1701 = Vorlage\nSTR1002 = Aktualisierung\n");
         });
+        QDialog* parameters = &p.ui->paramEditor();
+        QDialog* update = &p.ui->updateDialog();
+        const QString englishTitle = parameters->windowTitle();
+        QVERIFY(!p.main().findChild<TopicEditor*>() && !p.main().findChild<TopicTemplateDialog*>());
         p.state.settings.language = "Deutsch";
         p.state.loadLanguage();
         p.main().Change_Language();
-        QStringList titles;
-        for (const char* dialog :
-             {"ParamEditor", "TopicEditor", "TopicTemplateDialog", "UpdateDialog"}) {
-            QDialog* found = nullptr;
-            for (QDialog* d : p.main().findChildren<QDialog*>())
-                if (QString(d->metaObject()->className()) == dialog) found = d;
-            QVERIFY2(found, dialog);
-            titles << found->windowTitle();
-        }
-        QCOMPARE(titles, QStringList({"Parameter", "Topics", "Vorlage", "Aktualisierung"}));
+        QVERIFY(englishTitle != "Parameter");
+        QCOMPARE(parameters->windowTitle(), QString("Parameter"));
+        QCOMPARE(update->windowTitle(), QString("Aktualisierung"));
+        QCOMPARE(p.ui->topicEditor().windowTitle(), QString("Topics"));
+        QCOMPARE(p.ui->topicTemplate().windowTitle(), QString("Vorlage"));
     }
 
     void timerFollowsTheInternetFlags() {

@@ -7,6 +7,7 @@
 #include "gui_fixture.h"
 #include "support/test_support.h"
 #include "ui/screen_fit.h"
+#include "ui/soft_options_dialog.h"
 #include "ui/topic_editor.h"
 #include "ui/topic_grid_view.h"
 
@@ -63,7 +64,7 @@ private slots:
         qInfo("available area %s", qPrintable(rectText(area)));
 
         QStringList faults;
-        for (QWidget* window : programWindows(p.main())) {
+        for (QWidget* window : programWindows(*p.ui)) {
             for (int showing = 0; showing < 2; ++showing) {
                 window->show();
                 QCoreApplication::processEvents();
@@ -96,7 +97,7 @@ private slots:
 
     void samePlaceEveryTime() {
         GuiProgram p;
-        for (QWidget* window : programWindows(p.main())) {
+        for (QWidget* window : programWindows(*p.ui)) {
             window->show();
             QCoreApplication::processEvents();
             const QRect first = window->frameGeometry();
@@ -114,8 +115,7 @@ private slots:
     // bottom row stay in its bottom-right corner.
     void fixedWindowScrolls() {
         GuiProgram p;
-        QWidget* options = p.main().findChild<QDialog*>(QStringLiteral("SoftOptionsDialog"));
-        QVERIFY(options);
+        QWidget* options = &p.ui->softOptions();
         const QSize designed = options->size();
         auto* ok = options->findChild<QPushButton*>(QStringLiteral("Btn_OK"));
         const QPoint fromCorner = QPoint(designed.width(), designed.height()) - ok->pos();
@@ -133,7 +133,7 @@ private slots:
     // its window: the tables take the room.
     void topicEditorGrows() {
         GuiProgram p;
-        auto* editor = p.main().findChild<TopicEditor*>();
+        TopicEditor* editor = &p.ui->topicEditor();
         QVERIFY(editor->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         editor->show();

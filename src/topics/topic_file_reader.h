@@ -1,0 +1,98 @@
+#pragma once
+
+#include "common/app_error.h"
+
+#include <QString>
+#include <QXmlStreamAttributes>
+#include <functional>
+#include <optional>
+
+// One row of a list of MQTT_Set_Topic.xml, as the reading pass reaches it: a child element of
+// the list, whatever its name. Its views are valid only while the row is being handled.
+class TopicFileRow {
+public:
+    TopicFileRow(QStringView element, const QXmlStreamAttributes& attributes, int number,
+                 qint64 line, qint64 column)
+        : element_(element), attributes_(attributes), number_(number), line_(line),
+          column_(column) {}
+
+    QStringView element() const { return element_; }
+    // Every attribute in document order.
+    const QXmlStreamAttributes& attributes() const { return attributes_; }
+    // The value of the attribute of exactly this (case-sensitive) name; nothing without one.
+    std::optional<QStringView> attribute(QStringView name) const;
+
+    // 1 for the list's first row.
+    int number() const { return number_; }
+    // Where the row's start tag ends.
+    qint64 line() const { return line_; }
+    qint64 column() const { return column_; }
+
+private:
+    QStringView element_;
+    const QXmlStreamAttributes& attributes_;
+    int number_;
+    qint64 line_;
+    qint64 column_;
+    // Rows list their attributes in the same order, and readers ask for them in that order:
+    // each search starts after the attribute found last.
+    mutable qsizetype next_ = 0;
+};
+
+// The one pass over MQTT_Set_Topic.xml that the topic table's reader and the image builder
+// share. The file never becomes a document tree: each row of the lists MQTT_Publish and
+// MQTT_Subscribe goes to the reader's row handler as the pass reaches it, and the pass keeps
+// only the text of MQTT_Options/Option_Allow_CR_LF. The readers apply their own field rules
+// and messages.
+//
+// The document's first node is its root, whatever it is: after an XML declaration or a
+// comment placed first no list is found. Of each list only the first of its name among the
+// root's child elements counts.
+class TopicFileReader {
+public:
+    static const QString PublishList;
+    static const QString SubscribeList;
+
+    // What begins the document.
+    enum class FirstNode { Element, Comment, Other };
+
+    // list is PublishList or SubscribeList. An AppError the handler throws ends the handling
+    // of that list (its later rows are skipped) and is kept for throwRowError.
+    using RowHandler = std::function<void(const QString& list, const TopicFileRow& row)>;
+
+    // Reads the whole file, rows to onRow. Throws AppError naming the file when it cannot be
+    // read, is too large or is a symbolic link, and with the line and column when it is not
+    // well-formed XML anywhere (after the lists too) or outside the shape every XML file of
+    // ours keeps; such an error wins over what onRow threw.
+    TopicFileReader(const QString& path, const RowHandler& onRow);
+
+    FirstNode firstNode() const { return firstNode_; }
+    // The root element's name, or the target of a processing instruction (an XML
+    // declaration's is "xml"); empty for a comment.
+    const QString& firstNodeName() const { return firstNodeName_; }
+
+    // Whether the root holds the list PublishList or SubscribeList.
+    bool hasList(const QString& list) const;
+
+    // Throws the AppError the row handler threw for a row of this list, if it did.
+    void throwRowError(const QString& list) const;
+
+    // The text of the root's MQTT_Options/Option_Allow_CR_LF (its text and CDATA pieces that
+    // are not blank, joined); nothing when it is missing or holds elements.
+    const std::optional<QString>& allowCrLfText() const { return allowCrLf_; }
+
+private:
+    struct List {
+        bool found = false;
+        int rows = 0;
+        std::optional<AppError> error;
+    };
+    List* listNamed(QStringView name);
+    void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
+
+    FirstNode firstNode_ = FirstNode::Other;
+    QString firstNodeName_;
+    List publish_;
+    List subscribe_;
+    std::optional<QString> allowCrLf_;
+};

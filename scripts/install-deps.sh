@@ -9,7 +9,7 @@ packages=(
     libgl-dev             # Qt6Gui's CMake package asks for the OpenGL headers
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/
-    libxml2-dev           # bench/: libxml2 parses the project files as the floor of the compile run
+    libxml2-dev           # the topic file's tokenizer (src/topics); bench/: the compile run's floor
     libzip-dev            # configuration archives (src/archive)
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
     clang-format          # make format-check (run by make test)

@@ -2,7 +2,14 @@
 
 #include "common/xml_read.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cstring>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <mutex>
+#include <vector>
 
 const QString TopicFileReader::PublishList = QStringLiteral("MQTT_Publish");
 const QString TopicFileReader::SubscribeList = QStringLiteral("MQTT_Subscribe");
@@ -13,6 +20,16 @@ const QString OptionsElement = QStringLiteral("MQTT_Options");
 const QString AllowCrLfElement = QStringLiteral("Option_Allow_CR_LF");
 
 } // namespace
+
+const QXmlStreamAttributes& TopicFileRow::attributes() const {
+    if (!copy_) {
+        copy_.emplace();
+        copy_->reserve(qsizetype(attributes_.size()));
+        for (const TopicFileAttribute& a : attributes_)
+            copy_->append(QXmlStreamAttribute(a.qualifiedName().toString(), a.value().toString()));
+    }
+    return *copy_;
+}
 
 std::optional<QStringView> TopicFileRow::attribute(QStringView name) const {
     const qsizetype count = attributes_.size();
@@ -26,8 +43,17 @@ std::optional<QStringView> TopicFileRow::attribute(QStringView name) const {
     return std::nullopt;
 }
 
-TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow) {
-    parse(readXmlFile(path), path, onRow);
+TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
+    : TopicFileReader(path, onRow, Tokenizer::LibXml2ThenQt) {}
+
+TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow,
+                                 Tokenizer tokenizer) {
+    const QByteArray data = readXmlFile(path);
+    if (tokenizer == Tokenizer::LibXml2ThenQt && parseWithLibXml2(data, onRow)) {
+        readByLibXml2_ = true;
+        return;
+    }
+    parse(data, path, onRow);
 }
 
 TopicFileReader::List* TopicFileReader::listNamed(QStringView name) {
@@ -43,6 +69,16 @@ bool TopicFileReader::hasList(const QString& list) const {
 void TopicFileReader::throwRowError(const QString& list) const {
     const List& l = list == PublishList ? publish_ : subscribe_;
     if (l.error) throw *l.error;
+}
+
+void TopicFileReader::deliver(List& list, const QString& listName, const RowHandler& onRow,
+                              const TopicFileRow& row) {
+    if (list.error) return;
+    try {
+        onRow(listName, row);
+    } catch (const AppError& e) {
+        list.error = e;
+    }
 }
 
 void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessages,
@@ -72,6 +108,7 @@ void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessag
     bool allowCrLfSeen = false;
     bool inAllowCrLf = false;
     bool allowCrLfHoldsElements = false;
+    std::vector<TopicFileAttribute> views;
 
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -107,12 +144,12 @@ void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessag
                 ++list->rows;
                 if (list->error) break;
                 const QXmlStreamAttributes attributes = xml.attributes();
-                try {
-                    onRow(*listName, TopicFileRow(name, attributes, list->rows, xml.lineNumber(),
-                                                  xml.columnNumber()));
-                } catch (const AppError& e) {
-                    list->error = e;
-                }
+                views.clear();
+                for (const QXmlStreamAttribute& a : attributes)
+                    views.emplace_back(a.qualifiedName(), a.value());
+                deliver(
+                    *list, *listName, onRow,
+                    TopicFileRow(name, views, list->rows, xml.lineNumber(), xml.columnNumber()));
             } else if (depth == 3 && inOptions && name == AllowCrLfElement && !allowCrLfSeen) {
                 allowCrLfSeen = true;
                 inAllowCrLf = true;
@@ -144,4 +181,407 @@ void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessag
     if (xml.hasError())
         throw xmlSyntaxError(pathForMessages, xml.lineNumber(), xml.columnNumber(),
                              xml.errorString());
+}
+
+namespace {
+
+// A row the libxml2 pass found, kept until the whole file proved fine.
+struct CollectedRow {
+    bool publish;
+    int number;
+    qint64 line;
+    qint64 column;
+    // Where its names (the element's, then one per attribute) start in the pass's rowNames_.
+    std::size_t names;
+    quint16 attributes;
+    // Where its attribute values (UTF-8, each ended by a NUL byte) start in values_.
+    qsizetype values;
+};
+
+// Skips blanks as XML defines them.
+qsizetype skipBlanks(const QByteArray& data, qsizetype i) {
+    while (i < data.size() &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r'))
+        ++i;
+    return i;
+}
+
+// Whether the bytes are UTF-8 as Qt's reader would take them too: no other byte-order mark,
+// no NUL (libxml2 would take the file for UTF-16 or UCS-4), no encoding declared but UTF-8.
+// Sets start to the first byte after a UTF-8 byte-order mark, and declaration to whether an
+// XML declaration begins the file.
+bool plainUtf8(const QByteArray& data, qsizetype& start, bool& declaration) {
+    if (std::memchr(data.constData(), 0, size_t(data.size()))) return false;
+    start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* d = data.constData();
+    if (data.size() > start && (uchar(d[start]) == 0xFE || uchar(d[start]) == 0xFF)) return false;
+    declaration = data.size() >= start + 6 && std::memcmp(d + start, "<?xml", 5) == 0 &&
+                  (d[start + 5] == ' ' || d[start + 5] == '\t' || d[start + 5] == '\n' ||
+                   d[start + 5] == '\r');
+    if (!declaration) return true;
+    const qsizetype close = data.indexOf("?>", start);
+    if (close < 0) return false;
+    const QByteArray head = data.mid(start, close - start);
+    qsizetype i = head.indexOf("encoding");
+    if (i < 0) return true;
+    i = skipBlanks(head, i + 8);
+    if (i >= head.size() || head[i] != '=') return false;
+    i = skipBlanks(head, i + 1);
+    if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) return false;
+    const qsizetype end = head.indexOf(head[i], i + 1);
+    return end > i && head.mid(i + 1, end - i - 1).compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
+
+// Element, attribute and processing instruction names that both readers take alike: ASCII
+// without a colon (Qt's reader splits prefixes even without namespace processing).
+bool plainName(const xmlChar* name) {
+    for (; *name; ++name)
+        if (*name >= 0x80 || *name == ':') return false;
+    return true;
+}
+
+class LibXml2Pass;
+thread_local LibXml2Pass* currentPass = nullptr;
+
+// One SAX pass of libxml2 over the bytes, with names as written (no namespace processing), no
+// entities but the predefined ones and character references, nothing loaded.
+class LibXml2Pass {
+public:
+    using FirstNode = TopicFileReader::FirstNode;
+
+    LibXml2Pass(const QByteArray& data, qsizetype start, bool declaration)
+        : data_(data), scanned_(start) {
+        if (declaration) noteFirstNode(FirstNode::Other, "xml");
+    }
+
+    // Whether libxml2 read the whole file without reporting anything.
+    bool run() {
+        static std::once_flag initialised;
+        std::call_once(initialised, [] { xmlInitParser(); });
+
+        xmlSAXHandler sax;
+        std::memset(&sax, 0, sizeof sax);
+        // A handler not marked SAX2 gets the SAX1 element callbacks, which give names as
+        // written and no namespace processing (marked SAX2, libxml2 2.9 takes the SAX2 ones).
+        sax.initialized = 1;
+        sax.startElement = onStartElement;
+        sax.endElement = onEndElement;
+        sax.characters = onCharacters;
+        sax.ignorableWhitespace = onCharacters;
+        sax.cdataBlock = onCData;
+        sax.comment = onComment;
+        sax.processingInstruction = onProcessingInstruction;
+        sax.reference = onUnexpected;
+        sax.internalSubset = onUnexpectedSubset;
+        sax.externalSubset = onUnexpectedSubset;
+        sax.warning = onMessage;
+        sax.error = onMessage;
+        sax.fatalError = onMessage;
+
+        // libxml2 reads the bytes in small pieces as it goes rather than copying them all.
+        xmlParserCtxtPtr ctxt =
+            xmlCreateIOParserCtxt(&sax, this, onRead, nullptr, this, XML_CHAR_ENCODING_NONE);
+        if (!ctxt) return false;
+        // Without "replace entities" libxml2 keeps &amp; in attribute values as "&#38;" (for
+        // trees that keep references). Only the predefined entities can be met: a document
+        // type declaration, the only place to declare others, makes the pass give up.
+        xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOENT);
+        ctxt_ = ctxt;
+
+        // Every error and warning goes to the structured handler (those without a parser
+        // context to the generic one): none reaches standard error.
+        xmlStructuredErrorFunc oldStructured = xmlStructuredError;
+        void* oldStructuredContext = xmlStructuredErrorContext;
+        xmlGenericErrorFunc oldGeneric = xmlGenericError;
+        void* oldGenericContext = xmlGenericErrorContext;
+        xmlSetStructuredErrorFunc(nullptr, onError);
+        xmlSetGenericErrorFunc(nullptr, onMessage);
+        LibXml2Pass* outer = currentPass;
+        currentPass = this;
+
+        const int result = xmlParseDocument(ctxt);
+        const bool fine = result == 0 && !failed_ && !ctxt->sax2 && ctxt->wellFormed &&
+                          ctxt->nsWellFormed && ctxt->errNo == XML_ERR_OK &&
+                          ctxt->lastError.code == XML_ERR_OK && ctxt->version &&
+                          xmlStrEqual(ctxt->version, BAD_CAST "1.0") && ctxt->input &&
+                          ctxt->input->buf && !ctxt->input->buf->encoder;
+
+        currentPass = outer;
+        xmlSetGenericErrorFunc(oldGenericContext, oldGeneric);
+        xmlSetStructuredErrorFunc(oldStructuredContext, oldStructured);
+        ctxt_ = nullptr;
+        xmlFreeParserCtxt(ctxt);
+        return fine;
+    }
+
+    FirstNode firstNode_ = FirstNode::Other;
+    QString firstNodeName_;
+    bool publishFound_ = false;
+    bool subscribeFound_ = false;
+    std::optional<QString> allowCrLf_;
+    std::vector<CollectedRow> rows_;
+    // Rows repeat the same few names: each is kept once, rows hold indexes.
+    QList<QString> names_;
+    std::vector<quint16> rowNames_;
+    QByteArray values_;
+
+private:
+    static LibXml2Pass& of(void* context) { return *static_cast<LibXml2Pass*>(context); }
+
+    static int onRead(void* context, char* buffer, int length) {
+        LibXml2Pass& pass = of(context);
+        const int count = int(std::min<qsizetype>(length, pass.data_.size() - pass.read_));
+        std::memcpy(buffer, pass.data_.constData() + pass.read_, size_t(count));
+        pass.read_ += count;
+        return count;
+    }
+
+    void giveUp() {
+        failed_ = true;
+        if (ctxt_) xmlStopParser(ctxt_);
+    }
+
+    void noteFirstNode(FirstNode kind, const char* name) {
+        if (haveFirstNode_) return;
+        haveFirstNode_ = true;
+        firstNode_ = kind;
+        firstNodeName_ = QString::fromUtf8(name);
+    }
+
+    // Where the start tag whose '>' or "/>" libxml2 stands on ends, counted as Qt's reader
+    // counts: lines end at LF, CR LF or CR; columns are UTF-16 units after the line's start
+    // (a byte-order mark not counted). Returns false when libxml2 is not where expected.
+    bool advanceToTagEnd() {
+        const xmlParserInputPtr input = ctxt_->input;
+        const qsizetype at = qsizetype(input->consumed) + (input->cur - input->base);
+        const char* d = data_.constData();
+        qsizetype end = -1;
+        if (at >= 0 && at < data_.size() && d[at] == '>')
+            end = at + 1;
+        else if (at >= 0 && at + 1 < data_.size() && d[at] == '/' && d[at + 1] == '>')
+            end = at + 2;
+        if (end < scanned_) return false;
+        for (qsizetype i = scanned_; i < end; ++i) {
+            const uchar c = uchar(d[i]);
+            if (c == '\n') {
+                if (!afterCr_) ++line_;
+                column_ = 0;
+                afterCr_ = false;
+            } else if (c == '\r') {
+                ++line_;
+                column_ = 0;
+                afterCr_ = true;
+            } else {
+                // Continuation bytes add nothing; a four-byte sequence is two UTF-16 units.
+                column_ += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+                afterCr_ = false;
+            }
+        }
+        scanned_ = end;
+        return true;
+    }
+
+    // Adds the index of name to rowNames_; expected is where the previous row held the name
+    // at the same place, the usual case. False when there are too many names.
+    bool addName(const xmlChar* name, std::size_t expected) {
+        const char* n = reinterpret_cast<const char*>(name);
+        if (expected < rowNames_.size()) {
+            const quint16 guess = rowNames_[expected];
+            if (std::strcmp(namesUtf8_[guess].constData(), n) == 0) {
+                rowNames_.push_back(guess);
+                return true;
+            }
+        }
+        const QByteArray key = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
+        auto found = nameIndex_.constFind(key);
+        if (found == nameIndex_.cend()) {
+            if (names_.size() > 0xFFFF) return false;
+            const QByteArray copy(key.constData(), key.size());
+            found = nameIndex_.insert(copy, quint16(names_.size()));
+            namesUtf8_.append(copy);
+            names_.append(QString::fromUtf8(copy));
+        }
+        rowNames_.push_back(*found);
+        return true;
+    }
+
+    // Blank pieces of text are no text; the others are joined (as the Qt pass does with its
+    // Characters tokens: text between markup, CDATA sections one each).
+    void endPiece() {
+        if (piece_.isEmpty()) return;
+        if (inAllowCrLf_) {
+            const QString text = QString::fromUtf8(piece_);
+            if (!text.trimmed().isEmpty()) *allowCrLf_ += text;
+        }
+        piece_.clear();
+    }
+
+    void startElement(const xmlChar* name, const xmlChar** attributes) {
+        endPiece();
+        if (!plainName(name)) return giveUp();
+        if (attributes)
+            for (const xmlChar** a = attributes; *a; a += 2)
+                if (!plainName(*a)) return giveUp();
+        ++depth_;
+        const char* n = reinterpret_cast<const char*>(name);
+        if (depth_ == 1) {
+            rootIsFirstNode_ = !haveFirstNode_;
+            noteFirstNode(FirstNode::Element, n);
+        } else if (!rootIsFirstNode_) {
+            return;
+        } else if (depth_ == 2) {
+            if (std::strcmp(n, "MQTT_Publish") == 0 && !publishFound_) {
+                publishFound_ = true;
+                list_ = 1;
+            } else if (std::strcmp(n, "MQTT_Subscribe") == 0 && !subscribeFound_) {
+                subscribeFound_ = true;
+                list_ = 2;
+            } else if (std::strcmp(n, "MQTT_Options") == 0 && !optionsSeen_) {
+                optionsSeen_ = true;
+                inOptions_ = true;
+            }
+        } else if (depth_ == 3 && list_) {
+            if (!advanceToTagEnd()) return giveUp();
+            CollectedRow row{list_ == 1,
+                             list_ == 1 ? ++publishRows_ : ++subscribeRows_,
+                             line_,
+                             column_,
+                             rowNames_.size(),
+                             0,
+                             values_.size()};
+            const std::size_t previous = rows_.empty() ? rowNames_.size() : rows_.back().names;
+            if (!addName(name, previous)) return giveUp();
+            if (attributes)
+                for (const xmlChar** a = attributes; *a; a += 2) {
+                    if (row.attributes == 0xFFFF || !addName(a[0], previous + 1 + row.attributes))
+                        return giveUp();
+                    ++row.attributes;
+                    values_.append(reinterpret_cast<const char*>(a[1]));
+                    values_.append('\0');
+                }
+            rows_.push_back(row);
+        } else if (depth_ == 3 && inOptions_ && std::strcmp(n, "Option_Allow_CR_LF") == 0 &&
+                   !allowCrLfSeen_) {
+            allowCrLfSeen_ = true;
+            inAllowCrLf_ = true;
+            allowCrLf_.emplace();
+        } else if (depth_ == 4 && inAllowCrLf_) {
+            allowCrLfHoldsElements_ = true;
+        }
+    }
+
+    void endElement() {
+        endPiece();
+        if (depth_ == 2) {
+            list_ = 0;
+            inOptions_ = false;
+        } else if (depth_ == 3 && inAllowCrLf_) {
+            inAllowCrLf_ = false;
+            if (allowCrLfHoldsElements_) allowCrLf_.reset();
+        }
+        --depth_;
+    }
+
+    static void onStartElement(void* context, const xmlChar* name, const xmlChar** attributes) {
+        of(context).startElement(name, attributes);
+    }
+    static void onEndElement(void* context, const xmlChar*) { of(context).endElement(); }
+    static void onCharacters(void* context, const xmlChar* text, int length) {
+        LibXml2Pass& pass = of(context);
+        if (pass.depth_ == 3 && pass.inAllowCrLf_)
+            pass.piece_.append(reinterpret_cast<const char*>(text), length);
+    }
+    static void onCData(void* context, const xmlChar* text, int length) {
+        LibXml2Pass& pass = of(context);
+        pass.endPiece();
+        onCharacters(context, text, length);
+        pass.endPiece();
+    }
+    static void onComment(void* context, const xmlChar*) {
+        LibXml2Pass& pass = of(context);
+        pass.endPiece();
+        if (pass.depth_ == 0) pass.noteFirstNode(FirstNode::Comment, "");
+    }
+    static void onProcessingInstruction(void* context, const xmlChar* target, const xmlChar*) {
+        LibXml2Pass& pass = of(context);
+        pass.endPiece();
+        if (!plainName(target)) return pass.giveUp();
+        if (pass.depth_ == 0)
+            pass.noteFirstNode(FirstNode::Other, reinterpret_cast<const char*>(target));
+    }
+    static void onUnexpected(void* context, const xmlChar*) { of(context).giveUp(); }
+    static void onUnexpectedSubset(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+        of(context).giveUp();
+    }
+    // The context libxml2 hands its error callbacks is not always ours: the pass being run
+    // is found through the thread instead.
+    static void onError(void*, xmlErrorPtr) {
+        if (currentPass) currentPass->giveUp();
+    }
+    static void onMessage(void*, const char*, ...) {
+        if (currentPass) currentPass->giveUp();
+    }
+
+    const QByteArray& data_;
+    xmlParserCtxtPtr ctxt_ = nullptr;
+    qsizetype read_ = 0; // bytes handed to libxml2
+    bool failed_ = false;
+    bool haveFirstNode_ = false;
+    int depth_ = 0;
+    bool rootIsFirstNode_ = false;
+    int list_ = 0; // 1 publish, 2 subscribe
+    int publishRows_ = 0;
+    int subscribeRows_ = 0;
+    bool optionsSeen_ = false;
+    bool inOptions_ = false;
+    bool allowCrLfSeen_ = false;
+    bool inAllowCrLf_ = false;
+    bool allowCrLfHoldsElements_ = false;
+    QByteArray piece_;
+    QList<QByteArray> namesUtf8_;
+    QHash<QByteArray, quint16> nameIndex_;
+    // Line and column at scanned_, the end of the last row's start tag.
+    qsizetype scanned_;
+    qint64 line_ = 1;
+    qint64 column_ = 0;
+    bool afterCr_ = false;
+};
+
+} // namespace
+
+bool TopicFileReader::parseWithLibXml2(const QByteArray& data, const RowHandler& onRow) {
+    qsizetype start = 0;
+    bool declaration = false;
+    if (!plainUtf8(data, start, declaration)) return false;
+    LibXml2Pass pass(data, start, declaration);
+    if (!pass.run()) return false;
+
+    firstNode_ = pass.firstNode_;
+    firstNodeName_ = pass.firstNodeName_;
+    publish_.found = pass.publishFound_;
+    subscribe_.found = pass.subscribeFound_;
+    allowCrLf_ = std::move(pass.allowCrLf_);
+    std::vector<TopicFileAttribute> views;
+    for (std::size_t k = 0; k < pass.rows_.size(); ++k) {
+        const CollectedRow& r = pass.rows_[k];
+        List& list = r.publish ? publish_ : subscribe_;
+        list.rows = r.number;
+        if (list.error) continue;
+        const qsizetype valuesEnd =
+            k + 1 < pass.rows_.size() ? pass.rows_[k + 1].values : pass.values_.size();
+        const QString values =
+            QString::fromUtf8(pass.values_.constData() + r.values, valuesEnd - r.values);
+        const QStringView element = pass.names_[pass.rowNames_[r.names]];
+        views.clear();
+        qsizetype from = 0;
+        for (quint16 i = 0; i < r.attributes; ++i) {
+            const qsizetype end = values.indexOf(QChar(0), from);
+            views.emplace_back(pass.names_[pass.rowNames_[r.names + 1 + i]],
+                               QStringView(values).sliced(from, end - from));
+            from = end + 1;
+        }
+        deliver(list, r.publish ? PublishList : SubscribeList, onRow,
+                TopicFileRow(element, views, r.number, r.line, r.column));
+    }
+    return true;
 }

@@ -6,19 +6,36 @@
 #include <QXmlStreamAttributes>
 #include <functional>
 #include <optional>
+#include <span>
+
+// One attribute of a row as written: its name (prefix included) and its value after the
+// references were replaced and the blanks written in it became spaces.
+class TopicFileAttribute {
+public:
+    TopicFileAttribute(QStringView name, QStringView value) : name_(name), value_(value) {}
+
+    QStringView qualifiedName() const { return name_; }
+    QStringView value() const { return value_; }
+
+private:
+    QStringView name_;
+    QStringView value_;
+};
 
 // One row of a list of MQTT_Set_Topic.xml, as the reading pass reaches it: a child element of
 // the list, whatever its name. Its views are valid only while the row is being handled.
 class TopicFileRow {
 public:
-    TopicFileRow(QStringView element, const QXmlStreamAttributes& attributes, int number,
+    TopicFileRow(QStringView element, std::span<const TopicFileAttribute> attributes, int number,
                  qint64 line, qint64 column)
         : element_(element), attributes_(attributes), number_(number), line_(line),
           column_(column) {}
 
     QStringView element() const { return element_; }
     // Every attribute in document order.
-    const QXmlStreamAttributes& attributes() const { return attributes_; }
+    std::span<const TopicFileAttribute> attributeViews() const { return attributes_; }
+    // The same as Qt's type, copied when first asked for (attribute() copies nothing).
+    const QXmlStreamAttributes& attributes() const;
     // The value of the attribute of exactly this (case-sensitive) name; nothing without one.
     std::optional<QStringView> attribute(QStringView name) const;
 
@@ -30,13 +47,14 @@ public:
 
 private:
     QStringView element_;
-    const QXmlStreamAttributes& attributes_;
+    std::span<const TopicFileAttribute> attributes_;
     int number_;
     qint64 line_;
     qint64 column_;
     // Rows list their attributes in the same order, and readers ask for them in that order:
     // each search starts after the attribute found last.
     mutable qsizetype next_ = 0;
+    mutable std::optional<QXmlStreamAttributes> copy_;
 };
 
 // The one pass over MQTT_Set_Topic.xml that the topic table's reader and the image builder
@@ -44,6 +62,14 @@ private:
 // MQTT_Subscribe goes to the reader's row handler as the pass reaches it, and the pass keeps
 // only the text of MQTT_Options/Option_Allow_CR_LF. The readers apply their own field rules
 // and messages.
+//
+// The file is tokenized by libxml2 when it is UTF-8 (Qt's stream reader builds every name and
+// value one character at a time, which made it most of a compile run). libxml2 and Qt's
+// reader do not refuse exactly the same documents and do not word their faults alike, so the
+// libxml2 pass only collects: when it reports anything at all, or meets what it cannot hand
+// over exactly as Qt's reader would, its rows are dropped and the file is read again by Qt's
+// reader, which then gives the rows and messages. libxml2's rows go to the handler only once
+// its pass succeeded, so none is handed over twice.
 //
 // The document's first node is its root, whatever it is: after an XML declaration or a
 // comment placed first no list is found. Of each list only the first of its name among the
@@ -65,6 +91,13 @@ public:
     // well-formed XML anywhere (after the lists too) or outside the shape every XML file of
     // ours keeps; such an error wins over what onRow threw.
     TopicFileReader(const QString& path, const RowHandler& onRow);
+
+    // Which tokenizer reads the file; tests compare the two.
+    enum class Tokenizer { LibXml2ThenQt, QtOnly };
+    TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer);
+
+    // Whether libxml2's pass gave the rows (else Qt's reader did).
+    bool readByLibXml2() const { return readByLibXml2_; }
 
     FirstNode firstNode() const { return firstNode_; }
     // The root element's name, or the target of a processing instruction (an XML
@@ -89,10 +122,14 @@ private:
     };
     List* listNamed(QStringView name);
     void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
+    bool parseWithLibXml2(const QByteArray& data, const RowHandler& onRow);
+    void deliver(List& list, const QString& listName, const RowHandler& onRow,
+                 const TopicFileRow& row);
 
     FirstNode firstNode_ = FirstNode::Other;
     QString firstNodeName_;
     List publish_;
     List subscribe_;
     std::optional<QString> allowCrLf_;
+    bool readByLibXml2_ = false;
 };

@@ -1,0 +1,212 @@
+// The topic file's two tokenizers: libxml2 reads what it can, Qt's stream reader the rest.
+// Whatever libxml2 reads must come out exactly as Qt's reader gives it (rows, places, the
+// option, the first node), and whatever it gives up on must end with Qt's reader's result
+// and message.
+
+#include "common/app_error.h"
+#include "support/test_support.h"
+#include "topics/topic_file_reader.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+using Tokenizer = TopicFileReader::Tokenizer;
+
+QString shown(QStringView text) {
+    QString s = text.toString();
+    s.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return s.replace(u'\t', QStringLiteral("\\t"));
+}
+
+// Everything a pass hands over, as lines of text, or the message it failed with.
+struct Outcome {
+    QStringList lines;
+    QString error;
+    bool byLibXml2 = false;
+};
+
+Outcome readWith(const QString& path, Tokenizer tokenizer) {
+    Outcome out;
+    try {
+        const TopicFileReader file(
+            path,
+            [&](const QString& list, const TopicFileRow& row) {
+                QString line = QStringLiteral("%1 %2 %3 at %4:%5")
+                                   .arg(list)
+                                   .arg(row.number())
+                                   .arg(row.element())
+                                   .arg(row.line())
+                                   .arg(row.column());
+                for (const TopicFileAttribute& a : row.attributeViews())
+                    line += QStringLiteral(" %1=[%2]").arg(a.qualifiedName(), shown(a.value()));
+                out.lines << line;
+            },
+            tokenizer);
+        out.lines
+            << QStringLiteral("first %1 %2").arg(int(file.firstNode())).arg(file.firstNodeName())
+            << QStringLiteral("lists %1 %2")
+                   .arg(file.hasList(TopicFileReader::PublishList))
+                   .arg(file.hasList(TopicFileReader::SubscribeList))
+            << QStringLiteral("option ") +
+                   (file.allowCrLfText() ? QStringLiteral("[%1]").arg(shown(*file.allowCrLfText()))
+                                         : QStringLiteral("none"));
+        out.byLibXml2 = file.readByLibXml2();
+    } catch (const AppError& e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+const QByteArray Lists = "<MQTT_Publish><row Topic=\"p\"/></MQTT_Publish>"
+                         "<MQTT_Subscribe><row Topic=\"s\"/></MQTT_Subscribe>";
+
+} // namespace
+
+class TestTopicFileTokenizers : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    QString path() const { return tmp_.filePath(QStringLiteral("MQTT_Set_Topic.xml")); }
+
+private slots:
+    // Well-formed UTF-8 files libxml2 reads: both tokenizers hand over the same.
+    void sameResult_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray options = "<MQTT_Options><Option_Allow_CR_LF>Y</Option_Allow_CR_LF>"
+                                   "</MQTT_Options>";
+        QTest::newRow("plain") << "<MQTT_Set_Topic>" + Lists + options + "</MQTT_Set_Topic>";
+        QTest::newRow("references in values")
+            << QByteArray("<R><MQTT_Publish><row Topic=\"a&amp;b&lt;c&gt;d&quot;e&apos;f\" "
+                          "Template='{&quot;v&quot;:$VALUE$}' Mnemonic=\"&#65;&#x42;&#x1F600;\""
+                          "/></MQTT_Publish></R>");
+        QTest::newRow("blanks in values")
+            << QByteArray("<R><MQTT_Publish>\r\n<row Topic=\"a\tb\nc\r\nd\re\" "
+                          "Mnemonic=\"&#9;&#xA;&#xd;&#13;&#x20;\"\r\n QoS = '1' />\r\n"
+                          "<row\n\tTopic=\"x\"\n/></MQTT_Publish></R>");
+        QTest::newRow("non-ASCII")
+            << QByteArray("<R>\n<MQTT_Publish><row Topic=\"\xc3\xa9t\xc3\xa9\" Mnemonic=\""
+                          "\xf0\x9f\x98\x80\xe2\x80\xa8\xc2\x85\"/><row Topic=\"\xe6\x97\xa5\"/>"
+                          "</MQTT_Publish></R>");
+        QTest::newRow("empty values and no attributes")
+            << QByteArray("<R><MQTT_Publish><row Topic=\"\" QoS=''/><row/><row></row>"
+                          "</MQTT_Publish><MQTT_Subscribe/></R>");
+        QTest::newRow("attribute orders")
+            << QByteArray("<R><MQTT_Subscribe><row Topic=\"1\" QoS=\"0\" Swap=\"N\"/>"
+                          "<row Swap=\"Y\" Topic=\"2\"/><row QoS=\"2\" Mnemonic=\"m\" Topic=\"3\" "
+                          "Port=\"1\"/><other Topic=\"4\"/></MQTT_Subscribe></R>");
+        QTest::newRow("markup between and inside rows")
+            << QByteArray("<R><MQTT_Publish><!--c--><?pi data?>\n<row Topic=\"1\"><x a=\"b\">"
+                          "text<![CDATA[<row/>]]></x><row Topic=\"inner\"/></row><?pi?>"
+                          "<row Topic=\"2\"/> text <!--c--></MQTT_Publish></R>");
+        QTest::newRow("second list of the same name")
+            << QByteArray("<R><MQTT_Publish><row Topic=\"first\"/></MQTT_Publish>"
+                          "<MQTT_Publish><row Topic=\"second\"/></MQTT_Publish>"
+                          "<Wrap><MQTT_Subscribe><row Topic=\"deep\"/></MQTT_Subscribe></Wrap>"
+                          "</R>");
+        QTest::newRow("declaration first")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>" + Lists + options + "</R>";
+        QTest::newRow("declaration in other letter case, byte-order mark")
+            << "\xef\xbb\xbf<?xml version='1.0' encoding='utf-8' standalone='yes'?><R>" + Lists +
+                   "</R>";
+        QTest::newRow("byte-order mark, rows on the first line")
+            << "\xef\xbb\xbf<R>" + Lists + "</R>";
+        QTest::newRow("comment first") << "<!--note--><R>" + Lists + options + "</R>";
+        QTest::newRow("processing instruction first") << "<?editor x?><R>" + Lists + "</R>";
+        QTest::newRow("comment after the root")
+            << "\n\n<R>" + Lists + "</R>\n<!--SW_VERSION = 1.001-->\n";
+        QTest::newRow("option from CDATA and text")
+            << QByteArray("<R><MQTT_Options><Option_Allow_CR_LF>\n <![CDATA[ Y ]]> <!--c-->"
+                          "a &amp; b&#x20; <?p?><![CDATA[]]>&#10;</Option_Allow_CR_LF>"
+                          "</MQTT_Options></R>");
+        QTest::newRow("option blank pieces only")
+            << QByteArray("<R><MQTT_Options><Option_Allow_CR_LF> <![CDATA[ \t]]>&#xA0;"
+                          "</Option_Allow_CR_LF></MQTT_Options></R>");
+        QTest::newRow("option holds an element")
+            << QByteArray("<R><MQTT_Options><Option_Allow_CR_LF>Y<b/></Option_Allow_CR_LF>"
+                          "</MQTT_Options></R>");
+        QTest::newRow("second option and options")
+            << QByteArray("<R><MQTT_Options><Option_Allow_CR_LF>1</Option_Allow_CR_LF>"
+                          "<Option_Allow_CR_LF>2</Option_Allow_CR_LF></MQTT_Options>"
+                          "<MQTT_Options><Option_Allow_CR_LF>3</Option_Allow_CR_LF>"
+                          "</MQTT_Options></R>");
+    }
+    void sameResult() {
+        QFETCH(QByteArray, bytes);
+        writeTestFile(path(), bytes);
+        const Outcome fast = readWith(path(), Tokenizer::LibXml2ThenQt);
+        const Outcome qt = readWith(path(), Tokenizer::QtOnly);
+        QVERIFY2(fast.error.isEmpty(), qPrintable(fast.error));
+        QVERIFY(fast.byLibXml2);
+        QVERIFY(!qt.byLibXml2);
+        QCOMPARE(fast.lines, qt.lines);
+    }
+
+    // What the values become, whichever tokenizer reads them: references replaced, blanks
+    // written as such turned into spaces, blanks written as references kept.
+    void values_data() {
+        QTest::addColumn<Tokenizer>("tokenizer");
+        QTest::newRow("libxml2") << Tokenizer::LibXml2ThenQt;
+        QTest::newRow("Qt") << Tokenizer::QtOnly;
+    }
+    void values() {
+        QFETCH(Tokenizer, tokenizer);
+        writeTestFile(path(),
+                      "<R><MQTT_Publish>\r\n<row Topic=\"a\tb\r\nc&#9;&#xD;&#xa;&amp;&#x1F600;\""
+                      " QoS=\"\"/></MQTT_Publish></R>");
+        const Outcome out = readWith(path(), tokenizer);
+        QCOMPARE(out.byLibXml2, tokenizer == Tokenizer::LibXml2ThenQt);
+        QCOMPARE(out.lines.value(0), QStringLiteral("MQTT_Publish 1 row at 3:39 "
+                                                    "Topic=[a b c\\t\\r\\n&\U0001F600] QoS=[]"));
+    }
+
+    // Files libxml2 gives up on, or is not given: Qt's reader reads them as it always did,
+    // with the same rows or the same message.
+    void qtReadsTheRest_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error"); // the place and reason, empty when it reads
+        QTest::newRow("end tag of another name")
+            << QByteArray("<R><MQTT_Publish><row Topic=\"a\"/>\n</MQTT_Subscribe></R>")
+            << "line 2, column 17: Opening and ending tag mismatch.";
+        QTest::newRow("undeclared entity")
+            << QByteArray("<R><MQTT_Publish><row Topic=\"&nbsp;\"/></MQTT_Publish></R>")
+            << "line 1, column 35: Entity 'nbsp' not declared.";
+        QTest::newRow("not UTF-8") << QByteArray("<R><MQTT_Publish><row Topic=\"\xe9\"/>"
+                                                 "</MQTT_Publish></R>")
+                                   << "line 1, column 2: Encountered incorrectly encoded content.";
+        QTest::newRow("XML 1.1") << "<?xml version=\"1.1\"?><R>" + Lists + "</R>"
+                                 << "line 1, column 21: Unsupported XML version.";
+        QTest::newRow("name with two colons")
+            << QByteArray("<R><MQTT_Publish><row a:b:c=\"1\"/></MQTT_Publish></R>")
+            << "line 1, column 26: Expected '=', but got ':'.";
+        QTest::newRow("text after the root") << "<R>" + Lists + "</R>x"
+                                             << "line 1, column 102: Extra content at end of "
+                                                "document.";
+        QTest::newRow("declared windows-1252")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><R><MQTT_Publish>"
+                          "<row Topic=\"\xe9\"/></MQTT_Publish></R>")
+            << QString();
+        QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0R\0/\0>\0", 10) << QString();
+        QTest::newRow("prefixed names")
+            << QByteArray("<R><MQTT_Publish><p:row q:Topic=\"a\" Topic=\"b\"/></MQTT_Publish>"
+                          "</R>")
+            << QString();
+    }
+    void qtReadsTheRest() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        writeTestFile(path(), bytes);
+        const Outcome fast = readWith(path(), Tokenizer::LibXml2ThenQt);
+        const Outcome qt = readWith(path(), Tokenizer::QtOnly);
+        QVERIFY(!fast.byLibXml2);
+        QCOMPARE(fast.lines, qt.lines);
+        QCOMPARE(fast.error, qt.error);
+        QCOMPARE(fast.error, error.isEmpty()
+                                 ? QString()
+                                 : QDir::toNativeSeparators(path()) + QStringLiteral(", ") + error);
+    }
+};
+
+QTEST_MAIN(TestTopicFileTokenizers)
+#include "test_topic_file_tokenizers.moc"

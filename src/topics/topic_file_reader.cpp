@@ -48,7 +48,7 @@ TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
 
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow,
                                  Tokenizer tokenizer) {
-    const QByteArray data = readXmlFile(path);
+    QByteArray data = readXmlFile(path);
     if (tokenizer == Tokenizer::LibXml2ThenQt && parseWithLibXml2(data, onRow)) {
         readByLibXml2_ = true;
         return;
@@ -549,12 +549,14 @@ private:
 
 } // namespace
 
-bool TopicFileReader::parseWithLibXml2(const QByteArray& data, const RowHandler& onRow) {
+bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow) {
     qsizetype start = 0;
     bool declaration = false;
     if (!plainUtf8(data, start, declaration)) return false;
     LibXml2Pass pass(data, start, declaration);
     if (!pass.run()) return false;
+    // The rows no longer need the file's bytes: the handlers build their own from them.
+    data = QByteArray();
 
     firstNode_ = pass.firstNode_;
     firstNodeName_ = pass.firstNodeName_;

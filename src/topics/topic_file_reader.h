@@ -122,7 +122,8 @@ private:
     };
     List* listNamed(QStringView name);
     void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
-    bool parseWithLibXml2(const QByteArray& data, const RowHandler& onRow);
+    // Frees data when libxml2's pass succeeded.
+    bool parseWithLibXml2(QByteArray& data, const RowHandler& onRow);
     void deliver(List& list, const QString& listName, const RowHandler& onRow,
                  const TopicFileRow& row);
 

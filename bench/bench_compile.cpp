@@ -58,7 +58,7 @@ void BM_ReadTopicFile(benchmark::State& state) {
     for (auto _ : state) {
         qsizetype attributes = 0;
         const TopicFileReader file(c.topicPath(), [&](const QString&, const TopicFileRow& row) {
-            attributes += qsizetype(row.attributeViews().size());
+            attributes += qsizetype(row.attributes().size());
         });
         benchmark::DoNotOptimize(attributes);
     }

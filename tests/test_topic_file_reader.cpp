@@ -21,7 +21,7 @@ struct Pass {
 
 QString describe(const TopicFileRow& row) {
     QString text = QString::number(row.number()) + u' ' + row.element().toString() + u':';
-    for (const QXmlStreamAttribute& a : row.attributes())
+    for (const TopicFileAttribute& a : row.attributes())
         text += u' ' + a.qualifiedName().toString() + u'=' + a.value().toString();
     return text;
 }

@@ -39,7 +39,7 @@ Outcome readWith(const QString& path, Tokenizer tokenizer) {
                                    .arg(row.element())
                                    .arg(row.line())
                                    .arg(row.column());
-                for (const TopicFileAttribute& a : row.attributeViews())
+                for (const TopicFileAttribute& a : row.attributes())
                     line += QStringLiteral(" %1=[%2]").arg(a.qualifiedName(), shown(a.value()));
                 out.lines << line;
             },

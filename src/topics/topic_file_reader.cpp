@@ -14,23 +14,6 @@
 const QString TopicFileReader::PublishList = QStringLiteral("MQTT_Publish");
 const QString TopicFileReader::SubscribeList = QStringLiteral("MQTT_Subscribe");
 
-namespace {
-
-const QString OptionsElement = QStringLiteral("MQTT_Options");
-const QString AllowCrLfElement = QStringLiteral("Option_Allow_CR_LF");
-
-} // namespace
-
-const QXmlStreamAttributes& TopicFileRow::attributes() const {
-    if (!copy_) {
-        copy_.emplace();
-        copy_->reserve(qsizetype(attributes_.size()));
-        for (const TopicFileAttribute& a : attributes_)
-            copy_->append(QXmlStreamAttribute(a.qualifiedName().toString(), a.value().toString()));
-    }
-    return *copy_;
-}
-
 std::optional<QStringView> TopicFileRow::attribute(QStringView name) const {
     const qsizetype count = attributes_.size();
     for (qsizetype k = 0; k < count; ++k) {
@@ -56,26 +39,24 @@ TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow,
     parse(data, path, onRow);
 }
 
-TopicFileReader::List* TopicFileReader::listNamed(QStringView name) {
-    if (name == PublishList) return &publish_;
-    if (name == SubscribeList) return &subscribe_;
-    return nullptr;
+const QString& TopicFileReader::nameOf(const List& list) const {
+    return &list == &outline_.publish ? PublishList : SubscribeList;
 }
 
 bool TopicFileReader::hasList(const QString& list) const {
-    return list == PublishList ? publish_.found : list == SubscribeList && subscribe_.found;
+    return list == PublishList ? outline_.publish.found
+                               : list == SubscribeList && outline_.subscribe.found;
 }
 
 void TopicFileReader::throwRowError(const QString& list) const {
-    const List& l = list == PublishList ? publish_ : subscribe_;
+    const List& l = list == PublishList ? outline_.publish : outline_.subscribe;
     if (l.error) throw *l.error;
 }
 
-void TopicFileReader::deliver(List& list, const QString& listName, const RowHandler& onRow,
-                              const TopicFileRow& row) {
+void TopicFileReader::deliver(List& list, const RowHandler& onRow, const TopicFileRow& row) {
     if (list.error) return;
     try {
-        onRow(listName, row);
+        onRow(nameOf(list), row);
     } catch (const AppError& e) {
         list.error = e;
     }
@@ -90,89 +71,37 @@ void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessag
     // Element and attribute names are taken as written, prefixes included.
     xml.setNamespaceProcessing(false);
 
-    bool haveFirstNode = false;
-    auto noteFirstNode = [&](FirstNode kind, QStringView name) {
-        if (haveFirstNode) return;
-        haveFirstNode = true;
-        firstNode_ = kind;
-        firstNodeName_ = name.toString();
-    };
-
-    // Depth of the element last opened: the root is 1, its lists 2, their rows 3.
-    int depth = 0;
-    bool rootIsFirstNode = false;
-    List* list = nullptr; // the list whose rows are being read
-    const QString* listName = nullptr;
-    bool optionsSeen = false;
-    bool inOptions = false;
-    bool allowCrLfSeen = false;
-    bool inAllowCrLf = false;
-    bool allowCrLfHoldsElements = false;
+    TopicFileWalk walk(outline_);
     std::vector<TopicFileAttribute> views;
-
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartDocument:
             // An XML declaration is a node of its own, placed before the root element.
-            if (!xml.documentVersion().isEmpty()) noteFirstNode(FirstNode::Other, u"xml");
+            if (!xml.documentVersion().isEmpty()) walk.declaration();
             break;
         case QXmlStreamReader::Comment:
-            if (depth == 0) noteFirstNode(FirstNode::Comment, {});
+            walk.comment();
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            if (depth == 0) noteFirstNode(FirstNode::Other, xml.processingInstructionTarget());
+            walk.processingInstruction(xml.processingInstructionTarget());
             break;
         case QXmlStreamReader::StartElement: {
-            ++depth;
             const QStringView name = xml.qualifiedName();
-            if (depth == 1) {
-                rootIsFirstNode = !haveFirstNode;
-                noteFirstNode(FirstNode::Element, name);
-            } else if (!rootIsFirstNode) {
-                break;
-            } else if (depth == 2) {
-                List* named = listNamed(name);
-                if (named && !named->found) {
-                    named->found = true;
-                    list = named;
-                    listName = named == &publish_ ? &PublishList : &SubscribeList;
-                } else if (name == OptionsElement && !optionsSeen) {
-                    optionsSeen = true;
-                    inOptions = true;
-                }
-            } else if (depth == 3 && list) {
-                ++list->rows;
-                if (list->error) break;
-                const QXmlStreamAttributes attributes = xml.attributes();
-                views.clear();
-                for (const QXmlStreamAttribute& a : attributes)
-                    views.emplace_back(a.qualifiedName(), a.value());
-                deliver(
-                    *list, *listName, onRow,
+            List* list = walk.startElement(name);
+            if (!list || list->error) break;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            views.clear();
+            for (const QXmlStreamAttribute& a : attributes)
+                views.emplace_back(a.qualifiedName(), a.value());
+            deliver(*list, onRow,
                     TopicFileRow(name, views, list->rows, xml.lineNumber(), xml.columnNumber()));
-            } else if (depth == 3 && inOptions && name == AllowCrLfElement && !allowCrLfSeen) {
-                allowCrLfSeen = true;
-                inAllowCrLf = true;
-                allowCrLf_.emplace();
-            } else if (depth == 4 && inAllowCrLf) {
-                allowCrLfHoldsElements = true;
-            }
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (depth == 2) {
-                list = nullptr;
-                inOptions = false;
-            } else if (depth == 3 && inAllowCrLf) {
-                inAllowCrLf = false;
-                if (allowCrLfHoldsElements) allowCrLf_.reset();
-            }
-            --depth;
+            walk.endElement();
             break;
         case QXmlStreamReader::Characters:
-            // Blank pieces are no text, as in a document tree.
-            if (depth == 3 && inAllowCrLf && !xml.text().trimmed().isEmpty())
-                *allowCrLf_ += xml.text();
+            walk.text(xml.text());
             break;
         default:
             break;
@@ -247,11 +176,9 @@ thread_local LibXml2Pass* currentPass = nullptr;
 // entities but the predefined ones and character references, nothing loaded.
 class LibXml2Pass {
 public:
-    using FirstNode = TopicFileReader::FirstNode;
-
     LibXml2Pass(const QByteArray& data, qsizetype start, bool declaration)
         : data_(data), scanned_(start) {
-        if (declaration) noteFirstNode(FirstNode::Other, "xml");
+        if (declaration) walk_.declaration();
     }
 
     // Whether libxml2 read the whole file without reporting anything.
@@ -314,11 +241,7 @@ public:
         return fine;
     }
 
-    FirstNode firstNode_ = FirstNode::Other;
-    QString firstNodeName_;
-    bool publishFound_ = false;
-    bool subscribeFound_ = false;
-    std::optional<QString> allowCrLf_;
+    TopicFileOutline outline_;
     std::vector<CollectedRow> rows_;
     // Rows repeat the same few names: each is kept once, rows hold indexes.
     QList<QString> names_;
@@ -339,13 +262,6 @@ private:
     void giveUp() {
         failed_ = true;
         if (ctxt_) xmlStopParser(ctxt_);
-    }
-
-    void noteFirstNode(FirstNode kind, const char* name) {
-        if (haveFirstNode_) return;
-        haveFirstNode_ = true;
-        firstNode_ = kind;
-        firstNodeName_ = QString::fromUtf8(name);
     }
 
     // Where the start tag whose '>' or "/>" libxml2 stands on ends, counted as Qt's reader
@@ -409,10 +325,7 @@ private:
     // Characters tokens: text between markup, CDATA sections one each).
     void endPiece() {
         if (piece_.isEmpty()) return;
-        if (inAllowCrLf_) {
-            const QString text = QString::fromUtf8(piece_);
-            if (!text.trimmed().isEmpty()) *allowCrLf_ += text;
-        }
+        walk_.text(QString::fromUtf8(piece_));
         piece_.clear();
     }
 
@@ -422,64 +335,27 @@ private:
         if (attributes)
             for (const xmlChar** a = attributes; *a; a += 2)
                 if (!plainName(*a)) return giveUp();
-        ++depth_;
-        const char* n = reinterpret_cast<const char*>(name);
-        if (depth_ == 1) {
-            rootIsFirstNode_ = !haveFirstNode_;
-            noteFirstNode(FirstNode::Element, n);
-        } else if (!rootIsFirstNode_) {
-            return;
-        } else if (depth_ == 2) {
-            if (std::strcmp(n, "MQTT_Publish") == 0 && !publishFound_) {
-                publishFound_ = true;
-                list_ = 1;
-            } else if (std::strcmp(n, "MQTT_Subscribe") == 0 && !subscribeFound_) {
-                subscribeFound_ = true;
-                list_ = 2;
-            } else if (std::strcmp(n, "MQTT_Options") == 0 && !optionsSeen_) {
-                optionsSeen_ = true;
-                inOptions_ = true;
+        TopicFileOutline::List* list = walk_.startElement(reinterpret_cast<const char*>(name));
+        if (!list) return;
+        if (!advanceToTagEnd()) return giveUp();
+        CollectedRow row{list == &outline_.publish, list->rows, line_,         column_,
+                         rowNames_.size(),          0,          values_.size()};
+        const std::size_t previous = rows_.empty() ? rowNames_.size() : rows_.back().names;
+        if (!addName(name, previous)) return giveUp();
+        if (attributes)
+            for (const xmlChar** a = attributes; *a; a += 2) {
+                if (row.attributes == 0xFFFF || !addName(a[0], previous + 1 + row.attributes))
+                    return giveUp();
+                ++row.attributes;
+                values_.append(reinterpret_cast<const char*>(a[1]));
+                values_.append('\0');
             }
-        } else if (depth_ == 3 && list_) {
-            if (!advanceToTagEnd()) return giveUp();
-            CollectedRow row{list_ == 1,
-                             list_ == 1 ? ++publishRows_ : ++subscribeRows_,
-                             line_,
-                             column_,
-                             rowNames_.size(),
-                             0,
-                             values_.size()};
-            const std::size_t previous = rows_.empty() ? rowNames_.size() : rows_.back().names;
-            if (!addName(name, previous)) return giveUp();
-            if (attributes)
-                for (const xmlChar** a = attributes; *a; a += 2) {
-                    if (row.attributes == 0xFFFF || !addName(a[0], previous + 1 + row.attributes))
-                        return giveUp();
-                    ++row.attributes;
-                    values_.append(reinterpret_cast<const char*>(a[1]));
-                    values_.append('\0');
-                }
-            rows_.push_back(row);
-        } else if (depth_ == 3 && inOptions_ && std::strcmp(n, "Option_Allow_CR_LF") == 0 &&
-                   !allowCrLfSeen_) {
-            allowCrLfSeen_ = true;
-            inAllowCrLf_ = true;
-            allowCrLf_.emplace();
-        } else if (depth_ == 4 && inAllowCrLf_) {
-            allowCrLfHoldsElements_ = true;
-        }
+        rows_.push_back(row);
     }
 
     void endElement() {
         endPiece();
-        if (depth_ == 2) {
-            list_ = 0;
-            inOptions_ = false;
-        } else if (depth_ == 3 && inAllowCrLf_) {
-            inAllowCrLf_ = false;
-            if (allowCrLfHoldsElements_) allowCrLf_.reset();
-        }
-        --depth_;
+        walk_.endElement();
     }
 
     static void onStartElement(void* context, const xmlChar* name, const xmlChar** attributes) {
@@ -488,7 +364,7 @@ private:
     static void onEndElement(void* context, const xmlChar*) { of(context).endElement(); }
     static void onCharacters(void* context, const xmlChar* text, int length) {
         LibXml2Pass& pass = of(context);
-        if (pass.depth_ == 3 && pass.inAllowCrLf_)
+        if (pass.walk_.inOptionText())
             pass.piece_.append(reinterpret_cast<const char*>(text), length);
     }
     static void onCData(void* context, const xmlChar* text, int length) {
@@ -500,14 +376,13 @@ private:
     static void onComment(void* context, const xmlChar*) {
         LibXml2Pass& pass = of(context);
         pass.endPiece();
-        if (pass.depth_ == 0) pass.noteFirstNode(FirstNode::Comment, "");
+        pass.walk_.comment();
     }
     static void onProcessingInstruction(void* context, const xmlChar* target, const xmlChar*) {
         LibXml2Pass& pass = of(context);
         pass.endPiece();
         if (!plainName(target)) return pass.giveUp();
-        if (pass.depth_ == 0)
-            pass.noteFirstNode(FirstNode::Other, reinterpret_cast<const char*>(target));
+        pass.walk_.processingInstruction(reinterpret_cast<const char*>(target));
     }
     static void onUnexpected(void* context, const xmlChar*) { of(context).giveUp(); }
     static void onUnexpectedSubset(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -526,18 +401,8 @@ private:
     xmlParserCtxtPtr ctxt_ = nullptr;
     qsizetype read_ = 0; // bytes handed to libxml2
     bool failed_ = false;
-    bool haveFirstNode_ = false;
-    int depth_ = 0;
-    bool rootIsFirstNode_ = false;
-    int list_ = 0; // 1 publish, 2 subscribe
-    int publishRows_ = 0;
-    int subscribeRows_ = 0;
-    bool optionsSeen_ = false;
-    bool inOptions_ = false;
-    bool allowCrLfSeen_ = false;
-    bool inAllowCrLf_ = false;
-    bool allowCrLfHoldsElements_ = false;
-    QByteArray piece_;
+    TopicFileWalk walk_{outline_};
+    QByteArray piece_; // text of the option not yet handed to the walk
     QList<QByteArray> namesUtf8_;
     QHash<QByteArray, quint16> nameIndex_;
     // Line and column at scanned_, the end of the last row's start tag.
@@ -558,16 +423,11 @@ bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow
     // The rows no longer need the file's bytes: the handlers build their own from them.
     data = QByteArray();
 
-    firstNode_ = pass.firstNode_;
-    firstNodeName_ = pass.firstNodeName_;
-    publish_.found = pass.publishFound_;
-    subscribe_.found = pass.subscribeFound_;
-    allowCrLf_ = std::move(pass.allowCrLf_);
+    outline_ = std::move(pass.outline_);
     std::vector<TopicFileAttribute> views;
     for (std::size_t k = 0; k < pass.rows_.size(); ++k) {
         const CollectedRow& r = pass.rows_[k];
-        List& list = r.publish ? publish_ : subscribe_;
-        list.rows = r.number;
+        List& list = r.publish ? outline_.publish : outline_.subscribe;
         if (list.error) continue;
         const qsizetype valuesEnd =
             k + 1 < pass.rows_.size() ? pass.rows_[k + 1].values : pass.values_.size();
@@ -582,8 +442,7 @@ bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow
                                QStringView(values).sliced(from, end - from));
             from = end + 1;
         }
-        deliver(list, r.publish ? PublishList : SubscribeList, onRow,
-                TopicFileRow(element, views, r.number, r.line, r.column));
+        deliver(list, onRow, TopicFileRow(element, views, r.number, r.line, r.column));
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/app_error.h"
+#include "topics/topic_file_walk.h"
 
 #include <QString>
-#include <QXmlStreamAttributes>
 #include <functional>
 #include <optional>
 #include <span>
@@ -33,9 +33,7 @@ public:
 
     QStringView element() const { return element_; }
     // Every attribute in document order.
-    std::span<const TopicFileAttribute> attributeViews() const { return attributes_; }
-    // The same as Qt's type, copied when first asked for (attribute() copies nothing).
-    const QXmlStreamAttributes& attributes() const;
+    std::span<const TopicFileAttribute> attributes() const { return attributes_; }
     // The value of the attribute of exactly this (case-sensitive) name; nothing without one.
     std::optional<QStringView> attribute(QStringView name) const;
 
@@ -54,7 +52,6 @@ private:
     // Rows list their attributes in the same order, and readers ask for them in that order:
     // each search starts after the attribute found last.
     mutable qsizetype next_ = 0;
-    mutable std::optional<QXmlStreamAttributes> copy_;
 };
 
 // The one pass over MQTT_Set_Topic.xml that the topic table's reader and the image builder
@@ -69,18 +66,14 @@ private:
 // libxml2 pass only collects: when it reports anything at all, or meets what it cannot hand
 // over exactly as Qt's reader would, its rows are dropped and the file is read again by Qt's
 // reader, which then gives the rows and messages. libxml2's rows go to the handler only once
-// its pass succeeded, so none is handed over twice.
-//
-// The document's first node is its root, whatever it is: after an XML declaration or a
-// comment placed first no list is found. Of each list only the first of its name among the
-// root's child elements counts.
+// its pass succeeded, so none is handed over twice. Both tokenizers follow the reading rules
+// of TopicFileWalk.
 class TopicFileReader {
 public:
     static const QString PublishList;
     static const QString SubscribeList;
 
-    // What begins the document.
-    enum class FirstNode { Element, Comment, Other };
+    using FirstNode = TopicFileOutline::FirstNode;
 
     // list is PublishList or SubscribeList. An AppError the handler throws ends the handling
     // of that list (its later rows are skipped) and is kept for throwRowError.
@@ -99,10 +92,10 @@ public:
     // Whether libxml2's pass gave the rows (else Qt's reader did).
     bool readByLibXml2() const { return readByLibXml2_; }
 
-    FirstNode firstNode() const { return firstNode_; }
+    FirstNode firstNode() const { return outline_.firstNode; }
     // The root element's name, or the target of a processing instruction (an XML
     // declaration's is "xml"); empty for a comment.
-    const QString& firstNodeName() const { return firstNodeName_; }
+    const QString& firstNodeName() const { return outline_.firstNodeName; }
 
     // Whether the root holds the list PublishList or SubscribeList.
     bool hasList(const QString& list) const;
@@ -112,25 +105,16 @@ public:
 
     // The text of the root's MQTT_Options/Option_Allow_CR_LF (its text and CDATA pieces that
     // are not blank, joined); nothing when it is missing or holds elements.
-    const std::optional<QString>& allowCrLfText() const { return allowCrLf_; }
+    const std::optional<QString>& allowCrLfText() const { return outline_.allowCrLf; }
 
 private:
-    struct List {
-        bool found = false;
-        int rows = 0;
-        std::optional<AppError> error;
-    };
-    List* listNamed(QStringView name);
+    using List = TopicFileOutline::List;
+    const QString& nameOf(const List& list) const;
     void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
     // Frees data when libxml2's pass succeeded.
     bool parseWithLibXml2(QByteArray& data, const RowHandler& onRow);
-    void deliver(List& list, const QString& listName, const RowHandler& onRow,
-                 const TopicFileRow& row);
+    void deliver(List& list, const RowHandler& onRow, const TopicFileRow& row);
 
-    FirstNode firstNode_ = FirstNode::Other;
-    QString firstNodeName_;
-    List publish_;
-    List subscribe_;
-    std::optional<QString> allowCrLf_;
+    TopicFileOutline outline_;
     bool readByLibXml2_ = false;
 };

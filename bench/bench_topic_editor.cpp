@@ -5,12 +5,12 @@
 // under 20 ms, the whole program's peak resident memory under 150 MiB (reported with each
 // benchmark). Runs offscreen.
 
-#include "common/user_dialogs.h"
 #include "topics/topic_table.h"
 #include "ui/topic_editor.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 

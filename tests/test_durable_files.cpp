@@ -231,12 +231,9 @@ QMap<QString, Writer> writers() {
     w.insert(QStringLiteral("certificate copy"),
              {QStringLiteral("Certificates/ca.pem"), QStringLiteral("ca\\.pem"), false,
               [](const QString& dir, const QString& outside) -> std::optional<QString> {
-                  ScriptedDialogs dialogs;
-                  dialogs.pickedFiles = {outside + QStringLiteral("/picked/ca.pem")};
-                  dialogs.answers = {UserDialogs::Answer::Yes};
-                  if (importCertificate(CertificateField::CaCertificate, dir, dialogs))
-                      return std::nullopt;
-                  return dialogs.last(ScriptedDialogs::Kind::Error);
+                  const QString picked = outside + QStringLiteral("/picked/ca.pem");
+                  return failureOf(
+                      [&] { copyCertificate(picked, *planCertificateImport(picked, dir)); });
               }});
     return w;
 }

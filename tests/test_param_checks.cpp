@@ -1,5 +1,4 @@
 #include "params/param_checks.h"
-#include "support/scripted_dialogs.h"
 #include "texts/text_table.h"
 
 #include <QTest>
@@ -257,29 +256,22 @@ private slots:
         QCOMPARE(paramCheckFailure(params, texts_).value_or(QString()), message);
     }
 
-    void failureIsShownOnceAsAnError() {
+    void firstFailureWinsAndValuesStayUntouched() {
         CommParams params = valid();
         set(params, QStringLiteral("PROFIBUS_ID_Device=0"));
         set(params, QStringLiteral("PROFINET_NB_IN=999"));
-        ScriptedDialogs dialogs;
-        QVERIFY(!checkCommParams(params, texts_, dialogs));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
-        QCOMPARE(dialogs.shown[0].text,
-                 QStringLiteral("Error PROFIBUS!! ID Device must be between 1 and 125"));
+        QCOMPARE(paramCheckFailure(params, texts_),
+                 std::optional<QString>(
+                     QStringLiteral("Error PROFIBUS!! ID Device must be between 1 and 125")));
         const CommParams before = params;
-        dialogs.clear();
         set(params, QStringLiteral("PROFIBUS_ID_Device=1"));
-        QVERIFY(!checkCommParams(params, texts_, dialogs));
-        QCOMPARE(dialogs.texts(),
-                 QStringList{QStringLiteral(
-                     "Error PROFIBUS!! Number Bytes Input must be between 0 and 244")});
+        QCOMPARE(paramCheckFailure(params, texts_),
+                 std::optional<QString>(QStringLiteral(
+                     "Error PROFIBUS!! Number Bytes Input must be between 0 and 244")));
         QCOMPARE(before.text(QStringLiteral("PROFINET_NB_IN")),
                  QStringLiteral("999")); // values untouched
-        dialogs.clear();
         set(params, QStringLiteral("PROFINET_NB_IN=8"));
-        QVERIFY(checkCommParams(params, texts_, dialogs));
-        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(paramCheckFailure(params, texts_), std::nullopt);
     }
 
     // A language file may replace the messages below 5100; they are fetched at failure.

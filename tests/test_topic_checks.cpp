@@ -1,5 +1,4 @@
 #include "common/app_error.h"
-#include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
 #include "topics/topic_checks.h"
@@ -210,19 +209,14 @@ private slots:
         QCOMPARE(second->column, 4);
     }
 
-    void failureIsShownAsAnError() {
+    void failureMessageIsTheWholeSentence() {
         TopicTable table;
         table.publish = {validPublish({"DataType=Float", "Dimension=2"})};
-        ScriptedDialogs dialogs;
-        QVERIFY(!checkTopicTable(table, {}, texts_, dialogs));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
-        QCOMPARE(dialogs.shown[0].text,
-                 QStringLiteral("Error row 1!! [MQTT Publish] Dimension must be equal to 4 or 8"));
-        dialogs.clear();
+        QCOMPARE(topicCheckFailure(table, {}, texts_),
+                 std::optional<QString>(QStringLiteral(
+                     "Error row 1!! [MQTT Publish] Dimension must be equal to 4 or 8")));
         table.publish[0].Dimension = QStringLiteral("4");
-        QVERIFY(checkTopicTable(table, {}, texts_, dialogs));
-        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::nullopt);
     }
 
     void templateDollars_data() {

@@ -1,10 +1,12 @@
 #include "broker/broker_test.h"
+#include "params/param_names.h"
 
 #include "broker/broker_texts.h"
 #include "broker/mqtt_session.h"
 #include "broker/net_probe.h"
 #include "broker/tls_probe.h"
 #include "params/certificates.h"
+#include "topics/topic_file.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
@@ -43,7 +45,7 @@ public:
 
     BrokerTestResult run() {
         const CommParams& p = input_.params;
-        host_ = p.value(QStringLiteral("MQTT_Server_URL")).trimmed();
+        host_ = p.value(QLatin1String(ParamName::MQTT_Server_URL)).trimmed();
         if (!resolve() || !connectTcp() || !handshakeTls() || !connectMqtt()) return result_;
         // Once connected, the test always ends with a clean disconnect.
         if (subscribe()) publish();
@@ -111,7 +113,7 @@ private:
     }
 
     bool readPort() {
-        const QString text = input_.params.value(QStringLiteral("MQTT_Server_Port"));
+        const QString text = input_.params.value(QLatin1String(ParamName::MQTT_Server_Port));
         bool ok = false;
         const int port = text.trimmed().toInt(&ok);
         if (!ok || port < 1 || port > 65535) return false;
@@ -122,9 +124,10 @@ private:
     bool connectTcp() {
         begin(BrokerStep::TcpConnect);
         if (!readPort())
-            return fail(BrokerStep::TcpConnect,
-                        {t(BrokerText::InvalidPort)
-                             .arg(input_.params.value(QStringLiteral("MQTT_Server_Port")))});
+            return fail(
+                BrokerStep::TcpConnect,
+                {t(BrokerText::InvalidPort)
+                     .arg(input_.params.value(QLatin1String(ParamName::MQTT_Server_Port)))});
         const TcpConnectResult connection = ::connectTcp(addresses_, port_, stepWait());
         const QString where = QStringLiteral("%1:%2").arg(connection.address).arg(port_);
         switch (connection.status) {
@@ -150,22 +153,24 @@ private:
         TlsFiles files;
         files.folder = certificatesFolder(input_.projectDir);
         files.host = host_;
-        auto name = [&](const char* element) { return p.value(QLatin1String(element)).trimmed(); };
-        if (p.flag(QStringLiteral("TLS_En_Server_Auth")))
-            files.trustedNames.append(name("TLS_Server_Auth_Certificate"));
-        if (p.flag(QStringLiteral("TLS_En_Client_Auth"))) {
-            if (!name("TLS_Client_CA_Certificate").isEmpty())
-                files.trustedNames.append(name("TLS_Client_CA_Certificate"));
-            files.clientCertificate = name("TLS_Client_Auth_Certificate");
-            files.clientKey = name("TLS_Client_Auth_Key");
-            files.keyPassword = p.value(QStringLiteral("TLS_Client_Auth_Key_Password"));
+        // The names as the device image takes them: a name with blanks around it is not a
+        // file name of the Certificates folder, for the image nor here.
+        auto name = [&](const char* element) { return p.value(QLatin1String(element)); };
+        if (p.flag(QLatin1String(ParamName::TLS_En_Server_Auth)))
+            files.trustedNames.append(name(ParamName::TLS_Server_Auth_Certificate));
+        if (p.flag(QLatin1String(ParamName::TLS_En_Client_Auth))) {
+            if (!name(ParamName::TLS_Client_CA_Certificate).isEmpty())
+                files.trustedNames.append(name(ParamName::TLS_Client_CA_Certificate));
+            files.clientCertificate = name(ParamName::TLS_Client_Auth_Certificate);
+            files.clientKey = name(ParamName::TLS_Client_Auth_Key);
+            files.keyPassword = p.value(QLatin1String(ParamName::TLS_Client_Auth_Key_Password));
         }
         return files;
     }
 
     bool handshakeTls() {
         begin(BrokerStep::TlsHandshake);
-        if (!input_.params.flag(QStringLiteral("TLS_Enable")))
+        if (!input_.params.flag(QLatin1String(ParamName::TLS_Enable)))
             return skip(BrokerStep::TlsHandshake,
                         t(BrokerText::IsOff).arg(t(BrokerText::TlsPanelCaption)));
         const TlsFiles files = tlsFiles();
@@ -198,23 +203,24 @@ private:
         MqttConnectSettings s;
         s.host = host_;
         s.port = port_;
-        s.clientId =
-            brokerTestClientId(p.value(QStringLiteral("MQTT_Client_ID")), options_.exactClientId);
+        s.clientId = brokerTestClientId(p.value(QLatin1String(ParamName::MQTT_Client_ID)),
+                                        options_.exactClientId);
         s.cleanSession =
-            options_.exactClientId ? p.flag(QStringLiteral("MQTT_Clean_Session")) : true;
+            options_.exactClientId ? p.flag(QLatin1String(ParamName::MQTT_Clean_Session)) : true;
         // As the converter reads it: an integer, its low 16 bits, 0 when not a number.
-        s.keepAliveSeconds = integerOr(p.value(QStringLiteral("MQTT_Keep_Alive")), 0) & 0xFFFF;
+        s.keepAliveSeconds =
+            integerOr(p.value(QLatin1String(ParamName::MQTT_Keep_Alive)), 0) & 0xFFFF;
         // libmosquitto takes no keep-alive below 5 s but 0; the broker treats both the same
         // within the few seconds of the test.
         if (s.keepAliveSeconds > 0 && s.keepAliveSeconds < 5) s.keepAliveSeconds = 5;
-        s.username = p.value(QStringLiteral("MQTT_Username"));
-        s.password = p.value(QStringLiteral("MQTT_Password"));
-        if (p.flag(QStringLiteral("MQTT_WillFlag"))) {
+        s.username = p.value(QLatin1String(ParamName::MQTT_Username));
+        s.password = p.value(QLatin1String(ParamName::MQTT_Password));
+        if (p.flag(QLatin1String(ParamName::MQTT_WillFlag))) {
             MqttWill will;
-            will.topic = p.value(QStringLiteral("MQTT_Will_Topic_Name"));
-            will.message = p.value(QStringLiteral("MQTT_Will_Message")).toUtf8();
-            will.qos = std::max(0, p.index(QStringLiteral("MQTT_Will_QoS")));
-            will.retained = p.flag(QStringLiteral("MQTT_Will_Retained"));
+            will.topic = p.value(QLatin1String(ParamName::MQTT_Will_Topic_Name));
+            will.message = p.value(QLatin1String(ParamName::MQTT_Will_Message)).toUtf8();
+            will.qos = std::max(0, p.index(QLatin1String(ParamName::MQTT_Will_QoS)));
+            will.retained = p.flag(QLatin1String(ParamName::MQTT_Will_Retained));
             s.will = will;
         }
         s.tls = tls_.context.get();
@@ -248,16 +254,14 @@ private:
         return pass(BrokerStep::MqttConnect, details, options_.exactClientId);
     }
 
-    // The subscribe rules as the converter takes them: up to the first blank topic, line
-    // breaks removed.
+    // The subscribe rules as the converter takes them (empty rows were skipped when the file
+    // was read), line breaks removed; a rule the converter cannot subscribe is listed apart.
     QList<QPair<QString, int>> subscribeFilters(QStringList& invalid) const {
         QList<QPair<QString, int>> filters;
         for (const SubscribeRule& rule : input_.subscribeRules) {
-            if (isBlankTopic(rule.Topic) || filters.size() + invalid.size() >= TopicEditorRows)
-                break;
             const QString topic = withoutLineBreaks(rule.Topic);
             const int qos = integerOr(rule.QoS, -1);
-            if (qos < 0 || qos > 2)
+            if (isBlankTopic(rule.Topic) || qos < 0 || qos > 2)
                 invalid.append(topic);
             else
                 filters.append({topic, qos});
@@ -276,7 +280,7 @@ private:
         // One request per topic, or all at once; libmosquitto gives one request a single
         // QoS, so "all at once" is one request per QoS the rules use.
         QList<QList<QPair<QString, int>>> requests;
-        if (input_.params.flag(QStringLiteral("MQTT_Enable_Single_Subscribe"))) {
+        if (input_.params.flag(QLatin1String(ParamName::MQTT_Enable_Single_Subscribe))) {
             for (const auto& f : filters)
                 requests.append({f});
         } else {
@@ -319,13 +323,14 @@ private:
         if (!options_.publish) return; // never sent unasked: it reaches real systems
         begin(BrokerStep::Publish);
         const CommParams& p = input_.params;
-        if (!p.flag(QStringLiteral("MQTT_PublishTopicConnection"))) {
+        if (!p.flag(QLatin1String(ParamName::MQTT_PublishTopicConnection))) {
             skip(BrokerStep::Publish, t(IsOff).arg(t(PublishConnectionCaption)));
             return;
         }
-        const QString topic = p.value(QStringLiteral("MQTT_Connection_Topic_Name"));
-        switch (session_.publish(topic, p.value(QStringLiteral("MQTT_Connection_Message")).toUtf8(),
-                                 p.flag(QStringLiteral("MQTT_Connection_Retained")), stepWait())) {
+        const QString topic = p.value(QLatin1String(ParamName::MQTT_Connection_Topic_Name));
+        switch (session_.publish(
+            topic, p.value(QLatin1String(ParamName::MQTT_Connection_Message)).toUtf8(),
+            p.flag(QLatin1String(ParamName::MQTT_Connection_Retained)), stepWait())) {
         case MqttSession::Wait::Answered:
             pass(BrokerStep::Publish, {t(Sent).arg(topic)});
             return;
@@ -387,7 +392,7 @@ BrokerTestInput brokerTestInput(const QString& projectDir, const CommParams& par
     BrokerTestInput input;
     input.params = params;
     input.projectDir = projectDir;
-    input.subscribeRules = LoadTopicTable(ProjectFiles::of(projectDir).mqttSetTopic).subscribe;
+    input.subscribeRules = readTopicFile(ProjectFiles::of(projectDir).mqttSetTopic).table.subscribe;
     return input;
 }
 

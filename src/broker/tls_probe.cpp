@@ -1,11 +1,13 @@
 #include "broker/tls_probe.h"
 
 #include "broker/broker_texts.h"
+#include "common/app_error.h"
+#include "params/certificates.h"
 #include "texts/text_table.h"
+#include "tls/certificate_info.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -92,10 +94,23 @@ QString certificateNames(X509* certificate) {
     return names.join(QStringLiteral(", "));
 }
 
-QByteArray readCertificateFile(const TlsFiles& files, const QString& name, bool& ok) {
-    QFile file(QDir(files.folder).filePath(name));
-    ok = !name.isEmpty() && file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
+// A certificate or key file of the configuration, through the one certificate reader (a bare
+// name, no link, bounded). refusal says why a file that is there was not read.
+struct CertificateFile {
+    QByteArray bytes;
+    bool ok = false;
+    QString refusal;
+};
+CertificateFile certificateFile(const TlsFiles& files, const QString& name) {
+    CertificateFile file;
+    try {
+        const std::optional<QByteArray> bytes = readCertificateFile(files.folder, name);
+        file.ok = bytes.has_value();
+        if (bytes) file.bytes = *bytes;
+    } catch (const AppError& e) {
+        file.refusal = e.message();
+    }
+    return file;
 }
 
 // Every certificate of a PEM file (a chain may follow the first), or the one of a DER file.
@@ -120,16 +135,16 @@ int passwordCallback(char* buffer, int size, int, void* password) {
     return length;
 }
 
-void warnIfExpiringSoon(X509* certificate, const QString& name, const TextTable& texts,
+void warnIfExpiringSoon(const QDateTime& notAfter, const QString& name, const TextTable& texts,
                         QStringList& warnings) {
-    const QDateTime notAfter = asnTime(X509_get0_notAfter(certificate));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (notAfter.isValid() && notAfter < now.addDays(ExpiryWarningDays))
         warnings.append(texts.text(BrokerText::CertExpiresSoon).arg(name, dateText(notAfter)));
 }
 
-QString unreadable(const QString& name, const TextTable& texts) {
-    return texts.text(BrokerText::CertFileUnreadable).arg(name);
+QString unreadable(const QString& name, const CertificateFile& file, const TextTable& texts) {
+    const QString text = texts.text(BrokerText::CertFileUnreadable).arg(name);
+    return file.refusal.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(file.refusal);
 }
 
 bool waitFor(StreamSocket::Handle socket, StreamSocket::Direction direction, const StepWait& wait) {
@@ -208,32 +223,33 @@ TlsSetup buildTlsSetup(const TlsFiles& files, const TextTable& texts) {
     X509_STORE* store = SSL_CTX_get_cert_store(context.get());
 
     for (const QString& name : files.trustedNames) {
-        bool ok = false;
-        const std::vector<Certificate> certificates =
-            parseCertificates(readCertificateFile(files, name, ok));
+        const CertificateFile file = certificateFile(files, name);
+        const std::vector<Certificate> certificates = parseCertificates(file.bytes);
         if (certificates.empty()) {
-            setup.failure = unreadable(name, texts);
+            setup.failure = unreadable(name, file, texts);
             return setup;
         }
-        for (const Certificate& c : certificates) {
+        for (const Certificate& c : certificates)
             X509_STORE_add_cert(store, c.get());
-            warnIfExpiringSoon(c.get(), name, texts, setup.warnings);
-        }
+        // The configuration's files through the one certificate-information routine, as the
+        // hand-over report reads them.
+        for (const CertificateInfo& info : certificateInfos(file.bytes))
+            warnIfExpiringSoon(info.notAfter, name, texts, setup.warnings);
         setup.verifiesBroker = true;
     }
     ERR_clear_error();
 
     if (!files.clientCertificate.isEmpty() || !files.clientKey.isEmpty()) {
-        bool ok = false;
-        std::vector<Certificate> chain =
-            parseCertificates(readCertificateFile(files, files.clientCertificate, ok));
+        const CertificateFile certificate = certificateFile(files, files.clientCertificate);
+        std::vector<Certificate> chain = parseCertificates(certificate.bytes);
         if (chain.empty()) {
-            setup.failure = unreadable(files.clientCertificate, texts);
+            setup.failure = unreadable(files.clientCertificate, certificate, texts);
             return setup;
         }
-        const QByteArray keyData = readCertificateFile(files, files.clientKey, ok);
-        if (!ok) {
-            setup.failure = unreadable(files.clientKey, texts);
+        const CertificateFile keyFile = certificateFile(files, files.clientKey);
+        const QByteArray& keyData = keyFile.bytes;
+        if (!keyFile.ok) {
+            setup.failure = unreadable(files.clientKey, keyFile, texts);
             return setup;
         }
         QByteArray password = files.keyPassword.toUtf8();
@@ -245,12 +261,16 @@ TlsSetup buildTlsSetup(const TlsFiles& files, const TextTable& texts) {
         }
         ERR_clear_error();
         if (!key) {
-            setup.failure = keyData.contains("ENCRYPTED") ? texts.text(BrokerText::WrongKeyPassword)
-                                                          : unreadable(files.clientKey, texts);
+            setup.failure = keyData.contains("ENCRYPTED")
+                                ? texts.text(BrokerText::WrongKeyPassword)
+                                : unreadable(files.clientKey, keyFile, texts);
             return setup;
         }
         SSL_CTX_use_certificate(context.get(), chain.front().get());
-        warnIfExpiringSoon(chain.front().get(), files.clientCertificate, texts, setup.warnings);
+        const QList<CertificateInfo> infos = certificateInfos(certificate.bytes);
+        if (!infos.isEmpty())
+            warnIfExpiringSoon(infos.first().notAfter, files.clientCertificate, texts,
+                               setup.warnings);
         for (size_t i = 1; i < chain.size(); ++i)
             SSL_CTX_add1_chain_cert(context.get(), chain[i].get());
         if (SSL_CTX_use_PrivateKey(context.get(), key.get()) != 1 ||
@@ -345,7 +365,8 @@ TlsProbeResult probeTls(StreamSocket::Handle socket, const TlsFiles& files, cons
         if (broker) result.details += ownCertificateProblems(broker, files.host, texts);
     } else if (broker) {
         QStringList soon;
-        warnIfExpiringSoon(broker, nameText(X509_get_subject_name(broker)), texts, soon);
+        warnIfExpiringSoon(asnTime(X509_get0_notAfter(broker)),
+                           nameText(X509_get_subject_name(broker)), texts, soon);
         result.details += soon;
     }
     result.details += setup.warnings;

@@ -1,5 +1,8 @@
 #include "cli/command.h"
-#include "images/configuration_checks.h"
+#include "common/app_error.h"
+#include "common/configuration_lock.h"
+#include "configuration/configuration_checks.h"
+#include "images/image_compiler.h"
 #include "texts/text_table.h"
 
 #include <QDir>
@@ -14,7 +17,8 @@ const CommandRegistration registration{{
     QStringLiteral("check DIR"),
     QStringLiteral("Runs the parameter checks on ParGen.xml and the topic checks on\n"
                    "MQTT_Set_Topic.xml of the configuration in DIR, as the editors do before\n"
-                   "saving; prints the first failure's message, or OK."),
+                   "saving, then builds the images in memory; prints the first failure's\n"
+                   "message, or OK (compile then succeeds)."),
     runCheck,
 }};
 
@@ -35,10 +39,21 @@ int runCheck(const QStringList& args) {
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
+    const ConfigurationLock lock(dir);
+    const ConfigurationSnapshot configuration = readConfiguration(dir);
     TextTable texts;
     texts.loadDefaults();
-    if (const auto failure = configurationCheckFailure(dir, texts)) {
+    if (const auto failure = configurationCheckFailure(configuration, texts)) {
         printErr(failure->message);
+        return ExitFailure;
+    }
+    // OK means that the compile run succeeds: the images are built in memory, from the same
+    // read, and anything the builder still refuses is a failure here too.
+    try {
+        ImageCompiler compiler;
+        compiler.CompileImages(configuration);
+    } catch (const AppError& e) {
+        printErr(e.message());
         return ExitFailure;
     }
     printOut(QStringLiteral("OK"));

@@ -31,13 +31,14 @@ int runCompile(const QStringList& args) {
     const QString dir = folders.first();
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
-    if (!configurationMayBeCompiled(dir, force)) return ExitFailure;
-
+    // The checks and the images come from one read, under the lock.
     const ConfigurationLock lock(dir);
+    const ConfigurationSnapshot configuration = readConfiguration(dir);
+    if (!configurationMayBeCompiled(configuration, force)) return ExitFailure;
     ImageCompiler compiler;
-    compiler.CompileImages(dir);
+    compiler.CompileImages(configuration);
     compiler.WriteImageFiles();
-    const ProjectFiles files = ProjectFiles::of(dir);
+    const ProjectFiles& files = configuration.files;
     printOut(QStringLiteral("%1: %2 bytes")
                  .arg(QDir::toNativeSeparators(files.bank1))
                  .arg(compiler.paramImageBytes().size()));

@@ -1,7 +1,6 @@
 #include "cli/command.h"
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
-#include "common/user_dialogs.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
 #include "texts/text_table.h"
@@ -11,6 +10,8 @@
 
 namespace {
 
+constexpr int TextNoParameters = 1104;
+
 int runGsd(const QStringList& args);
 
 const CliCommand Gsd{
@@ -19,36 +20,6 @@ const CliCommand Gsd{
         "Writes the PROFIBUS GSD file of the configuration in DIR to FILE (\".gsd\" is\n"
         "added unless FILE ends with it). An existing file is replaced only with --force."),
     runGsd};
-
-// The GSD step's dialogs answered from the command line: the picker gives FILE, the
-// overwrite question is answered by --force, and messages go to standard error.
-class CommandLineDialogs : public UserDialogs {
-public:
-    CommandLineDialogs(QString file, bool force) : file_(std::move(file)), force_(force) {}
-
-    bool failed = false;
-    bool refusedOverwrite = false;
-
-    void showError(const QString& text) override {
-        printErr(QStringLiteral("qs40283-cli: %1").arg(text));
-        failed = true;
-    }
-    void showWarning(const QString& text) override { showError(text); }
-    void showInformation(const QString& text) override { printOut(text); }
-    bool askYesNo(const QString&) override {
-        refusedOverwrite = !force_;
-        return force_;
-    }
-    Answer askYesNoCancel(const QString& text) override {
-        return askYesNo(text) ? Answer::Yes : Answer::No;
-    }
-    QString pickOpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString pickSaveFile(const QString&, const QString&, const QString&) override { return file_; }
-
-private:
-    QString file_;
-    bool force_;
-};
 
 int runGsd(const QStringList& args) {
     QStringList positional = args;
@@ -61,18 +32,22 @@ int runGsd(const QStringList& args) {
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
     if (file.isEmpty()) return usageError(Gsd, QStringLiteral("the file name is empty"));
 
-    TextTable texts;
-    texts.loadDefaults();
-    CommandLineDialogs dialogs(file, force);
     const ConfigurationLock lock(dir);
-    const QString written = generateGsd(dir, dialogs, texts);
-    if (dialogs.refusedOverwrite) {
-        printErr(QStringLiteral("qs40283-cli: %1 exists; use --force to replace it")
-                     .arg(QDir::toNativeSeparators(GsdFileName(file))));
+    const std::optional<QByteArray> text = gsdFileOf(dir);
+    if (!text) {
+        TextTable texts;
+        texts.loadDefaults();
+        printErr(QStringLiteral("qs40283-cli: %1").arg(texts.text(TextNoParameters)));
         return ExitFailure;
     }
-    if (dialogs.failed || written.isEmpty()) return ExitFailure;
-    printOut(QDir::toNativeSeparators(written));
+    const QString path = GsdFileName(file);
+    if (QFileInfo::exists(path) && !force) {
+        printErr(QStringLiteral("qs40283-cli: %1 exists; use --force to replace it")
+                     .arg(QDir::toNativeSeparators(path)));
+        return ExitFailure;
+    }
+    writeGsdFile(path, *text);
+    printOut(QDir::toNativeSeparators(path));
     return ExitOk;
 }
 

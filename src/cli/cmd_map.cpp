@@ -1,5 +1,8 @@
 #include "cli/command.h"
+#include "configuration/configuration_snapshot.h"
+#include "params/param_names.h"
 #include "topics/byte_map.h"
+#include "topics/topic_checks.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -31,20 +34,26 @@ const CliCommand& self() {
 // What the output needs to name a rule: its number as the editor shows it and its mnemonic.
 class RuleNames {
 public:
-    explicit RuleNames(const TopicTable& table) {
-        for (const PublishRule& rule : table.publish)
+    explicit RuleNames(const TopicFile& file) : rows_(file.rows) {
+        for (const PublishRule& rule : file.table.publish)
             publish_.append(rule.Mnemonic);
-        for (const SubscribeRule& rule : table.subscribe)
+        for (const SubscribeRule& rule : file.table.subscribe)
             subscribe_.append(rule.Mnemonic);
     }
     QString mnemonic(ByteArea area, int rule) const {
         return (area == ByteArea::Input ? publish_ : subscribe_).value(rule);
     }
+    // The rule's row in the file, as the checks name it.
+    int row(ByteArea area, int rule) const {
+        const QList<int>& rows = area == ByteArea::Input ? rows_.publish : rows_.subscribe;
+        return rows.value(rule, rule + 1);
+    }
     QString text(ByteArea area, int rule) const {
-        return QStringLiteral("%1 (%2)").arg(rule + 1).arg(mnemonic(area, rule));
+        return QStringLiteral("%1 (%2)").arg(row(area, rule)).arg(mnemonic(area, rule));
     }
 
 private:
+    TopicRowNumbers rows_;
     QStringList publish_;
     QStringList subscribe_;
 };
@@ -114,8 +123,8 @@ void printArea(ByteArea area, const ByteMap& map, const RuleNames& names) {
     const QList<QList<ByteUser>>& bytes = map.bytes(area);
     printOut(QStringLiteral("%1 bytes (%2 %3): byte, %4 rules")
                  .arg(area == ByteArea::Input ? QStringLiteral("Input") : QStringLiteral("Output"),
-                      area == ByteArea::Input ? QStringLiteral("PROFINET_NB_IN")
-                                              : QStringLiteral("PROFINET_NB_OUT"))
+                      QString::fromLatin1(area == ByteArea::Input ? ParamName::PROFINET_NB_IN
+                                                                  : ParamName::PROFINET_NB_OUT))
                  .arg(bytes.size())
                  .arg(listName(area)));
     for (qsizetype byte = 0; byte < bytes.size(); ++byte) {
@@ -142,7 +151,7 @@ void printText(const ByteMap& map, const RuleNames& names) {
 }
 
 QJsonObject ruleJson(ByteArea area, int rule, const RuleNames& names) {
-    return {{QStringLiteral("rule"), rule + 1},
+    return {{QStringLiteral("rule"), names.row(area, rule)},
             {QStringLiteral("mnemonic"), names.mnemonic(area, rule)}};
 }
 
@@ -198,10 +207,10 @@ int runMap(const QStringList& given) {
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
-    const ProjectFiles files = ProjectFiles::of(dir);
-    const TopicTable table = LoadTopicTable(files.mqttSetTopic);
-    const ByteMap map = buildByteMap(table, ReadTopicByteCounts(files.parGen));
-    const RuleNames names(table);
+    const ConfigurationSnapshot configuration = readConfiguration(dir);
+    const ByteMap map =
+        buildByteMap(configuration.topics.table, topicByteCountsOf(configuration.parGen.params));
+    const RuleNames names(configuration.topics);
     if (json)
         printJson(map, names);
     else

@@ -1,7 +1,10 @@
 #include "cli/command.h"
 #include "common/atomic_file.h"
+#include "params/par_gen_file.h"
 #include "texts/text_table.h"
 #include "topics/rule_csv.h"
+#include "topics/topic_checks.h"
+#include "topics/topic_file.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -32,18 +35,19 @@ QString listName(RuleList list) {
     return list == RuleList::Publish ? QStringLiteral("publish") : QStringLiteral("subscribe");
 }
 
+// The rules a table holds (empty rules are never saved).
 qsizetype ruleCount(const TopicTable& table, RuleList list) {
     const auto count = [](const auto& rules) {
         qsizetype n = 0;
-        while (n < rules.size() && !isBlankTopic(rules[n].Topic))
-            ++n;
+        for (const auto& rule : rules)
+            if (!isEmptyRule(rule)) ++n;
         return n;
     };
     return list == RuleList::Publish ? count(table.publish) : count(table.subscribe);
 }
 
 int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath) {
-    const TopicTable table = LoadTopicTable(files.mqttSetTopic);
+    const TopicTable table = readTopicFile(files.mqttSetTopic).table;
     writeFileAtomically(csvPath, rulesCsv(table, list));
     printOut(QStringLiteral("%1 %2 rules written to %3")
                  .arg(ruleCount(table, list))
@@ -55,10 +59,10 @@ int importRules(const ProjectFiles& files, RuleList list, const QString& csvPath
     const QByteArray csv = readWholeFile(csvPath);
     TextTable texts;
     texts.loadDefaults();
-    const TopicTable current = LoadTopicTable(files.mqttSetTopic);
-    const TopicTable imported =
-        importRulesCsv(current, list, csv, append, ReadTopicByteCounts(files.parGen), texts,
-                       QDir::toNativeSeparators(csvPath));
+    const TopicTable current = readTopicFile(files.mqttSetTopic).table;
+    const TopicTable imported = importRulesCsv(current, list, csv, append,
+                                               topicByteCountsOf(readParGen(files.parGen).params),
+                                               texts, QDir::toNativeSeparators(csvPath));
     SaveTopicTable(imported, files.mqttSetTopic);
     printOut(QStringLiteral("%1 %2 rules in %3")
                  .arg(ruleCount(imported, list))

@@ -91,18 +91,18 @@ int runUpdate(const QStringList& args) {
     request.projectDir = folders.first();
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
-    // A configuration that fails its checks never reaches the device.
-    if (!configurationMayBeCompiled(request.projectDir, false)) return ExitFailure;
+    // Held until the updater has read the images: no other writer changes them meanwhile.
+    const ConfigurationLock lock(request.projectDir);
+    // A configuration that fails its checks never reaches the device; the images are built
+    // from the same read that was checked.
+    const ConfigurationSnapshot configuration = readConfiguration(request.projectDir);
+    if (!configurationMayBeCompiled(configuration, false)) return ExitFailure;
 
     // The tool's own folder is its program folder: the script and the updater live there.
     const Workspace workspace = Workspace::at(QCoreApplication::applicationDirPath());
     const std::unique_ptr<EchoClient> echo = echoClient();
-    if (!QFileInfo(request.projectDir).isDir())
-        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
-    // Held until the updater has read the images: no other writer changes them meanwhile.
-    const ConfigurationLock lock(request.projectDir);
     const HeadlessUpdateResult result =
-        runHeadlessUpdate(request, workspace, *echo, [](const QString& line) {
+        runHeadlessUpdate(request, configuration, workspace, *echo, [](const QString& line) {
             printOut(line);
             std::fflush(stdout); // before the updater writes to the same console
         });

@@ -1,7 +1,7 @@
 #include "cli/configuration_gate.h"
 
 #include "cli/command.h"
-#include "images/configuration_checks.h"
+#include "configuration/configuration_checks.h"
 #include "texts/text_table.h"
 
 namespace {
@@ -13,10 +13,10 @@ QString stepName(FixingStep step) {
 
 } // namespace
 
-bool configurationMayBeCompiled(const QString& dir, bool force) {
+bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool force) {
     TextTable texts;
     texts.loadDefaults();
-    const auto failure = configurationCheckFailure(dir, texts);
+    const auto failure = configurationCheckFailure(configuration, texts);
     if (!failure) return true;
     printErr(QStringLiteral("qs40283-cli: %1").arg(failure->message));
     if (force) {

@@ -3,7 +3,6 @@
 #include "common/app_error.h"
 #include "common/durable_io.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 void writeFileAtomically(const QString& path, const QByteArray& data) {
@@ -25,33 +24,4 @@ void writeFileAtomically(const QString& path, const QByteArray& data) {
 
 void refuseSymbolicLink(const QString& path) {
     durable_io::refuseLink(path);
-}
-
-QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (info.isDir()) throw AppError::inFile(path, QStringLiteral("is a directory, not a file"));
-    // A pipe or a device would block the read or never end; only plain files are read.
-    if (info.exists() && !info.isFile())
-        throw AppError::inFile(path, QStringLiteral("is not a plain file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    if (file.size() > maxBytes)
-        throw AppError::inFile(path,
-                               QStringLiteral("is too large (%1 bytes; at most %2 are accepted)")
-                                   .arg(file.size())
-                                   .arg(maxBytes));
-    // Read at most one byte more than allowed: a file that grows meanwhile is still bounded.
-    // The buffer is sized for the file as it is now, not for the largest file allowed.
-    const qint64 expected = qMin(file.size(), maxBytes);
-    QByteArray data(expected + 1, Qt::Uninitialized);
-    const qint64 got = file.read(data.data(), data.size());
-    data.resize(qMax<qint64>(got, 0));
-    if (got > expected) data += file.read(maxBytes + 1 - got);
-    if (data.size() > maxBytes)
-        throw AppError::inFile(path,
-                               QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
-    if (file.error() != QFileDevice::NoError)
-        throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
-    return data;
 }

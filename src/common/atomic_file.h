@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/file_read.h"
+
 // Writes the whole file into a temporary beside it, syncs it to the disk and renames it into
 // place, so that the file is always either the old one or the new one, complete. Any error
 // (a full disk, a read-only file system...) removes the temporary, leaves the old file as it
@@ -14,8 +16,3 @@ void writeFileAtomically(const QString& path, const QByteArray& data);
 // Throws AppError naming path when it is a symbolic link: the files of a configuration are
 // never read through a link.
 void refuseSymbolicLink(const QString& path);
-
-// Reads a whole file a user may have handed us. Throws AppError naming the file when it
-// cannot be read or is larger than maxBytes (no file of ours comes near the default).
-constexpr qint64 MaxUserFileBytes = 16 * 1024 * 1024;
-QByteArray readWholeFile(const QString& path, qint64 maxBytes = MaxUserFileBytes);

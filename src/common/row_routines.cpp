@@ -46,19 +46,15 @@ bool IsTableRowUsed(const TextGrid& grid, int R) {
     return false;
 }
 
-bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
-                   const PasteMessages& messages, UserDialogs& dialogs) {
-    if (!isDataRow(grid, R)) return false;
-    if (!allowed) {
-        dialogs.showError(messages.noCopy);
-        return false;
-    }
-    if (grid.columnCount() - 1 != clipboard.size()) {
-        dialogs.showError(messages.badCopy);
-        return false;
-    }
-    if (IsTableRowUsed(grid, R) && !dialogs.askYesNo(messages.rowUsed)) return false;
+PasteCheck checkTablePaste(const TextGrid& grid, int R, bool allowed,
+                           const QStringList& clipboard) {
+    if (!isDataRow(grid, R)) return PasteCheck::NotADataRow;
+    if (!allowed) return PasteCheck::NothingCopied;
+    if (grid.columnCount() - 1 != clipboard.size()) return PasteCheck::OtherTable;
+    return IsTableRowUsed(grid, R) ? PasteCheck::OverwritesRow : PasteCheck::Fits;
+}
+
+void WriteTableRow(TextGrid& grid, int R, const QStringList& clipboard) {
     for (int i = 0; i < clipboard.size(); ++i)
         grid.setCell(R, i + 1, clipboard.at(i));
-    return true;
 }

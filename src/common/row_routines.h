@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/text_grid.h"
-#include "common/user_dialogs.h"
 
 #include <QStringList>
 
@@ -25,11 +24,18 @@ struct PasteMessages {
     QString badCopy; // 1101, clipboard of another column count
     QString noCopy;  // 1102, nothing copied in this table
 };
-// Writes the clipboard into row R. allowed is the caller's word that the clipboard was
-// filled from this same table. A refusal or a No leaves grid and clipboard unchanged.
-// Returns whether the row was written.
-bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
-                   const PasteMessages& messages, UserDialogs& dialogs);
+// What pasting the clipboard into row R would do. allowed is the caller's word that the
+// clipboard was filled from this same table.
+enum class PasteCheck {
+    NotADataRow,   // nothing happens
+    NothingCopied, // refused: nothing was copied in this table (text 1102)
+    OtherTable,    // refused: the clipboard has another column count (text 1101)
+    OverwritesRow, // the row is used: ask first (text 1100)
+    Fits,
+};
+PasteCheck checkTablePaste(const TextGrid& grid, int R, bool allowed, const QStringList& clipboard);
+// Writes the clipboard into row R (after checkTablePaste gave OverwritesRow or Fits).
+void WriteTableRow(TextGrid& grid, int R, const QStringList& clipboard);
 
 // A row counts as used when a data cell outside the check-box columns holds more than blanks.
 bool IsTableRowUsed(const TextGrid& grid, int R);

@@ -1,6 +1,6 @@
 #include "compare/configuration_diff.h"
 
-#include "params/comm_params_file.h"
+#include "configuration/configuration_snapshot.h"
 #include "params/secret_params.h"
 #include "topics/topic_table.h"
 #include "workspace/workspace.h"
@@ -10,16 +10,6 @@
 namespace {
 
 const QString OptionName = QStringLiteral("Option_Allow_CR_LF");
-
-// The rules as the editor shows them: up to the first blank topic, at most its rows.
-template <class Rule> QList<Rule> shownRules(const QList<Rule>& rules) {
-    QList<Rule> shown;
-    for (const Rule& rule : rules) {
-        if (isBlankTopic(rule.Topic) || shown.size() == TopicEditorRows) break;
-        shown.append(rule);
-    }
-    return shown;
-}
 
 template <class Rule>
 void compareRules(const QString& table, const QList<Rule>& left, const QList<Rule>& right,
@@ -48,8 +38,8 @@ struct LoadedConfiguration {
 };
 
 LoadedConfiguration load(const QString& dir) {
-    const ProjectFiles files = ProjectFiles::of(dir);
-    return {LoadCommParams(files.parGen), LoadTopicTable(files.mqttSetTopic)};
+    const ConfigurationSnapshot configuration = readConfiguration(dir);
+    return {configuration.parGen.params, configuration.topics.table};
 }
 
 QString quoted(const QString& value) {
@@ -87,10 +77,10 @@ ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& r
     if (leftTopics.Option_Allow_CR_LF != rightTopics.Option_Allow_CR_LF)
         diff.params.append({OptionName, leftTopics.Option_Allow_CR_LF ? "Y" : "N",
                             rightTopics.Option_Allow_CR_LF ? "Y" : "N", false});
-    compareRules(QStringLiteral("MQTT_Publish"), shownRules(leftTopics.publish),
-                 shownRules(rightTopics.publish), publishRuleFields(), diff.rules);
-    compareRules(QStringLiteral("MQTT_Subscribe"), shownRules(leftTopics.subscribe),
-                 shownRules(rightTopics.subscribe), subscribeRuleFields(), diff.rules);
+    compareRules(QStringLiteral("MQTT_Publish"), leftTopics.publish, rightTopics.publish,
+                 publishRuleFields(), diff.rules);
+    compareRules(QStringLiteral("MQTT_Subscribe"), leftTopics.subscribe, rightTopics.subscribe,
+                 subscribeRuleFields(), diff.rules);
     return diff;
 }
 

@@ -17,6 +17,7 @@ QString bytesLine(const QString& path, qsizetype size) {
 } // namespace
 
 HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
+                                       const ConfigurationSnapshot& configuration,
                                        const Workspace& workspace, EchoClient& echo,
                                        const std::function<void(const QString&)>& progress,
                                        std::chrono::milliseconds limit) {
@@ -39,9 +40,9 @@ HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
                                               "started"));
 
     ImageCompiler compiler;
-    compiler.CompileImages(request.projectDir);
+    compiler.CompileImages(configuration);
     compiler.WriteImageFiles();
-    const ProjectFiles files = ProjectFiles::of(request.projectDir);
+    const ProjectFiles& files = configuration.files;
     report(bytesLine(files.bank1, compiler.paramImageBytes().size()));
     report(bytesLine(files.bank2, compiler.mqttImageBytes().size()));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configuration/configuration_snapshot.h"
 #include "device/icmp_echo.h"
 #include "device/reachability.h"
 #include "workspace/start_program.h"
@@ -34,7 +35,9 @@ struct HeadlessUpdateResult {
 // 0 to 2, a folder that is not a configuration, a missing firmware file (when the option
 // sends the firmware) or updater, a failing compile run or a script that cannot be written;
 // the updater is then not started.
+// The images are built from configuration, the one read of request.projectDir's files.
 HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
+                                       const ConfigurationSnapshot& configuration,
                                        const Workspace& workspace, EchoClient& echo,
                                        const std::function<void(const QString&)>& progress = {},
                                        std::chrono::milliseconds limit = StartProgramLimit);

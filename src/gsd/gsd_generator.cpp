@@ -1,49 +1,23 @@
 #include "gsd/gsd_generator.h"
 
 #include "common/atomic_file.h"
-#include "common/int_read.h"
-#include "common/user_dialogs.h"
-#include "common/xml_read.h"
 #include "gsd/gsd_file.h"
-#include "params/param_names.h"
-#include "texts/text_table.h"
+#include "params/par_gen_file.h"
+#include "params/profibus_byte_counts.h"
 #include "workspace/workspace.h"
 
-#include <QFileInfo>
-
-namespace {
-
-constexpr int TextFileExists = 1103;
-constexpr int TextNoParameters = 1104;
-constexpr int TextGsdFilter = 1117; // "Generic Station Description (*.gsd)"
-
-qint32 sizeOf(const QDomNode& root, const QString& name) {
-    const auto text = singleText(childElement(root, name));
-    return text ? wideIntegerOr(*text, 0) : 0;
+GsdSizes gsdSizesOf(const CommParams& params) {
+    const ProfibusByteCounts counts = profibusByteCounts(params);
+    return {counts.output, counts.input};
 }
 
-} // namespace
-
-GsdSizes ReadGsdSizes(const QString& parGenPath) {
-    const QDomDocument doc = parseXmlFile(parGenPath);
-    const QDomNode root = rootNode(doc);
-    return {sizeOf(root, ParamName::PROFINET_NB_OUT), sizeOf(root, ParamName::PROFINET_NB_IN)};
+std::optional<QByteArray> gsdFileOf(const QString& projectDir) {
+    const ParGenFile parGen = readParGen(ProjectFiles::of(projectDir).parGen);
+    if (!parGen.present) return std::nullopt;
+    const GsdSizes sizes = gsdSizesOf(parGen.params);
+    return GsdFileText(sizes.inputLength, sizes.outputLength);
 }
 
-QString generateGsd(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts) {
-    const QString parGen = ProjectFiles::of(projectDir).parGen;
-    if (parGen.isEmpty() || !QFileInfo::exists(parGen)) {
-        dialogs.showError(texts.text(TextNoParameters));
-        return {};
-    }
-    const GsdSizes sizes = ReadGsdSizes(parGen);
-    // Built before the picker, so that sizes the file cannot describe are refused at once.
-    const QByteArray text = GsdFileText(sizes.inputLength, sizes.outputLength);
-
-    const QString chosen = dialogs.pickSaveFile(QString(), projectDir, texts.text(TextGsdFilter));
-    if (chosen.isEmpty()) return {};
-    const QString path = GsdFileName(chosen);
-    if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};
+void writeGsdFile(const QString& path, const QByteArray& text) {
     writeFileAtomically(path, text);
-    return path;
 }

@@ -12,17 +12,17 @@ ImageCompiler::ImageCompiler() {
     ResetMqttRecords(mqtt_);
 }
 
-void ImageCompiler::CompileImages(const QString& projectDir) {
+void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
     // Nothing of an earlier run may be written should this one fail.
     projectDir_.clear();
     paramUsed_ = 0;
     mqttUsed_ = 0;
 
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+    const ProjectFiles& files = configuration.files;
     ResetParamImage(param_);
     ResetMqttRecords(mqtt_);
-    FillFromParGen(files.parGen, files.certificatesDir, param_, mqtt_);
-    PrepareMqttRecords(mqtt_, files.mqttSetTopic);
+    FillFromParGen(configuration.parGen, files.certificatesDir, param_, mqtt_);
+    PrepareMqttRecords(mqtt_, configuration.topics, files.mqttSetTopic);
     // The buffers are made by the first run, once the project files have been read: they do
     // not add to what reading the largest topic file takes.
     if (paramBuffer_.isEmpty()) paramBuffer_ = QByteArray(ParamBufferSize, '\0');
@@ -35,7 +35,11 @@ void ImageCompiler::CompileImages(const QString& projectDir) {
 
     mqttUsed_ = mqttLength;
     paramUsed_ = paramLength;
-    projectDir_ = projectDir;
+    projectDir_ = configuration.dir;
+}
+
+void ImageCompiler::CompileImages(const QString& projectDir) {
+    CompileImages(readConfiguration(projectDir));
 }
 
 void ImageCompiler::WriteImageFiles() const {

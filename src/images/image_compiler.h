@@ -1,5 +1,6 @@
 #pragma once
 
+#include "configuration/configuration_snapshot.h"
 #include "images/mqtt_image.h"
 #include "images/param_image.h"
 
@@ -17,9 +18,12 @@ public:
 
     ImageCompiler();
 
-    // Builds both images for the configuration in projectDir. Throws AppError (the parser's
-    // message, a rule that cannot be converted, an image that does not fit); the images of
-    // a failed run are never written.
+    // Builds both images of a configuration from the one read of its files
+    // (certificates are read from its Certificates folder). Throws AppError (a rule that
+    // cannot be converted, a certificate that cannot be read, an image that does not fit);
+    // the images of a failed run are never written.
+    void CompileImages(const ConfigurationSnapshot& configuration);
+    // The same after reading both files once (callers that hold a read pass it instead).
     void CompileImages(const QString& projectDir);
 
     // Writes bank1.bin and bank2.bin of the last successful run together (both or neither,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "topics/topic_file.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -153,10 +155,10 @@ struct TMQTT {
 // MQTT version 4 (MQTT 3.1.1).
 void ResetMqttRecords(TMQTT& mqtt);
 
-// Reads the rules of MQTT_Set_Topic.xml into mqtt (a missing file means no rules), then lays
-// out the image (LayOutMqttImage). Throws AppError naming the file, list and row for a QoS
-// that is not a whole number or a missing required attribute, and for a missing list.
-void PrepareMqttRecords(TMQTT& mqtt, const QString& topicFilePath);
+// Turns the rules of the one read of MQTT_Set_Topic.xml into mqtt (a missing file means no
+// rules), then lays out the image (LayOutMqttImage). Throws AppError naming the file, list and
+// row for a rule with a blank topic or a QoS that is not a whole number.
+void PrepareMqttRecords(TMQTT& mqtt, const TopicFile& topics, const QString& topicFilePath);
 
 // Gives every text and table its place in the image and sets Image_Length. Walks the text
 // area in the same order as BuildMqttImage writes it.

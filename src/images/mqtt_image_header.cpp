@@ -1,11 +1,7 @@
 #include "images/mqtt_image_header.h"
 
-#include "common/atomic_file.h"
-#include "common/file_names.h"
+#include "params/certificates.h"
 #include "params/param_names.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -36,16 +32,11 @@ QString withCrLfLines(const QString& text) {
 } // namespace
 
 QString CertificateText(const QString& name, const QString& certificatesDir) {
-    if (!isBareFileName(name) || certificatesDir.isEmpty()) return name;
-    // A configuration is self-contained: its certificates are read from its own folder, never
-    // through a link that could lead into another configuration or anywhere else.
-    refuseSymbolicLink(certificatesDir);
-    const QFileInfo file(QDir(certificatesDir).filePath(name));
-    refuseSymbolicLink(file.filePath());
-    if (!file.isFile()) return name;
+    if (name.isEmpty() || certificatesDir.isEmpty()) return name;
+    std::optional<QByteArray> read = readCertificateFile(certificatesDir, name);
+    if (!read) return name;
     // Certificate and key files are read as UTF-8 (PEM is ASCII); a byte-order mark is dropped.
-    // A file larger than the whole image could never fit, so it is not read at all.
-    QByteArray bytes = readWholeFile(file.filePath(), MqttImageBufferSize);
+    QByteArray bytes = std::move(*read);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     return withCrLfLines(QString::fromUtf8(bytes));
 }

@@ -9,9 +9,9 @@
 // Certificates are looked up in certificatesDir (the configuration's Certificates folder).
 void FillMqttHeader(TMQTT& mqtt, const ParGenValues& values, const QString& certificatesDir);
 
-// A certificate element's value: when name is a bare file name (no "/" or "\", not "." or
-// "..") of an existing file inside certificatesDir, that file's text with every line ended by
-// CR LF; otherwise name itself. Nothing outside certificatesDir is ever read. Throws AppError
-// when the file exists but cannot be read or is larger than the whole image, and when the
-// file or certificatesDir is a symbolic link (naming it).
+// A certificate element's value: the text of the file of that name in certificatesDir, read
+// by the one certificate reader (params/certificates.h), with every line ended by CR LF; the
+// name itself when no such file exists (or no name is given). Throws AppError for a name that
+// is not a bare file name, a link, a file larger than the reader takes or one that cannot be
+// read.
 QString CertificateText(const QString& name, const QString& certificatesDir);

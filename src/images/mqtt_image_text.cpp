@@ -23,17 +23,7 @@ quint32 DataTypeCode(const QString& dataType) {
 }
 
 std::optional<BitFieldRange> ScanBitFields(const QString& templateText) {
-    const QList<BitField> fields = TemplateBitFields(templateText);
-    if (fields.isEmpty()) return std::nullopt;
-    qint64 first = fields.first().Offset;
-    qint64 last = fields.first().Offset + fields.first().Count;
-    for (const BitField& field : fields) {
-        first = std::min(first, field.Offset);
-        last = std::max(last, field.Offset + field.Count);
-    }
-    // Integer division truncates toward zero, as the device expects.
-    const qint64 firstByte = first / 8;
-    const qint64 lastByte = last / 8;
-    return BitFieldRange{static_cast<quint32>(firstByte),
-                         static_cast<quint32>(lastByte - firstByte + 1)};
+    const std::optional<BitFieldBytes> bytes = bitFieldBytes(templateText);
+    if (!bytes) return std::nullopt;
+    return BitFieldRange{static_cast<quint32>(bytes->first), static_cast<quint32>(bytes->count)};
 }

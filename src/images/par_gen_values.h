@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QDomNode>
+#include "params/par_gen_file.h"
+
 #include <QString>
 #include <optional>
 
-// The reading rules of the one pass over ParGen.xml that fills both the parameter image and
-// the MQTT header. Every element is looked up on its own among the root's children (first
-// exact-name match) and takes its own fallback when it is missing or unreadable.
+// How the device image reads the values of ParGen.xml: from each element's text as the file
+// holds it (ParGenFile::storedTexts), each value taking its own fallback when its element is
+// missing or unreadable.
 class ParGenValues {
 public:
-    explicit ParGenValues(const QDomNode& root) : root_(root) {}
+    explicit ParGenValues(const ParGenFile& file) : file_(file) {}
 
     // The element's text; nothing when the element is missing or holds more than text.
     std::optional<QString> text(const QString& name) const;
@@ -23,5 +24,5 @@ public:
     bool flag(const QString& name) const;
 
 private:
-    QDomNode root_;
+    const ParGenFile& file_;
 };

@@ -66,9 +66,12 @@ void FillParamImage(ParamImage& image, const ParGenValues& v) {
     auto flag = [&](const char* name) { return v.flag(QLatin1String(name)); };
 
     // Cable interface; the gateway only when it is enabled.
-    image.setBytes(O::CableAddress, address(v, QStringLiteral("Ethernet_IP"), {192, 168, 0, 10}));
-    image.setBytes(O::CableMask, address(v, QStringLiteral("Ethernet_SM"), {255, 255, 255, 0}));
-    const Octets cableGateway = address(v, QStringLiteral("Ethernet_GAT"), {192, 168, 0, 1});
+    image.setBytes(O::CableAddress,
+                   address(v, QLatin1String(ParamAddress::Ethernet_IP), {192, 168, 0, 10}));
+    image.setBytes(O::CableMask,
+                   address(v, QLatin1String(ParamAddress::Ethernet_SM), {255, 255, 255, 0}));
+    const Octets cableGateway =
+        address(v, QLatin1String(ParamAddress::Ethernet_GAT), {192, 168, 0, 1});
     image.setBytes(O::CableGateway, flag(ParamName::Ethernet_EN_GAT) ? cableGateway : AllOnes);
 
     // PROFIBUS
@@ -89,10 +92,11 @@ void FillParamImage(ParamImage& image, const ParGenValues& v) {
     if (image.u8(O::WifiMode) == 0) {
         image.setU8(O::ApDhcpServer, static_cast<quint8>(number(ParamName::WiFi_EN_DHCP, 0)));
         image.setU8(O::ApSecurity, static_cast<quint8>(number(ParamName::WiFi_Secure_Type, 0)));
-        image.setU32(O::ApDhcpFirstAddress,
-                     packedAddress(v, QStringLiteral("WiFi_DHCP_First_IP"), {192, 168, 0, 200}));
-        image.setU32(O::ApDhcpMask,
-                     packedAddress(v, QStringLiteral("WiFi_DHCP_SM"), {255, 255, 255, 0}));
+        image.setU32(
+            O::ApDhcpFirstAddress,
+            packedAddress(v, QLatin1String(ParamAddress::WiFi_DHCP_First_IP), {192, 168, 0, 200}));
+        image.setU32(O::ApDhcpMask, packedAddress(v, QLatin1String(ParamAddress::WiFi_DHCP_SM),
+                                                  {255, 255, 255, 0}));
         image.setU32(O::ApLeaseTime,
                      static_cast<quint32>(number(ParamName::WiFi_Lease_Time, 86400)));
         // The element holds the pick-list position (clients - 1); without it, ten clients.
@@ -104,9 +108,11 @@ void FillParamImage(ParamImage& image, const ParGenValues& v) {
         image.setU8(O::ApAutoChannel, image.u8(O::ApChannel) == 0 ? 1 : 0);
     }
 
-    image.setBytes(O::WifiAddress, address(v, QStringLiteral("WiFi_IP"), {192, 168, 0, 100}));
-    image.setBytes(O::WifiMask, address(v, QStringLiteral("WiFi_SM"), {255, 255, 255, 0}));
-    const Octets wifiGateway = address(v, QStringLiteral("WiFi_GAT"), {192, 168, 0, 1});
+    image.setBytes(O::WifiAddress,
+                   address(v, QLatin1String(ParamAddress::WiFi_IP), {192, 168, 0, 100}));
+    image.setBytes(O::WifiMask,
+                   address(v, QLatin1String(ParamAddress::WiFi_SM), {255, 255, 255, 0}));
+    const Octets wifiGateway = address(v, QLatin1String(ParamAddress::WiFi_GAT), {192, 168, 0, 1});
     image.setBytes(O::WifiGateway, flag(ParamName::WiFi_EN_Gateway) ? wifiGateway : AllOnes);
     // This model has one protocol, so the second Wi-Fi group is never read: it stays zero.
     for (int i = 0; i < 12; ++i)
@@ -116,10 +122,11 @@ void FillParamImage(ParamImage& image, const ParGenValues& v) {
     putText(image, O::DeviceName, 32, v.textOr(ParamName::Eth_Conn_Device_Name), 31);
 
     if (flag(ParamName::Eth_Conn_Enable_DNS)) {
-        image.setBytes(O::SecondaryDns,
-                       address(v, QStringLiteral("Eth_Conn_Secondary_DNS"), {8, 8, 4, 4}));
+        image.setBytes(
+            O::SecondaryDns,
+            address(v, QLatin1String(ParamAddress::Eth_Conn_Secondary_DNS), {8, 8, 4, 4}));
         image.setBytes(O::PrimaryDns,
-                       address(v, QStringLiteral("Eth_Conn_Primary_DNS"), {8, 8, 8, 8}));
+                       address(v, QLatin1String(ParamAddress::Eth_Conn_Primary_DNS), {8, 8, 8, 8}));
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
-#include "common/user_dialogs.h"
+#include "common/file_names.h"
+#include "common/file_read.h"
 #include "params/param_names.h"
 
 #include <QDir>
@@ -39,33 +40,33 @@ QString certificatesFolder(const QString& projectDir) {
     return QDir(projectDir).filePath(QStringLiteral("Certificates"));
 }
 
-std::optional<QString> importCertificate(CertificateField, const QString& projectDir,
-                                         UserDialogs& dialogs, const CertificateTexts& texts) {
+std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, const QString& name) {
+    if (name.isEmpty()) return std::nullopt;
+    if (!isBareFileName(name))
+        throw AppError::inFile(QDir(certificatesDir).filePath(name),
+                               QStringLiteral("is not a file of the configuration's Certificates "
+                                              "folder (certificates are named by their bare "
+                                              "file name there)"));
+    return readFileInFolder(certificatesDir, name, MaxCertificateBytes);
+}
+
+std::optional<CertificateImport> planCertificateImport(const QString& picked,
+                                                       const QString& projectDir) {
     const QString folder = certificatesFolder(projectDir);
-    QDir().mkpath(folder); // a failure shows up as a failed copy
-
-    const QString picked = dialogs.pickOpenFile(QString(), folder, texts.filter);
-    if (picked.isEmpty()) return std::nullopt;
+    QDir().mkpath(folder);
     const QFileInfo pickedInfo(picked);
-    if (!pickedInfo.isFile()) return std::nullopt;
+    if (picked.isEmpty() || !pickedInfo.isFile()) return std::nullopt;
+    CertificateImport plan;
+    plan.name = pickedInfo.fileName();
+    plan.target = QDir(folder).filePath(plan.name);
+    plan.alreadyThere = isAlreadyInFolder(picked, plan.target);
+    plan.replacesAFile = !plan.alreadyThere && QFileInfo::exists(plan.target);
+    return plan;
+}
 
-    const QString name = pickedInfo.fileName();
-    const QString target = QDir(folder).filePath(name);
-    if (isAlreadyInFolder(picked, target)) return name;
-
-    if (QFileInfo::exists(target) &&
-        dialogs.askYesNoCancel(texts.overwriteQuestion) != UserDialogs::Answer::Yes)
-        return std::nullopt;
-
-    try {
-        // Never into a folder elsewhere: the copy belongs to this configuration.
-        refuseSymbolicLink(folder);
-        // Through a temporary and a rename: a failed copy leaves the previous file whole.
-        writeFileAtomically(target, readWholeFile(picked));
-    } catch (const AppError& e) {
-        dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +
-                          e.message());
-        return std::nullopt;
-    }
-    return name;
+void copyCertificate(const QString& picked, const CertificateImport& plan) {
+    if (plan.alreadyThere) return;
+    // Never into a folder elsewhere: the copy belongs to this configuration.
+    refuseSymbolicLink(QFileInfo(plan.target).absolutePath());
+    writeFileAtomically(plan.target, readWholeFile(picked));
 }

@@ -3,10 +3,8 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/xml_characters.h"
-#include "common/xml_read.h"
 #include "common/xml_write.h"
-
-#include <QFileInfo>
+#include "params/par_gen_file.h"
 
 namespace {
 
@@ -32,16 +30,7 @@ void appendValue(QDomDocument& doc, QDomElement& root, const QString& name, cons
 } // namespace
 
 CommParams LoadCommParams(const QString& path) {
-    CommParams params;
-    if (!QFileInfo::exists(path)) return params;
-    const QDomDocument doc = parseXmlFile(path);
-    const QDomNode root = rootNode(doc);
-    const QList<ParamDef>& defs = commParamDefs();
-    for (int i = 0; i < defs.size(); ++i) {
-        const std::optional<QString> stored = singleText(childElement(root, defs[i].name));
-        params.readStoredTextAt(i, stored.value_or(defs[i].fallbackText));
-    }
-    return params;
+    return readParGen(path).params;
 }
 
 QByteArray commParamsXml(const CommParams& params, const QString& pathForMessages) {

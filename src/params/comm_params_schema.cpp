@@ -46,6 +46,7 @@ struct Row {
     const PickList* pickList = nullptr;
     FlagReading flagReading = FlagReading::ExactlyOne;
     const char* fallbackText = nullptr; // nullptr: the default is also the fallback
+    bool secret = false;
 };
 
 // clang-format off
@@ -81,7 +82,7 @@ const Row Rows[] = {
     {ParamName::MQTT_Connection_Message, Text, ""},
     {ParamName::MQTT_Connection_Retained, Flag, "0"},
     {ParamName::MQTT_Username, Text, ""},
-    {ParamName::MQTT_Password, Text, ""},
+    {.name = ParamName::MQTT_Password, .kind = Text, .defaultText = "", .secret = true},
     {ParamName::MQTT_Enable_Single_Subscribe, Flag, "0"},
     {ParamName::MQTT_ASync_Send_Time, Number, "10", nullptr, FlagReading::ExactlyOne, ""},
     {ParamName::MQTT_Topic_DALI_Answer, Text, ""},
@@ -131,7 +132,7 @@ const Row Rows[] = {
     {ParamName::WiFi_IP2_GAT3, Octet, "0"},
     {ParamName::WiFi_IP2_GAT4, Octet, "1"},
     {ParamName::WiFi_SSID, Text, ""},
-    {ParamName::WiFi_PWD, Text, ""},
+    {.name = ParamName::WiFi_PWD, .kind = Text, .defaultText = "", .secret = true},
     {ParamName::WiFi_Secure_Type, Index, "0", &PickLists::WiFiSecurity},
     {ParamName::WiFi_EN_DHCP, Flag, "0", nullptr, IntegerOne},
     {ParamName::WiFi_DHCP_First_IP1, Octet, "192"},
@@ -153,7 +154,7 @@ const Row Rows[] = {
     {ParamName::TLS_Client_CA_Certificate, Text, ""},
     {ParamName::TLS_Client_Auth_Certificate, Text, ""},
     {ParamName::TLS_Client_Auth_Key, Text, ""},
-    {ParamName::TLS_Client_Auth_Key_Password, Text, ""},
+    {.name = ParamName::TLS_Client_Auth_Key_Password, .kind = Text, .defaultText = "", .secret = true},
     // NTP
     {ParamName::NTP_Server_URL, Text, ""},
     {ParamName::NTP_Poll_Time, Number, ""},
@@ -162,17 +163,17 @@ const Row Rows[] = {
     {ParamName::PROFINET_NB_IN, Number, "244"},
     {ParamName::PROFINET_NB_OUT, Number, "244"},
     // Mobile link
-    {ParamName::GSM_GPRS_PIN, Number, ""},
+    {.name = ParamName::GSM_GPRS_PIN, .kind = Number, .defaultText = "", .secret = true},
     {ParamName::GSM_GPRS_APN, Text, ""},
     {ParamName::GSM_GPRS_AUTHTYPE, Item, "None", &Authentication},
     {ParamName::GSM_GPRS_USERNAME, Text, ""},
-    {ParamName::GSM_GPRS_PASSWORD, Text, ""},
+    {.name = ParamName::GSM_GPRS_PASSWORD, .kind = Text, .defaultText = "", .secret = true},
     {ParamName::GSM_GPRS_ENABLE_SECOND_SIM, Flag, "0"},
-    {ParamName::GSM_GPRS_PIN_2, Number, ""},
+    {.name = ParamName::GSM_GPRS_PIN_2, .kind = Number, .defaultText = "", .secret = true},
     {ParamName::GSM_GPRS_APN_2, Text, ""},
     {ParamName::GSM_GPRS_AUTHTYPE_2, Item, "None", &Authentication},
     {ParamName::GSM_GPRS_USERNAME_2, Text, ""},
-    {ParamName::GSM_GPRS_PASSWORD_2, Text, ""},
+    {.name = ParamName::GSM_GPRS_PASSWORD_2, .kind = Text, .defaultText = "", .secret = true},
     {ParamName::GSM_GPRS_MAIN_SIM, Item, "SIM 1", &PickLists::MainSim},
 };
 // clang-format on
@@ -185,7 +186,7 @@ QList<ParamDef> buildDefs() {
         const QString defaultText = QString::fromLatin1(row.defaultText);
         defs.append({QString::fromLatin1(row.name), row.kind, defaultText,
                      row.fallbackText ? QString::fromLatin1(row.fallbackText) : defaultText,
-                     row.pickList, row.flagReading});
+                     row.pickList, row.flagReading, row.secret});
     }
     return defs;
 }

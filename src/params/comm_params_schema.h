@@ -36,6 +36,9 @@ struct ParamDef {
     QString fallbackText;               // the value of a missing or unreadable element
     const PickList* pickList = nullptr; // Index and Item kinds only
     FlagReading flagReading = FlagReading::ExactlyOne;
+    // A password, a key password or a PIN: stored and compared like any value, but never
+    // shown in a message, a comparison or a report.
+    bool secret = false;
 };
 
 // The 115 values of ParGen.xml, in the order the writer emits them.

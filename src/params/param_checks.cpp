@@ -1,7 +1,6 @@
 #include "params/param_checks.h"
 
 #include "common/int_read.h"
-#include "common/user_dialogs.h"
 #include "params/param_names.h"
 #include "texts/text_table.h"
 
@@ -65,16 +64,19 @@ bool stationStaticGateway(const CommParams& p) {
 
 const QList<CheckGroup>& checkGroups() {
     static const QList<CheckGroup> groups = {
-        {dnsEnabled, address("Eth_Conn_Primary_DNS", 538) + address("Eth_Conn_Secondary_DNS", 542)},
+        {dnsEnabled, address(ParamAddress::Eth_Conn_Primary_DNS, 538) +
+                         address(ParamAddress::Eth_Conn_Secondary_DNS, 542)},
         // Checked also while DHCP for the cable is on and the fields are disabled.
-        {always, address("Ethernet_IP", 576) + address("Ethernet_SM", 580)},
-        {cableGateway, address("Ethernet_GAT", 584)},
-        {accessPoint, address("WiFi_IP", 546) + address("WiFi_SM", 4271)},
-        {accessPointGateway, address("WiFi_GAT", 4275)},
-        {accessPointDhcp, address("WiFi_DHCP_First_IP", 4279) + address("WiFi_DHCP_SM", 4283) +
+        {always, address(ParamAddress::Ethernet_IP, 576) + address(ParamAddress::Ethernet_SM, 580)},
+        {cableGateway, address(ParamAddress::Ethernet_GAT, 584)},
+        {accessPoint, address(ParamAddress::WiFi_IP, 546) + address(ParamAddress::WiFi_SM, 4271)},
+        {accessPointGateway, address(ParamAddress::WiFi_GAT, 4275)},
+        {accessPointDhcp, address(ParamAddress::WiFi_DHCP_First_IP, 4279) +
+                              address(ParamAddress::WiFi_DHCP_SM, 4283) +
                               QList<RangeCheck>{{ParamName::WiFi_Lease_Time, 1, 99999999, 4287}}},
-        {stationStatic, address("WiFi_IP", 4288) + address("WiFi_SM", 4292)},
-        {stationStaticGateway, address("WiFi_GAT", 4296)},
+        {stationStatic,
+         address(ParamAddress::WiFi_IP, 4288) + address(ParamAddress::WiFi_SM, 4292)},
+        {stationStaticGateway, address(ParamAddress::WiFi_GAT, 4296)},
         {always, {{ParamName::NTP_Poll_Time, 0, 10000000, 618}}},
         {always,
          {{ParamName::PROFIBUS_ID_Device, 1, 125, 1967},
@@ -104,10 +106,4 @@ std::optional<ParamFailure> firstParamFailure(const CommParams& values, const Te
 std::optional<QString> paramCheckFailure(const CommParams& values, const TextTable& texts) {
     if (auto failure = firstParamFailure(values, texts)) return failure->message;
     return std::nullopt;
-}
-
-bool checkCommParams(const CommParams& values, const TextTable& texts, UserDialogs& dialogs) {
-    const std::optional<QString> failure = paramCheckFailure(values, texts);
-    if (failure) dialogs.showError(*failure);
-    return !failure;
 }

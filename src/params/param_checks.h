@@ -6,7 +6,6 @@
 #include <optional>
 
 class TextTable;
-class UserDialogs;
 
 // The checks run before ParGen.xml is written, in their fixed order. Each reads a field
 // as a decimal integer (any other text, the empty one included, counts as -1) and wants
@@ -21,7 +20,3 @@ struct ParamFailure {
 std::optional<ParamFailure> firstParamFailure(const CommParams& values, const TextTable& texts);
 // The message of the first check that fails.
 std::optional<QString> paramCheckFailure(const CommParams& values, const TextTable& texts);
-
-// The editor's check before saving: shows the first failure as an error and gives false,
-// or gives true when every check that applies passes.
-bool checkCommParams(const CommParams& values, const TextTable& texts, UserDialogs& dialogs);

@@ -120,3 +120,18 @@ inline constexpr char GSM_GPRS_USERNAME_2[] = "GSM_GPRS_USERNAME_2";
 inline constexpr char GSM_GPRS_PASSWORD_2[] = "GSM_GPRS_PASSWORD_2";
 inline constexpr char GSM_GPRS_MAIN_SIM[] = "GSM_GPRS_MAIN_SIM";
 } // namespace ParamName
+
+// The dotted IPv4 addresses: four elements each, named by the prefix and the octet's number
+// 1 to 4 (Ethernet_IP1 ... Ethernet_IP4).
+namespace ParamAddress {
+inline constexpr char Eth_Conn_Primary_DNS[] = "Eth_Conn_Primary_DNS";
+inline constexpr char Eth_Conn_Secondary_DNS[] = "Eth_Conn_Secondary_DNS";
+inline constexpr char Ethernet_IP[] = "Ethernet_IP";
+inline constexpr char Ethernet_SM[] = "Ethernet_SM";
+inline constexpr char Ethernet_GAT[] = "Ethernet_GAT";
+inline constexpr char WiFi_IP[] = "WiFi_IP";
+inline constexpr char WiFi_SM[] = "WiFi_SM";
+inline constexpr char WiFi_GAT[] = "WiFi_GAT";
+inline constexpr char WiFi_DHCP_First_IP[] = "WiFi_DHCP_First_IP";
+inline constexpr char WiFi_DHCP_SM[] = "WiFi_DHCP_SM";
+} // namespace ParamAddress

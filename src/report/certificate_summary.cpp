@@ -1,29 +1,28 @@
 #include "report/certificate_summary.h"
 
-#include "common/atomic_file.h"
+#include "params/certificates.h"
+#include "tls/certificate_info.h"
 
 #include <QDir>
-#include <QSslCertificate>
 
 QList<CertificateSummary> summarizeCertificates(const QString& certificatesDir) {
     QList<CertificateSummary> summaries;
     const QDir dir(certificatesDir);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         CertificateSummary summary;
         summary.file = name;
-        QByteArray bytes;
+        QList<CertificateInfo> infos;
         try {
-            bytes = readWholeFile(dir.filePath(name));
+            // The one reader: a link (or a folder that is one) is listed, never followed.
+            if (const std::optional<QByteArray> bytes = readCertificateFile(certificatesDir, name))
+                infos = certificateInfos(*bytes);
         } catch (...) {
-            summaries.append(summary);
-            continue;
         }
-        QList<QSslCertificate> found = QSslCertificate::fromData(bytes, QSsl::Pem);
-        if (found.isEmpty()) found = QSslCertificate::fromData(bytes, QSsl::Der);
-        if (!found.isEmpty() && !found.first().isNull()) {
+        if (!infos.isEmpty()) {
             summary.readable = true;
-            summary.subject = found.first().subjectDisplayName();
-            summary.expiry = found.first().expiryDate();
+            summary.subject = infos.first().subject;
+            summary.expiry = infos.first().notAfter;
         }
         summaries.append(summary);
     }

@@ -1,6 +1,7 @@
 #include "report/handover_report.h"
 
 #include "common/atomic_file.h"
+#include "configuration/configuration_snapshot.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
 #include "params/comm_params_file.h"
@@ -154,11 +155,7 @@ QString ruleSection(const QString& title, const QList<Rule>& rules,
                     const QList<RuleField<Rule>>& fields, const QStringList& settings,
                     const TextTable& texts) {
     QString html = heading(title);
-    QList<Rule> shown;
-    for (const Rule& rule : rules) {
-        if (isBlankTopic(rule.Topic) || shown.size() == TopicEditorRows) break;
-        shown.append(rule);
-    }
+    const QList<Rule>& shown = rules;
     if (shown.isEmpty()) return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextNone)));
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
                            "width=\"100%\" style=\"font-size:7pt\"><tr>") +
@@ -202,9 +199,7 @@ QString certificateSection(const QString& projectDir, const TextTable& texts) {
 // The sizes as the GSD step reads them: the converter's output area is the master's input.
 // A configuration without ParGen.xml has the default sizes here, where the GSD step refuses.
 QString gsdSection(const CommParams& values, const TextTable& texts) {
-    GsdSizes sizes;
-    sizes.inputLength = values.text(QStringLiteral("PROFINET_NB_OUT")).toInt();
-    sizes.outputLength = values.text(QStringLiteral("PROFINET_NB_IN")).toInt();
+    const GsdSizes sizes = gsdSizesOf(values);
     return heading(texts.text(TextGsdModules)) + tableStart() + QStringLiteral("<tr>") +
            cell(QString(), true) + cell(texts.text(TextModules), true) +
            QStringLiteral("</tr><tr>") +
@@ -251,9 +246,7 @@ QString byteMapArea(const QString& title, const QString& rulePrefix,
 }
 
 QString byteMapSection(const CommParams& values, const TopicTable& topics, const TextTable& texts) {
-    const ByteMap map = buildByteMap(
-        topics, topicByteCountsOf(values.text(QString::fromLatin1(ParamName::PROFINET_NB_IN)),
-                                  values.text(QString::fromLatin1(ParamName::PROFINET_NB_OUT))));
+    const ByteMap map = buildByteMap(topics, topicByteCountsOf(values));
     QString html = heading(texts.text(TextByteMap));
     html +=
         byteMapArea(texts.text(TextMapInputs), texts.text(TextMapPublishRule), map.inputs, texts);
@@ -276,8 +269,8 @@ QString byteMapSection(const CommParams& values, const TopicTable& topics, const
     return html;
 }
 
-QString imageSection(const QString& projectDir, const TextTable& texts) {
-    const ImageChecksums sums = currentImageChecksums(projectDir);
+QString imageSection(const ConfigurationSnapshot& configuration, const TextTable& texts) {
+    const ImageChecksums sums = currentImageChecksums(configuration);
     QString html = heading(texts.text(TextImages));
     if (!sums.current)
         return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextImagesNotCurrent)));
@@ -296,9 +289,10 @@ QString imageSection(const QString& projectDir, const TextTable& texts) {
 
 QString handoverReportHtml(const QString& projectDir, const TextTable& texts,
                            const QDateTime& when) {
-    const ProjectFiles files = ProjectFiles::of(projectDir);
-    const CommParams values = LoadCommParams(files.parGen);
-    const TopicTable topics = LoadTopicTable(files.mqttSetTopic);
+    // One read of the configuration for every section.
+    const ConfigurationSnapshot configuration = readConfiguration(projectDir);
+    const CommParams& values = configuration.parGen.params;
+    const TopicTable& topics = configuration.topics.table;
     const QString name = QFileInfo(QDir::cleanPath(projectDir)).fileName();
 
     QString html = QStringLiteral("<html><body style=\"font-size:9pt\">");
@@ -321,7 +315,7 @@ QString handoverReportHtml(const QString& projectDir, const TextTable& texts,
     html += byteMapSection(values, topics, texts);
     html += certificateSection(projectDir, texts);
     html += gsdSection(values, texts);
-    html += imageSection(projectDir, texts);
+    html += imageSection(configuration, texts);
     return html + QStringLiteral("</body></html>");
 }
 

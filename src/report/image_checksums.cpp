@@ -1,25 +1,31 @@
 #include "report/image_checksums.h"
 
+#include "common/app_error.h"
+#include "common/file_read.h"
 #include "images/image_compiler.h"
 #include "workspace/workspace.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 namespace {
 
 QByteArray fileBytes(const QString& path, bool& ok) {
-    QFile file(path);
-    ok = file.open(QIODevice::ReadOnly);
-    return ok ? file.readAll() : QByteArray();
+    try {
+        const std::optional<QByteArray> bytes = readFileIfPresent(path);
+        ok = bytes.has_value();
+        return bytes.value_or(QByteArray());
+    } catch (const AppError&) {
+        ok = false; // a link or an unreadable file is no current image
+        return {};
+    }
 }
 
 } // namespace
 
-ImageChecksums currentImageChecksums(const QString& projectDir) {
+ImageChecksums currentImageChecksums(const ConfigurationSnapshot& configuration) {
     ImageCompiler compiler;
-    compiler.CompileImages(projectDir);
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+    compiler.CompileImages(configuration);
+    const ProjectFiles& files = configuration.files;
     bool ok1 = false;
     bool ok2 = false;
     const QByteArray bank1 = fileBytes(files.bank1, ok1);

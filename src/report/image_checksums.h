@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configuration/configuration_snapshot.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +14,5 @@ struct ImageChecksums {
     QByteArray bank2Sha256;
 };
 
-// Compiles the configuration in memory (writing nothing) and compares with the files.
-// Throws AppError when a project file cannot be read.
-ImageChecksums currentImageChecksums(const QString& projectDir);
+// Compiles the configuration's read in memory (writing nothing) and compares with the files.
+ImageChecksums currentImageChecksums(const ConfigurationSnapshot& configuration);

@@ -141,7 +141,7 @@ private:
 };
 
 template <class Rule> void addRules(AreaBuilder& builder, const QList<Rule>& rules) {
-    for (qsizetype i = 0; i < rules.size() && !isBlankTopic(rules[i].Topic); ++i)
+    for (qsizetype i = 0; i < rules.size(); ++i)
         builder.addRule(int(i), rules[i]);
 }
 

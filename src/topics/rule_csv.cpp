@@ -7,11 +7,12 @@
 
 namespace {
 
-template <class Rule> QList<Rule> upToBlankTopic(const QList<Rule>& rules) {
-    qsizetype n = 0;
-    while (n < rules.size() && !isBlankTopic(rules[n].Topic))
-        ++n;
-    return rules.first(n);
+// Empty rules are skipped wherever they stand, as everywhere.
+template <class Rule> QList<Rule> withoutEmptyRules(const QList<Rule>& rules) {
+    QList<Rule> kept;
+    for (const Rule& rule : rules)
+        if (!isEmptyRule(rule)) kept.append(rule);
+    return kept;
 }
 
 template <class Rule>
@@ -21,7 +22,7 @@ QByteArray csvOf(const QList<Rule>& rules, const QList<RuleField<Rule>>& fields)
     for (const RuleField<Rule>& field : fields)
         header.append(QString::fromLatin1(field.attribute));
     records.append(header);
-    for (const Rule& rule : upToBlankTopic(rules)) {
+    for (const Rule& rule : withoutEmptyRules(rules)) {
         QStringList record;
         for (const RuleField<Rule>& field : fields)
             record.append(rule.*field.member);
@@ -122,7 +123,7 @@ private:
 template <class Rule>
 QList<Rule> importedList(const QList<Rule>& current, const CsvRules<Rule>& csv, bool append,
                          const QString& name) {
-    QList<Rule> rules = append ? upToBlankTopic(current) : QList<Rule>();
+    QList<Rule> rules = append ? withoutEmptyRules(current) : QList<Rule>();
     const qsizetype kept = rules.size();
     rules.append(csv.rules());
     if (rules.size() > TopicEditorRows) {

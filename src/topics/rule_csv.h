@@ -13,8 +13,8 @@ class TextTable;
 
 enum class RuleList { Publish, Subscribe };
 
-// The CSV file of one list (writeCsv): the header in file order, then the rules up to
-// the first blank topic, carried fields included.
+// The CSV file of one list (writeCsv): the header in file order, then every rule but the
+// empty ones, carried fields included.
 QByteArray rulesCsv(const TopicTable& table, RuleList list);
 
 // The table with one list replaced by (or, with append, extended by) the rules of a CSV

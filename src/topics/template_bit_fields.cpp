@@ -2,6 +2,8 @@
 
 #include "common/int_read.h"
 
+#include <algorithm>
+
 QList<BitField> TemplateBitFields(const QString& templateText) {
     QList<BitField> fields;
     const qsizetype firstAt = templateText.indexOf(QLatin1Char('@'));
@@ -27,4 +29,17 @@ QList<BitField> TemplateBitFields(const QString& templateText) {
         rest = nextOpening < 0 ? QStringView() : rest.mid(nextOpening + 1);
     }
     return fields;
+}
+
+std::optional<BitFieldBytes> bitFieldBytes(const QString& templateText) {
+    const QList<BitField> fields = TemplateBitFields(templateText);
+    if (fields.isEmpty()) return std::nullopt;
+    qint64 first = fields.first().Offset;
+    qint64 last = fields.first().Offset + fields.first().Count;
+    for (const BitField& field : fields) {
+        first = std::min(first, field.Offset);
+        last = std::max(last, field.Offset + field.Count);
+    }
+    const qint64 firstByte = first / 8;
+    return BitFieldBytes{firstByte, last / 8 - firstByte + 1};
 }

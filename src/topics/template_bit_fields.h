@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The bit fields of a subscribe template: a bit field is written "@", one character of its
 // own, the bit offset, ".", the bit count, "@". The image builder takes the bytes they
@@ -20,3 +21,12 @@ constexpr int MaxBitFields = 101;
 // The fields of a template in template order; offsets and counts that are not integers
 // read as 0, and fields with no bits are left out.
 QList<BitField> TemplateBitFields(const QString& templateText);
+
+// The bytes the fields of a template cover: from the byte of the lowest bit to the byte of
+// the bit just past the highest one (bit numbers divided by 8, truncated toward zero, as the
+// device expects). Nothing for a template without bit fields.
+struct BitFieldBytes {
+    qint64 first = 0;
+    qint64 count = 0;
+};
+std::optional<BitFieldBytes> bitFieldBytes(const QString& templateText);

@@ -1,12 +1,9 @@
 #include "topics/topic_checks.h"
 
 #include "common/int_read.h"
-#include "common/user_dialogs.h"
-#include "common/xml_read.h"
-#include "params/param_names.h"
+#include "params/profibus_byte_counts.h"
 #include "texts/text_table.h"
-
-#include <QFileInfo>
+#include "topics/template_bit_fields.h"
 
 namespace {
 
@@ -19,10 +16,17 @@ struct ListTexts {
     int position; // followed by the largest allowed position
     int templateWrong;
     int topicMissing;
+    // The checks that make sure the device can take every value.
+    int qos;
+    int dataType;
+    int lastByte;    // followed by the byte count
+    int checkBox;    // "%1": the attribute
+    int tooManyRows; // named at the first rule past the limit
 };
 
-constexpr ListTexts PublishTexts{752, 753, 754, 755, 756, 778, 5020};
-constexpr ListTexts SubscribeTexts{757, 758, 759, 760, 761, 780, 5021};
+constexpr ListTexts PublishTexts{752, 753, 754, 755, 756, 778, 5020, 1170, 1172, 1174, 1176, 1178};
+constexpr ListTexts SubscribeTexts{757,  758,  759,  760,  761,  780,
+                                   5021, 1171, 1173, 1175, 1177, 1179};
 constexpr int RowText = 751;
 constexpr int PublishTimeText = 789;
 
@@ -42,6 +46,60 @@ template <class Rule> struct Failure {
     QString Rule::*field;
     std::optional<qint64> limit = {};
 };
+
+// The data types the device knows.
+bool isKnownDataType(const QString& kind) {
+    static const QStringList known = {QStringLiteral("INT"), QStringLiteral("SINT"),
+                                      QStringLiteral("FLOAT"), QStringLiteral("STRING"),
+                                      QStringLiteral("BASE64")};
+    return known.contains(kind);
+}
+
+bool isCheckBoxValue(const QString& text) {
+    return text.isEmpty() || text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+}
+
+// What every rule must hold for the device, once the editor's checks passed: the QoS, the
+// data type and the bytes the rule takes (first the position, then the count).
+template <class Rule>
+std::optional<Failure<Rule>> deviceFailure(const Rule& rule, qint64 firstByte, qint64 byteCount,
+                                           int areaSize, const ListTexts& t,
+                                           const QList<QString Rule::*>& checkBoxes) {
+    using F = Failure<Rule>;
+    const QString qos = rule.QoS;
+    if (qos != QLatin1String("0") && qos != QLatin1String("1") && qos != QLatin1String("2"))
+        return F{t.qos, &Rule::QoS};
+    if (!isKnownDataType(kindOf(rule.DataType))) return F{t.dataType, &Rule::DataType};
+    for (QString Rule::*box : checkBoxes)
+        if (!isCheckBoxValue(rule.*box)) return F{t.checkBox, box};
+    if (firstByte < 0 || firstByte + byteCount > areaSize)
+        return F{t.lastByte, &Rule::Dimension, areaSize};
+    return std::nullopt;
+}
+
+std::optional<Failure<PublishRule>> publishDeviceFailure(const PublishRule& rule,
+                                                         const TopicByteCounts& bytes) {
+    using R = PublishRule;
+    static const QList<QString R::*> boxes = {&R::Retained, &R::OnChange, &R::OnCMD,
+                                              &R::OnTimer,  &R::Swap,     &R::Swap_Word};
+    return deviceFailure(rule, numberOf(rule.Position), numberOf(rule.Dimension), bytes.Byte_IN,
+                         PublishTexts, boxes);
+}
+
+std::optional<Failure<SubscribeRule>> subscribeDeviceFailure(const SubscribeRule& rule,
+                                                             const TopicByteCounts& bytes) {
+    using R = SubscribeRule;
+    static const QList<QString R::*> boxes = {&R::Swap, &R::Swap_Word};
+    // A template with bit fields writes the bytes its fields cover, whatever Position says.
+    qint64 first = numberOf(rule.Position);
+    qint64 count = numberOf(rule.Dimension);
+    if (const std::optional<BitFieldBytes> range = bitFieldBytes(rule.Template)) {
+        first = range->first;
+        count = range->count;
+    }
+    return deviceFailure(rule, first, count, bytes.Byte_OUT, SubscribeTexts, boxes);
+}
 
 template <class Rule>
 std::optional<Failure<Rule>> commonFailure(const Rule& rule, int byteCount, const ListTexts& t) {
@@ -89,6 +147,18 @@ const RuleField<Rule>* fieldOf(QString Rule::*member, const QList<RuleField<Rule
     return nullptr;
 }
 
+template <class Rule>
+TopicFailure describe(TopicList list, int row, const Failure<Rule>& failure,
+                      const QList<RuleField<Rule>>& fields, const TextTable& texts) {
+    const RuleField<Rule>* field = fieldOf(failure.field, fields);
+    const QString attribute = field ? QString::fromLatin1(field->attribute) : QString();
+    QString own = texts.text(failure.textIndex);
+    if (own.contains(QLatin1String("%1"))) own = own.arg(attribute);
+    QString text = texts.text(RowText) + QString::number(row) + own;
+    if (failure.limit) text += QString::number(*failure.limit);
+    return TopicFailure{list, row, field ? field->column : 1, attribute, text};
+}
+
 template <class Rule, class Check>
 std::optional<TopicFailure>
 firstFailureIn(TopicList list, const QList<Rule>& rules, const QList<int>& rowNumbers,
@@ -98,28 +168,26 @@ firstFailureIn(TopicList list, const QList<Rule>& rules, const QList<int>& rowNu
         const std::optional<Failure<Rule>> failure = check(rules[i], bytes);
         if (!failure) continue;
         const int row = i < rowNumbers.size() ? rowNumbers[i] : int(i + 1);
-        QString text = texts.text(RowText) + QString::number(row) + texts.text(failure->textIndex);
-        if (failure->limit) text += QString::number(*failure->limit);
-        const RuleField<Rule>* field = fieldOf(failure->field, fields);
-        return TopicFailure{list, row, field ? field->column : 1,
-                            field ? QString::fromLatin1(field->attribute) : QString(), text};
+        return describe(list, row, *failure, fields, texts);
     }
     return std::nullopt;
 }
 
-} // namespace
-
-TopicByteCounts ReadTopicByteCounts(const QString& parGenPath) {
-    if (!QFileInfo::exists(parGenPath)) return {};
-    const QDomDocument doc = parseXmlFile(parGenPath);
-    const QDomNode root = rootNode(doc);
-    return topicByteCountsOf(
-        childTextOr(root, QString::fromLatin1(ParamName::PROFINET_NB_IN), QString()),
-        childTextOr(root, QString::fromLatin1(ParamName::PROFINET_NB_OUT), QString()));
+template <class Rule>
+std::optional<TopicFailure>
+tooManyRules(TopicList list, const QList<Rule>& rules, const QList<int>& rowNumbers,
+             const QList<RuleField<Rule>>& fields, const ListTexts& t, const TextTable& texts) {
+    if (rules.size() <= TopicEditorRows) return std::nullopt;
+    const int row =
+        TopicEditorRows < rowNumbers.size() ? rowNumbers[TopicEditorRows] : TopicEditorRows + 1;
+    return describe(list, row, Failure<Rule>{t.tooManyRows, &Rule::Topic}, fields, texts);
 }
 
-TopicByteCounts topicByteCountsOf(const QString& byteIn, const QString& byteOut) {
-    return {decimalOr(byteIn, 244), decimalOr(byteOut, 244)};
+} // namespace
+
+TopicByteCounts topicByteCountsOf(const CommParams& params) {
+    const ProfibusByteCounts counts = profibusByteCounts(params);
+    return {counts.input, counts.output};
 }
 
 bool Error_In_Topic_Template(const QString& text) {
@@ -131,19 +199,24 @@ std::optional<TopicFailure> firstTopicFailure(const TopicTable& table, const Top
     if (auto failure = firstFailureIn(TopicList::Publish, table.publish, rows.publish,
                                       publishRuleFields(), bytes, texts, publishFailure))
         return failure;
-    return firstFailureIn(TopicList::Subscribe, table.subscribe, rows.subscribe,
-                          subscribeRuleFields(), bytes, texts, subscribeFailure);
+    if (auto failure = firstFailureIn(TopicList::Subscribe, table.subscribe, rows.subscribe,
+                                      subscribeRuleFields(), bytes, texts, subscribeFailure))
+        return failure;
+    if (auto failure = firstFailureIn(TopicList::Publish, table.publish, rows.publish,
+                                      publishRuleFields(), bytes, texts, publishDeviceFailure))
+        return failure;
+    if (auto failure = firstFailureIn(TopicList::Subscribe, table.subscribe, rows.subscribe,
+                                      subscribeRuleFields(), bytes, texts, subscribeDeviceFailure))
+        return failure;
+    if (auto failure = tooManyRules(TopicList::Publish, table.publish, rows.publish,
+                                    publishRuleFields(), PublishTexts, texts))
+        return failure;
+    return tooManyRules(TopicList::Subscribe, table.subscribe, rows.subscribe,
+                        subscribeRuleFields(), SubscribeTexts, texts);
 }
 
 std::optional<QString> topicCheckFailure(const TopicTable& table, const TopicByteCounts& bytes,
                                          const TextTable& texts) {
     if (const auto failure = firstTopicFailure(table, bytes, texts)) return failure->message;
     return std::nullopt;
-}
-
-bool checkTopicTable(const TopicTable& table, const TopicByteCounts& bytes, const TextTable& texts,
-                     UserDialogs& dialogs) {
-    const std::optional<QString> failure = topicCheckFailure(table, bytes, texts);
-    if (failure) dialogs.showError(*failure);
-    return !failure;
 }

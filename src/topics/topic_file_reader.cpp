@@ -1,6 +1,8 @@
 #include "topics/topic_file_reader.h"
 
+#include "common/file_read.h"
 #include "common/xml_read.h"
+#include "common/xml_shape.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -29,9 +31,13 @@ std::optional<QStringView> TopicFileRow::attribute(QStringView name) const {
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
     : TopicFileReader(path, onRow, Tokenizer::LibXml2ThenQt) {}
 
-TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow,
+TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer)
+    : TopicFileReader(readWholeFile(path), path, onRow, tokenizer) {}
+
+TopicFileReader::TopicFileReader(QByteArray data, const QString& path, const RowHandler& onRow,
                                  Tokenizer tokenizer) {
-    QByteArray data = readXmlFile(path);
+    // Refuses, before a tokenizer sees it, what would make it run for ages.
+    checkXmlShape(data, path);
     if (tokenizer == Tokenizer::LibXml2ThenQt && parseWithLibXml2(data, onRow)) {
         readByLibXml2_ = true;
         return;

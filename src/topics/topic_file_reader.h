@@ -89,6 +89,10 @@ public:
     enum class Tokenizer { LibXml2ThenQt, QtOnly };
     TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer);
 
+    // The file's bytes, read already (pathForMessages names it in messages).
+    TopicFileReader(QByteArray data, const QString& pathForMessages, const RowHandler& onRow,
+                    Tokenizer tokenizer = Tokenizer::LibXml2ThenQt);
+
     // Whether libxml2's pass gave the rows (else Qt's reader did).
     bool readByLibXml2() const { return readByLibXml2_; }
 

@@ -3,11 +3,14 @@
 namespace {
 
 template <class Rule>
-void writeRules(TextGrid& grid, const QList<Rule>& rules, const QList<RuleField<Rule>>& fields) {
+void writeRules(TextGrid& grid, const QList<Rule>& rules, const QList<RuleField<Rule>>& fields,
+                const QList<int>& rows) {
     const int count = int(qMin<qsizetype>(rules.size(), grid.rowCount() - 1));
+    const bool atFileRows =
+        rows.size() == rules.size() && !rows.isEmpty() && rows.last() < grid.rowCount();
     for (int i = 0; i < count; ++i)
         for (const RuleField<Rule>& field : fields)
-            grid.setCell(i + 1, field.column, rules[i].*field.member);
+            grid.setCell(atFileRows ? rows[i] : i + 1, field.column, rules[i].*field.member);
 }
 
 template <class Rule>
@@ -48,12 +51,13 @@ TextGrid emptyTopicGrid(TopicList list) {
     return grid;
 }
 
-void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules) {
-    writeRules(grid, rules, publishRuleFields());
+void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules, const QList<int>& rows) {
+    writeRules(grid, rules, publishRuleFields(), rows);
 }
 
-void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules) {
-    writeRules(grid, rules, subscribeRuleFields());
+void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules,
+                         const QList<int>& rows) {
+    writeRules(grid, rules, subscribeRuleFields(), rows);
 }
 
 QList<PublishRule> publishRulesOf(const TextGrid& grid) {

@@ -12,10 +12,14 @@
 // check-box columns marked.
 TextGrid emptyTopicGrid(TopicList list);
 
-// Writes the rules into rows 1.. of a grid made by emptyTopicGrid; rules past the last
-// row are left out (the caller warns about them).
-void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules);
-void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules);
+// Writes the rules into a grid made by emptyTopicGrid: each at its row in the file (rows, as
+// TopicFile gives them) when every one fits the grid, so the editor names rows as the checks
+// of the file do; else, and without rows, into rows 1, 2, 3... Rules past the last row are
+// left out (the caller warns about them).
+void writePublishRules(TextGrid& grid, const QList<PublishRule>& rules,
+                       const QList<int>& rows = {});
+void writeSubscribeRules(TextGrid& grid, const QList<SubscribeRule>& rules,
+                         const QList<int>& rows = {});
 
 // The rows that hold anything, check boxes aside, in order: a blank row between rules
 // is skipped, never the end of the list.

@@ -4,9 +4,9 @@
 #include "common/atomic_file.h"
 #include "common/xml_characters.h"
 #include "params/comm_params_file.h"
+#include "topics/topic_columns.h"
+#include "topics/topic_file.h"
 #include "topics/topic_file_reader.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -27,7 +27,7 @@ const QList<RuleField<PublishRule>>& publishRuleFields() {
         {"IPAddress", &R::IPAddress, 7, ""},
         {"FormatHex", &R::FormatHex, 8, "N"},
         {"InputTemplate", &R::InputTemplate, 9, ""},
-        {"Template", &R::Template, 10, ""},
+        {"Template", &R::Template, 10, "$VALUE$"},
         {"OnChange", &R::OnChange, 11, "N"},
         {"OnCMD", &R::OnCMD, 12, "N"},
         {"OnTimer", &R::OnTimer, 13, "N"},
@@ -54,7 +54,7 @@ const QList<RuleField<SubscribeRule>>& subscribeRuleFields() {
         {"EthType", &R::EthType, 9, ""},
         {"InputTemplate", &R::InputTemplate, 10, ""},
         {"FormatHex", &R::FormatHex, 11, "N"},
-        {"Template", &R::Template, 12, ""},
+        {"Template", &R::Template, 12, "$VALUE$"},
         {"Swap", &R::Swap, 13, "N"},
         {"Swap_Word", &R::Swap_Word, 14, "N"},
         {"Mnemonic", &R::Mnemonic, 15, nullptr},
@@ -66,97 +66,34 @@ bool isBlankTopic(const QString& topic) {
     return topic.trimmed().isEmpty();
 }
 
-// ---- Reading ----
-
 namespace {
 
-QString describeFirstNode(const TopicFileReader& file) {
-    switch (file.firstNode()) {
-    case TopicFileReader::FirstNode::Element:
-        return QStringLiteral("the root element %1").arg(file.firstNodeName());
-    case TopicFileReader::FirstNode::Comment:
-        return QStringLiteral("the comment that begins the document");
-    case TopicFileReader::FirstNode::Other:
-        break;
-    }
-    return QStringLiteral("the first node of the document (%1)").arg(file.firstNodeName());
+bool isCheckBox(TopicList list, int column) {
+    for (const TopicColumn& c : topicColumns(list))
+        if (c.column == column) return c.editor == TopicCellEditor::CheckBox;
+    return false;
 }
 
-void requireList(const TopicFileReader& file, const QString& list, const QString& path) {
-    if (!file.hasList(list))
-        throw AppError::inFile(
-            path, QStringLiteral("%1 holds no %2 list").arg(describeFirstNode(file), list));
+template <class Rule>
+bool allFieldsBlank(const Rule& rule, TopicList list, const QList<RuleField<Rule>>& fields) {
+    for (const RuleField<Rule>& field : fields)
+        if (!isCheckBox(list, field.column) && !(rule.*field.member).trimmed().isEmpty())
+            return false;
+    return true;
 }
-
-// Turns rows into rules, a missing attribute into its load default.
-template <class Rule> class RuleReader {
-public:
-    RuleReader(const QList<RuleField<Rule>>& fields, const QString& path)
-        : fields_(fields), path_(path) {
-        for (const RuleField<Rule>& field : fields)
-            attributes_.append(QString::fromLatin1(field.attribute));
-        shortTexts_.resize(fields.size());
-    }
-
-    void read(const QString& list, const TopicFileRow& row) {
-        Rule rule;
-        for (qsizetype i = 0; i < fields_.size(); ++i) {
-            const RuleField<Rule>& field = fields_[i];
-            const std::optional<QStringView> value = row.attribute(attributes_[i]);
-            if (!value && !field.loadDefault)
-                throw AppError::inFile(
-                    path_, QStringLiteral("row %1 of %2 has no %3 attribute, which every row needs")
-                               .arg(row.number())
-                               .arg(list, attributes_[i]));
-            rule.*field.member = value ? text(i, *value) : QString::fromLatin1(field.loadDefault);
-        }
-        rules.append(std::move(rule));
-    }
-
-    QList<Rule> rules;
-
-private:
-    // Most fields take a few short values ("Y", "N", "0", "Int") again and again: those rules
-    // share one copy of each.
-    QString text(qsizetype field, QStringView value) {
-        constexpr qsizetype ShortText = 4;
-        constexpr qsizetype KeptPerField = 8;
-        if (value.size() > ShortText) return value.toString();
-        QList<QString>& kept = shortTexts_[field];
-        for (const QString& known : kept)
-            if (known == value) return known;
-        if (kept.size() == KeptPerField) return value.toString();
-        kept.append(value.toString());
-        return kept.last();
-    }
-
-    const QList<RuleField<Rule>>& fields_;
-    const QString& path_;
-    QList<QString> attributes_;
-    QList<QList<QString>> shortTexts_;
-};
 
 } // namespace
 
+bool isEmptyRule(const PublishRule& rule) {
+    return allFieldsBlank(rule, TopicList::Publish, publishRuleFields());
+}
+
+bool isEmptyRule(const SubscribeRule& rule) {
+    return allFieldsBlank(rule, TopicList::Subscribe, subscribeRuleFields());
+}
+
 TopicTable LoadTopicTable(const QString& path) {
-    TopicTable table;
-    if (!QFileInfo::exists(path)) return table;
-    RuleReader<PublishRule> publish(publishRuleFields(), path);
-    RuleReader<SubscribeRule> subscribe(subscribeRuleFields(), path);
-    const TopicFileReader file(path, [&](const QString& list, const TopicFileRow& row) {
-        if (list == PublishList)
-            publish.read(list, row);
-        else
-            subscribe.read(list, row);
-    });
-    requireList(file, PublishList, path);
-    requireList(file, SubscribeList, path);
-    file.throwRowError(PublishList);
-    file.throwRowError(SubscribeList);
-    table.publish = std::move(publish.rules);
-    table.subscribe = std::move(subscribe.rules);
-    table.Option_Allow_CR_LF = file.allowCrLfText() == QStringLiteral("Y");
-    return table;
+    return readTopicFile(path).table;
 }
 
 // ---- Writing ----
@@ -182,17 +119,17 @@ public:
     template <class Rule>
     void rows(int depth, const QString& list, const QList<Rule>& rules,
               const QList<RuleField<Rule>>& fields) {
-        qsizetype count = 0;
-        while (count < rules.size() && !isBlankTopic(rules[count].Topic))
-            ++count;
-        if (count == 0) return empty(depth, list);
+        QList<const Rule*> kept;
+        for (const Rule& rule : rules)
+            if (!isEmptyRule(rule)) kept.append(&rule);
+        if (kept.isEmpty()) return empty(depth, list);
         open(depth, list);
-        for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype i = 0; i < kept.size(); ++i) {
             QString row = QStringLiteral("<row");
             for (const RuleField<Rule>& field : fields) {
                 const QString attribute = QString::fromLatin1(field.attribute);
                 row += u' ' + attribute + QStringLiteral("=\"") +
-                       escaped(rules[i].*field.member, list, i + 1, attribute) + u'"';
+                       escaped(kept[i]->*field.member, list, i + 1, attribute) + u'"';
             }
             line(depth + 1, row + QStringLiteral("/>"));
         }

@@ -65,6 +65,13 @@ struct TopicTable {
     bool operator==(const TopicTable&) const = default;
 };
 
+// The row number of each rule as the user sees it (in the file, or in the editor's table),
+// publish and subscribe rules apart. An empty list means rule i is row i + 1.
+struct TopicRowNumbers {
+    QList<int> publish;
+    QList<int> subscribe;
+};
+
 // The rows of each table in the editor.
 constexpr int TopicEditorRows = 1024;
 
@@ -81,19 +88,18 @@ template <class Rule> struct RuleField {
 const QList<RuleField<PublishRule>>& publishRuleFields();
 const QList<RuleField<SubscribeRule>>& subscribeRuleFields();
 
-// A rule exists while its topic is not blank: lists end at the first blank topic.
+// A topic of blanks only: no rule can have it.
 bool isBlankTopic(const QString& topic);
+// A rule of empty or blank fields only, check boxes aside: skipped wherever it stands.
+bool isEmptyRule(const PublishRule& rule);
+bool isEmptyRule(const SubscribeRule& rule);
 
-// Reads MQTT_Set_Topic.xml. Without a file: two empty lists and the option off. The first
-// node is the root; every child element of MQTT_Publish (and of MQTT_Subscribe), in
-// document order and whatever its name, is the next rule; a missing attribute takes its
-// load default. Throws AppError when the file is not well-formed XML (file, line,
-// column), when the root holds no MQTT_Publish or no MQTT_Subscribe, or when a row lacks
-// Topic, Retained, QoS or Mnemonic (file, list, row number, attribute).
+// The table of MQTT_Set_Topic.xml (topics/topic_file.h has the reading rules and the row
+// numbers). Throws AppError as readTopicFile does.
 TopicTable LoadTopicTable(const QString& path);
 
-// Writes MQTT_Set_Topic.xml anew, atomically: each list up to its first rule with a blank
-// topic, every attribute in file order (empty ones too), line breaks inside values as
+// Writes MQTT_Set_Topic.xml anew, atomically: the rules of each list but the empty ones
+// (isEmptyRule), every attribute in file order (empty ones too), line breaks inside values as
 // character references, the option as "Y"/"N", then the comment "SW_VERSION = 1.001".
 // Throws AppError, leaving the previous file whole, when the file cannot be written or a
 // value holds a character XML cannot store.

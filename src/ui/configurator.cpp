@@ -1,11 +1,10 @@
 #include "ui/configurator.h"
 
 #include "common/configuration_lock.h"
-#include "common/user_dialogs.h"
-#include "gsd/gsd_generator.h"
-#include "images/configuration_checks.h"
+#include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "ui/about_box.h"
+#include "ui/gsd_step.h"
 #include "ui/main_window.h"
 #include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
@@ -14,6 +13,7 @@
 #include "ui/topic_editor.h"
 #include "ui/topic_template_dialog.h"
 #include "ui/update_dialog.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 
 #include <QDir>
@@ -58,19 +58,19 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
     // an error ends the step before the update dialog opens.
     main.steps.generateGsd = [&state, &dialogs] {
-        const QString written = generateGsd(state.projectDir, dialogs, state.texts);
+        const GsdStepOutcome outcome = runGsdStep(state.projectDir, dialogs, state.texts);
         // The user sees where the file went, also when the picker changed its name.
-        if (!written.isEmpty())
+        if (outcome.kind == GsdStepOutcome::Written)
             dialogs.showInformation(state.texts.text(TextGsdWritten) +
-                                    QDir::toNativeSeparators(written));
+                                    QDir::toNativeSeparators(outcome.path));
     };
-    main.steps.checkConfiguration = [&state] {
-        return configurationCheckFailure(state.projectDir, state.texts);
-    };
-    main.steps.compileImages = [this, &state] {
+    main.steps.checkAndCompile = [this, &state]() -> std::optional<ConfigurationFailure> {
         const ConfigurationLock lock(state.projectDir);
-        compiler_->CompileImages(state.projectDir);
+        const ConfigurationSnapshot configuration = readConfiguration(state.projectDir);
+        if (auto failure = configurationCheckFailure(configuration, state.texts)) return failure;
+        compiler_->CompileImages(configuration);
         compiler_->WriteImageFiles();
+        return std::nullopt;
     };
 }
 

@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "common/user_dialogs.h"
 #include "ui/about_box.h"
 #include "ui/error_handler.h"
 #include "ui/new_configuration_dialog.h"
@@ -10,6 +9,7 @@
 #include "ui/screen_fit.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/ui_style.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/identity.h"
 
@@ -291,12 +291,10 @@ void MainWindow::showOptions() {
 }
 
 void MainWindow::Update_Device() {
-    // A configuration that fails a check is neither compiled nor sent.
-    if (steps.checkConfiguration)
-        if (const auto failure = steps.checkConfiguration())
-            return showConfigurationFailure(*failure);
-    // A failing compile run ends the step here: the update dialog does not open.
-    if (steps.compileImages) steps.compileImages();
+    // A configuration that fails a check is neither compiled nor sent; a failing compile run
+    // (thrown) ends the step here too: the update dialog does not open.
+    if (steps.checkAndCompile)
+        if (const auto failure = steps.checkAndCompile()) return showConfigurationFailure(*failure);
     if (steps.showUpdateDialog) steps.showUpdateDialog();
 }
 

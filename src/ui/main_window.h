@@ -1,6 +1,6 @@
 #pragma once
 
-#include "images/configuration_checks.h"
+#include "configuration/configuration_checks.h"
 #include "workspace/version_check.h"
 
 #include <QTimer>
@@ -40,10 +40,10 @@ struct StepHooks {
     std::function<void()> showParGen;       // step 2: communication parameters, modal
     std::function<void()> showMqttSetTopic; // step 3: MQTT topics, modal
     std::function<void()> generateGsd;      // step 4: the GSD file generator
-    std::function<void()> compileImages;    // step 5: CompileImages, then WriteImageFiles
     std::function<void()> showUpdateDialog; // step 5: update dialog in network mode, modal
-    // Step 5, before the compile run: the parameter and topic checks; a failure ends the step.
-    std::function<std::optional<ConfigurationFailure>()> checkConfiguration;
+    // Step 5, before the update dialog: the parameter and topic checks, then the compile run
+    // on the same read of the files; a failed check (given back) or a failed run ends the step.
+    std::function<std::optional<ConfigurationFailure>()> checkAndCompile;
 };
 
 // The program's home: the open configuration, the five numbered steps, information,

@@ -1,13 +1,13 @@
 #include "ui/open_configuration_dialog.h"
 
 #include "archive/configuration_archive.h"
-#include "common/user_dialogs.h"
 #include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
 #include "ui/configuration_compare_dialog.h"
 #include "ui/error_handler.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 

@@ -1,20 +1,21 @@
 #include "ui/param_editor.h"
 
 #include "common/app_error.h"
-#include "common/guarded_save.h"
-#include "common/user_dialogs.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
 #include "topics/topic_checks.h"
+#include "topics/topic_file.h"
 #include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
+#include "ui/guarded_save.h"
 #include "ui/param_address_fields.h"
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "ui/unsaved_changes.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 
 #include <QApplication>
@@ -550,20 +551,19 @@ void ParamEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
-    const auto countsOf = [](const CommParams& params) {
-        return topicByteCountsOf(params.value(QStringLiteral("PROFINET_NB_IN")),
-                                 params.value(QStringLiteral("PROFINET_NB_OUT")));
-    };
-    const TopicByteCounts counts = countsOf(edited);
+    const TopicByteCounts counts = topicByteCountsOf(edited);
     // The rules of step 3 were checked against the counts of that moment.
-    if (counts == countsOf(values_)) return true;
-    TopicTable rules;
+    if (counts == topicByteCountsOf(values_)) return true;
+    TopicFile rules;
     try {
-        rules = LoadTopicTable(state_.projectFiles.mqttSetTopic);
+        rules = readTopicFile(state_.projectFiles.mqttSetTopic);
     } catch (const AppError&) {
         return true; // step 3 reports a file it cannot read when it opens
     }
-    const std::optional<QString> failure = topicCheckFailure(rules, counts, state_.texts);
+    const std::optional<TopicFailure> checked =
+        firstTopicFailure(rules.table, counts, state_.texts, rules.rows);
+    const std::optional<QString> failure =
+        checked ? std::optional<QString>(checked->message) : std::nullopt;
     if (!failure) return true;
     const TextTable& t = state_.texts;
     return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") + *failure +

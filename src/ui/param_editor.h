@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/file_stamp.h"
-#include "params/certificates.h"
 #include "params/comm_params.h"
 #include "params/param_checks.h"
 #include "params/param_layout.h"
+#include "ui/certificate_import.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "ui/rule_csv_transfer.h"
 
 #include "common/atomic_file.h"
-#include "common/user_dialogs.h"
 #include "texts/text_table.h"
+#include "ui/user_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,20 +1,22 @@
 #include "ui/topic_editor.h"
 
-#include "common/guarded_save.h"
-#include "common/row_routines.h"
-#include "common/user_dialogs.h"
+#include "params/par_gen_file.h"
 #include "texts/paste_messages.h"
+#include "topics/topic_file.h"
 #include "topics/topic_grid_rules.h"
 #include "ui/byte_map_view.h"
 #include "ui/error_handler.h"
+#include "ui/guarded_save.h"
 #include "ui/rule_csv_bar.h"
 #include "ui/rule_csv_transfer.h"
 #include "ui/screen_fit.h"
+#include "ui/table_paste.h"
 #include "ui/topic_grid_model.h"
 #include "ui/topic_grid_view.h"
 #include "ui/topic_template_dialog.h"
 #include "ui/ui_style.h"
 #include "ui/unsaved_changes.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/workspace.h"
 
@@ -266,16 +268,17 @@ void TopicEditor::FormShow() {
     const ProjectFiles project = ProjectFiles::of(state_.projectDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
-    const TopicByteCounts counts = ReadTopicByteCounts(project.parGen);
+    const TopicByteCounts counts = topicByteCountsOf(readParGen(project.parGen).params);
     loadedStamp_ = FileStamp::of(project.mqttSetTopic);
-    const TopicTable loaded = LoadTopicTable(project.mqttSetTopic);
+    const TopicFile file = readTopicFile(project.mqttSetTopic);
+    const TopicTable& loaded = file.table;
     bytes = counts;
 
     TextGrid publish = emptyTopicGrid(TopicList::Publish);
-    writePublishRules(publish, loaded.publish);
+    writePublishRules(publish, loaded.publish, file.rows.publish);
     model(TopicList::Publish)->setGrid(std::move(publish));
     TextGrid subscribe = emptyTopicGrid(TopicList::Subscribe);
-    writeSubscribeRules(subscribe, loaded.subscribe);
+    writeSubscribeRules(subscribe, loaded.subscribe, file.rows.subscribe);
     model(TopicList::Subscribe)->setGrid(std::move(subscribe));
     CB_Allow_CR_LF->setChecked(loaded.Option_Allow_CR_LF);
     loadedPublish_ = model(TopicList::Publish)->grid();

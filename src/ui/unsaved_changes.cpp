@@ -1,8 +1,8 @@
 #include "ui/unsaved_changes.h"
 
-#include "common/user_dialogs.h"
 #include "texts/text_table.h"
 #include "ui/error_handler.h"
+#include "ui/user_dialogs.h"
 
 #include <QDialog>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 class TextTable;
 

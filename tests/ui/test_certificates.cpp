@@ -1,7 +1,7 @@
 #include "common/atomic_file.h"
-#include "params/certificates.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "ui/certificate_import.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "common/table_navigation.h"
 #include "support/scripted_dialogs.h"
 #include "texts/paste_messages.h"
+#include "ui/table_paste.h"
 #include "workspace/app_state.h"
 
 #include <QTest>

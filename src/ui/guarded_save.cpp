@@ -1,7 +1,7 @@
-#include "common/guarded_save.h"
+#include "ui/guarded_save.h"
 
 #include "common/configuration_lock.h"
-#include "common/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString& path,
                                        FileStamp& loaded, const QString& question,

@@ -1,0 +1,16 @@
+#include "params/profibus_byte_counts.h"
+
+#include "common/int_read.h"
+#include "params/param_names.h"
+
+namespace {
+
+constexpr qint32 AreaFallback = 244;
+
+} // namespace
+
+ProfibusByteCounts profibusByteCounts(const CommParams& params) {
+    return {
+        wideIntegerOr(params.value(QString::fromLatin1(ParamName::PROFINET_NB_IN)), AreaFallback),
+        wideIntegerOr(params.value(QString::fromLatin1(ParamName::PROFINET_NB_OUT)), AreaFallback)};
+}

@@ -1,0 +1,30 @@
+#include "ui/gsd_step.h"
+
+#include "gsd/gsd_file.h"
+#include "gsd/gsd_generator.h"
+#include "texts/text_table.h"
+#include "ui/user_dialogs.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int TextFileExists = 1103;
+constexpr int TextNoParameters = 1104;
+constexpr int TextGsdFilter = 1117; // "Generic Station Description (*.gsd)"
+
+} // namespace
+
+GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts) {
+    const std::optional<QByteArray> text = gsdFileOf(projectDir);
+    if (!text) {
+        dialogs.showError(texts.text(TextNoParameters));
+        return {GsdStepOutcome::NoParameters, {}};
+    }
+    const QString chosen = dialogs.pickSaveFile(QString(), projectDir, texts.text(TextGsdFilter));
+    if (chosen.isEmpty()) return {};
+    const QString path = GsdFileName(chosen);
+    if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};
+    writeGsdFile(path, *text);
+    return {GsdStepOutcome::Written, path};
+}

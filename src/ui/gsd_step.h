@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class TextTable;
+class UserDialogs;
+
+// What the GSD step ended with. A failure to read or write is thrown as AppError.
+struct GsdStepOutcome {
+    enum Kind {
+        Written,      // path holds the file written
+        NoParameters, // the configuration has no ParGen.xml yet: the error was shown
+        Cancelled,    // the user cancelled the picker or declined the overwrite
+    } kind = Cancelled;
+    QString path;
+};
+
+// The PROFIBUS GSD step for the configuration in projectDir: without ParGen.xml an error box
+// (text 1104); otherwise the save picker, the ".gsd" rule, the overwrite question (text 1103)
+// and the file, written atomically. The file is built before the picker opens, so sizes the
+// file cannot describe are refused at once.
+GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts);

@@ -1,0 +1,24 @@
+#include "ui/table_paste.h"
+
+#include "ui/user_dialogs.h"
+
+bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
+                   const PasteMessages& messages, UserDialogs& dialogs) {
+    switch (checkTablePaste(grid, R, allowed, clipboard)) {
+    case PasteCheck::NotADataRow:
+        return false;
+    case PasteCheck::NothingCopied:
+        dialogs.showError(messages.noCopy);
+        return false;
+    case PasteCheck::OtherTable:
+        dialogs.showError(messages.badCopy);
+        return false;
+    case PasteCheck::OverwritesRow:
+        if (!dialogs.askYesNo(messages.rowUsed)) return false;
+        break;
+    case PasteCheck::Fits:
+        break;
+    }
+    WriteTableRow(grid, R, clipboard);
+    return true;
+}

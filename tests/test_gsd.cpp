@@ -3,9 +3,8 @@
 #include "common/app_error.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
-#include "support/scripted_dialogs.h"
+#include "params/par_gen_file.h"
 #include "support/test_support.h"
-#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,12 +36,6 @@ struct Project {
         writeTestFile(file(QStringLiteral("ParGen.xml")), xml);
     }
 };
-
-TextTable englishTexts() {
-    TextTable texts;
-    texts.loadDefaults();
-    return texts;
-}
 
 } // namespace
 
@@ -231,18 +224,19 @@ private slots:
         QTest::newRow("crossed") << QByteArray("<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN>"
                                                "<PROFINET_NB_OUT>244</PROFINET_NB_OUT></Par_Gen>")
                                  << 244 << 100;
-        QTest::newRow("missing: 0") << QByteArray("<Par_Gen/>") << 0 << 0;
-        QTest::newRow("not integers: 0")
+        // Read as the device image reads them: what is no number there is 244 here too.
+        QTest::newRow("missing: 244") << QByteArray("<Par_Gen/>") << 244 << 244;
+        QTest::newRow("not integers: 244")
             << QByteArray("<Par_Gen><PROFINET_NB_IN>12 </PROFINET_NB_IN>"
                           "<PROFINET_NB_OUT>x</PROFINET_NB_OUT></Par_Gen>")
-            << 0 << 0;
+            << 244 << 244;
         QTest::newRow("hexadecimal and blanks")
             << QByteArray("<Par_Gen><PROFINET_NB_IN> 8</PROFINET_NB_IN>"
                           "<PROFINET_NB_OUT>$40</PROFINET_NB_OUT></Par_Gen>")
             << 64 << 8;
         QTest::newRow("comment first") << QByteArray("<!--c--><Par_Gen><PROFINET_NB_IN>8"
                                                      "</PROFINET_NB_IN></Par_Gen>")
-                                       << 0 << 0;
+                                       << 244 << 244;
     }
     void sizesFromParGen() {
         QFETCH(QByteArray, xml);
@@ -250,81 +244,21 @@ private slots:
         QFETCH(int, outputs);
         Project p;
         p.parGen(xml);
-        const GsdSizes sizes = ReadGsdSizes(p.file(QStringLiteral("ParGen.xml")));
+        const GsdSizes sizes = gsdSizesOf(readParGen(p.file(QStringLiteral("ParGen.xml"))).params);
+        QCOMPARE(gsdFileOf(p.dir), std::optional<QByteArray>(GsdFileText(inputs, outputs)));
         QCOMPARE(sizes.inputLength, inputs);
         QCOMPARE(sizes.outputLength, outputs);
     }
 
-    void stepWithoutParGen() {
+    void noParGenNoFile() {
         Project p;
-        ScriptedDialogs dialogs;
-        dialogs.pickedFiles << p.file(QStringLiteral("out"));
-        QCOMPARE(generateGsd(p.dir, dialogs, englishTexts()), QString());
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
-        QCOMPARE(dialogs.shown[0].text,
-                 QStringLiteral("Error! Please set the Set Communication Parameter before to "
-                                "create the GSD file"));
-        QVERIFY(!QFileInfo::exists(p.file(QStringLiteral("out.gsd"))));
+        QCOMPARE(gsdFileOf(p.dir), std::nullopt);
     }
 
-    void stepWithDamagedParGen() {
+    void damagedParGenIsAnError() {
         Project p;
         p.parGen("<Par_Gen><PROFINET_NB_IN>");
-        ScriptedDialogs dialogs;
-        QVERIFY_THROWS_EXCEPTION(AppError, generateGsd(p.dir, dialogs, englishTexts()));
-        QVERIFY(dialogs.shown.isEmpty());
-    }
-
-    void stepWritesTheFile() {
-        Project p;
-        p.parGen("<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>244"
-                 "</PROFINET_NB_OUT></Par_Gen>");
-        ScriptedDialogs dialogs;
-        dialogs.pickedFiles << p.file(QStringLiteral("Plant"));
-        QCOMPARE(generateGsd(p.dir, dialogs, englishTexts()), p.file(QStringLiteral("Plant.gsd")));
-        QCOMPARE(dialogs.shown.size(), 1);
-        QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::SaveFile);
-        QCOMPARE(dialogs.shown[0].text, p.dir);
-        QCOMPARE(dialogs.shown[0].filter, QStringLiteral("Generic Station Description (*.gsd)"));
-        QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.gsd"))),
-                 readTestFile(QStringLiteral(QS_TEST_DATA "/gsd/in244_out100.gsd")));
-    }
-
-    void stepCancelled() {
-        Project p;
-        p.parGen("<Par_Gen/>");
-        ScriptedDialogs dialogs;
-        QCOMPARE(generateGsd(p.dir, dialogs, englishTexts()), QString());
-        QCOMPARE(QDir(p.dir).entryList(QDir::Files), QStringList{"ParGen.xml"});
-    }
-
-    void stepOverwriteQuestion_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("No keeps the file") << false;
-        QTest::newRow("Yes replaces it") << true;
-    }
-    void stepOverwriteQuestion() {
-        QFETCH(bool, yes);
-        Project p;
-        p.parGen("<Par_Gen/>");
-        writeTestFile(p.file(QStringLiteral("Plant.GSD")), "old");
-        ScriptedDialogs dialogs;
-        dialogs.pickedFiles << p.file(QStringLiteral("Plant.GSD"));
-        dialogs.answers << (yes ? UserDialogs::Answer::Yes : UserDialogs::Answer::No);
-        generateGsd(p.dir, dialogs, englishTexts());
-        QCOMPARE(dialogs.last(ScriptedDialogs::Kind::YesNo),
-                 QStringLiteral("File already exists! Do you want to overwrite the file?"));
-        QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.GSD"))),
-                 yes ? GsdFileText(0, 0) : QByteArray("old"));
-    }
-
-    void stepCannotWrite() {
-        Project p;
-        p.parGen("<Par_Gen/>");
-        ScriptedDialogs dialogs;
-        dialogs.pickedFiles << p.file(QStringLiteral("missing/folder/Plant"));
-        QVERIFY_THROWS_EXCEPTION(AppError, generateGsd(p.dir, dialogs, englishTexts()));
+        QVERIFY_THROWS_EXCEPTION(AppError, gsdFileOf(p.dir));
     }
 };
 

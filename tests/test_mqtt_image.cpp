@@ -25,12 +25,12 @@ QByteArray buildImage(const QByteArray& parGenXml, const QByteArray& topicXml,
     TMQTT mqtt;
     ResetMqttRecords(mqtt);
     if (!parGenXml.isEmpty()) {
-        const QDomDocument doc = parseXmlBytes(parGenXml, QStringLiteral("ParGen.xml"));
-        FillMqttHeader(mqtt, ParGenValues(rootNode(doc)), certificatesDir);
+        const ParGenFile parGen = parseParGen(parGenXml, QStringLiteral("ParGen.xml"));
+        FillMqttHeader(mqtt, ParGenValues(parGen), certificatesDir);
     }
     const QString topicPath = dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"));
     if (!topicXml.isEmpty()) writeTestFile(topicPath, topicXml);
-    PrepareMqttRecords(mqtt, topicPath);
+    PrepareMqttRecords(mqtt, readTopicFile(topicPath), topicPath);
     QByteArray buffer(MqttImageBufferSize, '\0');
     const qint64 length = BuildMqttImage(mqtt, MqttImageBase, 0, buffer, MqttImageBufferSize - 1);
     return buffer.left(length);
@@ -665,12 +665,17 @@ private slots:
         writeTestFile(certificates + QStringLiteral("/sub/x.pem"), "deeper\n");
         QVERIFY(QFile::link(project + QStringLiteral("/ParGen.xml"),
                             certificates + QStringLiteral("/link.pem")));
-        for (const QString& name :
-             {QStringLiteral("missing.pem"), QStringLiteral("../ParGen.xml"),
-              QStringLiteral("..\\ParGen.xml"), project + QStringLiteral("/ParGen.xml"),
-              QStringLiteral("sub/x.pem"), QStringLiteral("sub"), QStringLiteral("."),
-              QStringLiteral(".."), QString()})
+        // No file of that name, or no name: the name itself, as before.
+        for (const QString& name : {QStringLiteral("missing.pem"), QString()})
             QCOMPARE(CertificateText(name, certificates), name);
+        // A name that is not a bare file name of the folder is refused, never looked up.
+        for (const QString& name :
+             {QStringLiteral("../ParGen.xml"), QStringLiteral("..\\ParGen.xml"),
+              project + QStringLiteral("/ParGen.xml"), QStringLiteral("sub/x.pem"),
+              QStringLiteral("."), QStringLiteral(".."), QStringLiteral("ca.pem ")})
+            QVERIFY_THROWS_EXCEPTION(AppError, CertificateText(name, certificates));
+        // A folder of that name is no certificate file.
+        QVERIFY_THROWS_EXCEPTION(AppError, CertificateText(QStringLiteral("sub"), certificates));
         QCOMPARE(CertificateText(QStringLiteral("in.pem"), certificates),
                  QStringLiteral("inside\r\n"));
     }

@@ -29,7 +29,7 @@ QByteArray emitted(const QByteArray& parGen) {
     ResetParamImage(image);
     TMQTT mqtt;
     ResetMqttRecords(mqtt);
-    FillFromParGen(path, dir.filePath(QStringLiteral("Certificates")), image, mqtt);
+    FillFromParGen(readParGen(path), dir.filePath(QStringLiteral("Certificates")), image, mqtt);
     image.setU32(0x590, 0x80000);
     QByteArray buffer(4 + 2048 + 4, '\xAA');
     if (EmitParamImage(image, buffer, 4) != 4 + 2048) qFatal("wrong end position");

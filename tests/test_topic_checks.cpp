@@ -1,4 +1,5 @@
 #include "common/app_error.h"
+#include "params/par_gen_file.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
 #include "topics/topic_checks.h"
@@ -22,6 +23,7 @@ void assign(Rule& rule, const QList<RuleField<Rule>>& fields, const QString& ass
 PublishRule validPublish(const QStringList& changes = {}) {
     PublishRule r;
     r.Topic = QStringLiteral("plant/value");
+    r.QoS = QStringLiteral("0");
     r.DataType = QStringLiteral("Int");
     r.Dimension = QStringLiteral("2");
     r.Position = QStringLiteral("0");
@@ -35,6 +37,7 @@ PublishRule validPublish(const QStringList& changes = {}) {
 SubscribeRule validSubscribe(const QStringList& changes = {}) {
     SubscribeRule r;
     r.Topic = QStringLiteral("plant/cmd");
+    r.QoS = QStringLiteral("1");
     r.DataType = QStringLiteral("Int");
     r.Dimension = QStringLiteral("2");
     r.Position = QStringLiteral("0");
@@ -61,6 +64,18 @@ const QString SubOther = QStringLiteral("!! [MQTT Subscribe] Dimension must be m
 const QString SubPos = QStringLiteral("!! [MQTT Subscribe] Position must be beetween 0 and ");
 const QString SubTemplate =
     QStringLiteral("!! [MQTT Subscribe] Template not Correct, Check the Keywords");
+// The checks that make sure the device can take every value.
+const QString PubQos = QStringLiteral("!! [MQTT Publish] QoS must be 0, 1 or 2");
+const QString SubQos = QStringLiteral("!! [MQTT Subscribe] QoS must be 0, 1 or 2");
+const QString PubKnownType =
+    QStringLiteral("!! [MQTT Publish] Data Type must be Int, SInt, Float, String or Base64");
+const QString SubKnownType =
+    QStringLiteral("!! [MQTT Subscribe] Data Type must be Int, SInt, Float, String or Base64");
+const QString PubLastByte = QStringLiteral(
+    "!! [MQTT Publish] Position + Dimension must not be more than the number of input bytes, ");
+const QString SubLastByte =
+    QStringLiteral("!! [MQTT Subscribe] Position + Dimension (or the template's bit fields) must "
+                   "not be more than the number of output bytes, ");
 
 QString row(int n, const QString& text) {
     return QStringLiteral("Error row ") + QString::number(n) + text;
@@ -105,9 +120,9 @@ private slots:
         pub("pub sint 3", 1, {"DataType=SInt", "Dimension=3"}, "");
         pub("pub string empty", 1, {"DataType=String", "Dimension="}, row(1, PubOther));
         pub("pub base64 0", 1, {"DataType=Base64", "Dimension=0"}, row(1, PubOther));
-        pub("pub unknown kind 1", 1, {"DataType=Word", "Dimension=1"}, "");
+        pub("pub unknown kind 1", 1, {"DataType=Word", "Dimension=1"}, row(1, PubKnownType));
         pub("pub position 32 of 32", 1, {"Position=32"}, row(1, PubPos) + "31", 32);
-        pub("pub position 31 of 32", 1, {"Position=31"}, "", 32);
+        pub("pub position 31 of 32", 1, {"Position=31", "Dimension=1"}, "", 32);
         pub("pub position -1", 1, {"Position=-1"}, row(1, PubPos) + "243");
         pub("pub position empty", 1, {"Position="}, row(1, PubPos) + "243");
         pub("pub no input bytes", 1, {"Position=0"}, row(1, PubPos) + "-1", 0);
@@ -138,10 +153,38 @@ private slots:
         sub("sub string 0", 1, {"DataType=String", "Dimension=0"}, row(1, SubOther));
         sub("sub sint 3", 1, {"DataType=SInt", "Dimension=3"}, "");
         sub("sub position 8 of 8", 1, {"Position=8"}, row(1, SubPos) + "7", 8);
-        sub("sub position 7 of 8", 1, {"Position=7"}, "", 8);
+        sub("sub position 7 of 8", 1, {"Position=7", "Dimension=1"}, "", 8);
         sub("sub position letters", 1, {"Position=x"}, row(1, SubPos) + "243");
         sub("sub template odd", 1, {"Template=@0-3@$VALUE"}, row(1, SubTemplate));
         sub("sub template pairs", 1, {"Template=@0-3@$VALUE$"}, "");
+
+        // What the image builder or the device would refuse fails here first.
+        pub("pub QoS empty", 1, {"QoS="}, row(1, PubQos));
+        pub("pub QoS 5", 2, {"QoS=5"}, row(2, PubQos));
+        pub("pub QoS -1", 1, {"QoS=-1"}, row(1, PubQos));
+        pub("pub QoS with a blank", 1, {"QoS= 1"}, row(1, PubQos));
+        pub("pub QoS 2", 1, {"QoS=2"}, "");
+        sub("sub QoS 7", 1, {"QoS=7"}, row(1, SubQos));
+        pub("pub data type Double", 1, {"DataType=Double", "Dimension=8"}, row(1, PubKnownType));
+        pub("pub data type any case", 1, {"DataType= string ", "Dimension=3"}, "");
+        sub("sub data type Foo", 1, {"DataType=Foo"}, row(1, SubKnownType));
+        pub("pub check box 1", 1, {"Retained=1"},
+            row(1, QStringLiteral("!! [MQTT Publish] Retained must be Y, N or empty")));
+        pub("pub check box y", 1, {"OnChange=y", "Swap=n", "Swap_Word="}, "");
+        sub("sub check box 1", 1, {"Swap_Word=1"},
+            row(1, QStringLiteral("!! [MQTT Subscribe] Swap_Word must be Y, N or empty")));
+        sub("sub carried check box unchecked", 1, {"FormatHex=1"}, "");
+        pub("pub string 16 at 16 of 30", 1, {"DataType=String", "Dimension=16", "Position=16"},
+            row(1, PubLastByte) + "30", 30);
+        pub("pub string 14 at 16 of 30", 1, {"DataType=String", "Dimension=14", "Position=16"}, "",
+            30);
+        pub("pub int 8 at 3 of 4", 1, {"Dimension=8", "Position=3"}, row(1, PubLastByte) + "4", 4);
+        sub("sub int 4 at 4 of 8", 1, {"Dimension=4", "Position=4"}, "", 8);
+        sub("sub int 4 at 5 of 8", 1, {"Dimension=4", "Position=5"}, row(1, SubLastByte) + "8", 8);
+        // Bits 16 to 23 and 24 are bytes 2 and 3, whatever Position and Dimension say.
+        sub("sub bit fields past the end", 1, {"Template=@a16.9@$VALUE$"},
+            row(1, SubLastByte) + "3", 3);
+        sub("sub bit fields inside", 1, {"Template=@a16.8@$VALUE$"}, "", 4);
     }
     void checks() {
         QFETCH(bool, publish);
@@ -162,6 +205,30 @@ private slots:
         }
         const TopicByteCounts counts{byteIn, byteOut};
         QCOMPARE(topicCheckFailure(table, counts, texts_).value_or(QString()), message);
+    }
+
+    // The editor's checks of both tables come first, so their messages stay as they were;
+    // then the device's, publish rules first.
+    void deviceChecksFollowTheEditorsChecks() {
+        TopicTable table;
+        table.publish = {validPublish({"QoS="})};
+        table.subscribe = {validSubscribe({"Dimension=3"}), validSubscribe({"QoS=9"})};
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(1, SubInt)));
+        table.subscribe[0] = validSubscribe();
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(1, PubQos)));
+        table.publish[0] = validPublish();
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(2, SubQos)));
+    }
+
+    void moreRulesThanTheEditorHoldsFail() {
+        TopicTable table;
+        table.subscribe = QList<SubscribeRule>(TopicEditorRows + 1, validSubscribe());
+        QCOMPARE(
+            topicCheckFailure(table, {}, texts_),
+            std::optional<QString>(row(
+                1025, QStringLiteral("!! [MQTT Subscribe] The table holds at most 1024 rules"))));
+        table.subscribe.removeLast();
+        QCOMPARE(topicCheckFailure(table, {}, texts_), std::nullopt);
     }
 
     void publishErrorsComeFirst() {
@@ -265,7 +332,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
         if (!bytes.isEmpty()) writeTestFile(path, bytes);
-        const TopicByteCounts counts = ReadTopicByteCounts(path);
+        const TopicByteCounts counts = topicByteCountsOf(readParGen(path).params);
         QCOMPARE(counts.Byte_IN, in);
         QCOMPARE(counts.Byte_OUT, out);
     }
@@ -283,7 +350,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
         writeTestFile(path, "<Par_Gen><PROFINET_NB_IN>1</Par_Gen>");
-        QVERIFY_THROWS_EXCEPTION(AppError, ReadTopicByteCounts(path));
+        QVERIFY_THROWS_EXCEPTION(AppError, readParGen(path));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "common/app_error.h"
 #include "support/test_support.h"
 #include "support/topic_files.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 
 #include <QDir>
@@ -20,7 +21,8 @@ SubscribeRule subscribe(const QString& topic) {
     return r;
 }
 
-// The table behind expected_MQTT_Set_Topic.xml, plus rules after a blank topic.
+// The table behind expected_MQTT_Set_Topic.xml, plus empty rules (blanks, check boxes) that no
+// save writes.
 TopicTable sampleTable() {
     TopicTable t;
     PublishRule p1{QStringLiteral("plant/temp"),
@@ -42,8 +44,8 @@ TopicTable sampleTable() {
                    QString::fromUtf8("Température 1")};
     PublishRule p2 = publish(QStringLiteral("a'b")); // check boxes never touched: ""
     PublishRule blank = publish(QStringLiteral(" \t "));
-    blank.DataType = QStringLiteral("Int");
-    t.publish = {p1, p2, blank, publish(QStringLiteral("after/blank"))};
+    blank.Retained = QStringLiteral("Y");
+    t.publish = {blank, p1, p2, blank};
     SubscribeRule s1{QStringLiteral("cmd/#"),
                      "N",
                      "2",
@@ -59,7 +61,7 @@ TopicTable sampleTable() {
                      "Y",
                      "N",
                      "commands"};
-    t.subscribe = {s1, subscribe(QString()), subscribe(QStringLiteral("never/saved"))};
+    t.subscribe = {s1, subscribe(QString())};
     t.Option_Allow_CR_LF = true;
     return t;
 }
@@ -129,17 +131,41 @@ private slots:
         QVERIFY(t.publish.isEmpty() && t.subscribe.isEmpty() && !t.Option_Allow_CR_LF);
     }
 
-    // Lists end at the first blank topic; what is saved loads back unchanged, line breaks,
-    // quotes, markup and never-touched check boxes included.
+    // Empty rules are never saved; what is saved loads back unchanged, line breaks, quotes,
+    // markup and never-touched check boxes included.
     void roundTrip() {
         SaveTopicTable(sampleTable(), path());
         const TopicTable loaded = LoadTopicTable(path());
         TopicTable expected = sampleTable();
-        expected.publish.resize(2);
+        expected.publish = expected.publish.mid(1, 2);
         expected.subscribe.resize(1);
         QCOMPARE(loaded, expected);
         QCOMPARE(loaded.publish[1].OnTimer, QString());
         QCOMPARE(loaded.publish[0].Template, QStringLiteral("{\"t\":$VALUE$}\r\n<&>"));
+    }
+
+    // The blank-row rule: an empty row is skipped wherever it stands, in the file and in a
+    // save, and never hides the rules after it; a rule with content and a blank topic is kept
+    // (the checks name it). Each rule keeps its row number in the file.
+    void emptyRowsAreSkippedWhereverTheyStand() {
+        TopicTable t;
+        PublishRule content = publish(QStringLiteral(" "));
+        content.Mnemonic = QStringLiteral("no topic yet");
+        t.publish = {publish(QStringLiteral("a")), publish(QString()), content,
+                     publish(QStringLiteral("b"))};
+        SaveTopicTable(t, path());
+        const TopicTable saved = LoadTopicTable(path());
+        QCOMPARE(saved.publish.size(), 3);
+        QCOMPARE(saved.publish[1].Mnemonic, QStringLiteral("no topic yet"));
+        QCOMPARE(saved.publish[2].Topic, QStringLiteral("b"));
+
+        writeTestFile(path(), topicFile("<row/><row Topic=\"a\" Retained=\"\" QoS=\"\" "
+                                        "Mnemonic=\"\"/><row Topic=\" \" Retained=\"Y\" "
+                                        "QoS=\" \" Mnemonic=\"\" Swap=\"Y\"/><row Topic=\"c\" "
+                                        "Retained=\"\" QoS=\"\" Mnemonic=\"\"/>"));
+        const TopicFile file = readTopicFile(path());
+        QCOMPARE(file.table.publish.size(), 2);
+        QCOMPARE(file.rows.publish, (QList<int>{2, 4}));
     }
 
     void everyFieldKeepsAwkwardText() {
@@ -171,6 +197,8 @@ private slots:
         QCOMPARE(p.Swap_Word, QStringLiteral("N"));
         QCOMPARE(p.DataType, QString());
         QCOMPARE(p.Time, QString());
+        // A missing template means $VALUE$, to the editor as to the device.
+        QCOMPARE(p.Template, QStringLiteral("$VALUE$"));
         const SubscribeRule& s = t.subscribe[0];
         QCOMPARE(s.FormatHex, QStringLiteral("N"));
         QCOMPARE(s.Port, QString());
@@ -179,7 +207,8 @@ private slots:
         QCOMPARE(s.Mnemonic, QStringLiteral("n"));
         // The next save writes the defaults.
         SaveTopicTable(t, path());
-        QVERIFY(readTestFile(path()).contains(" FormatHex=\"N\" InputTemplate=\"\" Template=\"\""));
+        QVERIFY(readTestFile(path()).contains(
+            " FormatHex=\"N\" InputTemplate=\"\" Template=\"$VALUE$\""));
     }
 
     void requiredAttributeMissingIsAnError_data() {
@@ -303,10 +332,10 @@ private slots:
                       "<row Topic=\"\" Retained=\"\" QoS=\"\" Mnemonic=\"\"/><row Topic=\"4\" "
                       "Retained=\"\" QoS=\"\" Mnemonic=\"\"/>",
                       QByteArray()));
-        QCOMPARE(t.publish.size(), 4); // a blank topic is loaded too; the editor stops there
+        QCOMPARE(t.publish.size(), 3); // the empty row is skipped, the rules after it are not
         QCOMPARE(t.publish[0].Topic, QStringLiteral("1"));
         QCOMPARE(t.publish[1].Topic, QStringLiteral("2"));
-        QCOMPARE(t.publish[3].Topic, QStringLiteral("4"));
+        QCOMPARE(t.publish[2].Topic, QStringLiteral("4"));
     }
 
     void option_data() {

@@ -6,8 +6,8 @@
 #include "broker/net_probe.h"
 #include "broker/tls_probe.h"
 #include "params/certificates.h"
-#include "topics/topic_file.h"
 #include "texts/text_table.h"
+#include "topics/topic_file.h"
 #include "workspace/workspace.h"
 
 #include <QRegularExpression>

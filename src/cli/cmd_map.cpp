@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "common/configuration_lock.h"
 #include "configuration/configuration_snapshot.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
@@ -207,7 +208,11 @@ int runMap(const QStringList& given) {
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
-    const ConfigurationSnapshot configuration = readConfiguration(dir);
+    const ConfigurationSnapshot configuration = [&] {
+        // Both files of one moment: no writer between the two reads.
+        const ConfigurationLock lock(dir);
+        return readConfiguration(dir);
+    }();
     const ByteMap map =
         buildByteMap(configuration.topics.table, topicByteCountsOf(configuration.parGen.params));
     const RuleNames names(configuration.topics);

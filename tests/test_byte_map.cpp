@@ -124,12 +124,14 @@ private slots:
             << QList<PublishRule>{pubAt("0", "2")}
             << QList<SubscribeRule>{subAt("0", "1", "@a12.8@")} << 2 << "1 1"
             << "- 1/f0" << QStringList{"outside output 1-2: 1", "unused output 0-0"};
-        QTest::newRow("no number, and a blank topic ending the list")
+        // A rule without topic no longer ends the list (the checks name it): the rule after
+        // it is mapped.
+        QTest::newRow("no number, and a rule without topic in the middle")
             << QList<PublishRule>{pubAt("x", "2"), pubAt("0", ""), pubAt("0", "1")}
             << QList<SubscribeRule>{subAt("0", "1"), subAt(" ", "1"), subAt("1", "1")} << 2 << "3 -"
-            << "1 -"
-            << QStringList{"not placed input 0-0: 1", "not placed input 0-0: 2", "unused input 1-1",
-                           "unused output 1-1"};
+            << "1 3"
+            << QStringList{"not placed input 0-0: 1", "not placed input 0-0: 2",
+                           "not placed output 0-0: 2", "unused input 1-1"};
     }
 
     void map() {

@@ -128,7 +128,8 @@ private slots:
         const Run forced = runCli({QStringLiteral("gsd"), p.dir,
                                    p.file(QStringLiteral("Plant.gsd")), QStringLiteral("--force")});
         QCOMPARE(forced.exitCode, 0);
-        QVERIFY(readTestFile(p.file(QStringLiteral("Plant.gsd"))).contains("Max_Module=0\r\n"));
+        // Without the two counts, 244 bytes each way, as in the device image: four modules each.
+        QVERIFY(readTestFile(p.file(QStringLiteral("Plant.gsd"))).contains("Max_Module=8\r\n"));
     }
 
     void gsdWithoutParGen() {

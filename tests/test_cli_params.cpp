@@ -243,8 +243,8 @@ private slots:
         QTest::newRow("valid, no topics") << QByteArray() << QByteArray() << "";
         QTest::newRow("valid topics")
             << QByteArray()
-            << topicFile(good + good, "<row Topic=\"s\" Retained=\"\" QoS=\"\" Mnemonic=\"\" "
-                                      "DataType=\"SInt\" Dimension=\"3\" Position=\"243\"/>")
+            << topicFile(good + good, "<row Topic=\"s\" Retained=\"\" QoS=\"0\" Mnemonic=\"\" "
+                                      "DataType=\"SInt\" Dimension=\"3\" Position=\"241\"/>")
             << "";
         QTest::newRow("parameters before topics")
             << QByteArray("<PROFINET_NB_OUT>245</PROFINET_NB_OUT>")
@@ -272,8 +272,10 @@ private slots:
         QByteArray many;
         for (int i = 0; i < 1024; ++i)
             many += good;
-        QTest::newRow("rule 1025 is beyond the editor")
-            << QByteArray() << topicFile(many + publishRow("z", "")) << "";
+        // The image takes every rule, so every rule is checked, the editor's 1024 or not.
+        QTest::newRow("rule 1025 is checked too")
+            << QByteArray() << topicFile(many + publishRow("z", ""))
+            << "Error row 1025!! [MQTT Publish] Data Type must be selected";
         QByteArray lastBad = many;
         lastBad.chop(good.size());
         QTest::newRow("rule 1024 is checked")

@@ -86,10 +86,11 @@ private slots:
             << topics(publishRow("plant/a") + publishRow("plant/b", "{&quot;v&quot;:$VALUE$}"),
                       subscribeRow("cmd/x"))
             << QStringList{"MQTT_Publish row 2 Template: \"$VALUE$\" -> \"{\\\"v\\\":$VALUE$}\""};
-        QTest::newRow("rules after a blank topic do not count")
+        QTest::newRow("empty rows do not count")
             << p << t << p
-            << topics(publishRow("plant/a") + publishRow("plant/b") + publishRow("") +
-                          publishRow("hidden"),
+            << topics(publishRow("plant/a") +
+                          "<row Topic=\"\" Retained=\"Y\" QoS=\"\" Mnemonic=\"\"/>" +
+                          publishRow("plant/b"),
                       subscribeRow("cmd/x"))
             << QStringList();
     }

@@ -199,8 +199,10 @@ private slots:
             {A::Defaults, A::Error, A::Error, A::Error, A::Error});
         row("directory", Shape::Directory, {},
             {A::Defaults, A::Error, A::Error, A::Error, A::Error});
+        // A project file is opened without following a link: a dangling one is an error
+        // naming it, never "no file" (the program's own settings file aside).
         row("vanished before the read", Shape::DanglingLink, {},
-            {A::Defaults, A::Defaults, A::Defaults, A::Defaults, A::Defaults});
+            {A::Defaults, A::Error, A::Error, A::Error, A::Error});
         row("named pipe", Shape::Pipe, {}, {A::Defaults, A::Error, A::Error, A::Error, A::Error});
         row("larger than 16 MiB", Shape::Oversized, {},
             {A::Defaults, A::Error, A::Error, A::Error, A::Error});

@@ -47,8 +47,9 @@ QByteArray manyRules(int textLength) {
                            .arg(i % 244)
                            .arg(templ)
                            .arg(i, 4, 10, QLatin1Char('0')));
-        subscribe << row(QStringLiteral("Topic=\"%1\" QoS=\"0\" DataType=\"Int\" Dimension=\"2\" "
-                                        "Position=\"%2\" Template=\"%3\"")
+        subscribe << row(QStringLiteral("Topic=\"%1\" Retained=\"\" QoS=\"0\" DataType=\"Int\" "
+                                        "Dimension=\"2\" Position=\"%2\" Template=\"%3\" "
+                                        "Mnemonic=\"\"")
                              .arg(fullTopic)
                              .arg(i % 244)
                              .arg(templ));

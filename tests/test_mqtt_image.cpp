@@ -293,8 +293,9 @@ private slots:
         // Without ParGen.xml the rules carry no data type, length or position, and the later
         // rows are not even read (the third one's QoS would not convert).
         const QString rows = QStringLiteral(
-            R"(<row Topic="a" QoS="2" DataType="Int" Dimension="4" Position="7" )"
-            R"(Template="@x0.8@" Swap="Y"/><row Topic="b" QoS="0"/><row Topic="c" QoS="oops"/>)");
+            R"(<row Topic="a" Retained="" QoS="2" DataType="Int" Dimension="4" Position="7" )"
+            R"(Template="@x0.8@" Swap="Y" Mnemonic=""/><row Topic="b" Retained="" QoS="0" )"
+            R"(Mnemonic=""/><row Topic="c" Retained="" QoS="oops" Mnemonic=""/>)");
         const QByteArray expected = emptyTextHeader("00000000"
                                                     "00000000",
                                                     "0000",
@@ -349,21 +350,25 @@ private slots:
         QCOMPARE(image.mid(270), QByteArray("t\0", 2) + templateBytes + QByteArray(1, '\0'));
     }
 
-    void everyPublishRowIsTaken() {
-        // No stop at an empty topic: the second rule has none and the third is still there.
+    void emptyRowsAreNotTaken() {
+        // An empty row (check boxes aside) is skipped, never the end of the list: the image
+        // holds the first and the third rule, as if the second row were not there.
         const QString rows = QStringLiteral(R"(<row Topic="a" Retained="N" QoS="0" Mnemonic=""/>)"
-                                            R"(<row Topic="" Retained="N" QoS="1" Mnemonic=""/>)"
+                                            R"(<row Topic="" Retained="Y" QoS="" Mnemonic=" "/>)"
                                             R"(<row Topic="c" Retained="N" QoS="2" Mnemonic=""/>)");
         const QByteArray image = buildImage(parGen({}), topicRules(rows, QString()));
-        QCOMPARE(image.mid(113, 8).toHex(), QByteArray("03000000dd000800"));
-        // Second record at 270: topic reference all zero; QoS 1.
-        QCOMPARE(image.mid(274, 12).toHex(), QByteArray(24, '0'));
-        QCOMPARE(image.mid(287, 4).toHex(), QByteArray("01000000"));
+        QCOMPARE(image.mid(113, 8).toHex(), QByteArray("02000000dd000800"));
+        // Second record at 270: the third row's QoS 2.
+        QCOMPARE(image.mid(287, 4).toHex(), QByteArray("02000000"));
         // Defaults of the missing attributes in the first record: Length 4, the "$VALUE$"
-        // template (at 221 + 3*49 = 368 after "a"), no options.
+        // template (at 221 + 2*49 = 319 after "a"), no options.
         QCOMPARE(image.mid(221 + 37, 2).toHex(), QByteArray("0400"));
         QCOMPARE(image.mid(221 + 45, 4).toHex(), QByteArray("00000000"));
-        QCOMPARE(image.mid(368, 10), QByteArray("a\0$VALUE$\0", 10));
+        QCOMPARE(image.mid(319, 10), QByteArray("a\0$VALUE$\0", 10));
+        const QString withoutEmptyRow =
+            QStringLiteral(R"(<row Topic="a" Retained="N" QoS="0" Mnemonic=""/>)"
+                           R"(<row Topic="c" Retained="N" QoS="2" Mnemonic=""/>)");
+        QCOMPARE(image, buildImage(parGen({}), topicRules(withoutEmptyRow, QString())));
     }
 
     void timer_data() {
@@ -408,8 +413,9 @@ private slots:
         QTest::newRow("empty QoS")
             << topicRules(ok + R"(<row Topic="t" Retained="N" QoS="" Mnemonic=""/>)", {})
             << QStringList{"MQTT_Publish", "row 2", "QoS"};
-        QTest::newRow("QoS not a number") << topicRules({}, R"(<row Topic="t" QoS="x"/>)")
-                                          << QStringList{"MQTT_Subscribe", "row 1", "\"x\""};
+        QTest::newRow("QoS not a number")
+            << topicRules({}, R"(<row Topic="t" Retained="" QoS="x" Mnemonic=""/>)")
+            << QStringList{"MQTT_Subscribe", "row 1", "\"x\""};
         for (const char* missing : {"Topic", "Retained", "QoS", "Mnemonic"}) {
             QString row = ok;
             row.replace(QRegularExpression(QStringLiteral(" %1=\"[^\"]*\"").arg(missing)),
@@ -419,8 +425,12 @@ private slots:
         }
         QTest::newRow("subscribe without Topic") << topicRules({}, R"(<row QoS="0"/>)")
                                                  << QStringList{"MQTT_Subscribe", "row 1", "Topic"};
-        QTest::newRow("subscribe without QoS") << topicRules({}, R"(<row Topic="t"/>)")
-                                               << QStringList{"MQTT_Subscribe", "row 1", "QoS"};
+        QTest::newRow("subscribe without QoS")
+            << topicRules({}, R"(<row Topic="t" Retained="" Mnemonic=""/>)")
+            << QStringList{"MQTT_Subscribe", "row 1", "QoS"};
+        QTest::newRow("content but no topic")
+            << topicRules(ok + R"(<row Topic=" " Retained="N" QoS="1" Mnemonic="m"/>)", {})
+            << QStringList{"MQTT_Publish", "row 2", "the topic is missing"};
         QTest::newRow("no publish list")
             << QByteArray("<MQTT_Set_Topic><MQTT_Subscribe/></MQTT_Set_Topic>")
             << QStringList{"MQTT_Publish"};
@@ -455,14 +465,15 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("inMessage");
         QTest::newRow("subscribe rows before publish rows")
-            << QByteArray("<R><MQTT_Subscribe><row/></MQTT_Subscribe><MQTT_Publish><row/>"
-                          "</MQTT_Publish></R>")
-            << "MQTT_Publish, row 1: the attribute Topic is missing";
+            << QByteArray("<R><MQTT_Subscribe><row QoS=\"0\"/></MQTT_Subscribe><MQTT_Publish>"
+                          "<row QoS=\"0\"/></MQTT_Publish></R>")
+            << "row 1 of MQTT_Publish has no Topic attribute";
         QTest::newRow("refused row, then no subscribe list")
-            << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish></R>")
-            << "the list MQTT_Subscribe is missing";
+            << QByteArray("<R><MQTT_Publish><row QoS=\"0\"/></MQTT_Publish></R>")
+            << "holds no MQTT_Subscribe list";
         QTest::newRow("refused row, then not well-formed")
-            << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish><MQTT_Subscribe/>\n<x></R>")
+            << QByteArray(
+                   "<R><MQTT_Publish><row QoS=\"0\"/></MQTT_Publish><MQTT_Subscribe/>\n<x></R>")
             << "line 2, column ";
     }
     void faultsInTheirOrder() {
@@ -557,7 +568,8 @@ private slots:
 
     void subscribeTemplateRangeReplacesPositionAndLength() {
         const QString row =
-            QStringLiteral(R"(<row Topic="a" QoS="0" DataType="Int" Dimension="8" Position="100" )"
+            QStringLiteral(R"(<row Topic="a" Retained="" QoS="0" Mnemonic="" DataType="Int" )"
+                           R"(Dimension="8" Position="100" )"
                            R"(Template="@b0.8@-@b16.8@"/>)");
         const QByteArray image = buildImage(parGen({}), topicRules(QString(), row));
         // Record at 221 + 12 + 2 + 4 = 239.

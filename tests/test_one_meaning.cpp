@@ -7,6 +7,7 @@
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
 #include "images/image_compiler.h"
+#include "params/certificates.h"
 #include "params/comm_params_file.h"
 #include "params/par_gen_file.h"
 #include "params/param_names.h"
@@ -345,9 +346,11 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("symbolic link")),
                      qPrintable(e.message()));
         }
-        for (const QString& command : {QStringLiteral("check"), QStringLiteral("compile")}) {
-            const CliRun run = runCli({command, c.dir, QStringLiteral("--force")}.mid(
-                0, command == QLatin1String("compile") ? 3 : 2));
+        const QList<QStringList> commands = {
+            {QStringLiteral("check"), c.dir},
+            {QStringLiteral("compile"), c.dir, QStringLiteral("--force")}};
+        for (const QStringList& command : commands) {
+            const CliRun run = runCli(command);
             QCOMPARE(run.exitCode, 1);
             QVERIFY2(run.err.contains(file) && run.err.contains(QStringLiteral("symbolic link")),
                      qPrintable(run.err));

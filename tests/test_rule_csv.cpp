@@ -75,6 +75,14 @@ TopicTable largestTable() {
         int f = 0;
         for (const RuleField<PublishRule>& field : publishRuleFields())
             p.*field.member = text(f++);
+        // Values the device takes, so that the import's checks pass.
+        const QStringList boxes = {QStringLiteral("Y"), QStringLiteral("n"), QString()};
+        p.QoS = QString::number(i % 3);
+        p.Retained = boxes[i % 3];
+        p.OnChange = boxes[(i + 1) % 3];
+        p.OnCMD = boxes[(i + 2) % 3];
+        p.Swap = boxes[i % 3];
+        p.Swap_Word = boxes[(i + 1) % 3];
         p.DataType = QStringLiteral("Float");
         p.Dimension = QStringLiteral("4");
         p.Position = QString::number(i % 240);
@@ -85,6 +93,9 @@ TopicTable largestTable() {
         f = 0;
         for (const RuleField<SubscribeRule>& field : subscribeRuleFields())
             s.*field.member = text(f++);
+        s.QoS = QString::number((i + 1) % 3);
+        s.Swap = boxes[(i + 2) % 3];
+        s.Swap_Word = boxes[i % 3];
         s.DataType = QStringLiteral("SInt");
         s.Dimension = QString::number(1 + i % 3);
         s.Position = QString::number(i % 200);
@@ -208,6 +219,7 @@ private slots:
         TopicTable before;
         before.publish = {pub("old", "2", "0", "", "kept until a good import")};
         before.subscribe = {ruleOf(subscribeRuleFields(), {{"Topic", "s"},
+                                                           {"QoS", "1"},
                                                            {"DataType", "String"},
                                                            {"Dimension", "4"},
                                                            {"Position", "0"},
@@ -237,7 +249,10 @@ private slots:
         TopicTable table;
         PublishRule rule = pub("a,b", "2", "0", "x\r\ny \"q\"", "Grüße");
         rule.FormatHex = QStringLiteral("Y");
-        table.publish = {rule, pub(" ", "1", "1", "", "after a blank topic: not a rule")};
+        PublishRule empty; // blanks and a check box: no rule, and no record
+        empty.Topic = QStringLiteral(" ");
+        empty.Retained = QStringLiteral("Y");
+        table.publish = {empty, rule, empty};
         const QByteArray expected =
             "\xEF\xBB\xBF"
             "Topic,Retained,QoS,DataType,Dimension,Position,IPAddress,FormatHex,InputTemplate,"

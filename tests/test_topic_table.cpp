@@ -291,8 +291,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("subscribe rows before publish rows")
-            << QByteArray("<R><MQTT_Subscribe><row/></MQTT_Subscribe><MQTT_Publish><row/>"
-                          "</MQTT_Publish></R>")
+            << QByteArray("<R><MQTT_Subscribe><row QoS=\"0\"/></MQTT_Subscribe><MQTT_Publish>"
+                          "<row QoS=\"0\"/></MQTT_Publish></R>")
             << QStringList{"row 1 of MQTT_Publish has no Topic"};
         QTest::newRow("refused row, then no subscribe list")
             << QByteArray("<R><MQTT_Publish><row/></MQTT_Publish></R>")

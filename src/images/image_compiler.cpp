@@ -12,11 +12,15 @@ ImageCompiler::ImageCompiler() {
     ResetMqttRecords(mqtt_);
 }
 
-void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
+void ImageCompiler::forgetLastRun() {
     // Nothing of an earlier run may be written should this one fail.
     projectDir_.clear();
     paramUsed_ = 0;
     mqttUsed_ = 0;
+}
+
+void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
+    forgetLastRun();
 
     const ProjectFiles& files = configuration.files;
     ResetParamImage(param_);
@@ -39,6 +43,7 @@ void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
 }
 
 void ImageCompiler::CompileImages(const QString& projectDir) {
+    forgetLastRun(); // also when the files cannot be read
     CompileImages(readConfiguration(projectDir));
 }
 

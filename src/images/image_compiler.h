@@ -39,6 +39,8 @@ public:
     const TMQTT& mqttRecords() const { return mqtt_; }
 
 private:
+    void forgetLastRun();
+
     QString projectDir_;
     ParamImage param_;
     TMQTT mqtt_;

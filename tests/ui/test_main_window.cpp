@@ -116,7 +116,7 @@ private slots:
         GuiProgram p;
         int ran = 0;
         auto count = [&] { ++ran; };
-        p.main().steps = {count, count, count, count, count, {}};
+        p.main().steps = {count, count, count, count, {}};
         p.main().findChild<PictureButton*>(button)->click();
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);

@@ -243,12 +243,12 @@ private slots:
 
         // Import then OK saves the imported rules.
         writeTestFile(csv + QStringLiteral(".csv"),
-                      "Topic,DataType,Dimension,Position\nok,Int,2,7\n");
+                      "Topic,QoS,DataType,Dimension,Position\nok,0,Int,2,6\n");
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
         QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
         QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
         QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.size(), 1);
-        QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.first().Position, QStringLiteral("7"));
+        QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.first().Position, QStringLiteral("6"));
 
         // A cancelled picker does nothing.
         e.open();

@@ -85,7 +85,7 @@ private slots:
     void roundTripIsByteIdentical() {
         const QString zip = root_.filePath("plant.zip");
         exportConfiguration(plant_, zip, texts_);
-        QCOMPARE(importConfiguration(zip, projects_, "Copy", texts_), projects_ + "/Copy");
+        QCOMPARE(importConfiguration(zip, projects_, "Copy", texts_).dir, projects_ + "/Copy");
 
         auto expected = contents(plant_);
         expected.remove("bin/bank1.bin"); // images are made again, not archived

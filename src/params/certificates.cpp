@@ -42,7 +42,7 @@ QString certificatesFolder(const QString& projectDir) {
 std::optional<QString> importCertificate(CertificateField, const QString& projectDir,
                                          UserDialogs& dialogs, const CertificateTexts& texts) {
     const QString folder = certificatesFolder(projectDir);
-    QDir().mkpath(folder); // a failure shows up as a failed copy
+    makeOwnerOnlyFolder(folder); // a failure shows up as a failed copy
 
     const QString picked = dialogs.pickOpenFile(QString(), folder, texts.filter);
     if (picked.isEmpty()) return std::nullopt;
@@ -61,7 +61,8 @@ std::optional<QString> importCertificate(CertificateField, const QString& projec
         // Never into a folder elsewhere: the copy belongs to this configuration.
         refuseSymbolicLink(folder);
         // Through a temporary and a rename: a failed copy leaves the previous file whole.
-        writeFileAtomically(target, readWholeFile(picked));
+        // Owner-only: a client's private key is copied the same way as a certificate.
+        writeFileAtomically(target, readWholeFile(picked), FileAccess::OwnerOnly);
     } catch (const AppError& e) {
         dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +
                           e.message());

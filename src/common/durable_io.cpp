@@ -211,7 +211,7 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
     const bool ownerOnly = access == FileAccess::OwnerOnly;
     // A secret is never readable by others, not even while it is being written.
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          ownerOnly ? 0600 : 0666); // the umask applies, as to any new file
+                          ownerOnly ? 0600 : 0666); // a shared file takes the umask, as any new one
     if (fd < 0) failWriting(target, errno);
     const auto fail = [&](int error) {
         ::close(fd);

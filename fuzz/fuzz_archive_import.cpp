@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile(input, bytes);
     QString imported;
     try {
-        imported = importConfiguration(input, projects, QStringLiteral("Imported"), texts);
+        imported = importConfiguration(input, projects, QStringLiteral("Imported"), texts).dir;
     } catch (const AppError&) {
         if (!files.isEmpty()) fuzzFailure("an archive that reads cleanly was not imported");
         if (!everythingUnder(projects).isEmpty())

@@ -1,8 +1,12 @@
 // Configuration archives: the round trip, and every kind of hostile archive refused
 // without leaving anything behind.
 #include "archive/archive_manifest.h"
+#include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
+#include "archive/zip_handle.h"
 #include "common/app_error.h"
+#include "params/comm_params_file.h"
+#include "params/private_keys.h"
 #include "support/hand_made_zip.h"
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
@@ -48,6 +52,24 @@ QByteArray withManifest(QList<HandMadeZipEntry> entries) {
     return handMadeZip(entries);
 }
 
+// The manifest an archive holds, as written.
+QByteArray manifestOf(const QByteArray& zipBytes) {
+    QString reason;
+    const ZipReader zip(zipBytes, reason);
+    for (qint64 i = 0; i < zip.count(); ++i)
+        if (zip.entry(i).name == ArchiveManifest::FileName)
+            return zip.read(i, zip.entry(i).size).value_or(QByteArray());
+    return {};
+}
+
+// A manifest that goes with the given ParGen.xml, with extra lines after the version.
+QByteArray manifestWith(const QByteArray& lines, const QByteArray& parGen) {
+    return "QS40283 configuration archive 1\nprogram-version 1.001\n" + lines + "sha256 " +
+           sha256Of(parGen).toHex() + " ParGen.xml\n";
+}
+
+const QString KnownPassword = QStringLiteral("Mq-Pw-4417");
+
 } // namespace
 
 class TestConfigurationArchive : public QObject {
@@ -85,7 +107,7 @@ private slots:
     void roundTripIsByteIdentical() {
         const QString zip = root_.filePath("plant.zip");
         exportConfiguration(plant_, zip, texts_);
-        QCOMPARE(importConfiguration(zip, projects_, "Copy", texts_), projects_ + "/Copy");
+        QCOMPARE(importConfiguration(zip, projects_, "Copy", texts_).dir, projects_ + "/Copy");
 
         auto expected = contents(plant_);
         expected.remove("bin/bank1.bin"); // images are made again, not archived
@@ -116,6 +138,150 @@ private slots:
                                sha256Of(ParGen).toHex() + " ParGen.xml\n");
         QCOMPARE(sha256Of("abc").toHex(),
                  QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    }
+
+    // Written out by hand: the lines of an archive without secrets, read back as they stand.
+    void manifestOfAnArchiveWithoutSecrets() {
+        const QByteArray bytes = manifestWith("without-secrets\n"
+                                              "left-out MQTT_Password\n"
+                                              "left-out Certificates/client key.pem\n",
+                                              ParGen);
+        const std::optional<ArchiveManifest> manifest = ArchiveManifest::parse(bytes);
+        QVERIFY(manifest);
+        QVERIFY(manifest->withoutSecrets);
+        QCOMPARE(manifest->leftOut, (QStringList{"MQTT_Password", "Certificates/client key.pem"}));
+        QCOMPARE(manifest->entries.size(), 1);
+        QCOMPARE(manifest->toBytes(), bytes);
+        // The lines stand in their place or the manifest is not read.
+        QVERIFY(!ArchiveManifest::parse(manifestWith("left-out MQTT_Password\n", ParGen)));
+        QVERIFY(!ArchiveManifest::parse(manifestWith("", ParGen) + "without-secrets\n"));
+        QVERIFY(!ArchiveManifest::parse(manifestWith("without-secrets\nleft-out \n", ParGen)));
+        QVERIFY(ArchiveManifest::parse(manifestWith("without-secrets\n", ParGen)));
+    }
+
+    // Without secrets: no secret value and no private key travels, whatever form they take in
+    // the configuration, and the manifest and the import name each one left out.
+    void exportWithoutSecrets() {
+        const QByteArray certificate = "-----BEGIN CERTIFICATE-----\nMIIBcert\n"
+                                       "-----END CERTIFICATE-----\n";
+        const QByteArray key = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIkeymaterial\n"
+                               "-----END ENCRYPTED PRIVATE KEY-----\n";
+        writeTestFile(plant_ + "/ParGen.xml",
+                      "<Par_Gen><MQTT_Username>conv</MQTT_Username>"
+                      "<MQTT_Password>" +
+                          KnownPassword.toUtf8() +
+                          "</MQTT_Password>"
+                          "<!-- old: " +
+                          KnownPassword.toUtf8() +
+                          " -->"
+                          "<MQTT_Password>" +
+                          KnownPassword.toUtf8() +
+                          "2</MQTT_Password>"
+                          "<WiFi_PWD>" +
+                          KnownPassword.toUtf8() +
+                          "-wifi</WiFi_PWD>"
+                          "<GSM_GPRS_PIN>4417</GSM_GPRS_PIN>"
+                          "<TLS_Client_Auth_Key>client.der</TLS_Client_Auth_Key>"
+                          "<TLS_Client_Auth_Key_Password>k" +
+                          KnownPassword.toUtf8() + "</TLS_Client_Auth_Key_Password></Par_Gen>");
+        QDir(plant_ + "/Certificates").removeRecursively();
+        writeTestFile(plant_ + "/Certificates/ca.crt", certificate);
+        writeTestFile(plant_ + "/Certificates/bundle.pem", certificate + key);
+        writeTestFile(plant_ + "/Certificates/client.der", QByteArray("\x30\x82\x04\xbe\x02", 5));
+        writeTestFile(plant_ + "/Certificates/site.pfx", "pkcs12");
+
+        const QByteArray zip = makeConfigurationArchive(plant_, texts_, ArchiveSecrets::LeftOut);
+        QStringList names;
+        for (const ArchiveFile& f : readConfigurationArchive(zip, texts_)) {
+            names.append(f.name);
+            QVERIFY2(!f.bytes.contains(KnownPassword.toUtf8()), qPrintable(f.name));
+            QVERIFY2(!f.bytes.contains("4417"), qPrintable(f.name));
+            QVERIFY2(!f.bytes.contains("PRIVATE KEY") && !f.bytes.contains("keymaterial"),
+                     qPrintable(f.name));
+        }
+        QCOMPARE(names, (QStringList{"ParGen.xml", "MQTT_Set_Topic.xml", "Certificates/",
+                                     "Certificates/ca.crt"}));
+        const QByteArray manifest = manifestOf(zip);
+        QVERIFY2(manifest.contains("program-version 1.001\n"
+                                   "without-secrets\n"
+                                   "left-out MQTT_Password\n"
+                                   "left-out WiFi_PWD\n"
+                                   "left-out TLS_Client_Auth_Key_Password\n"
+                                   "left-out GSM_GPRS_PIN\n"
+                                   "left-out Certificates/bundle.pem\n"
+                                   "left-out Certificates/client.der\n"
+                                   "left-out Certificates/site.pfx\n"
+                                   "sha256 "),
+                 manifest.constData());
+
+        const QString file = root_.filePath("without.zip");
+        exportConfiguration(plant_, file, texts_, ArchiveSecrets::LeftOut);
+        const ImportedConfiguration imported = importConfiguration(file, projects_, "Site", texts_);
+        QCOMPARE(imported.secretsToEnter,
+                 (QStringList{"MQTT_Password", "WiFi_PWD", "TLS_Client_Auth_Key_Password",
+                              "GSM_GPRS_PIN", "Certificates/bundle.pem", "Certificates/client.der",
+                              "Certificates/site.pfx"}));
+        // Everything else arrives as it was: the user name, the key's file name.
+        const CommParams params = LoadCommParams(imported.dir + "/ParGen.xml");
+        QCOMPARE(params.text("MQTT_Username"), QString("conv"));
+        QCOMPARE(params.text("MQTT_Password"), QString());
+        QCOMPARE(params.text("TLS_Client_Auth_Key"), QString("client.der"));
+        QCOMPARE(readTestFile(imported.dir + "/Certificates/ca.crt"), certificate);
+
+        const QString note = secretsToEnterNote("Site", imported.secretsToEnter, texts_);
+        QCOMPARE(note, "The archive holds no passwords and no private keys. Enter these in the "
+                       "configuration \"Site\" before it goes to a converter:"
+                       "\n  - the MQTT password (MQTT_Password)"
+                       "\n  - the Wi-Fi password (WiFi_PWD)"
+                       "\n  - the password of the client's private key "
+                       "(TLS_Client_Auth_Key_Password)"
+                       "\n  - the SIM PIN (GSM_GPRS_PIN)" +
+                           texts_.text(1412).arg("bundle.pem").prepend("\n  - ") +
+                           texts_.text(1412).arg("client.der").prepend("\n  - ") +
+                           texts_.text(1412).arg("site.pfx").prepend("\n  - "));
+        // An archive with its secrets asks for nothing.
+        exportConfiguration(plant_, file, texts_);
+        QCOMPARE(importConfiguration(file, projects_, "Whole", texts_).secretsToEnter,
+                 QStringList());
+        QVERIFY(!manifestOf(readTestFile(file)).contains("secrets"));
+        QVERIFY(secretsToEnterNote("Whole", {}, texts_).isEmpty());
+    }
+
+    void privateKeysAreToldByContentNameAndParameter_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("clientKey");
+        QTest::addColumn<bool>("isKey");
+        const auto pem = [](const QByteArray& label) {
+            return "-----BEGIN " + label + "-----\nMIIE\n-----END " + label + "-----\n";
+        };
+        QTest::newRow("PKCS#8") << "a.pem" << pem("PRIVATE KEY") << "" << true;
+        QTest::newRow("encrypted") << "a.pem" << pem("ENCRYPTED PRIVATE KEY") << "" << true;
+        QTest::newRow("RSA") << "a.key" << pem("RSA PRIVATE KEY") << "" << true;
+        QTest::newRow("EC") << "a" << pem("EC PRIVATE KEY") << "" << true;
+        QTest::newRow("OpenSSH") << "id" << pem("OPENSSH PRIVATE KEY") << "" << true;
+        QTest::newRow("behind a certificate, CR LF")
+            << "chain.pem" << pem("CERTIFICATE") + pem("PRIVATE KEY").replace("\n", "\r\n") << ""
+            << true;
+        QTest::newRow("certificate") << "ca.pem" << pem("CERTIFICATE") << "" << false;
+        QTest::newRow("public key") << "pub.pem" << pem("PUBLIC KEY") << "" << false;
+        QTest::newRow("words only")
+            << "notes.txt" << QByteArray("keep the PRIVATE KEY safe") << "" << false;
+        QTest::newRow("label across lines")
+            << "odd.pem" << QByteArray("-----BEGIN X\nPRIVATE KEY-----") << "" << false;
+        QTest::newRow("DER named by the parameter")
+            << "Client.DER" << QByteArray("\x30\x82", 2) << "client.der" << true;
+        QTest::newRow("DER not named")
+            << "client.der" << QByteArray("\x30\x82", 2) << "other.der" << false;
+        QTest::newRow("PKCS#12") << "site.P12" << QByteArray("\x30\x82", 2) << "" << true;
+        QTest::newRow("PFX") << "site.pfx" << QByteArray() << "" << true;
+    }
+    void privateKeysAreToldByContentNameAndParameter() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, clientKey);
+        QFETCH(bool, isKey);
+        QCOMPARE(isPrivateKeyFile(name, bytes, clientKey), isKey);
     }
 
     void hostileArchivesAreRefused_data() {
@@ -169,6 +335,18 @@ private slots:
                     {"Manifest.txt", "QS40283 configuration archive 1\nprogram-version 1\n"}})
             << t(1162, "ParGen.xml");
         QTest::newRow("no manifest") << handMadeZip({parGen}) << t(1164);
+        // The left-out names are shown to the user: only names an export leaves out pass.
+        QTest::newRow("left out: not a secret")
+            << handMadeZip({parGen,
+                            {"Manifest.txt",
+                             manifestWith("without-secrets\nleft-out MQTT_Username\n", ParGen)}})
+            << t(1164);
+        QTest::newRow("left out: outside the certificates")
+            << handMadeZip(
+                   {parGen,
+                    {"Manifest.txt",
+                     manifestWith("without-secrets\nleft-out Certificates/../x\n", ParGen)}})
+            << t(1164);
         QTest::newRow("manifest garbled")
             << handMadeZip({parGen, {"Manifest.txt", "sha256 zz ParGen.xml\n"}}) << t(1164);
         QTest::newRow("manifest lists a missing file")

@@ -1,6 +1,7 @@
 #include "archive/configuration_archive.h"
 
 #include "archive/archive_manifest.h"
+#include "archive/archive_secrets.h"
 #include "archive/zip_handle.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -38,11 +39,6 @@ const QString CertificatesFolder = QStringLiteral("Certificates");
 // The project files that travel in an archive, in the order they are written.
 const QStringList ProjectFileNames = {QStringLiteral("ParGen.xml"),
                                       QStringLiteral("MQTT_Set_Topic.xml")};
-
-// A temporary folder is private to its owner; a configuration is not.
-constexpr QFileDevice::Permissions FolderPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -104,12 +100,19 @@ EntryKind kindOf(const QString& name) {
 
 } // namespace
 
-QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts) {
+QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts,
+                                    ArchiveSecrets secrets) {
     if (!QFileInfo(dir).isDir() || QFileInfo(dir).isSymLink())
         throw AppError(texts.text(1150).arg(shown(dir)));
-    const QList<ArchiveFile> files = filesOf(dir, texts);
+    QList<ArchiveFile> files = filesOf(dir, texts);
     ArchiveManifest manifest;
     manifest.programVersion = Identity::ProgramVersion;
+    if (secrets == ArchiveSecrets::LeftOut) {
+        FilesWithoutSecrets kept = withoutSecrets(files, dir);
+        files = std::move(kept.files);
+        manifest.withoutSecrets = true;
+        manifest.leftOut = std::move(kept.leftOut);
+    }
     ZipWriter zip;
     for (const ArchiveFile& file : files) {
         if (file.name.endsWith(QLatin1Char('/'))) {
@@ -123,11 +126,20 @@ QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts) 
     return zip.finish();
 }
 
-void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts) {
-    writeFileAtomically(archivePath, makeConfigurationArchive(dir, texts));
+void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts,
+                         ArchiveSecrets secrets) {
+    writeFileAtomically(archivePath, makeConfigurationArchive(dir, texts, secrets),
+                        FileAccess::OwnerOnly);
 }
 
-QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const TextTable& texts) {
+namespace {
+
+struct ArchiveContents {
+    QList<ArchiveFile> files;
+    QStringList leftOut;
+};
+
+ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) {
     QString reason;
     ZipReader zip(zipBytes, reason);
     if (!zip.duplicateName().isEmpty())
@@ -187,14 +199,23 @@ QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const Te
         listed.remove(file.name);
     }
     if (!listed.isEmpty()) throw AppError(texts.text(TextMissingEntry).arg(*listed.cbegin()));
-    return files;
+    // A left-out name is shown to the user: only the names an export leaves out are taken.
+    for (const QString& name : manifest->leftOut)
+        if (!isLeftOutName(name)) throw AppError(texts.text(TextNoManifest));
+    return {files, manifest->leftOut};
 }
 
-QString importConfiguration(const QString& archivePath, const QString& parentDir,
-                            const QString& name, const TextTable& texts) {
+} // namespace
+
+QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const TextTable& texts) {
+    return readArchive(zipBytes, texts).files;
+}
+
+ImportedConfiguration importConfiguration(const QString& archivePath, const QString& parentDir,
+                                          const QString& name, const TextTable& texts) {
     checkNewConfigurationName(parentDir, name, texts);
-    const QList<ArchiveFile> files =
-        readConfigurationArchive(readWholeFile(archivePath, ArchiveLimits::MaxTotalBytes), texts);
+    const ArchiveContents archive =
+        readArchive(readWholeFile(archivePath, ArchiveLimits::MaxTotalBytes), texts);
 
     const QString target = QDir(parentDir).filePath(name);
     // Hidden and beside the target: the open dialog never lists a half import, and the
@@ -202,18 +223,22 @@ QString importConfiguration(const QString& archivePath, const QString& parentDir
     QTemporaryDir staging(QDir(parentDir).filePath(QStringLiteral(".import-XXXXXX")));
     if (!staging.isValid())
         throw AppError(texts.text(TextNotImported).arg(shown(target), staging.errorString()));
-    QFile::setPermissions(staging.path(), FolderPermissions);
+    // The staging folder stays its owner's only (0700), and so does all it holds: it becomes
+    // the configuration, which holds secrets.
     const QDir into(staging.path());
-    if (!into.mkpath(ProjectFiles::of(staging.path()).binDir))
+    if (!makeOwnerOnlyFolder(ProjectFiles::of(staging.path()).binDir))
         throw AppError(texts.text(TextNotImported).arg(shown(target), shown(staging.path())));
-    for (const ArchiveFile& file : files) {
-        into.mkpath(QFileInfo(into.filePath(file.name)).path());
+    for (const ArchiveFile& file : archive.files) {
+        const QString path = into.filePath(file.name);
+        const QString folder = file.name.endsWith(QLatin1Char('/')) ? path : QFileInfo(path).path();
+        if (!makeOwnerOnlyFolder(folder))
+            throw AppError(texts.text(TextNotImported).arg(shown(target), shown(folder)));
         if (!file.name.endsWith(QLatin1Char('/')))
-            writeFileAtomically(into.filePath(file.name), file.bytes);
+            writeFileAtomically(path, file.bytes, FileAccess::OwnerOnly);
     }
     checkNewConfigurationName(parentDir, name, texts); // taken while we unpacked?
     if (!QDir().rename(staging.path(), target))
         throw AppError(texts.text(TextNotImported).arg(shown(target), shown(parentDir)));
     staging.setAutoRemove(false);
-    return target;
+    return {target, archive.leftOut};
 }

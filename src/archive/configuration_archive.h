@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TextTable;
 
@@ -25,20 +26,36 @@ struct ArchiveFile {
     QByteArray bytes;
 };
 
+// Whether an archive carries the configuration's passwords and private keys. Without them
+// the secret values of ParGen.xml are written empty, the private key files are left out
+// (archive/archive_secrets.h) and the manifest names each.
+enum class ArchiveSecrets { Included, LeftOut };
+
 // The archive of the configuration in dir, as bytes. Throws AppError when a file cannot
 // be read, or the configuration holds a link or special file where its files are taken.
-QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts);
+QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts,
+                                    ArchiveSecrets secrets = ArchiveSecrets::Included);
 
-// Writes makeConfigurationArchive(dir) to archivePath with the safe writer.
-void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts);
+// Writes makeConfigurationArchive(dir) to archivePath with the safe writer, readable by its
+// owner only (an archive with secrets is as secret as they are).
+void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts,
+                         ArchiveSecrets secrets = ArchiveSecrets::Included);
 
 // Reads and checks every entry of an archive: names, kinds, sizes, compression ratio and
 // the manifest's checksums. Returns the files without the manifest, or throws AppError
 // with a message naming the first entry refused. Writes nothing.
 QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const TextTable& texts);
 
+struct ImportedConfiguration {
+    QString dir;
+    // The secrets an archive exported without them left out (its manifest's names), to be
+    // entered again: see secretsToEnterNote in archive/archive_secrets.h.
+    QStringList secretsToEnter;
+};
+
 // Imports the archive as the new configuration <parentDir>/<name> (the rules of New
 // Configuration): read and checked first, written into a hidden temporary folder beside
-// it, then renamed into place. Returns the new configuration's directory.
-QString importConfiguration(const QString& archivePath, const QString& parentDir,
-                            const QString& name, const TextTable& texts);
+// it, then renamed into place. The new configuration is its owner's only (files 0600,
+// folders 0700).
+ImportedConfiguration importConfiguration(const QString& archivePath, const QString& parentDir,
+                                          const QString& name, const TextTable& texts);

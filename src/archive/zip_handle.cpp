@@ -63,14 +63,14 @@ void ZipWriter::addFile(const QString& name, const QByteArray& bytes) {
         throw AppError(QString::fromUtf8(zip_strerror(zip_)));
     }
     zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (UnixRegularFile | 0644u) << 16);
+                                     (UnixRegularFile | 0600u) << 16);
 }
 
 void ZipWriter::addFolder(const QString& name) {
     const zip_int64_t index = zip_dir_add(zip_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
     if (index < 0) throw AppError(QString::fromUtf8(zip_strerror(zip_)));
     zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (UnixFolder | 0755u) << 16);
+                                     (UnixFolder | 0700u) << 16);
 }
 
 QByteArray ZipWriter::finish() {

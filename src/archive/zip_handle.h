@@ -19,7 +19,8 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    // A regular file (mode 644) compressed with deflate; throws AppError on failure.
+    // A regular file compressed with deflate; throws AppError on failure. Its mode is 600 (and
+    // a folder's 700): unzip gives the unpacked secrets to their owner only.
     void addFile(const QString& name, const QByteArray& bytes);
     // A folder entry ("name/").
     void addFolder(const QString& name);

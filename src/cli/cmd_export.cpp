@@ -10,10 +10,13 @@ int runExport(const QStringList& args);
 
 const CommandRegistration registration{{
     QStringLiteral("export"),
-    QStringLiteral("export DIR FILE.zip"),
+    QStringLiteral("export DIR FILE.zip [--without-secrets]"),
     QStringLiteral("Writes the configuration in DIR to one archive: ParGen.xml,\n"
                    "MQTT_Set_Topic.xml, Certificates/ and a manifest with the program version\n"
-                   "and SHA-256 checksums. Images are left out. An existing FILE is replaced."),
+                   "and SHA-256 checksums. Images are left out. An existing FILE is replaced;\n"
+                   "the archive is readable by its owner only. It holds the passwords and\n"
+                   "private keys unless --without-secrets: then the passwords are written\n"
+                   "empty, private keys are left out and the manifest names each."),
     runExport,
 }};
 
@@ -24,13 +27,23 @@ const CliCommand& self() {
 }
 
 int runExport(const QStringList& args) {
-    if (args.size() != 2)
+    QStringList paths;
+    ArchiveSecrets secrets = ArchiveSecrets::Included; // what scripts written before expect
+    for (const QString& a : args) {
+        if (a == QLatin1String("--without-secrets"))
+            secrets = ArchiveSecrets::LeftOut;
+        else if (a.startsWith(QLatin1String("--")))
+            return usageError(self(), QStringLiteral("unknown option %1").arg(a));
+        else
+            paths.append(a);
+    }
+    if (paths.size() != 2)
         return usageError(
             self(), QStringLiteral("a configuration directory and an archive file are needed"));
     TextTable texts;
     texts.loadDefaults();
-    exportConfiguration(args.at(0), args.at(1), texts);
-    printOut(QDir::toNativeSeparators(args.at(1)));
+    exportConfiguration(paths.at(0), paths.at(1), texts, secrets);
+    printOut(QDir::toNativeSeparators(paths.at(1)));
     return ExitOk;
 }
 

@@ -1,3 +1,4 @@
+#include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
 #include "texts/text_table.h"
@@ -14,7 +15,9 @@ const CommandRegistration registration{{
     QStringLiteral("import FILE.zip DIR"),
     QStringLiteral("Makes the new configuration DIR from an archive written by export. Every\n"
                    "entry and checksum is checked before anything is written; a refused archive\n"
-                   "creates nothing. DIR's last name obeys the rules of New Configuration."),
+                   "creates nothing. DIR's last name obeys the rules of New Configuration.\n"
+                   "The new configuration is readable by its owner only. For an archive exported\n"
+                   "--without-secrets, standard error names the secrets to enter again."),
     runImport,
 }};
 
@@ -35,8 +38,13 @@ int runImport(const QStringList& args) {
            (target.endsWith(QLatin1Char('/')) || target.endsWith(QLatin1Char('\\'))))
         target.chop(1);
     const QFileInfo info(target);
-    printOut(QDir::toNativeSeparators(
-        importConfiguration(args.at(0), info.path(), info.fileName(), texts)));
+    const ImportedConfiguration imported =
+        importConfiguration(args.at(0), info.path(), info.fileName(), texts);
+    printOut(QDir::toNativeSeparators(imported.dir));
+    // A note, not a failure: standard output stays the directory alone for scripts.
+    const QString note =
+        secretsToEnterNote(QDir::toNativeSeparators(imported.dir), imported.secretsToEnter, texts);
+    if (!note.isEmpty()) printErr(note);
     return ExitOk;
 }
 

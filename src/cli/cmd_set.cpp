@@ -2,6 +2,7 @@
 #include "common/configuration_lock.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
+#include "params/secret_params.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
@@ -42,6 +43,12 @@ struct Assignment {
 };
 
 // What a value of each kind accepts, for the usage message.
+// A refused value is echoed so the user sees what was taken, but never a secret's: terminal
+// logs and CI output are read by others.
+QString shownValue(const QString& name, const QString& value) {
+    return isSecretParam(name) ? QStringLiteral("(the value given)") : value;
+}
+
 QString acceptedValues(const ParamDef& def) {
     switch (def.kind) {
     case ParamKind::Flag:
@@ -83,9 +90,9 @@ int runSet(const QStringList& args) {
                                            .toUpper())
                                   .arg(at + 1));
         if (!probe.setTextAt(position, a.value))
-            return usageError(self(),
-                              QStringLiteral("%1 does not take \"%2\" (it takes %3)")
-                                  .arg(a.name, a.value, acceptedValues(commParamDefs()[position])));
+            return usageError(self(), QStringLiteral("%1 does not take \"%2\" (it takes %3)")
+                                          .arg(a.name, shownValue(a.name, a.value),
+                                               acceptedValues(commParamDefs()[position])));
         assignments.append(a);
     }
 

@@ -5,14 +5,14 @@
 
 #include <QFileInfo>
 
-void writeFileAtomically(const QString& path, const QByteArray& data) {
+void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     durable_io::checkReplaceable(path);
     durable_io::removeStaleTemporaries(folder);
     // QSaveFile is not used: on a full disk it renamed a cut-off temporary into place and
     // reported success, and it never syncs the folder.
-    const QString temporary = durable_io::writeTemporary(folder, path, data, path);
+    const QString temporary = durable_io::writeTemporary(folder, path, data, path, access);
     try {
         durable_io::renameOver(temporary, path);
     } catch (const AppError&) {
@@ -20,6 +20,19 @@ void writeFileAtomically(const QString& path, const QByteArray& data) {
         throw;
     }
     durable_io::syncFolder(folder);
+}
+
+bool makeOwnerOnlyFolder(const QString& path) {
+    try {
+        durable_io::makeFolder(path, path, FileAccess::OwnerOnly);
+        return true;
+    } catch (const AppError&) {
+        // Already there (narrowed below), or not to be made: the caller names it in its words.
+    }
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir()) return false;
+    durable_io::narrowFolder(path, FileAccess::OwnerOnly);
+    return true;
 }
 
 void refuseSymbolicLink(const QString& path) {

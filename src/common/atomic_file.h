@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_access.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,8 +12,15 @@
 // (a full disk, a read-only file system...) removes the temporary, leaves the old file as it
 // was and throws AppError naming the file and the reason in words. A target that is a
 // symbolic link, a folder or an immutable file is refused: nothing is written through a link.
-// Temporaries a killed writer left in the folder are removed first.
-void writeFileAtomically(const QString& path, const QByteArray& data);
+// Temporaries a killed writer left in the folder are removed first. A file that holds a
+// secret is written with FileAccess::OwnerOnly.
+void writeFileAtomically(const QString& path, const QByteArray& data,
+                         FileAccess access = FileAccess::Shared);
+
+// Makes the folder path (its parent must exist) for files that hold secrets: 0700 on POSIX
+// systems whatever the umask; an existing folder loses the permissions of group and others
+// where the system lets us. True when path is then a folder and not a link.
+bool makeOwnerOnlyFolder(const QString& path);
 
 // Throws AppError naming path when it is a symbolic link: the files of a configuration are
 // never read through a link.

@@ -186,11 +186,12 @@ void checkReplaceable(const QString& path) {
 }
 
 QString writeTemporary(const QString& folder, const QString& target, const QByteArray& data,
-                       const QString& modeFrom) {
+                       const QString& modeFrom, FileAccess access) {
     const QString temporary =
         folder + QLatin1Char('/') + newTemporaryName(QFileInfo(target).fileName());
 #ifdef Q_OS_WIN
     Q_UNUSED(modeFrom);
+    Q_UNUSED(access);
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw AppError::inFile(target, cannotWrite(file.errorString()));
@@ -207,8 +208,10 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
     }
 #else
     const QByteArray native = QFile::encodeName(temporary);
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    // A secret is never readable by others, not even while it is being written.
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666); // the umask applies, as to any new file
+                          ownerOnly ? 0600 : 0666); // a shared file takes the umask, as any new one
     if (fd < 0) failWriting(target, errno);
     const auto fail = [&](int error) {
         ::close(fd);
@@ -216,9 +219,10 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
         failWriting(target, error);
     };
     struct stat previous;
-    if (::stat(QFile::encodeName(modeFrom).constData(), &previous) == 0 &&
-        ::fchmod(fd, previous.st_mode & 07777) != 0)
-        fail(errno);
+    const bool replaces = ::stat(QFile::encodeName(modeFrom).constData(), &previous) == 0;
+    if (replaces && !ownerOnly && ::fchmod(fd, previous.st_mode & 07777) != 0) fail(errno);
+    // Set explicitly: a umask such as 0277 would otherwise leave the owner unable to write.
+    if (ownerOnly && ::fchmod(fd, replaces ? previous.st_mode & 0600 : 0600) != 0) fail(errno);
     const char* next = data.constData();
     qint64 left = data.size();
     while (left > 0) {
@@ -241,14 +245,37 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
     return temporary;
 }
 
-void makeFolder(const QString& path, const QString& target) {
+void makeFolder(const QString& path, const QString& target, FileAccess access) {
 #ifdef Q_OS_WIN
+    Q_UNUSED(access);
     if (!QDir().mkdir(path))
         throw AppError::inFile(target, cannotWrite(QStringLiteral("the folder cannot be created")));
 #else
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+    const QByteArray native = QFile::encodeName(path);
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    if (::mkdir(native.constData(), ownerOnly ? 0700 : 0777) != 0)
         throw AppError::inFile(
             target, QStringLiteral("the folder cannot be created (%1)").arg(reasonOf(errno)));
+    if (ownerOnly && ::chmod(native.constData(), 0700) != 0) {
+        const int error = errno;
+        ::rmdir(native.constData());
+        throw AppError::inFile(
+            target, QStringLiteral("the folder cannot be created (%1)").arg(reasonOf(error)));
+    }
+#endif
+}
+
+void narrowFolder(const QString& folder, FileAccess access) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+    Q_UNUSED(access);
+#else
+    if (access != FileAccess::OwnerOnly) return;
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    // Not ours, or on a read-only medium: the files inside are owner-only all the same.
+    if ((st.st_mode & 077) != 0) ::chmod(native.constData(), st.st_mode & 0700);
 #endif
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_access.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,12 +33,18 @@ void checkReplaceable(const QString& path);
 void refuseLink(const QString& path);
 
 // Writes data completely into a new temporary beside target (in folder), synced to the disk;
-// returns its path. On any error the temporary is removed and AppError names target.
+// returns its path. Its mode is modeFrom's when that file exists, else the umask's; with
+// FileAccess::OwnerOnly at most 0600 in either case. On any error the temporary is removed
+// and AppError names target.
 QString writeTemporary(const QString& folder, const QString& target, const QByteArray& data,
-                       const QString& modeFrom);
+                       const QString& modeFrom, FileAccess access = FileAccess::Shared);
 
-// Creates the folder path; AppError names target ("the folder cannot be created").
-void makeFolder(const QString& path, const QString& target);
+// Creates the folder path (0700 with FileAccess::OwnerOnly, whatever the umask); AppError
+// names target ("the folder cannot be created").
+void makeFolder(const QString& path, const QString& target, FileAccess access = FileAccess::Shared);
+// With FileAccess::OwnerOnly: takes from folder the permissions of group and others (a
+// folder of an earlier version), when the system lets us; does nothing otherwise.
+void narrowFolder(const QString& folder, FileAccess access);
 // Renames from over to; AppError names the target.
 void renameOver(const QString& from, const QString& to);
 // Syncs a folder's entries to the disk (after a rename into it).

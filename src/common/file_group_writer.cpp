@@ -32,12 +32,13 @@ QString inside(const QString& folder, const QString& name) {
 }
 
 // Every file first in a temporary beside its target, then one rename after the other.
-void renameOneByOne(const QString& folder, const QList<FileToWrite>& files) {
+void renameOneByOne(const QString& folder, const QList<FileToWrite>& files, FileAccess access) {
+    narrowFolder(folder, access);
     QStringList temporaries;
     try {
         for (const FileToWrite& file : files) {
             const QString target = inside(folder, file.name);
-            temporaries.append(writeTemporary(folder, target, file.data, target));
+            temporaries.append(writeTemporary(folder, target, file.data, target, access));
         }
         for (qsizetype i = 0; i < files.size(); ++i) {
             renameOver(temporaries.at(i), inside(folder, files.at(i).name));
@@ -68,15 +69,17 @@ bool isPlainFile(const QString& path) {
 // Returns the entries that could not be linked (folders, or a file system without links):
 // those are moved across after the exchange.
 QStringList prepareFolder(const QString& folder, const QString& fresh,
-                          const QList<FileToWrite>& files) {
+                          const QList<FileToWrite>& files, FileAccess access) {
     // Errors name the first file: it is what cannot be written.
-    makeFolder(fresh, inside(folder, files.first().name));
+    makeFolder(fresh, inside(folder, files.first().name), access);
+    // The new folder keeps the old one's mode; a folder of secrets never gets wider than 0700.
+    const mode_t keep = access == FileAccess::OwnerOnly ? 0700 : 07777;
     struct stat old;
     if (::stat(QFile::encodeName(folder).constData(), &old) == 0)
-        ::chmod(QFile::encodeName(fresh).constData(), old.st_mode & 07777);
+        ::chmod(QFile::encodeName(fresh).constData(), old.st_mode & keep);
     for (const FileToWrite& file : files) {
         const QString target = inside(folder, file.name);
-        const QString temporary = writeTemporary(fresh, target, file.data, target);
+        const QString temporary = writeTemporary(fresh, target, file.data, target, access);
         renameOver(temporary, inside(fresh, file.name));
     }
     QStringList toMove;
@@ -95,13 +98,13 @@ QStringList prepareFolder(const QString& folder, const QString& fresh,
 }
 
 // True when the files are in place; false when the file system cannot exchange folders.
-bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files) {
+bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files, FileAccess access) {
     const QFileInfo info(folder);
     const QString parent = info.absolutePath();
     const QString fresh = inside(parent, newTemporaryName(info.fileName()));
     QStringList toMove;
     try {
-        toMove = prepareFolder(folder, fresh, files);
+        toMove = prepareFolder(folder, fresh, files, access);
     } catch (const AppError&) {
         removeTreeQuietly(fresh);
         throw;
@@ -128,7 +131,7 @@ bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files) {
 
 } // namespace
 
-void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files) {
+void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files, FileAccess access) {
     const QFileInfo info(folder);
     const QString parent = info.absolutePath();
     refuseLink(folder);
@@ -141,11 +144,11 @@ void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files) 
     if (!info.exists()) {
         // A new folder appears complete under its name, or not at all.
         const QString fresh = inside(parent, newTemporaryName(info.fileName()));
-        makeFolder(fresh, folder);
+        makeFolder(fresh, folder, access);
         try {
             for (const FileToWrite& file : files) {
                 const QString temporary =
-                    writeTemporary(fresh, inside(folder, file.name), file.data, QString());
+                    writeTemporary(fresh, inside(folder, file.name), file.data, QString(), access);
                 renameOver(temporary, inside(fresh, file.name));
             }
             syncFolder(fresh);
@@ -159,7 +162,7 @@ void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files) 
     }
     removeStaleTemporaries(folder);
 #ifdef Q_OS_LINUX
-    if (exchangeFolder(folder, files)) return;
+    if (exchangeFolder(folder, files, access)) return;
 #endif
-    renameOneByOne(folder, files);
+    renameOneByOne(folder, files, access);
 }

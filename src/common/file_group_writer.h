@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_access.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,4 +18,7 @@ struct FileToWrite {
 // system refuses the exchange, and on other systems, the files are renamed one after the
 // other. A folder or file that is a symbolic link, and a file that is a folder or immutable,
 // are refused before anything changes. Throws AppError naming the file and the reason.
-void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files);
+// With FileAccess::OwnerOnly the files are 0600 and the folder 0700 (an older, wider folder
+// is narrowed), whatever the umask.
+void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files,
+                        FileAccess access = FileAccess::Shared);

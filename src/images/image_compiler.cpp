@@ -59,5 +59,6 @@ void ImageCompiler::WriteImageFiles() const {
                        {{QStringLiteral("bank1.bin"),
                          QByteArray::fromRawData(paramBuffer_.constData(), paramUsed_)},
                         {QStringLiteral("bank2.bin"),
-                         QByteArray::fromRawData(mqttBuffer_.constData(), mqttUsed_)}});
+                         QByteArray::fromRawData(mqttBuffer_.constData(), mqttUsed_)}},
+                       FileAccess::OwnerOnly); // the images carry the credentials to the device
 }

@@ -34,7 +34,8 @@ void requireConfiguration(const QString& dir, const TextTable& texts) {
 }
 
 // Everything under sourceDir but bin/, folders first, with links refused: a link would
-// copy something from outside the configuration.
+// copy something from outside the configuration. The copy is its owner's only (files 0600,
+// folders 0700): ParGen.xml and the certificates hold the configuration's secrets.
 void copyTree(const QString& sourceDir, const QString& targetDir, const TextTable& texts) {
     const QDir source(sourceDir);
     QDirIterator it(sourceDir,
@@ -49,14 +50,13 @@ void copyTree(const QString& sourceDir, const QString& targetDir, const TextTabl
             throw AppError(texts.text(TextHoldsLink).arg(shown(sourceDir), relative));
         const QString target = QDir(targetDir).filePath(relative);
         if (entry.isDir()) {
-            if (!QDir().mkpath(target))
+            if (!makeOwnerOnlyFolder(target))
                 throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(target)));
         } else {
-            QDir().mkpath(QFileInfo(target).path());
-            writeFileAtomically(target, readWholeFile(entry.filePath()));
+            writeFileAtomically(target, readWholeFile(entry.filePath()), FileAccess::OwnerOnly);
         }
     }
-    if (!QDir().mkpath(QDir(targetDir).filePath(imagesDir)))
+    if (!makeOwnerOnlyFolder(QDir(targetDir).filePath(imagesDir)))
         throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(targetDir)));
 }
 
@@ -102,11 +102,8 @@ void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
     QTemporaryDir staging(QDir(parentDir).filePath(QStringLiteral(".copy-XXXXXX")));
     if (!staging.isValid())
         throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), staging.errorString()));
-    // A temporary folder is private to its owner; a configuration is not.
-    QFile::setPermissions(staging.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                              QFileDevice::ExeOther);
+    // The staging folder stays its owner's only (0700): it becomes the copy, which holds the
+    // configuration's secrets.
     copyTree(sourceDir, staging.path(), texts);
     const QString target = QDir(parentDir).filePath(newName);
     checkNewConfigurationName(parentDir, newName, texts); // taken while we copied?

@@ -53,7 +53,7 @@ std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, co
 std::optional<CertificateImport> planCertificateImport(const QString& picked,
                                                        const QString& projectDir) {
     const QString folder = certificatesFolder(projectDir);
-    QDir().mkpath(folder);
+    makeOwnerOnlyFolder(folder); // a failure shows up as a failed copy
     const QFileInfo pickedInfo(picked);
     if (picked.isEmpty() || !pickedInfo.isFile()) return std::nullopt;
     CertificateImport plan;
@@ -68,5 +68,6 @@ void copyCertificate(const QString& picked, const CertificateImport& plan) {
     if (plan.alreadyThere) return;
     // Never into a folder elsewhere: the copy belongs to this configuration.
     refuseSymbolicLink(QFileInfo(plan.target).absolutePath());
-    writeFileAtomically(plan.target, readWholeFile(picked));
+    // Owner-only: a client's private key is copied the same way as a certificate.
+    writeFileAtomically(plan.target, readWholeFile(picked), FileAccess::OwnerOnly);
 }

@@ -53,5 +53,6 @@ QByteArray commParamsXml(const CommParams& params, const QString& pathForMessage
 }
 
 void SaveCommParams(const QString& path, const CommParams& params) {
-    writeFileAtomically(path, commParamsXml(params, path));
+    // It holds the broker, Wi-Fi and SIM passwords.
+    writeFileAtomically(path, commParamsXml(params, path), FileAccess::OwnerOnly);
 }

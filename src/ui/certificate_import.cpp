@@ -1,6 +1,7 @@
 #include "ui/certificate_import.h"
 
 #include "common/app_error.h"
+#include "common/atomic_file.h"
 #include "ui/user_dialogs.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 std::optional<QString> importCertificate(CertificateField, const QString& projectDir,
                                          UserDialogs& dialogs, const CertificateTexts& texts) {
     const QString folder = certificatesFolder(projectDir);
-    QDir().mkpath(folder); // a failure shows up as a failed copy
+    makeOwnerOnlyFolder(folder); // a failure shows up as a failed copy
     const QString picked = dialogs.pickOpenFile(QString(), folder, texts.filter);
     const std::optional<CertificateImport> plan = planCertificateImport(picked, projectDir);
     if (!plan) return std::nullopt;

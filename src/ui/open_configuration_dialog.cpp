@@ -1,5 +1,6 @@
 #include "ui/open_configuration_dialog.h"
 
+#include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
 #include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
@@ -217,8 +218,16 @@ void OpenConfigurationDialog::exportSelected() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
-    exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t);
-    dialogs_.showInformation(t.text(257).arg(name, QDir::toNativeSeparators(file)));
+    // What each answer means is said in the question: the archive is what gets e-mailed.
+    const UserDialogs::Answer secrets =
+        dialogs_.askYesNoCancel(t.text(1400).arg(name) + QStringLiteral("\n\n") + t.text(1401) +
+                                QStringLiteral("\n\n") + t.text(1402));
+    if (secrets == UserDialogs::Answer::Cancel) return;
+    const bool included = secrets == UserDialogs::Answer::Yes;
+    exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t,
+                        included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
+    dialogs_.showInformation(
+        t.text(included ? 257 : 1403).arg(name, QDir::toNativeSeparators(file)));
 }
 
 void OpenConfigurationDialog::importArchive() {
@@ -228,8 +237,11 @@ void OpenConfigurationDialog::importArchive() {
     if (file.isEmpty()) return;
     const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;
-    importConfiguration(file, state_.workspace.projectsDir, name, t);
+    const ImportedConfiguration imported =
+        importConfiguration(file, state_.workspace.projectsDir, name, t);
     refill(name);
+    const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);
+    if (!note.isEmpty()) dialogs_.showWarning(note);
 }
 
 void OpenConfigurationDialog::compareSelected() {

@@ -1,5 +1,6 @@
 #include "workspace/configurations.h"
 
+#include "common/atomic_file.h"
 #include "common/file_names.h"
 
 #include <QDir>
@@ -24,7 +25,8 @@ CreateConfigurationResult createConfiguration(const QString& projectsDir, const 
     const QDir projects(projectsDir);
     if (QDir(projects.filePath(name)).exists()) return CreateConfigurationResult::AlreadyExists;
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;
-    QDir().mkpath(QDir(projects.filePath(name)).filePath(QStringLiteral("bin")));
+    // The images go there; they carry the configuration's passwords.
+    makeOwnerOnlyFolder(QDir(projects.filePath(name)).filePath(QStringLiteral("bin")));
     return CreateConfigurationResult::Created;
 }
 

@@ -154,7 +154,8 @@ private slots:
 
     void exportThenImportThroughTheDialog() {
         GuiProgram p(makeConfigurations);
-        p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
+        p.dialogs.pickedFiles = {p.path("handover")};   // the extension is added
+        p.dialogs.answers = {UserDialogs::Answer::Yes}; // with passwords and private keys
         p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Export);
         p.main().Btn_Open->click();
         QVERIFY(QFile::exists(p.path("handover.zip")));
@@ -178,6 +179,45 @@ private slots:
         QCOMPARE(p.dialogs.shown.last().filter, QString("handover")); // suggested name
         QCOMPARE(after, (QStringList{"Other", "Plant A", "Site copy"}));
         QCOMPARE(readTestFile(p.projects() + "/Site copy/ParGen.xml"), QByteArray("<Par_Gen/>"));
+    }
+
+    // The question says what each answer means; No leaves the secrets out, Cancel exports
+    // nothing, and the import names what to enter again.
+    void exportAsksAboutSecrets() {
+        GuiProgram p(makeConfigurations);
+        writeTestFile(p.projects() + "/Plant A/ParGen.xml",
+                      "<Par_Gen><MQTT_Password>Pw-4417</MQTT_Password></Par_Gen>");
+        writeTestFile(p.projects() + "/Plant A/Certificates/client.key",
+                      "-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRIVATE KEY-----\n");
+        p.dialogs.pickedFiles = {p.path("cancelled.zip")};
+        p.dialogs.answers = {UserDialogs::Answer::Cancel};
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Export);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNoCancel),
+                 QString("Should the archive of \"Plant A\" hold its passwords and private "
+                         "keys?\n\n") +
+                     p.state.texts.text(1401) + "\n\n" + p.state.texts.text(1402));
+        QVERIFY(!QFile::exists(p.path("cancelled.zip")));
+
+        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.answers = {UserDialogs::Answer::No};
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
+                 QString("The configuration \"Plant A\" was saved in \"%1\" without passwords "
+                         "and private keys")
+                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
+
+        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.typedTexts = {"Site copy"};
+        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import);
+        p.main().Btn_Open->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Warning),
+                 QString("The archive holds no passwords and no private keys. Enter these in "
+                         "the configuration \"Site copy\" before it goes to a converter:\n"
+                         "  - the MQTT password (MQTT_Password)\n"
+                         "  - the private key file \"client.key\" in the Certificates folder"));
+        QVERIFY(!QFile::exists(p.projects() + "/Site copy/Certificates/client.key"));
+        QVERIFY(!readTestFile(p.projects() + "/Site copy/ParGen.xml").contains("Pw-4417"));
     }
 
     void aDamagedArchiveShowsWhyAndCreatesNothing() {

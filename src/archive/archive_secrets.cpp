@@ -1,0 +1,95 @@
+#include "archive/archive_secrets.h"
+
+#include "archive/configuration_archive.h"
+#include "common/file_names.h"
+#include "params/comm_params_file.h"
+#include "params/param_names.h"
+#include "params/private_keys.h"
+#include "params/secret_params.h"
+#include "texts/text_table.h"
+
+#include <QDir>
+
+namespace {
+
+const QString ParGenName = QStringLiteral("ParGen.xml");
+const QString CertificatesPrefix = QStringLiteral("Certificates/");
+
+constexpr int TextEnterSecrets = 1404;   // "%1" the configuration
+constexpr int TextPrivateKeyFile = 1412; // "%1" the file's name
+
+// How the note names a secret parameter; the element name follows in brackets, as `get` and
+// `set` spell it.
+int describingText(const QString& name) {
+    static const QList<std::pair<QLatin1String, int>> texts = {
+        {QLatin1String(ParamName::MQTT_Password), 1405},
+        {QLatin1String(ParamName::WiFi_PWD), 1406},
+        {QLatin1String(ParamName::TLS_Client_Auth_Key_Password), 1407},
+        {QLatin1String(ParamName::GSM_GPRS_PIN), 1408},
+        {QLatin1String(ParamName::GSM_GPRS_PASSWORD), 1409},
+        {QLatin1String(ParamName::GSM_GPRS_PIN_2), 1410},
+        {QLatin1String(ParamName::GSM_GPRS_PASSWORD_2), 1411},
+    };
+    for (const auto& [element, index] : texts)
+        if (element == name) return index;
+    return -1;
+}
+
+} // namespace
+
+FilesWithoutSecrets withoutSecrets(const QList<ArchiveFile>& files, const QString& dir) {
+    FilesWithoutSecrets result;
+    QString clientKey;
+    QByteArray parGen;
+    for (const ArchiveFile& file : files) {
+        if (file.name != ParGenName) continue;
+        // Rewritten from its values, not edited: a second element of a secret's name or a
+        // comment holding one does not survive either.
+        CommParams params = LoadCommParams(QDir(dir).filePath(ParGenName));
+        clientKey = params.text(QLatin1String(ParamName::TLS_Client_Auth_Key));
+        for (const ParamDef& def : commParamDefs()) {
+            if (!isSecretParam(def.name) || params.text(def.name).isEmpty()) continue;
+            params.setText(def.name, QString());
+            result.leftOut.append(def.name);
+        }
+        parGen = commParamsXml(params, QDir(dir).filePath(ParGenName));
+    }
+    for (const ArchiveFile& file : files) {
+        if (file.name == ParGenName) {
+            result.files.append({file.name, parGen});
+            continue;
+        }
+        const bool certificate =
+            file.name.startsWith(CertificatesPrefix) && !file.name.endsWith(QLatin1Char('/'));
+        if (certificate &&
+            isPrivateKeyFile(file.name.mid(CertificatesPrefix.size()), file.bytes, clientKey)) {
+            result.leftOut.append(file.name);
+            continue;
+        }
+        result.files.append(file);
+    }
+    return result;
+}
+
+bool isLeftOutName(const QString& name) {
+    if (name.startsWith(CertificatesPrefix))
+        return isBareFileName(name.mid(CertificatesPrefix.size()));
+    return isSecretParam(name);
+}
+
+QString secretsToEnterNote(const QString& configuration, const QStringList& leftOut,
+                           const TextTable& texts) {
+    if (leftOut.isEmpty()) return {};
+    QString note = texts.text(TextEnterSecrets).arg(configuration);
+    for (const QString& name : leftOut) {
+        QString line;
+        if (name.startsWith(CertificatesPrefix))
+            line = texts.text(TextPrivateKeyFile).arg(name.mid(CertificatesPrefix.size()));
+        else if (const int text = describingText(name); text >= 0)
+            line = texts.text(text) + QStringLiteral(" (") + name + QLatin1Char(')');
+        else
+            line = name;
+        note += QStringLiteral("\n  - ") + line;
+    }
+    return note;
+}

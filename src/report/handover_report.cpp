@@ -122,9 +122,12 @@ QString address(const CommParams& values, const QString& prefix) {
 QString pickListValue(const ParamRowDef& def, const CommParams& values, const Texts& t) {
     const int position = commParamPosition(def.element);
     if (position < 0) return {};
-    if (commParamDefs().at(position).kind != ParamKind::Index || !def.list)
-        return values.text(def.element);
-    const int index = values.index(def.element);
+    if (!def.list) return values.text(def.element);
+    // An Index value stores the entry's position, an Item value the entry's own text.
+    const bool byPosition = commParamDefs().at(position).kind == ParamKind::Index;
+    const int index = byPosition ? values.index(def.element)
+                                 : int(def.list->entries.indexOf(values.text(def.element)));
+    if (!byPosition && index < 0) return values.text(def.element);
     if (index < 0 || index >= def.list->entries.size()) return {};
     // As the editor shows it: from the text table where the list names a text.
     const int text = def.list->shownTexts.value(index, -1);
@@ -394,7 +397,9 @@ private:
             for (const ParamRowDef& def : paramRowDefs()) {
                 if (panelOf(def.row) != panel) continue;
                 const RowState& state = layout[def.row];
-                if (!state.visible || !state.enabled) continue;
+                // The baud rate is never editable, yet always in use.
+                const bool inUse = state.enabled || def.kind == RowKind::FixedList;
+                if (!state.visible || !inUse) continue;
                 rows.append({rowCaption(def.row, t_), shownValue(def, values(), t_)});
             }
             if (rows.isEmpty()) continue;

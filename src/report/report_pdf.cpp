@@ -340,7 +340,7 @@ private:
         for (qsizetype c = 0; c < columns; ++c) {
             const ReportColumn& column = table.columns.at(c);
             double word = table.columnTitles ? widestWord(faces_.at(CellBold), column.title) : 0;
-            double line = word;
+            double line = table.columnTitles ? widestLine(faces_.at(CellBold), column.title) : 0;
             if (column.weight > 0) {
                 weights += column.weight;
             } else {

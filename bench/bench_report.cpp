@@ -39,6 +39,7 @@ const Configuration& compiledConfiguration() {
 
 struct ChildRun {
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time: what the run costs whatever else runs
     double peakMiB = 0;
     int status = -1;
 };
@@ -67,11 +68,14 @@ ChildRun runCli(const std::vector<QByteArray>& args) {
     wait4(pid, &run.status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMiB = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }
 
 void measure(benchmark::State& state, const std::vector<QByteArray>& args) {
     double peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const ChildRun run = runCli(args);
         if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
@@ -80,8 +84,10 @@ void measure(benchmark::State& state, const std::vector<QByteArray>& args) {
         }
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMiB);
+        cpu += run.cpuSeconds;
     }
     state.counters["peak_MiB"] = peak;
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ReportProcess(benchmark::State& state) {

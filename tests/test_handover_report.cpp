@@ -284,21 +284,29 @@ private slots:
 
     // Long topics and templates without a blank, a long checksum table, many pages: every
     // word stands inside the margins, every page has its number.
+    void everythingInsideTheMargins_data() {
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("standard fonts") << "x";
+        QTest::newRow("system fonts") << QString::fromUtf8("\u0416\u03a9");
+    }
     void everythingInsideTheMargins() {
+        QFETCH(QString, letters);
         QByteArray publish;
         QByteArray subscribe;
         for (int i = 0; i < 60; ++i) {
-            const QString longWord = QString(120, QLatin1Char('x')) + QString::number(i);
+            const QString longWord = letters.repeated(120 / letters.size()) + QString::number(i);
             publish += publishRow("plant/" + longWord, QString::number(i), "1", longWord,
                                   "{\"" + longWord + "\":$VALUE$}");
             subscribe += subscribeRow("cmd/" + longWord, QString::number(i), "1", longWord);
         }
-        const QString dir = configuration("Margins", ParGen, topicFile(publish, subscribe));
+        const QString dir = configuration("Margins " + QString(QTest::currentDataTag()), ParGen,
+                                          topicFile(publish, subscribe));
         ImageCompiler compiler;
         compiler.CompileImages(dir);
         compiler.WriteImageFiles();
-        const QString pdf = report(dir, "margins.pdf");
+        const QString pdf = report(dir, "margins " + QString(QTest::currentDataTag()) + ".pdf");
         const QList<Page> pages = pdfWords(pdf);
+        QVERIFY(pdfText(pdf).contains(letters.repeated(10)));
         QVERIFY(pages.size() > 4);
         const double tolerance = 0.5;
         for (qsizetype p = 0; p < pages.size(); ++p) {
@@ -323,6 +331,28 @@ private slots:
             QVERIFY(pageText(pdf, int(p + 1))
                         .contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())));
         }
+    }
+
+    // Text the standard PDF fonts can show is written with them (no font embedded); any
+    // other character brings the system's fonts; either way the text reads back.
+    void fontsFollowTheText_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<bool>("standard");
+        QTest::newRow("ASCII") << "plant/line/temp" << true;
+        QTest::newRow("Windows-1252")
+            << QString::fromUtf8("gr\u00fc\u00dfe/\u20ac\u2013\u2026") << true;
+        QTest::newRow("Greek") << QString::fromUtf8("plant/\u03a9") << false;
+        QTest::newRow("Cyrillic") << QString::fromUtf8("plant/\u0416\u0443\u043a") << false;
+    }
+    void fontsFollowTheText() {
+        QFETCH(QString, topic);
+        QFETCH(bool, standard);
+        const QString dir = configuration("Fonts " + QString(QTest::currentDataTag()), ParGen,
+                                          topicFile(publishRow(topic, "0", "2", "T"), {}));
+        const QString pdf = report(dir, "fonts " + QString(QTest::currentDataTag()) + ".pdf");
+        QVERIFY2(pdfText(pdf).contains(topic), qPrintable(pdfText(pdf)));
+        QCOMPARE(readTestFile(pdf).contains("/BaseFont /Helvetica"), standard);
+        QCOMPARE(readTestFile(pdf).contains("/FontFile"), !standard);
     }
 
     // A heading never ends a page: whatever stands before it, it is followed on its page

@@ -592,6 +592,11 @@ ReportDocument handoverReportDocument(const HandoverReportData& data, const Text
 
 void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
                          const QDateTime& when) {
-    const HandoverReportData data = gatherHandoverReportData(projectDir);
-    writeFileAtomically(pdfPath, renderReportPdf(handoverReportDocument(data, texts, when)));
+    ReportDocument document;
+    {
+        // The values are dropped once the pages are made of them.
+        const HandoverReportData data = gatherHandoverReportData(projectDir);
+        document = handoverReportDocument(data, texts, when);
+    }
+    writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));
 }

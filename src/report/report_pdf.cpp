@@ -127,9 +127,12 @@ QByteArray renderWithSystemFonts(const ReportDocument& document) {
 
 } // namespace
 
-QByteArray renderReportPdf(const ReportDocument& document) {
+QByteArray renderReportPdf(ReportDocument document) {
     if (!fitsStandardFonts(document)) return renderWithSystemFonts(document);
     const StandardReportFonts fonts;
-    return writeStandardFontPdf(layOutReport(document, fonts), fonts, document.title,
-                                document.creator);
+    QList<ReportPageOps> pages = layOutReport(document, fonts);
+    const QString title = document.title;
+    const QString creator = document.creator;
+    document = ReportDocument(); // laid out: only the pages are needed now
+    return writeStandardFontPdf(std::move(pages), fonts, title, creator);
 }

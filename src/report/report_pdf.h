@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "report/report_document.h"
 
-struct ReportDocument;
+#include <QByteArray>
 
 // The page every report is printed on: A4, these margins in millimetres; the page foot
 // (the document's footer and page numbers) stands in the bottom margin.
@@ -15,8 +15,11 @@ inline constexpr double TopMm = 18;
 inline constexpr double BottomMm = 22;
 } // namespace ReportPage
 
-// Lays the document out once, with the fonts measured for the PDF writer itself, and
+// Lays the document out once, with the widths of the fonts the PDF will use, and
 // paints it: the PDF's bytes. Text is wrapped inside its column (at a space or a
 // separator, anywhere in a word too long for the column), so nothing runs past a margin.
-// Needs a QGuiApplication (fonts).
-QByteArray renderReportPdf(const ReportDocument& document);
+// Text the standard PDF fonts can show (Windows-1252) is written with them, which is quick
+// and needs no system font; a document with other characters goes through Qt's PDF writer,
+// which embeds the system's fonts and needs a QGuiApplication. The document is taken over so
+// that its memory goes back once it is laid out.
+QByteArray renderReportPdf(ReportDocument document);

@@ -11,18 +11,26 @@ constexpr double PageWidthPt = ReportPage::WidthMm / 25.4 * 72;
 constexpr double PageHeightPt = ReportPage::HeightMm / 25.4 * 72;
 constexpr double PointsPerUnit = 72.0 / ReportUnitsPerInch;
 
-// A number as PDF writes it: at most two decimals, no trailing zeros.
+// A number as PDF writes it: at most two decimals, no trailing zeros. Written by hand: a
+// large report writes a few hundred thousand of them.
 void appendNumber(QByteArray& out, double value) {
     const qint64 hundredths = qRound64(value * 100);
-    if (hundredths < 0) out += '-';
-    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
-    out += QByteArray::number(magnitude / 100);
-    const int fraction = int(magnitude % 100);
+    quint64 whole = quint64(hundredths < 0 ? -hundredths : hundredths);
+    const int fraction = int(whole % 100);
+    whole /= 100;
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
     if (fraction != 0) {
-        out += '.';
-        out += char('0' + fraction / 10);
-        if (fraction % 10 != 0) out += char('0' + fraction % 10);
+        if (fraction % 10 != 0) *--p = char('0' + fraction % 10);
+        *--p = char('0' + fraction / 10);
+        *--p = '.';
     }
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (hundredths < 0) *--p = '-';
+    out.append(p, buffer + sizeof buffer - p);
 }
 
 void appendPoint(QByteArray& out, const QPointF& at) {
@@ -165,7 +173,7 @@ QByteArray fontObject(const char* name, const StandardReportFonts::Widths& width
 
 } // namespace
 
-QByteArray writeStandardFontPdf(const QList<ReportPageOps>& pages, const StandardReportFonts& fonts,
+QByteArray writeStandardFontPdf(QList<ReportPageOps> pages, const StandardReportFonts& fonts,
                                 const QString& title, const QString& creator) {
     PdfFile pdf;
     const int catalog = pdf.reserve();
@@ -190,17 +198,19 @@ QByteArray writeStandardFontPdf(const QList<ReportPageOps>& pages, const Standar
     mediaBox += ']';
 
     QByteArray kids;
-    for (const ReportPageOps& page : pages) {
+    const qsizetype pageCount = pages.size();
+    for (ReportPageOps& page : pages) {
         const int pageObject = pdf.reserve();
         const int content = pdf.reserve();
         pdf.stream(content, pageContent(page));
+        page = ReportPageOps(); // written: its memory goes back at once
         pdf.object(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pageTree) +
                                    " 0 R /MediaBox " + mediaBox + " /Resources " + resources +
                                    " /Contents " + QByteArray::number(content) + " 0 R >>");
         kids += QByteArray::number(pageObject) + " 0 R ";
     }
     pdf.object(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                             QByteArray::number(pages.size()) + " >>");
+                             QByteArray::number(pageCount) + " >>");
     pdf.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pageTree) + " 0 R >>");
     pdf.object(info, "<< /Title " + infoText(title) + " /Creator " + infoText(creator) +
                          " /Producer " + infoText(creator) + " /CreationDate (D:" +

@@ -7,9 +7,8 @@
 // The three fonts every PDF reader has (Helvetica, Helvetica-Bold, Courier) in the
 // Windows-1252 ("WinAnsi") encoding: a PDF that uses them needs no embedded font and
 // positions each character by a width table, so writing it costs little more than the text.
-// Their widths are measured once, per mille of the font size, from the fonts the system
-// offers under those names (metric clones such as Nimbus Sans); the PDF carries the same
-// table, so its pages show exactly the layout made with them.
+// The layout uses the fonts' published widths, and the PDF carries the same table, so its
+// pages show exactly that layout; no system font is looked at.
 
 // The Windows-1252 code of a character, -1 when it has none.
 int winAnsiCode(char32_t c);
@@ -22,7 +21,6 @@ public:
     enum Font { Helvetica, HelveticaBold, Courier, FontCount };
     using Widths = std::array<quint16, 256>; // per mille of the font size, by code
 
-    // Needs a QGuiApplication (the system's fonts).
     StandardReportFonts();
 
     double advance(int face, char32_t c) const override;

@@ -272,9 +272,9 @@ private slots:
                  qPrintable(text));
         QVERIFY(text.contains(QRegularExpression(R"(0-1\s+Publish rule 1\s+TEMP\s+Int\s*\n)")));
         QVERIFY(text.contains(QRegularExpression(
-            R"(0-1\s+Subscribe rule 1\s+SETPOINT\s+Int\s+Overlaps Subscribe rule 2)")));
+            R"(0-1\s+Subscribe rule 1\s+SETPOINT\s+Int\s+Overlaps subscribe rule 2)")));
         QVERIFY(text.contains(QRegularExpression(
-            R"(1-2\s+Subscribe rule 2\s+MODE\s+Int\s+Overlaps Subscribe rule 1)")));
+            R"(1-2\s+Subscribe rule 2\s+MODE\s+Int\s+Overlaps subscribe rule 1)")));
         QVERIFY(text.contains(QRegularExpression(R"(2-29\s+\S+\s+Used by no rule)")));
         // The rule table's columns: bytes, data type, QoS, retained, when, swap.
         QVERIFY(text.contains(QRegularExpression(
@@ -306,7 +306,7 @@ private slots:
         compiler.WriteImageFiles();
         const QString pdf = report(dir, "margins " + QString(QTest::currentDataTag()) + ".pdf");
         const QList<Page> pages = pdfWords(pdf);
-        QVERIFY(pdfText(pdf).contains(letters.repeated(10)));
+        QVERIFY(pdfText(pdf).contains(letters.repeated(10 / letters.size())));
         QVERIFY(pages.size() > 4);
         const double tolerance = 0.5;
         for (qsizetype p = 0; p < pages.size(); ++p) {

@@ -96,6 +96,7 @@ enum ReportText {
     TextPanelsInUse = 2238,
     TextSha256 = 2239,
     TextMapMarks = 2240,
+    TextOverlapsMany = 2241,
 };
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
@@ -274,7 +275,7 @@ QList<RuleBytes> rulesBytes(const ByteMap& map, ByteArea area, qsizetype ruleCou
 }
 
 // The note on a rule's bytes: empty when all is well.
-QString bytesNote(const RuleBytes& r, int areaBytes, const QString& rulePrefix, const Texts& t) {
+QString bytesNote(const RuleBytes& r, int areaBytes, const Texts& t) {
     QStringList notes;
     if (r.notPlaced) notes.append(t(TextNotPlaced));
     if (r.outside) notes.append(t(TextPastByteCount).arg(areaBytes));
@@ -283,9 +284,10 @@ QString bytesNote(const RuleBytes& r, int areaBytes, const QString& rulePrefix, 
         constexpr qsizetype Shown = 6;
         QStringList others;
         for (qsizetype i = 0; i < std::min(Shown, r.overlaps.size()); ++i)
-            others.append(rulePrefix + QString::number(r.overlaps.at(i) + 1));
+            others.append(QString::number(r.overlaps.at(i) + 1));
         if (r.overlaps.size() > Shown) others.append(QStringLiteral("\u2026"));
-        notes.append(t(TextOverlaps).arg(others.join(QStringLiteral(", "))));
+        notes.append(t(r.overlaps.size() == 1 ? TextOverlaps : TextOverlapsMany)
+                         .arg(others.join(QStringLiteral(", "))));
     }
     return notes.join(QLatin1Char('\n'));
 }
@@ -419,7 +421,7 @@ private:
         ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
                                             {t_(TextTopic), 30},
                                             {t_(TextTemplate), 22},
-                                            {t_(TextMnemonic), 9},
+                                            {t_(TextMnemonic), 0},
                                             {t_(TextBytes), 0},
                                             {t_(TextDataType), 0},
                                             {t_(TextQoS), 0},
@@ -452,7 +454,7 @@ private:
         ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
                                             {t_(TextTopic), 34},
                                             {t_(TextTemplate), 26},
-                                            {t_(TextMnemonic), 10},
+                                            {t_(TextMnemonic), 0},
                                             {t_(TextBytes), 0},
                                             {t_(TextDataType), 0},
                                             {t_(TextQoS), 0},
@@ -501,7 +503,7 @@ private:
         const QString prefix = t_(rulePrefixText) + QLatin1Char(' ');
         ReportBlock& table = doc_.addTable({{t_(TextBytes), 0},
                                             {t_(TextRule), 0},
-                                            {t_(TextMnemonic), 4},
+                                            {t_(TextMnemonic), 0},
                                             {t_(TextDataType), 0},
                                             {t_(TextNote), 7}});
         table.rows.reserve(lines.size());
@@ -518,7 +520,7 @@ private:
                                {prefix + QString::number(line.rule + 1), attention, false},
                                {rule.Mnemonic},
                                {rule.DataType},
-                               {bytesNote(r, areaBytes, prefix, t_), attention, false}});
+                               {bytesNote(r, areaBytes, t_), attention, false}});
         }
     }
 

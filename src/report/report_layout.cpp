@@ -270,27 +270,41 @@ private:
             least[c] = std::min(word + padding, available / 4);
             widths[c] = column.weight > 0 ? 0 : std::clamp(line + padding, least[c], available / 4);
         }
+        // Where some columns have a weight, the others take at most 60 % of the width: the
+        // topics and templates need the room more than a long mnemonic does.
+        const double fixedRoom = weights > 0 ? available * 0.6 : available;
         double fixed = 0;
-        double weightedLeast = 0;
+        double fixedLeast = 0;
         for (qsizetype c = 0; c < columns; ++c) {
-            if (table.columns.at(c).weight > 0)
-                weightedLeast += least[c];
-            else
-                fixed += widths[c];
+            if (table.columns.at(c).weight > 0) continue;
+            fixed += widths[c];
+            fixedLeast += least[c];
         }
-        // Too wide: the fixed columns give up room down to their longest words first, then
-        // every column shrinks alike (and words break inside).
-        if (fixed + weightedLeast > available) {
-            double fixedLeast = 0;
-            for (qsizetype c = 0; c < columns; ++c)
-                if (table.columns.at(c).weight <= 0) fixedLeast += least[c];
-            const double room = std::max(0.0, available - weightedLeast);
+        // Too wide: the fixed columns give up room down to their longest words first; when
+        // even those do not fit, the widest columns are cut to one common width, so that the
+        // narrow ones keep their words whole.
+        if (fixed > fixedRoom) {
+            QList<double> target = least;
+            if (fixedLeast > fixedRoom) {
+                double low = 0;
+                double high = available;
+                for (int step = 0; step < 40; ++step) {
+                    const double cap = (low + high) / 2;
+                    double sum = 0;
+                    for (qsizetype c = 0; c < columns; ++c)
+                        if (table.columns.at(c).weight <= 0) sum += std::min(least[c], cap);
+                    (sum > fixedRoom ? high : low) = cap;
+                }
+                for (double& w : target)
+                    w = std::min(w, low);
+                fixedLeast = fixedRoom;
+            }
             const double give = fixed - fixedLeast;
-            const double scale = room > fixedLeast && give > 0 ? (room - fixedLeast) / give : 0;
+            const double scale = give > 0 ? std::max(0.0, fixedRoom - fixedLeast) / give : 0.0;
             fixed = 0;
             for (qsizetype c = 0; c < columns; ++c) {
                 if (table.columns.at(c).weight > 0) continue;
-                widths[c] = least[c] + (widths[c] - least[c]) * std::min(1.0, scale);
+                widths[c] = target[c] + std::max(0.0, widths[c] - target[c]) * scale;
                 fixed += widths[c];
             }
         }

@@ -77,9 +77,6 @@ QString shownLine(QStringView text) {
     return line;
 }
 
-// What the layout leaves for the painter.
-using TextOp = ReportTextOp;
-
 // A table cell in lines, ready to be placed.
 struct CellLines {
     QStringList lines;
@@ -131,7 +128,9 @@ private:
         for (qsizetype i = 0; i < pages_.size(); ++i) {
             ReportPageOps& ops = pages_[i];
             ops.lines.append(QLineF(left_, lineY, right_, lineY));
-            const QString number = document.pageNumbers.arg(i + 1).arg(pages_.size());
+            const QString number = document.pageNumbers.isEmpty()
+                                       ? QString()
+                                       : document.pageNumbers.arg(i + 1).arg(pages_.size());
             const double numberWidth = fonts_.width(Footer, number);
             const QStringList footer =
                 wrapText(f, document.footer, textWidth() - numberWidth - mm(5));
@@ -140,6 +139,7 @@ private:
                 {QPointF(right_ - numberWidth, baseline), number, Footer, ReportInk::Muted});
         }
     }
+
     bool atPageTop() const { return y_ <= top_; }
     ReportPageOps& page() { return pages_.last(); }
 

@@ -165,7 +165,8 @@ private slots:
               QString("QS40283 1.001"), QString("broker.report.test"),
               QString("plant/report/topic"), QString("cmd/report"), bank1Sha, QString("client.key"),
               QString("not a readable certificate"), QString("Byte Map"), QString("Sign-off"),
-              QString("Installer"), QString("Customer"), QString("Signature")})
+              QString("Installer"), QString("Customer"), QString("Signature"),
+              QString("Current: compiled from this configuration")})
             QVERIFY2(text.contains(expected), qPrintable(expected));
         // The byte map names each rule's bytes and mnemonic on one line.
         QVERIFY2(text.contains(QRegularExpression(R"(\n\s*0-1\s+Publish rule 1\s+m\s+Int)")),
@@ -182,6 +183,7 @@ private slots:
         writeTestFile(dir_ + "/bin/bank1.bin", QByteArray(2048, '\0'));
         const QString text = pdfText(report(dir_, "stale.pdf")).simplified();
         QVERIFY2(text.contains("The images are missing or do not match"), qPrintable(text));
+        QVERIFY(text.contains("Missing or out of date")); // said on the cover too
         QVERIFY(!text.contains("bank1.bin"));
     }
 

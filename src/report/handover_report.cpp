@@ -97,6 +97,8 @@ enum ReportText {
     TextSha256 = 2239,
     TextMapMarks = 2240,
     TextOverlapsMany = 2241,
+    TextImagesCurrent = 2242,
+    TextImagesStale = 2243,
 };
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
@@ -347,10 +349,16 @@ private:
 
     const CommParams& values() const { return data_.parameters; }
 
-    void keyValueTable(const QList<QPair<QString, QString>>& rows) {
+    struct KeyValue {
+        QString caption;
+        QString value;
+        bool alert = false;
+    };
+
+    void keyValueTable(const QList<KeyValue>& rows) {
         ReportBlock& table = doc_.addTable({{QString(), 5}, {QString(), 6}}, false);
-        for (const auto& [caption, value] : rows)
-            table.rows.append({{caption, false, true}, {value}});
+        for (const KeyValue& row : rows)
+            table.rows.append({{row.caption, false, true}, {row.value, row.alert, false}});
     }
 
     void cover() {
@@ -374,6 +382,9 @@ private:
             {t_(TextDate), when_.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
             {t_(TextProgramVersion),
              Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion},
+            // Whether the checksums in this report are those of the images the device gets.
+            {t_(TextImages), data_.images.current ? t_(TextImagesCurrent) : t_(TextImagesStale),
+             !data_.images.current},
         });
         doc_.addSubheading(t_(TextDataExchange));
         doc_.addParagraph(t_(TextMasterIsThePlc));
@@ -395,7 +406,7 @@ private:
         for (int p = 0; p < ParamPanelCount; ++p) {
             const auto panel = static_cast<ParamPanel>(p);
             if (layout.panel(panel) == PanelForce::CollapsedDisabled) continue;
-            QList<QPair<QString, QString>> rows;
+            QList<KeyValue> rows;
             for (const ParamRowDef& def : paramRowDefs()) {
                 if (panelOf(def.row) != panel) continue;
                 const RowState& state = layout[def.row];

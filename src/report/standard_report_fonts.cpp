@@ -94,6 +94,9 @@ StandardReportFonts::StandardReportFonts() {
     for (int f = 0; f < FontCount; ++f)
         for (int code = 32; code < 256; ++code)
             widths_[f][code] = tables[f][code - 32];
+    for (int face = 0; face < ReportFaceCount; ++face)
+        for (char32_t c = 0; c < 256; ++c)
+            latin1Advances_[face][c] = advanceOf(face, c);
 }
 
 StandardReportFonts::Font StandardReportFonts::fontOf(int face) {
@@ -102,6 +105,10 @@ StandardReportFonts::Font StandardReportFonts::fontOf(int face) {
 }
 
 double StandardReportFonts::advance(int face, char32_t c) const {
+    return c < 256 ? latin1Advances_[face][c] : advanceOf(face, c);
+}
+
+double StandardReportFonts::advanceOf(int face, char32_t c) const {
     int code = c < 0x20 || c == 0x7F ? 0x20 : winAnsiCode(c);
     if (code < 0) code = '?';
     return widths_[fontOf(face)][code] * reportFaceStyle(face).points * unitsPerPoint() / 1000.0;

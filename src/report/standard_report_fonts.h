@@ -31,5 +31,9 @@ public:
     const Widths& widths(Font font) const { return widths_[font]; }
 
 private:
+    double advanceOf(int face, char32_t c) const;
+
     std::array<Widths, FontCount> widths_{};
+    // Each face's advance of the first 256 characters in layout units: most text is ASCII.
+    std::array<std::array<double, 256>, ReportFaceCount> latin1Advances_{};
 };

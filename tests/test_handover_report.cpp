@@ -5,6 +5,7 @@
 #include "params/param_rows.h"
 #include "report/handover_report.h"
 #include "report/report_document.h"
+#include "report/report_layout.h"
 #include "report/report_pdf.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
@@ -63,6 +64,14 @@ QList<Page> pdfWords(const QString& pdf) {
     }
     return pages;
 }
+
+// Every character one unit wide: lines of a known length.
+class MonospaceUnits : public ReportFonts {
+public:
+    double advance(int, char32_t) const override { return 1; }
+    double ascent(int) const override { return 1; }
+    double lineHeight(int) const override { return 1; }
+};
 
 double mmToPt(double mm) {
     return mm / 25.4 * 72;
@@ -355,6 +364,35 @@ private slots:
         QVERIFY2(pdfText(pdf).contains(topic), qPrintable(pdfText(pdf)));
         QCOMPARE(readTestFile(pdf).contains("/BaseFont /Helvetica"), standard);
         QCOMPARE(readTestFile(pdf).contains("/FontFile"), !standard);
+    }
+
+    // Lines end after a blank or a separator where one is near, anywhere in a word longer
+    // than the line; line breaks in the text are kept, control characters show as blanks.
+    void wrapping_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("fits") << "short" << 10 << QStringList{"short"};
+        QTest::newRow("empty") << "" << 10 << QStringList{""};
+        QTest::newRow("at a blank") << "one two three" << 8 << QStringList{"one two", "three"};
+        QTest::newRow("blanks dropped at the break")
+            << "aaaa    bbbb" << 6 << QStringList{"aaaa", "bbbb"};
+        QTest::newRow("after a slash")
+            << "plant/line7/temp" << 12 << QStringList{"plant/line7/", "temp"};
+        QTest::newRow("inside a long word")
+            << "abcdefghijklmnop" << 5 << QStringList{"abcde", "fghij", "klmno", "p"};
+        QTest::newRow("line breaks") << "a\r\nb\nc\rd" << 10 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("control characters") << "a\tb\x01"
+                                               "c"
+                                            << 10 << QStringList{"a b c"};
+        QTest::newRow("a character wider than the line")
+            << "xyz" << 0 << QStringList{"x", "y", "z"};
+    }
+    void wrapping() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        QCOMPARE(wrapReportText(MonospaceUnits(), FaceCell, text, width), lines);
     }
 
     // A heading never ends a page: whatever stands before it, it is followed on its page

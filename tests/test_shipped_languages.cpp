@@ -56,6 +56,8 @@ const QStringList SameInTranslation = {
     QStringLiteral(" s"),
     QStringLiteral("Information"),
     QStringLiteral("Password 2"),
+    QStringLiteral("No"),
+    QStringLiteral("Name"),
 };
 
 bool hasText(const QString& english) {

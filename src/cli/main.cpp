@@ -1,9 +1,9 @@
 #include "cli/command.h"
+#include "cli/gui_application.h"
 #include "common/app_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
 #endif
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && needsGui(QString::fromLocal8Bit(argv[1]))) {
-        qputenv("QT_QPA_PLATFORM", "offscreen"); // no windows, no display needed
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = makeGuiApplication(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

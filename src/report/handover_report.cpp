@@ -1,34 +1,26 @@
 #include "report/handover_report.h"
 
 #include "common/atomic_file.h"
-#include "configuration/configuration_snapshot.h"
 #include "gsd/gsd_file.h"
-#include "gsd/gsd_generator.h"
-#include "params/comm_params_file.h"
+#include "params/comm_params_schema.h"
+#include "params/param_layout.h"
 #include "params/param_names.h"
 #include "params/param_rows.h"
 #include "params/secret_params.h"
-#include "report/certificate_summary.h"
-#include "report/image_checksums.h"
+#include "report/report_data.h"
+#include "report/report_document.h"
+#include "report/report_pdf.h"
 #include "texts/text_table.h"
 #include "topics/byte_map.h"
-#include "topics/topic_checks.h"
-#include "topics/topic_table.h"
 #include "workspace/identity.h"
-#include "workspace/workspace.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
-#include <QFont>
 #include <QMap>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
-// Captions of the report, in the update dialog's range of the text table.
+// The report's texts. The captions it shares with the editors keep their indexes there.
 enum ReportText {
     TextTitle = 1072,
     TextConfiguration = 1073,
@@ -43,8 +35,6 @@ enum ReportText {
     TextExpires = 1082,
     TextNoCertificate = 1083,
     TextGsdModules = 1084,
-    TextInputBytes = 1085,
-    TextOutputBytes = 1086,
     TextModules = 1087,
     TextImages = 1088,
     TextImagesNotCurrent = 1089,
@@ -52,42 +42,78 @@ enum ReportText {
     TextOff = 1091,
     TextNone = 1092,
     TextRow = 1093,
-    // The byte map's texts, shared with the topic editor's map.
+    TextAutoBaudrate = 483,
+    TextTopic = 715,
+    TextRetained = 716,
+    TextQoS = 717,
+    TextMnemonic = 718,
+    TextTemplate = 735,
+    TextDataType = 737,
+    TextSwap = 793,
     TextByteMap = 5044,
-    TextMapInputs = 5045,
-    TextMapOutputs = 5046,
-    TextMapPublishRule = 5049,
-    TextMapSubscribeRule = 5050,
-    TextMapOverlap = 5052,
+    TextPublishRule = 5049,
+    TextSubscribeRule = 5050,
+    TextUnused = 5051,
+    // The report's own.
+    TextProfibusAddress = 2200,
+    TextConnectionType = 2201,
+    TextCableAddress = 2202,
+    TextBroker = 2203,
+    TextDataExchange = 2204,
+    TextMasterIsThePlc = 2205,
+    TextMasterOutputs = 2206,
+    TextMasterInputs = 2207,
+    TextBytes = 2208,
+    TextDirection = 2209,
+    TextUsedBy = 2210,
+    TextPublishRuleCount = 2211,
+    TextSubscribeRuleCount = 2212,
+    TextSignOff = 2213,
+    TextSignOffStatement = 2214,
+    TextInstaller = 2215,
+    TextCustomer = 2216,
+    TextName = 2217,
+    TextCompany = 2218,
+    TextSignature = 2219,
+    TextPageOf = 2220,
+    TextYes = 2221,
+    TextNo = 2222,
+    TextPublishWhen = 2223,
+    TextOnChange = 2224,
+    TextOnCommand = 2225,
+    TextEvery = 2226,
+    TextSwapBytes = 2227,
+    TextSwapWords = 2228,
+    TextRule = 2229,
+    TextNote = 2230,
+    TextPastByteCount = 2231,
+    TextOverlaps = 2232,
+    TextNotPlaced = 2233,
+    TextBits = 2234,
+    TextDhcp = 2235,
+    TextReadByPublish = 2236,
+    TextWrittenBySubscribe = 2237,
+    TextPanelsInUse = 2238,
+    TextSha256 = 2239,
+    TextMapMarks = 2240,
+    TextOverlapsMany = 2241,
+    TextImagesCurrent = 2242,
+    TextImagesStale = 2243,
 };
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
+const QString Dash = QStringLiteral("\u2013");
 
-// Each rule on one table row: its topic and template in columns of their own, the other
-// attributes as "name=value" in one column, so that a topic has room on an A4 page.
-const QStringList PublishSettings = {"Retained", "QoS",      "DataType", "Dimension",
-                                     "Position", "OnChange", "OnCMD",    "OnTimer",
-                                     "Time",     "Swap",     "Swap_Word"};
-const QStringList SubscribeSettings = {"QoS",      "DataType", "Dimension",
-                                       "Position", "Swap",     "Swap_Word"};
+class Texts {
+public:
+    explicit Texts(const TextTable& table) : table_(table) {}
+    QString operator()(int index) const { return table_.text(index).trimmed(); }
 
-QString esc(const QString& text) {
-    return text.toHtmlEscaped();
-}
+private:
+    const TextTable& table_;
+};
 
-QString heading(const QString& text) {
-    return QStringLiteral("<h2>%1</h2>").arg(esc(text));
-}
-
-QString cell(const QString& text, bool header = false) {
-    return header ? QStringLiteral("<th align=\"left\">%1</th>").arg(esc(text))
-                  : QStringLiteral("<td>%1</td>").arg(esc(text));
-}
-
-QString tableStart() {
-    return QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">");
-}
+// --- values as the report shows them
 
 QString address(const CommParams& values, const QString& prefix) {
     QStringList octets;
@@ -96,21 +122,22 @@ QString address(const CommParams& values, const QString& prefix) {
     return octets.join(QLatin1Char('.'));
 }
 
-QString pickListValue(const ParamRowDef& def, const CommParams& values, const TextTable& texts) {
+QString pickListValue(const ParamRowDef& def, const CommParams& values, const Texts& t) {
     const int position = commParamPosition(def.element);
     if (position < 0) return {};
-    if (commParamDefs().at(position).kind != ParamKind::Index || !def.list)
-        return values.text(def.element);
-    const int index = values.index(def.element);
+    if (!def.list) return values.text(def.element);
+    // An Index value stores the entry's position, an Item value the entry's own text.
+    const bool byPosition = commParamDefs().at(position).kind == ParamKind::Index;
+    const int index = byPosition ? values.index(def.element)
+                                 : int(def.list->entries.indexOf(values.text(def.element)));
+    if (!byPosition && index < 0) return values.text(def.element);
     if (index < 0 || index >= def.list->entries.size()) return {};
-    // Shown as the editor shows it: from the text table where the list names a text.
+    // As the editor shows it: from the text table where the list names a text.
     const int text = def.list->shownTexts.value(index, -1);
-    return text >= 0 ? texts.text(text) : def.list->entries.at(index);
+    return text >= 0 ? t(text) : def.list->entries.at(index).trimmed();
 }
 
-QString shownValue(const ParamRowDef& def, const CommParams& values, const TextTable& texts) {
-    const QString on = texts.text(TextOn);
-    const QString off = texts.text(TextOff);
+QString shownValue(const ParamRowDef& def, const CommParams& values, const Texts& t) {
     switch (def.kind) {
     case RowKind::TextField:
     case RowKind::Certificate: {
@@ -118,228 +145,471 @@ QString shownValue(const ParamRowDef& def, const CommParams& values, const TextT
         return isSecretParam(def.element) && !value.isEmpty() ? Masked : value;
     }
     case RowKind::CheckBox:
-        return values.flag(def.element) ? on : off;
+        return values.flag(def.element) ? t(TextOn) : t(TextOff);
     case RowKind::PickList:
-        return pickListValue(def, values, texts);
+        return pickListValue(def, values, t);
     case RowKind::FixedList:
-        return AutoBaudrate;
+        return t(TextAutoBaudrate);
     case RowKind::Address:
         return address(values, def.octetPrefix);
     case RowKind::BoxAddress:
-        return (values.flag(def.element) ? on : off) + QStringLiteral(" \u2013 ") +
+        return (values.flag(def.element) ? t(TextOn) : t(TextOff)) + QStringLiteral(" \u2013 ") +
                address(values, def.octetPrefix);
     }
     return {};
 }
 
-QString parameterSection(const CommParams& values, const TextTable& texts) {
-    QString html = heading(texts.text(TextParameters));
-    for (int p = 0; p < ParamPanelCount; ++p) {
-        const auto panel = static_cast<ParamPanel>(p);
-        html +=
-            QStringLiteral("<h3>%1</h3>").arg(esc(texts.text(panelHeaderText(panel)).trimmed()));
-        html += tableStart();
-        for (const ParamRowDef& def : paramRowDefs()) {
-            if (panelOf(def.row) != panel) continue;
-            html += QStringLiteral("<tr><td width=\"60%\">%1</td>")
-                        .arg(esc(texts.text(def.caption).trimmed())) +
-                    cell(shownValue(def, values, texts)) + QStringLiteral("</tr>");
+const ParamRowDef* rowDef(ParamRow row) {
+    for (const ParamRowDef& def : paramRowDefs())
+        if (def.row == row) return &def;
+    return nullptr;
+}
+
+QString rowValue(ParamRow row, const CommParams& values, const Texts& t) {
+    const ParamRowDef* def = rowDef(row);
+    return def ? shownValue(*def, values, t) : QString();
+}
+
+QString rowCaption(ParamRow row, const Texts& t) {
+    // The byte counts are named as the PROFIBUS master sees them, as everywhere in the
+    // report, rather than with the editor's "In" and "Out" of the converter.
+    if (row == ParamRow::BytesIn) return t(TextMasterOutputs);
+    if (row == ParamRow::BytesOut) return t(TextMasterInputs);
+    const ParamRowDef* def = rowDef(row);
+    return def ? t(def->caption) : QString();
+}
+
+QString yesNo(const QString& flag, const Texts& t) {
+    return flag.trimmed() == QLatin1String("Y") ? t(TextYes) : t(TextNo);
+}
+
+QString swapText(const QString& swap, const QString& swapWord, const Texts& t) {
+    QStringList parts;
+    if (swap.trimmed() == QLatin1String("Y")) parts.append(t(TextSwapBytes));
+    if (swapWord.trimmed() == QLatin1String("Y")) parts.append(t(TextSwapWords));
+    return parts.isEmpty() ? Dash : parts.join(QLatin1Char('\n'));
+}
+
+QString publishWhen(const PublishRule& rule, const Texts& t) {
+    QStringList when;
+    if (rule.OnChange.trimmed() == QLatin1String("Y")) when.append(t(TextOnChange));
+    if (rule.OnCMD.trimmed() == QLatin1String("Y")) when.append(t(TextOnCommand));
+    if (rule.OnTimer.trimmed() == QLatin1String("Y")) when.append(t(TextEvery).arg(rule.Time));
+    return when.isEmpty() ? Dash : when.join(QLatin1Char('\n'));
+}
+
+// --- the bytes of each rule, from the byte map
+
+struct RuleBytes {
+    qint64 firstByte = -1; // for ordering; -1 when the rule is not placed
+    QString bytes;         // "0-1", "3 (bits 0-3)"
+    bool outside = false;
+    bool notPlaced = false;
+    QList<int> overlaps; // the other rules sharing bits with it
+};
+
+QString byteRange(qint64 first, qint64 last) {
+    return first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last);
+}
+
+QList<RuleBytes> rulesBytes(const ByteMap& map, ByteArea area, qsizetype ruleCount,
+                            const Texts& t) {
+    QList<RuleBytes> rules(ruleCount);
+    // The bytes of each rule in ascending order, whole bytes joined into ranges.
+    QList<QStringList> parts(ruleCount);
+    QList<qint64> runStart(ruleCount, -1);
+    QList<qint64> runEnd(ruleCount, -1);
+    auto closeRun = [&](int rule) {
+        if (runStart[rule] < 0) return;
+        parts[rule].append(byteRange(runStart[rule], runEnd[rule]));
+        runStart[rule] = -1;
+    };
+    const QList<QList<ByteUser>>& bytes = map.bytes(area);
+    for (qsizetype byte = 0; byte < bytes.size(); ++byte) {
+        for (const ByteUser& user : bytes.at(byte)) {
+            if (user.rule < 0 || user.rule >= ruleCount) continue;
+            RuleBytes& r = rules[user.rule];
+            if (r.firstByte < 0) r.firstByte = byte;
+            if (user.bits != 0xFF) {
+                closeRun(user.rule);
+                parts[user.rule].append(t(TextBits).arg(byte).arg(bitRanges(user.bits)));
+            } else if (runStart[user.rule] >= 0 && runEnd[user.rule] == byte - 1) {
+                runEnd[user.rule] = byte;
+            } else {
+                closeRun(user.rule);
+                runStart[user.rule] = runEnd[user.rule] = byte;
+            }
         }
-        html += QStringLiteral("</table>");
     }
-    return html;
-}
-
-template <class Rule>
-QString ruleSection(const QString& title, const QList<Rule>& rules,
-                    const QList<RuleField<Rule>>& fields, const QStringList& settings,
-                    const TextTable& texts) {
-    QString html = heading(title);
-    const QList<Rule>& shown = rules;
-    if (shown.isEmpty()) return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextNone)));
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
-                           "width=\"100%\" style=\"font-size:7pt\"><tr>") +
-            cell(texts.text(TextRow), true) +
-            QStringLiteral("<th align=\"left\" width=\"38%\">Topic</th>") +
-            cell(QStringLiteral("Template"), true) + cell(QString(), true) +
-            cell(QStringLiteral("Mnemonic"), true) + QStringLiteral("</tr>");
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const Rule& rule = shown.at(i);
-        QStringList pairs;
-        for (const RuleField<Rule>& f : fields)
-            if (settings.contains(QLatin1String(f.attribute)))
-                pairs.append(QLatin1String(f.attribute) + QLatin1Char('=') + rule.*f.member);
-        html += QStringLiteral("<tr>") + cell(QString::number(i + 1)) + cell(rule.Topic) +
-                cell(rule.Template) + cell(pairs.join(QLatin1Char(' '))) + cell(rule.Mnemonic) +
-                QStringLiteral("</tr>");
+    for (qsizetype rule = 0; rule < ruleCount; ++rule) {
+        closeRun(int(rule));
+        rules[rule].bytes = parts.at(rule).join(QStringLiteral(", "));
     }
-    return html + QStringLiteral("</table>");
-}
-
-QString certificateSection(const QString& projectDir, const TextTable& texts) {
-    QString html = heading(texts.text(TextCertificates));
-    const QList<CertificateSummary> certificates =
-        summarizeCertificates(ProjectFiles::of(projectDir).certificatesDir);
-    if (certificates.isEmpty())
-        return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextNone)));
-    html += tableStart() + QStringLiteral("<tr>") + cell(texts.text(TextFile), true) +
-            cell(texts.text(TextSubject), true) + cell(texts.text(TextExpires), true) +
-            QStringLiteral("</tr>");
-    for (const CertificateSummary& c : certificates) {
-        html += QStringLiteral("<tr>") + cell(c.file);
-        if (c.readable)
-            html += cell(c.subject) + cell(c.expiry.toUTC().toString(Qt::ISODate));
-        else
-            html += cell(texts.text(TextNoCertificate)) + cell(QString());
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}
-
-// The sizes as the GSD step reads them: the converter's output area is the master's input.
-// A configuration without ParGen.xml has the default sizes here, where the GSD step refuses.
-QString gsdSection(const CommParams& values, const TextTable& texts) {
-    const GsdSizes sizes = gsdSizesOf(values);
-    return heading(texts.text(TextGsdModules)) + tableStart() + QStringLiteral("<tr>") +
-           cell(QString(), true) + cell(texts.text(TextModules), true) +
-           QStringLiteral("</tr><tr>") +
-           cell(texts.text(TextInputBytes) + QStringLiteral(": ") +
-                QString::number(sizes.inputLength)) +
-           cell(QString::number(GsdModuleCount(sizes.inputLength))) + QStringLiteral("</tr><tr>") +
-           cell(texts.text(TextOutputBytes) + QStringLiteral(": ") +
-                QString::number(sizes.outputLength)) +
-           cell(QString::number(GsdModuleCount(sizes.outputLength))) +
-           QStringLiteral("</tr></table>");
-}
-
-// Ascending byte numbers as ranges: "0-3, 7".
-QString byteRanges(const QList<int>& bytes) {
-    QStringList ranges;
-    for (qsizetype i = 0; i < bytes.size();) {
-        qsizetype j = i;
-        while (j + 1 < bytes.size() && bytes.at(j + 1) == bytes.at(j) + 1)
-            ++j;
-        ranges.append(i == j ? QString::number(bytes.at(i))
-                             : QStringLiteral("%1-%2").arg(bytes.at(i)).arg(bytes.at(j)));
-        i = j + 1;
-    }
-    return ranges.join(QStringLiteral(", "));
-}
-
-// One line per rule: the bytes of its area it uses.
-QString byteMapArea(const QString& title, const QString& rulePrefix,
-                    const QList<QList<ByteUser>>& bytes, const TextTable& texts) {
-    QMap<int, QList<int>> bytesOfRule;
-    for (int byte = 0; byte < bytes.size(); ++byte)
-        for (const ByteUser& user : bytes.at(byte))
-            bytesOfRule[user.rule].append(byte);
-    QString html = QStringLiteral("<h3>%1</h3>").arg(esc(title));
-    if (bytesOfRule.isEmpty())
-        return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextNone)));
-    html += tableStart();
-    for (auto it = bytesOfRule.cbegin(); it != bytesOfRule.cend(); ++it)
-        html += QStringLiteral("<tr>") +
-                cell(rulePrefix + QString::number(it.key() + 1) + QStringLiteral(": ") +
-                     byteRanges(it.value())) +
-                QStringLiteral("</tr>");
-    return html + QStringLiteral("</table>");
-}
-
-QString byteMapSection(const CommParams& values, const TopicTable& topics, const TextTable& texts) {
-    const ByteMap map = buildByteMap(topics, topicByteCountsOf(values));
-    QString html = heading(texts.text(TextByteMap));
-    html +=
-        byteMapArea(texts.text(TextMapInputs), texts.text(TextMapPublishRule), map.inputs, texts);
-    html += byteMapArea(texts.text(TextMapOutputs), texts.text(TextMapSubscribeRule), map.outputs,
-                        texts);
     for (const MapFinding& finding : map.findings) {
-        if (finding.kind != MapFindingKind::Overlap) continue;
-        QStringList rules;
-        for (int rule : finding.rules)
-            rules.append(texts.text(TextMapSubscribeRule) + QString::number(rule + 1));
-        html +=
-            QStringLiteral("<p><b>%1</b>: %2 (%3)</p>")
-                .arg(
-                    esc(texts.text(TextMapOverlap)),
-                    esc(finding.firstByte == finding.lastByte
-                            ? QString::number(finding.firstByte)
-                            : QStringLiteral("%1-%2").arg(finding.firstByte).arg(finding.lastByte)),
-                    esc(rules.join(QStringLiteral(", "))));
+        if (finding.area != area) continue;
+        for (int rule : finding.rules) {
+            if (rule < 0 || rule >= ruleCount) continue;
+            RuleBytes& r = rules[rule];
+            switch (finding.kind) {
+            case MapFindingKind::OutsideArea:
+                // All the bytes it would use, also those past the end.
+                r.outside = true;
+                r.firstByte = finding.firstByte;
+                r.bytes = byteRange(finding.firstByte, finding.lastByte);
+                break;
+            case MapFindingKind::NotPlaced:
+                r.notPlaced = true;
+                r.firstByte = -1;
+                r.bytes = Dash;
+                break;
+            case MapFindingKind::Overlap:
+                for (int other : finding.rules)
+                    if (other != rule && !r.overlaps.contains(other)) r.overlaps.append(other);
+                break;
+            case MapFindingKind::Unused:
+                break;
+            }
+        }
     }
-    return html;
+    for (RuleBytes& r : rules)
+        std::sort(r.overlaps.begin(), r.overlaps.end());
+    return rules;
 }
 
-QString imageSection(const ConfigurationSnapshot& configuration, const TextTable& texts) {
-    const ImageChecksums sums = currentImageChecksums(configuration);
-    QString html = heading(texts.text(TextImages));
-    if (!sums.current)
-        return html + QStringLiteral("<p>%1</p>").arg(esc(texts.text(TextImagesNotCurrent)));
-    // Neither the file name nor the checksum may wrap: a reader compares the whole line.
-    const QString row = QStringLiteral("<tr><td style=\"white-space:nowrap\">%1</td>"
-                                       "<td style=\"white-space:nowrap\"><tt>%2</tt></td></tr>");
-    return html + tableStart() +
-           row.arg(QStringLiteral("SHA-256 bank1.bin"),
-                   QString::fromLatin1(sums.bank1Sha256.toHex())) +
-           row.arg(QStringLiteral("SHA-256 bank2.bin"),
-                   QString::fromLatin1(sums.bank2Sha256.toHex())) +
-           QStringLiteral("</table>");
+// The note on a rule's bytes: empty when all is well.
+QString bytesNote(const RuleBytes& r, int areaBytes, const Texts& t) {
+    QStringList notes;
+    if (r.notPlaced) notes.append(t(TextNotPlaced));
+    if (r.outside) notes.append(t(TextPastByteCount).arg(areaBytes));
+    if (!r.overlaps.isEmpty()) {
+        // A long list is cut: the reader needs to see that there is a conflict, and where.
+        constexpr qsizetype Shown = 6;
+        QStringList others;
+        for (qsizetype i = 0; i < std::min(Shown, r.overlaps.size()); ++i)
+            others.append(QString::number(r.overlaps.at(i) + 1));
+        if (r.overlaps.size() > Shown) others.append(QStringLiteral("\u2026"));
+        notes.append(t(r.overlaps.size() == 1 ? TextOverlaps : TextOverlapsMany)
+                         .arg(others.join(QStringLiteral(", "))));
+    }
+    return notes.join(QLatin1Char('\n'));
 }
+
+bool needsAttention(const RuleBytes& r) {
+    return r.outside || r.notPlaced || !r.overlaps.isEmpty();
+}
+
+// Every rule of the file (empty rows were skipped when it was read), named by its row there.
+template <class Rule> const QList<Rule>& shownRules(const QList<Rule>& rules) {
+    return rules;
+}
+
+QString rowOf(const QList<int>& rows, qsizetype i) {
+    return QString::number(i < rows.size() ? rows[i] : i + 1);
+}
+
+// --- the sections
+
+class ReportBuilder {
+public:
+    ReportBuilder(const HandoverReportData& data, const TextTable& texts, const QDateTime& when)
+        : data_(data), t_(texts), when_(when), publish_(shownRules(data.topics.publish)),
+          subscribe_(shownRules(data.topics.subscribe)),
+          map_(buildByteMap(data.topics,
+                            TopicByteCounts{data.masterOutputBytes, data.masterInputBytes})),
+          publishBytes_(rulesBytes(map_, ByteArea::Input, publish_.size(), t_)),
+          subscribeBytes_(rulesBytes(map_, ByteArea::Output, subscribe_.size(), t_)) {}
+
+    ReportDocument build() {
+        doc_.title = t_(TextTitle) + QStringLiteral(" \u2013 ") + data_.configurationName;
+        doc_.creator = Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion;
+        doc_.footer = doc_.title;
+        doc_.pageNumbers = t_(TextPageOf);
+        cover();
+        parameters();
+        publishRules();
+        subscribeRules();
+        byteMap();
+        certificates();
+        gsdModules();
+        images();
+        signOff();
+        return doc_;
+    }
+
+private:
+    const HandoverReportData& data_;
+    Texts t_;
+    QDateTime when_;
+    QList<PublishRule> publish_;
+    QList<SubscribeRule> subscribe_;
+    ByteMap map_;
+    QList<RuleBytes> publishBytes_;
+    QList<RuleBytes> subscribeBytes_;
+    ReportDocument doc_;
+
+    const CommParams& values() const { return data_.parameters; }
+
+    struct KeyValue {
+        QString caption;
+        QString value;
+        bool alert = false;
+    };
+
+    void keyValueTable(const QList<KeyValue>& rows) {
+        ReportBlock& table = doc_.addTable({{QString(), 5}, {QString(), 6}}, false);
+        for (const KeyValue& row : rows)
+            table.rows.append({{row.caption, false, true}, {row.value, row.alert, false}});
+    }
+
+    void cover() {
+        doc_.addTitle(t_(TextTitle));
+        doc_.addParagraph(Identity::SoftwareCode + QStringLiteral(" \u2013 ") +
+                          Identity::ProductDescription);
+        const CommParams& v = values();
+        const QString cableAddress = v.flag(QString::fromLatin1(ParamName::Eth_Conn_DHCP_Cable))
+                                         ? t_(TextDhcp)
+                                         : address(v, QStringLiteral("Ethernet_IP"));
+        QString broker = v.text(QString::fromLatin1(ParamName::MQTT_Server_URL));
+        const QString port = v.text(QString::fromLatin1(ParamName::MQTT_Server_Port));
+        if (!port.isEmpty()) broker += QLatin1Char(':') + port;
+        keyValueTable({
+            {t_(TextConfiguration), data_.configurationName},
+            {rowCaption(ParamRow::DeviceName, t_), rowValue(ParamRow::DeviceName, v, t_)},
+            {t_(TextProfibusAddress), rowValue(ParamRow::ProfibusId, v, t_)},
+            {t_(TextConnectionType), rowValue(ParamRow::DeviceType, v, t_)},
+            {t_(TextCableAddress), cableAddress},
+            {t_(TextBroker), broker},
+            {t_(TextDate), when_.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+            {t_(TextProgramVersion),
+             Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion},
+            // Whether the checksums in this report are those of the images the device gets.
+            {t_(TextImages), data_.images.current ? t_(TextImagesCurrent) : t_(TextImagesStale),
+             !data_.images.current},
+        });
+        doc_.addSubheading(t_(TextDataExchange));
+        doc_.addParagraph(t_(TextMasterIsThePlc));
+        ReportBlock& table =
+            doc_.addTable({{t_(TextDirection), 6}, {t_(TextBytes), 0}, {t_(TextUsedBy), 3}});
+        table.rows.append({{t_(TextMasterOutputs)},
+                           {QString::number(data_.masterOutputBytes)},
+                           {t_(TextPublishRuleCount).arg(publish_.size())}});
+        table.rows.append({{t_(TextMasterInputs)},
+                           {QString::number(data_.masterInputBytes)},
+                           {t_(TextSubscribeRuleCount).arg(subscribe_.size())}});
+        doc_.addPageBreak();
+    }
+
+    void parameters() {
+        doc_.addHeading(t_(TextParameters));
+        doc_.addParagraph(t_(TextPanelsInUse));
+        const ParamLayout layout = paramLayout(values());
+        for (int p = 0; p < ParamPanelCount; ++p) {
+            const auto panel = static_cast<ParamPanel>(p);
+            if (layout.panel(panel) == PanelForce::CollapsedDisabled) continue;
+            QList<KeyValue> rows;
+            for (const ParamRowDef& def : paramRowDefs()) {
+                if (panelOf(def.row) != panel) continue;
+                const RowState& state = layout[def.row];
+                // The baud rate is never editable, yet always in use.
+                const bool inUse = state.enabled || def.kind == RowKind::FixedList;
+                if (!state.visible || !inUse) continue;
+                rows.append({rowCaption(def.row, t_), shownValue(def, values(), t_)});
+            }
+            if (rows.isEmpty()) continue;
+            doc_.addSubheading(t_(panelHeaderText(panel)));
+            keyValueTable(rows);
+        }
+    }
+
+    ReportCell bytesCell(const RuleBytes& r) const { return {r.bytes, needsAttention(r), false}; }
+
+    void publishRules() {
+        doc_.addHeading(QStringLiteral("%1 (%2)").arg(t_(TextPublishRules)).arg(publish_.size()));
+        if (publish_.isEmpty()) {
+            doc_.addParagraph(t_(TextNone));
+            return;
+        }
+        ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
+                                            {t_(TextTopic), 30},
+                                            {t_(TextTemplate), 22},
+                                            {t_(TextMnemonic), 0},
+                                            {t_(TextBytes), 0},
+                                            {t_(TextDataType), 0},
+                                            {t_(TextQoS), 0},
+                                            {t_(TextRetained), 0},
+                                            {t_(TextPublishWhen), 0},
+                                            {t_(TextSwap), 0}});
+        table.rows.reserve(publish_.size());
+        for (qsizetype i = 0; i < publish_.size(); ++i) {
+            const PublishRule& rule = publish_.at(i);
+            table.rows.append({{rowOf(data_.rows.publish, i)},
+                               {rule.Topic},
+                               {rule.Template},
+                               {rule.Mnemonic},
+                               bytesCell(publishBytes_.at(i)),
+                               {rule.DataType},
+                               {rule.QoS},
+                               {yesNo(rule.Retained, t_)},
+                               {publishWhen(rule, t_)},
+                               {swapText(rule.Swap, rule.Swap_Word, t_)}});
+        }
+    }
+
+    void subscribeRules() {
+        doc_.addHeading(
+            QStringLiteral("%1 (%2)").arg(t_(TextSubscribeRules)).arg(subscribe_.size()));
+        if (subscribe_.isEmpty()) {
+            doc_.addParagraph(t_(TextNone));
+            return;
+        }
+        ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
+                                            {t_(TextTopic), 34},
+                                            {t_(TextTemplate), 26},
+                                            {t_(TextMnemonic), 0},
+                                            {t_(TextBytes), 0},
+                                            {t_(TextDataType), 0},
+                                            {t_(TextQoS), 0},
+                                            {t_(TextSwap), 0}});
+        table.rows.reserve(subscribe_.size());
+        for (qsizetype i = 0; i < subscribe_.size(); ++i) {
+            const SubscribeRule& rule = subscribe_.at(i);
+            table.rows.append({{rowOf(data_.rows.subscribe, i)},
+                               {rule.Topic},
+                               {rule.Template},
+                               {rule.Mnemonic},
+                               bytesCell(subscribeBytes_.at(i)),
+                               {rule.DataType},
+                               {rule.QoS},
+                               {swapText(rule.Swap, rule.Swap_Word, t_)}});
+        }
+    }
+
+    // One area of the byte map: its rules in byte order, each with its mnemonic and what is
+    // wrong with it, and the bytes no rule uses.
+    template <class Rule>
+    void byteMapArea(const QString& direction, const QString& use, int areaBytes,
+                     const QList<Rule>& rules, const QList<RuleBytes>& bytes, ByteArea area,
+                     int rulePrefixText) {
+        doc_.addSubheading(direction + QStringLiteral(": ") + use.arg(areaBytes));
+        struct Line {
+            qint64 firstByte;
+            int rule; // -1: bytes no rule uses
+            qint64 lastByte;
+        };
+        QList<Line> lines;
+        for (qsizetype i = 0; i < rules.size(); ++i)
+            lines.append(
+                {bytes.at(i).notPlaced ? std::numeric_limits<qint64>::max() : bytes.at(i).firstByte,
+                 int(i), 0});
+        for (const MapFinding& finding : map_.findings)
+            if (finding.area == area && finding.kind == MapFindingKind::Unused)
+                lines.append({finding.firstByte, -1, finding.lastByte});
+        std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+            return a.firstByte != b.firstByte ? a.firstByte < b.firstByte : a.rule < b.rule;
+        });
+        if (lines.isEmpty()) {
+            doc_.addParagraph(t_(TextNone));
+            return;
+        }
+        const QString prefix = t_(rulePrefixText) + QLatin1Char(' ');
+        ReportBlock& table = doc_.addTable({{t_(TextBytes), 0},
+                                            {t_(TextRule), 0},
+                                            {t_(TextMnemonic), 0},
+                                            {t_(TextDataType), 0},
+                                            {t_(TextNote), 7}});
+        table.rows.reserve(lines.size());
+        for (const Line& line : lines) {
+            if (line.rule < 0) {
+                table.rows.append(
+                    {{byteRange(line.firstByte, line.lastByte)}, {Dash}, {}, {}, {t_(TextUnused)}});
+                continue;
+            }
+            const RuleBytes& r = bytes.at(line.rule);
+            const Rule& rule = rules.at(line.rule);
+            const bool attention = needsAttention(r);
+            table.rows.append({{r.bytes, attention, false},
+                               {prefix + QString::number(line.rule + 1), attention, false},
+                               {rule.Mnemonic},
+                               {rule.DataType},
+                               {bytesNote(r, areaBytes, t_), attention, false}});
+        }
+    }
+
+    void byteMap() {
+        doc_.addHeading(t_(TextByteMap));
+        doc_.addParagraph(t_(TextMapMarks));
+        byteMapArea(t_(TextMasterOutputs), t_(TextReadByPublish), data_.masterOutputBytes, publish_,
+                    publishBytes_, ByteArea::Input, TextPublishRule);
+        byteMapArea(t_(TextMasterInputs), t_(TextWrittenBySubscribe), data_.masterInputBytes,
+                    subscribe_, subscribeBytes_, ByteArea::Output, TextSubscribeRule);
+    }
+
+    void certificates() {
+        doc_.addHeading(t_(TextCertificates));
+        if (data_.certificates.isEmpty()) {
+            doc_.addParagraph(t_(TextNone));
+            return;
+        }
+        ReportBlock& table =
+            doc_.addTable({{t_(TextFile), 3}, {t_(TextSubject), 5}, {t_(TextExpires), 0}});
+        for (const CertificateSummary& c : data_.certificates) {
+            if (c.readable)
+                table.rows.append({{c.file},
+                                   {c.subject},
+                                   {c.expiry.toUTC().toString(QStringLiteral("yyyy-MM-dd"))}});
+            else
+                table.rows.append({{c.file}, {t_(TextNoCertificate)}, {}});
+        }
+    }
+
+    void gsdModules() {
+        doc_.addHeading(t_(TextGsdModules));
+        ReportBlock& table =
+            doc_.addTable({{t_(TextDirection), 1}, {t_(TextBytes), 0}, {t_(TextModules), 0}});
+        table.rows.append({{t_(TextMasterInputs)},
+                           {QString::number(data_.masterInputBytes)},
+                           {QString::number(GsdModuleCount(data_.masterInputBytes))}});
+        table.rows.append({{t_(TextMasterOutputs)},
+                           {QString::number(data_.masterOutputBytes)},
+                           {QString::number(GsdModuleCount(data_.masterOutputBytes))}});
+    }
+
+    void images() {
+        doc_.addHeading(t_(TextImages));
+        const ImageChecksums& sums = data_.images;
+        if (!sums.current) {
+            doc_.addParagraph(t_(TextImagesNotCurrent), true);
+            return;
+        }
+        ReportBlock& table = doc_.addTable({{t_(TextFile), 0}, {t_(TextSha256), 1, true}});
+        table.rows.append(
+            {{QStringLiteral("bank1.bin")}, {QString::fromLatin1(sums.bank1Sha256.toHex())}});
+        table.rows.append(
+            {{QStringLiteral("bank2.bin")}, {QString::fromLatin1(sums.bank2Sha256.toHex())}});
+    }
+
+    void signOff() {
+        doc_.addHeading(t_(TextSignOff));
+        doc_.addParagraph(t_(TextSignOffStatement));
+        doc_.addSignOff({t_(TextInstaller), t_(TextCustomer)},
+                        {t_(TextName), t_(TextCompany), t_(TextDate), t_(TextSignature)});
+    }
+};
 
 } // namespace
 
-QString handoverReportHtml(const QString& projectDir, const TextTable& texts,
-                           const QDateTime& when) {
-    // One read of the configuration for every section.
-    const ConfigurationSnapshot configuration = readConfiguration(projectDir);
-    const CommParams& values = configuration.parGen.params;
-    const TopicTable& topics = configuration.topics.table;
-    const QString name = QFileInfo(QDir::cleanPath(projectDir)).fileName();
-
-    QString html = QStringLiteral("<html><body style=\"font-size:9pt\">");
-    html += QStringLiteral("<h1>%1</h1>").arg(esc(texts.text(TextTitle)));
-    html += tableStart();
-    const QList<QPair<int, QString>> header = {
-        {TextConfiguration, name},
-        {TextDate, when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
-        {TextProgramVersion, Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion},
-    };
-    for (const auto& [caption, value] : header)
-        html += QStringLiteral("<tr>") + cell(texts.text(caption), true) + cell(value) +
-                QStringLiteral("</tr>");
-    html += QStringLiteral("</table>");
-    html += parameterSection(values, texts);
-    html += ruleSection(texts.text(TextPublishRules), topics.publish, publishRuleFields(),
-                        PublishSettings, texts);
-    html += ruleSection(texts.text(TextSubscribeRules), topics.subscribe, subscribeRuleFields(),
-                        SubscribeSettings, texts);
-    html += byteMapSection(values, topics, texts);
-    html += certificateSection(projectDir, texts);
-    html += gsdSection(values, texts);
-    html += imageSection(configuration, texts);
-    return html + QStringLiteral("</body></html>");
+ReportDocument handoverReportDocument(const HandoverReportData& data, const TextTable& texts,
+                                      const QDateTime& when) {
+    return ReportBuilder(data, texts, when).build();
 }
 
 void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
                          const QDateTime& when) {
-    const QString html = handoverReportHtml(projectDir, texts, when);
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
+    ReportDocument document;
     {
-        QPdfWriter writer(&pdf);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(texts.text(TextTitle) + QStringLiteral(" - ") +
-                        QFileInfo(QDir::cleanPath(projectDir)).fileName());
-        writer.setCreator(Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion);
-        QTextDocument document;
-        // Without shaping the font's ligatures stay off, so that "fi" and "ff" remain two
-        // letters a reader can search for and copy out of the PDF.
-        QFont font(QStringLiteral("sans-serif"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setStyleStrategy(QFont::PreferNoShaping);
-        document.setDefaultFont(font);
-        document.setHtml(html);
-        document.print(&writer);
+        // The values are dropped once the pages are made of them.
+        const HandoverReportData data = gatherHandoverReportData(projectDir);
+        document = handoverReportDocument(data, texts, when);
     }
-    writeFileAtomically(pdfPath, pdf.data());
+    writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));
 }

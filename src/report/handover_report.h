@@ -4,16 +4,21 @@
 #include <QString>
 
 class TextTable;
+struct HandoverReportData;
+struct ReportDocument;
 
-// The hand-over report of a configuration: what an installer leaves with the device. Name,
-// date and program version; every parameter by panel, secrets masked; both rule tables;
-// the certificate files with subject and expiry; the PROFIBUS GSD modules; the SHA-256 of
-// the images when they are current. Every caption comes from the text table.
+// The hand-over report of a configuration: what an installer leaves with the device and the
+// customer signs. A cover (configuration, device identity, date, program version, the data
+// exchanged with the PROFIBUS master), the parameters of the panels in use (secrets masked),
+// both rule tables, the byte map, the certificates, the PROFIBUS GSD modules, the SHA-256 of
+// the images when they are current, and a sign-off block. Every text comes from the text
+// table, so the report speaks the program's language.
 
-// The report as HTML for QTextDocument. Throws AppError when a project file cannot be read.
-QString handoverReportHtml(const QString& projectDir, const TextTable& texts,
-                           const QDateTime& when);
+// The report's pages before layout.
+ReportDocument handoverReportDocument(const HandoverReportData& data, const TextTable& texts,
+                                      const QDateTime& when);
 
 // The report as one PDF (A4), written with the safe writer. Needs a QGuiApplication.
+// Throws AppError when a project file cannot be read or the PDF cannot be written.
 void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
                          const QDateTime& when = QDateTime::currentDateTime());

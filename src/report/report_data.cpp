@@ -1,0 +1,23 @@
+#include "report/report_data.h"
+
+#include "configuration/configuration_snapshot.h"
+#include "topics/topic_checks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+HandoverReportData gatherHandoverReportData(const QString& projectDir) {
+    // One read of the configuration for every page.
+    const ConfigurationSnapshot configuration = readConfiguration(projectDir);
+    HandoverReportData data;
+    data.configurationName = QFileInfo(QDir::cleanPath(projectDir)).fileName();
+    data.parameters = configuration.parGen.params;
+    data.topics = configuration.topics.table;
+    data.rows = configuration.topics.rows;
+    const TopicByteCounts counts = topicByteCountsOf(data.parameters);
+    data.masterOutputBytes = counts.Byte_IN;
+    data.masterInputBytes = counts.Byte_OUT;
+    data.certificates = summarizeCertificates(configuration.files.certificatesDir);
+    data.images = currentImageChecksums(configuration);
+    return data;
+}

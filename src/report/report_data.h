@@ -1,0 +1,28 @@
+#pragma once
+
+#include "params/comm_params.h"
+#include "report/certificate_summary.h"
+#include "report/image_checksums.h"
+#include "topics/topic_table.h"
+
+#include <QString>
+
+// Everything the hand-over report shows, read from a configuration in one place, so that
+// the pages are made from values and never read a file themselves.
+struct HandoverReportData {
+    QString configurationName; // the folder's name
+    CommParams parameters;
+    TopicTable topics;
+    TopicRowNumbers rows; // each rule's row in the file, as the checks name it
+    // The PROFIBUS byte counts (read as the device image reads them), named as the master
+    // sees them: the master's outputs are
+    // the converter's input area (PROFINET_NB_IN, read by the publish rules), the master's
+    // inputs its output area (PROFINET_NB_OUT, written by the subscribe rules).
+    int masterOutputBytes = 0;
+    int masterInputBytes = 0;
+    QList<CertificateSummary> certificates;
+    ImageChecksums images;
+};
+
+// Reads the configuration in projectDir. Throws AppError when a project file cannot be read.
+HandoverReportData gatherHandoverReportData(const QString& projectDir);

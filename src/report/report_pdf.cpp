@@ -1,0 +1,111 @@
+#include "report/report_pdf.h"
+
+#include "report/report_document.h"
+#include "report/report_layout.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <array>
+
+namespace {
+
+// The system's fonts measured on the PDF writer: Qt embeds what is drawn. Advances are summed per
+// character, which is exact because kerning and shaping are off (PreferNoShaping also keeps "fi"
+// and "ff" two letters a reader can search for and copy).
+class QtReportFonts : public ReportFonts {
+public:
+    explicit QtReportFonts(QPaintDevice* device) {
+        for (int face = 0; face < ReportFaceCount; ++face) {
+            const ReportFaceStyle& style = reportFaceStyle(face);
+            QFont font(style.monospace ? QStringLiteral("monospace")
+                                       : QStringLiteral("sans-serif"));
+            font.setStyleHint(style.monospace ? QFont::TypeWriter : QFont::SansSerif);
+            font.setStyleStrategy(QFont::PreferNoShaping);
+            font.setKerning(false);
+            font.setPointSizeF(style.points);
+            font.setBold(style.bold);
+            fonts_[face] = font;
+            metrics_.append(QFontMetricsF(font, device));
+        }
+    }
+
+    const QFont& font(int face) const { return fonts_[face]; }
+
+    double advance(int face, char32_t c) const override {
+        const auto key = (quint64(face) << 32) | c;
+        auto found = advances_.constFind(key);
+        if (found != advances_.cend()) return *found;
+        const double width = metrics_.at(face).horizontalAdvance(QString::fromUcs4(&c, 1));
+        advances_.insert(key, width);
+        return width;
+    }
+    double ascent(int face) const override { return metrics_.at(face).ascent(); }
+    double lineHeight(int face) const override {
+        return metrics_.at(face).height() + metrics_.at(face).leading() * 0.5;
+    }
+
+private:
+    std::array<QFont, ReportFaceCount> fonts_;
+    QList<QFontMetricsF> metrics_;
+    mutable QHash<quint64, double> advances_;
+};
+
+void paintPage(QPainter& painter, const QtReportFonts& fonts, const ReportPageOps& ops) {
+    const double point = ReportUnitsPerInch / 72.0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 230, 230));
+    for (const QRectF& fill : ops.fills)
+        painter.drawRect(fill);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(128, 128, 128), 0.4 * point));
+    painter.drawLines(ops.lines);
+    painter.setPen(QPen(Qt::black, 0.8 * point));
+    painter.drawLines(ops.rules);
+    int face = -1;
+    for (const ReportTextOp& text : ops.texts) {
+        if (text.face != face) {
+            face = text.face;
+            painter.setFont(fonts.font(face));
+        }
+        painter.setPen(text.ink == ReportInk::Alert   ? QColor(176, 0, 0)
+                       : text.ink == ReportInk::Muted ? QColor(90, 90, 90)
+                                                      : QColor(Qt::black));
+        painter.drawText(text.at, text.text);
+    }
+}
+
+// Through Qt's PDF writer, which embeds the system's fonts: any character.
+QByteArray renderWithSystemFonts(const ReportDocument& document) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(ReportUnitsPerInch);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setTitle(document.title);
+        writer.setCreator(document.creator);
+        const QtReportFonts fonts(&writer);
+        const QList<ReportPageOps> pages = layOutReport(document, fonts);
+        QPainter painter(&writer);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0) writer.newPage();
+            paintPage(painter, fonts, pages.at(i));
+        }
+    }
+    return pdf.data();
+}
+
+} // namespace
+
+QByteArray renderReportPdf(ReportDocument document) {
+    return renderWithSystemFonts(document);
+}

@@ -12,8 +12,7 @@
 namespace {
 
 QStringList entriesOf(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -109,10 +108,10 @@ private slots:
         QTemporaryDir root;
         const QString shipped = root.filePath("usr/share/qs40283");
         writeTestFile(shipped + "/LANGUAGE/Deutsch.lng",
-                      "\xEF\xBB\xBFSTR9 = \xC2\xB6Keine Konfiguration ge\xC3\xB6" "ffnet\xC2\xB6\r\n");
-        const Workspace w = Workspace::installed(root.filePath("usr/bin"),
-                                                 root.filePath("home/.local/share/qs40283"),
-                                                 shipped);
+                      "\xEF\xBB\xBFSTR9 = \xC2\xB6Keine Konfiguration ge\xC3\xB6"
+                      "ffnet\xC2\xB6\r\n");
+        const Workspace w = Workspace::installed(
+            root.filePath("usr/bin"), root.filePath("home/.local/share/qs40283"), shipped);
         writeTestFile(w.settingsFile(),
                       "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>"
                       "</Conf_Settings>");
@@ -146,7 +145,8 @@ private slots:
         if (!readOnly.effective()) QSKIP("this file system lets the folder be written anyway");
         AppState app;
         app.startUp(Workspace::installed(root.path(), root.filePath(dataDir), root.path()));
-        QCOMPARE(app.dataFolderProblem.folder, QDir::toNativeSeparators(root.filePath(namedFolder)));
+        QCOMPARE(app.dataFolderProblem.folder,
+                 QDir::toNativeSeparators(root.filePath(namedFolder)));
         // The system's words (permission denied, or operation not permitted for an immutable
         // folder), never empty; the start went on with every default.
         QVERIFY2(app.dataFolderProblem.reason.contains("denied") ||

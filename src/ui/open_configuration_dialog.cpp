@@ -223,8 +223,7 @@ void OpenConfigurationDialog::exportSelected() {
 
 void OpenConfigurationDialog::importArchive() {
     const TextTable& t = state_.texts;
-    const QString file =
-        dialogs_.pickOpenFile(t.text(254), state_.workspace.dataDir, t.text(255));
+    const QString file = dialogs_.pickOpenFile(t.text(254), state_.workspace.dataDir, t.text(255));
     if (file.isEmpty()) return;
     const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;

@@ -12,12 +12,9 @@ const QString FirmwareName = QStringLiteral("Sim40283.sim");
 
 Workspace Workspace::at(const QString& dir) {
     const QString clean = QDir::cleanPath(dir);
-    return {clean,
-            clean,
-            join(clean, "MASTER"),
-            join(clean, "PROJECTS"),
-            join(clean, "LANGUAGE"),
-            QString()};
+    return {
+        clean,    clean, join(clean, "MASTER"), join(clean, "PROJECTS"), join(clean, "LANGUAGE"),
+        QString()};
 }
 
 Workspace Workspace::installed(const QString& programDir, const QString& dataDir,

@@ -33,7 +33,7 @@ for file in bin/qs40283 bin/qs40283-cli \
 done
 # Nothing installed may make the installed programs portable.
 [ ! -e "$usr/bin/qs40283-portable.txt" ] || fail "the portable marker was installed"
-gzip -dc "$usr/share/man/man1/qs40283-cli.1.gz" | grep -q -- '--data-dir' ||
+gzip -dc "$usr/share/man/man1/qs40283-cli.1.gz" | grep -qF 'data\-dir' ||
     fail "the manual page lacks --data-dir"
 
 snapshot() { (cd "$root" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort); }

@@ -276,8 +276,8 @@ private slots:
         AppState state;
         ScriptedDialogs dialogs;
         std::unique_ptr<NewConfigurationDialog> dialog;
-        const QString reasonStart =
-            QString("The folder \"%1\" cannot be written (").arg(QDir::toNativeSeparators(dir.path()));
+        const QString reasonStart = QString("The folder \"%1\" cannot be written (")
+                                        .arg(QDir::toNativeSeparators(dir.path()));
         {
             const ReadOnlyDirectory readOnly(dir.path());
             if (!readOnly.effective()) QSKIP("this file system lets the folder be written anyway");

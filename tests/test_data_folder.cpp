@@ -28,8 +28,10 @@ private slots:
         QTest::newRow("settings of an existing folder") << QStringList{"Mendrel.xml"} << true;
         QTest::newRow("configurations of an existing folder") << QStringList{"PROJECTS/"} << true;
         QTest::newRow("a file named PROJECTS") << QStringList{"PROJECTS"} << false;
-        // An installed program folder may hold its shipped language files: not data.
-        QTest::newRow("language files only") << QStringList{"LANGUAGE/", "MASTER/"} << false;
+        // A folder laid out the old way, before its first configuration.
+        QTest::newRow("language folder") << QStringList{"LANGUAGE/"} << true;
+        QTest::newRow("firmware folder") << QStringList{"MASTER/"} << true;
+        QTest::newRow("other files") << QStringList{"qs40283-cli", "Ethernet_Update.xml"} << false;
     }
     void portableWhenTheProgramFolderHoldsTheData() {
         QFETCH(QStringList, files);

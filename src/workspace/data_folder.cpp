@@ -30,9 +30,14 @@ FolderProblem problem(const QString& folder, const QString& reason) {
 
 bool runsPortable(const QString& programDir) {
     const QDir dir(programDir);
-    return QFileInfo::exists(dir.filePath(PortableMarkerName)) ||
-           QFileInfo::exists(dir.filePath(QStringLiteral("Mendrel.xml"))) ||
-           QFileInfo(dir.filePath(QStringLiteral("PROJECTS"))).isDir();
+    if (QFileInfo::exists(dir.filePath(PortableMarkerName)) ||
+        QFileInfo::exists(dir.filePath(QStringLiteral("Mendrel.xml"))))
+        return true;
+    // A folder laid out the old way holds its firmware and language folders beside the
+    // program even before its first configuration; an installation never does.
+    for (const char* folder : {"PROJECTS", "MASTER", "LANGUAGE"})
+        if (QFileInfo(dir.filePath(QLatin1String(folder))).isDir()) return true;
+    return false;
 }
 
 QString userDataDir() {

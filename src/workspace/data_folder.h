@@ -5,8 +5,9 @@
 #include <QString>
 
 // The data-folder rule. The program runs portable, everything beside its executable, when
-// that folder already holds its data (Mendrel.xml or PROJECTS) or the marker file; this keeps
-// existing folders and the build tree (the build writes the marker) as they were. Otherwise
+// that folder already holds its data (Mendrel.xml, PROJECTS, MASTER or LANGUAGE) or the
+// marker file; this keeps existing folders and the build tree (the build writes the marker)
+// as they were. Otherwise
 // it runs installed: settings, configurations, the update script and the updater live in
 // the user's data folder, and the shipped firmware and language files are read from the
 // install prefix's share folder.

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
             printErr(QStringLiteral("qs40283-cli: --data-dir needs a folder"));
             return ExitUsage;
         }
-        const QString dir = length == 2 ? args.at(1) : args.first().mid(11);
+        const QString dir = length == 2 ? args.at(1) : args.first().section(QLatin1Char('='), 1);
         if (dir.isEmpty()) {
             printErr(QStringLiteral("qs40283-cli: --data-dir needs a folder"));
             return ExitUsage;

@@ -26,6 +26,15 @@ FolderProblem problem(const QString& folder, const QString& reason) {
     return {QDir::toNativeSeparators(folder), lowerFirst(reason)};
 }
 
+// The folder's name as the file system takes it (the file name encoding, wide on Windows).
+std::filesystem::path fileSystemPath(const QString& path) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
 } // namespace
 
 bool runsPortable(const QString& programDir) {
@@ -70,8 +79,7 @@ FolderProblem folderWriteProblem(const QString& folder) {
 
 FolderProblem prepareDataFolder(const Workspace& workspace) {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(workspace.dataDir.toStdWString()),
-                                        error);
+    std::filesystem::create_directories(fileSystemPath(workspace.dataDir), error);
     if (error && !QFileInfo(workspace.dataDir).isDir())
         return problem(workspace.dataDir, QString::fromLocal8Bit(error.message()));
     workspace.createDirectories();

@@ -53,7 +53,7 @@ package: deps
 	cd build-package && cpack -G DEB
 	desktop-file-validate packaging/linux/com.tarvix.qs40283.desktop
 	appstreamcli validate --no-net build-package/packaging/com.tarvix.qs40283.metainfo.xml
-	lintian --fail-on error --info build-package/*.deb
+	lintian --fail-on error build-package/*.deb
 	@ls -l build-package/*.deb && dpkg-deb --field build-package/*.deb Depends Installed-Size
 
 bench: deps

@@ -55,8 +55,6 @@ if(UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${generated}/changelog.gz ${QS_PACKAGING}/debian/copyright
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    install(FILES ${QS_PACKAGING}/debian/qs40283.lintian-overrides
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME qs40283 OPTIONAL)
 endif()
 
 if(WIN32)

@@ -7,13 +7,16 @@ set(CPACK_PACKAGE_CONTACT ${QS_MAINTAINER})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "configurator of the QS40283 PROFIBUS slave / MQTT converter")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The QS40283 converter is a PROFIBUS slave that exchanges its process data with an MQTT \
-broker over Ethernet, Wi-Fi or a mobile link. This configurator keeps named configurations, \
-edits the converter's network, MQTT, TLS, NTP, PROFIBUS and SIM parameters and its MQTT \
-publish and subscribe rules, writes the PROFIBUS GSD file, compiles the two device images \
-and hands them to the external updater after checking that the device answers. \
-The command-line tool qs40283-cli does the same without windows, for scripts.")
+# Lines as they stand in the package's description (Debian wants them under 80 characters).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "The QS40283 converter is a PROFIBUS slave that exchanges its process data"
+    "with an MQTT broker over Ethernet, Wi-Fi or a mobile link."
+    "This configurator keeps named configurations, edits the converter's"
+    "network, MQTT, TLS, NTP, PROFIBUS and SIM parameters and its MQTT publish"
+    "and subscribe rules, writes the PROFIBUS GSD file, compiles the two device"
+    "images and hands them to the external updater after checking that the"
+    "device answers. The command-line tool qs40283-cli does the same without"
+    "windows, for scripts.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY QS40283)
 set(CPACK_PACKAGE_EXECUTABLES qs40283 "QS40283 Configurator")
 set(CPACK_STRIP_FILES ON)

@@ -39,15 +39,16 @@ test: format-check
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/sanitizer/ubsan.supp \
 		ctest --output-on-failure -j $(JOBS)
 
-# The Debian package in build-package/ (CPack), built with Debian's hardening flags and
-# checked: lintian (no errors), desktop-file-validate and appstreamcli validate.
+# The Debian package in build-package/ (CPack), built with Debian's hardening flags (all of
+# them) and checked: lintian (no errors), desktop-file-validate and appstreamcli validate.
 PACKAGE_TOOLS := lintian desktop-file-utils appstream dpkg-dev
 package: deps
 	@scripts/install-deps.sh $(PACKAGE_TOOLS)
-	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-		cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF \
-		-DCMAKE_INSTALL_PREFIX=/usr
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build build-package -j $(JOBS)
 	rm -f build-package/*.deb
 	cd build-package && cpack -G DEB

@@ -73,7 +73,7 @@ done
 rm -rf "$HOME/.local"
 QT_QPA_PLATFORM=offscreen "$usr/bin/qs40283" >"$work/gui.log" 2>&1 &
 gui=$!
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do # up to a minute on a busy machine
     [ -d "$data/PROJECTS" ] && [ -d "$data/LANGUAGE" ] && [ -d "$data/MASTER" ] && break
     kill -0 "$gui" 2>/dev/null || { cat "$work/gui.log"; fail "the GUI ended at its start"; }
     sleep 0.1

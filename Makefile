@@ -39,9 +39,10 @@ test: format-check
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/sanitizer/ubsan.supp \
 		ctest --output-on-failure -j $(JOBS)
 
-# The Debian package in build-package/ (CPack), built with Debian's hardening flags (all of
-# them) and checked: lintian (no errors), desktop-file-validate and appstreamcli validate.
-PACKAGE_TOOLS := lintian desktop-file-utils appstream dpkg-dev
+# The Debian package in build-package/ (CPack; dpkg-dev and file let it find the libraries
+# the binaries need), built with all of Debian's hardening flags and checked: lintian (no
+# errors), desktop-file-validate and appstreamcli validate.
+PACKAGE_TOOLS := lintian desktop-file-utils appstream dpkg-dev file
 package: deps
 	@scripts/install-deps.sh $(PACKAGE_TOOLS)
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \

@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test format format-check bench fuzz clean
+.PHONY: all deps build run test format format-check bench fuzz package clean
 
 all: build
 
@@ -39,6 +39,25 @@ test: format-check
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$(CURDIR)/tests/sanitizer/ubsan.supp \
 		ctest --output-on-failure -j $(JOBS)
 
+# The Debian package in build-package/ (CPack; dpkg-dev and file let it find the libraries
+# the binaries need), built with all of Debian's hardening flags and checked: lintian (no
+# errors), desktop-file-validate and appstreamcli validate.
+PACKAGE_TOOLS := lintian desktop-file-utils appstream dpkg-dev file
+package: deps
+	@scripts/install-deps.sh $(PACKAGE_TOOLS)
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF \
+		-DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	rm -f build-package/*.deb
+	cd build-package && cpack -G DEB
+	desktop-file-validate packaging/linux/com.tarvix.qs40283.desktop
+	appstreamcli validate --no-net build-package/packaging/com.tarvix.qs40283.metainfo.xml
+	lintian --fail-on error build-package/*.deb
+	@ls -l build-package/*.deb && dpkg-deb --field build-package/*.deb Depends Installed-Size
+
 bench: deps
 	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
@@ -71,4 +90,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-package

@@ -1,6 +1,7 @@
 #include "common/xml_read.h"
 #include "device/icmp_echo.h"
 #include "support/cli_run.h"
+#include "support/read_only_directory.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
 
@@ -24,8 +25,8 @@ public:
         if (!QFile::copy(QStringLiteral(QS_CLI_PATH), path_)) qFatal("cannot copy %s", QS_CLI_PATH);
     }
 
-    Run run(const QStringList& args, const QString& echoHook = QString()) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    Run run(const QStringList& args, const QString& echoHook = QString(),
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) const {
         if (echoHook.isEmpty())
             env.remove(QStringLiteral("QS40283_TEST_ECHO"));
         else
@@ -127,6 +128,65 @@ private slots:
                  qPrintable(run.err));
         QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
         QVERIFY(!QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+    }
+
+    // The script and the updater live in the data folder: the one --data-dir names (made when
+    // missing), else the user's data folder when nothing beside the tool makes it portable.
+    void theUpdaterIsLookedForInTheDataFolder_data() {
+        QTest::addColumn<QStringList>("global"); // before the command; "@" is the data folder
+        QTest::addColumn<bool>("portableTool");  // the tool's folder holds data of its own
+        QTest::newRow("--data-dir DIR") << QStringList{"--data-dir", "@"} << true;
+        QTest::newRow("--data-dir=DIR") << QStringList{"--data-dir=@"} << true;
+        QTest::newRow("installed") << QStringList{} << false;
+    }
+    void theUpdaterIsLookedForInTheDataFolder() {
+        QFETCH(QStringList, global);
+        QFETCH(bool, portableTool);
+        QTemporaryDir root;
+        const QString data = root.filePath("home/qs40283"); // XDG_DATA_HOME/qs40283
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath("home"));
+        std::unique_ptr<CliCopy> installed;
+        if (!portableTool) {
+            QVERIFY(QDir().mkpath(root.filePath("bin")));
+            installed = std::make_unique<CliCopy>(root.filePath("bin"));
+        }
+        QStringList args;
+        for (const QString& a : global)
+            args << QString(a).replace(QLatin1Char('@'), data);
+        args << QStringList{"update", projectDir_, "--ip", "127.0.0.1", "--option", "2"};
+        const Run run = (installed ? *installed : *cli_).run(args, "noreply", env);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(data + "/Ethernet_Update")) &&
+                     run.err.contains("the updater program is missing"),
+                 qPrintable(run.err));
+        for (const char* folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+            QVERIFY2(QFileInfo(QDir(data).filePath(folder)).isDir(), folder);
+        QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
+    }
+
+    void aDataFolderThatCannotBeWrittenIsNamed() {
+        QTemporaryDir root;
+        const QString locked = root.filePath("locked");
+        QVERIFY(QDir().mkpath(locked));
+        const ReadOnlyDirectory readOnly(locked);
+        if (!readOnly.effective()) QSKIP("this file system lets the folder be written anyway");
+        const Run run = cli_->run(
+            {"--data-dir", locked, "update", projectDir_, "--ip", "127.0.0.1", "--option", "2"},
+            "noreply");
+        QCOMPARE(run.exitCode, 1);
+        const QString said =
+            QString("qs40283-cli: The folder \"%1\" cannot be written (").arg(locked);
+        QVERIFY2(run.err.startsWith(said), qPrintable(run.err));
+        QVERIFY2(run.err.count(said) == 1, qPrintable(run.err)); // once, not per use
+    }
+
+    void aDataFolderOptionWithoutAFolderIsWrongUsage() {
+        for (const QStringList& args : {QStringList{"--data-dir"}, QStringList{"--data-dir="}}) {
+            const Run run = cli_->run(args);
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.contains("--data-dir needs a folder"), qPrintable(run.err));
+        }
     }
 
     // A configuration that fails its checks is neither compiled nor sent: a publish rule at

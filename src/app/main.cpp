@@ -1,8 +1,25 @@
 #include "ui/configurator.h"
+#include "ui/data_folder_notice.h"
 #include "ui/error_handler.h"
 #include "ui/main_window.h"
 #include "ui/widget_dialogs.h"
 #include "workspace/app_state.h"
+#include "workspace/data_folder.h"
+
+namespace {
+
+// "--data-dir DIR" or "--data-dir=DIR" names the data folder (data_folder.h); "" when absent.
+QString dataDirOption(const QStringList& arguments) {
+    const QString option = QStringLiteral("--data-dir");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == option && i + 1 < arguments.size()) return arguments.at(i + 1);
+        if (arguments.at(i).startsWith(option + QLatin1Char('=')))
+            return arguments.at(i).mid(option.size() + 1);
+    }
+    return {};
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     WidgetDialogs dialogs;
@@ -10,12 +27,16 @@ int main(int argc, char** argv) {
 
     AppState& state = App();
     // The start must complete whatever goes wrong in it.
-    runStep(dialogs, [&] { state.startUp(QCoreApplication::applicationDirPath()); });
+    runStep(dialogs, [&] {
+        state.startUp(workspaceFor(QCoreApplication::applicationDirPath(),
+                                   dataDirOption(QCoreApplication::arguments())));
+    });
     dialogs.setTexts(&state.texts);
 
     Configurator configurator(state, dialogs);
     MainWindow& window = configurator.mainWindow();
     // Centred on the screen as every window (keepOnScreen).
     window.show();
+    showDataFolderProblem(state, dialogs);
     return app.exec();
 }

@@ -1,3 +1,4 @@
+#include "cli/cli_workspace.h"
 #include "cli/command.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
@@ -25,8 +26,8 @@ const CliCommand Update{
         "Updates the device at ADDRESS with the configuration in DIR, as the Update Device step\n"
         "does: runs the parameter and topic checks (a failure ends it here), compiles\n"
         "DIR/bin/bank1.bin and DIR/bin/bank2.bin, tests with ICMP echo that the\n"
-        "device answers, writes Ethernet_Update.xml beside this tool and runs the updater\n"
-        "found there, waiting for it up to 150 s. --option: 0 firmware + configuration\n"
+        "device answers, writes Ethernet_Update.xml into the data folder and runs the\n"
+        "updater found there, waiting for it up to 150 s. --option: 0 firmware + configuration\n"
         "(default), 1 firmware, 2 configuration; --read-back lets the updater read the data\n"
         "back. Exit status 0 when the updater ran, 3 when the device did not answer."),
     runUpdate};
@@ -98,8 +99,8 @@ int runUpdate(const QStringList& args) {
     const ConfigurationSnapshot configuration = readConfiguration(request.projectDir);
     if (!configurationMayBeCompiled(configuration, false)) return ExitFailure;
 
-    // The tool's own folder is its program folder: the script and the updater live there.
-    const Workspace workspace = Workspace::at(QCoreApplication::applicationDirPath());
+    // The script and the updater live in the data folder (beside the tool when portable).
+    const Workspace& workspace = cliWorkspace();
     const std::unique_ptr<EchoClient> echo = echoClient();
     const HeadlessUpdateResult result =
         runHeadlessUpdate(request, configuration, workspace, *echo, [](const QString& line) {

@@ -1,6 +1,8 @@
+#include "cli/cli_workspace.h"
 #include "cli/command.h"
 #include "cli/gui_application.h"
 #include "common/app_error.h"
+#include "workspace/identity.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +22,15 @@ void printHelp() {
     printOut(QStringLiteral(
         "A configuration is named by its directory (for example PROJECTS/Plant A)."));
     printOut(QString());
-    printOut(QStringLiteral("usage:"));
+    printOut(QStringLiteral("usage: qs40283-cli [--data-dir DIR] COMMAND [ARGUMENTS...]"));
+    printOut(QStringLiteral("       qs40283-cli --version | --help"));
+    printOut(QStringLiteral("  --data-dir DIR"));
+    printOut(QStringLiteral(
+        "      the data folder (settings, PROJECTS, MASTER, LANGUAGE, the updater and its\n"
+        "      script); without it the tool's own folder when that holds the data or the\n"
+        "      marker file qs40283-portable.txt, else the user's data folder"));
+    printOut(QString());
+    printOut(QStringLiteral("commands:"));
     QList<CliCommand> sorted = registeredCommands();
     std::sort(sorted.begin(), sorted.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
@@ -32,6 +42,27 @@ void printHelp() {
     printOut(QString());
     printOut(QStringLiteral(
         "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
+}
+
+// "--data-dir DIR" or "--data-dir=DIR" before the command: how many arguments it takes (0 when
+// the argument is something else).
+int dataDirLength(const QStringList& args) {
+    if (args.isEmpty()) return 0;
+    if (args.first() == QLatin1String("--data-dir")) return 2;
+    if (args.first().startsWith(QLatin1String("--data-dir="))) return 1;
+    return 0;
+}
+
+// The command's name in argv, after the global options ("" when there is none).
+QString commandNameIn(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--data-dir"))
+            ++i;
+        else if (!arg.startsWith(QLatin1String("--data-dir=")))
+            return arg;
+    }
+    return {};
 }
 
 bool needsGui(const QString& name) {
@@ -72,7 +103,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && needsGui(QString::fromLocal8Bit(argv[1]))) {
+    if (needsGui(commandNameIn(argc, argv))) {
         app = makeGuiApplication(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -80,6 +111,19 @@ int main(int argc, char** argv) {
     const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
     if (!typed) return ExitFailure;
     QStringList args = *typed;
+    while (const int length = dataDirLength(args)) {
+        if (length == 2 && args.size() < 2) {
+            printErr(QStringLiteral("qs40283-cli: --data-dir needs a folder"));
+            return ExitUsage;
+        }
+        const QString dir = length == 2 ? args.at(1) : args.first().section(QLatin1Char('='), 1);
+        if (dir.isEmpty()) {
+            printErr(QStringLiteral("qs40283-cli: --data-dir needs a folder"));
+            return ExitUsage;
+        }
+        setDataDirOption(dir);
+        args.remove(0, length);
+    }
     if (args.isEmpty()) {
         printHelp();
         return ExitUsage;
@@ -88,6 +132,10 @@ int main(int argc, char** argv) {
     if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
         name == QLatin1String("help")) {
         printHelp();
+        return ExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        printOut(QStringLiteral("qs40283-cli %1").arg(Identity::ProgramVersion));
         return ExitOk;
     }
     for (const CliCommand& command : registeredCommands()) {

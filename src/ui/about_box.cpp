@@ -51,7 +51,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     Label6 = addLabel(this, "Label6", QStringLiteral("Software Code : "), {108, 58});
     Label9 = addLabel(this, "Label9", QStringLiteral("QS40283"), {218, 58});
     Label3 = addLabel(this, "Label3", QStringLiteral("Version :"), {108, 76});
-    Label10 = addLabel(this, "Label10", QStringLiteral("1.001"), {218, 76});
+    Label10 = addLabel(this, "Label10", Identity::ProgramVersion, {218, 76});
     Label8 = addLabel(this, "Label8", QStringLiteral("Document Code :"), {108, 94});
     Label12 = addLabel(this, "Label12", QStringLiteral("QM40283"), {218, 94});
     for (QLabel* value : {Label9, Label10, Label12}) {

@@ -7,14 +7,17 @@
 
 // The "*.lng" files of languageDir, sorted ignoring letter case. A read-only file (one without
 // its owner's write permission, or that this user may not write), a directory or a link is
-// not offered.
-QStringList languageFiles(const QString& languageDir);
+// not offered. The files of shippedDirs (an installation's read-only folder) are offered too
+// unless marked read-only by their owner's permission, and unless languageDir holds a file of
+// the same name.
+QStringList languageFiles(const QString& languageDir, const QStringList& shippedDirs = {});
 
 // "Deutsch.lng" -> "Deutsch": the entry without its last four characters.
 QString languageName(const QString& entry);
 
-// The flag of a language: <name>.bmp, else DefaultFlag.bmp, else "" (no picture).
-QString flagPicture(const QString& languageDir, const QString& name);
+// The flag of a language: <name>.bmp, else DefaultFlag.bmp, else "" (no picture); each looked
+// for in languageDirs in order.
+QString flagPicture(const QStringList& languageDirs, const QString& name);
 
 namespace LanguagePages {
 inline constexpr int SlotsPerPage = 6;

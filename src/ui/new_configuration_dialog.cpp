@@ -1,10 +1,12 @@
 #include "ui/new_configuration_dialog.h"
 
+#include "ui/data_folder_notice.h"
 #include "ui/error_handler.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
+#include "workspace/data_folder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,11 +68,19 @@ void NewConfigurationDialog::showEvent(QShowEvent* event) {
 namespace {
 
 constexpr int TextNameRules = 130;
+constexpr int TextCannotCreate = 1451;
 
 } // namespace
 
 void NewConfigurationDialog::Btn_OKClick() {
     const QString name = E_New_Proj->text();
+    // A folder that cannot be written refuses every name: say why, not which names are valid.
+    // Checked now, as the folder may have been set right since the start.
+    if (const FolderProblem problem = prepareDataFolder(state_.workspace); !problem.none()) {
+        dialogs_.showError(state_.texts.text(TextCannotCreate) + QLatin1Char('\n') +
+                           dataFolderMessage(state_.texts, problem));
+        return;
+    }
     const CreateConfigurationResult result =
         createConfiguration(state_.workspace.projectsDir, name);
     if (result != CreateConfigurationResult::Created) {

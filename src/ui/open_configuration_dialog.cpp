@@ -213,7 +213,7 @@ void OpenConfigurationDialog::exportSelected() {
     if (name.isEmpty()) return;
     const TextTable& t = state_.texts;
     const QString suggested =
-        QDir(state_.workspace.programDir).filePath(name + QStringLiteral(".zip"));
+        QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".zip"));
     QString file = dialogs_.pickSaveFile(t.text(253), suggested, t.text(255));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
@@ -232,8 +232,7 @@ void OpenConfigurationDialog::exportSelected() {
 
 void OpenConfigurationDialog::importArchive() {
     const TextTable& t = state_.texts;
-    const QString file =
-        dialogs_.pickOpenFile(t.text(254), state_.workspace.programDir, t.text(255));
+    const QString file = dialogs_.pickOpenFile(t.text(254), state_.workspace.dataDir, t.text(255));
     if (file.isEmpty()) return;
     const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;

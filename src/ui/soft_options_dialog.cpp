@@ -162,7 +162,8 @@ void SoftOptionsDialog::FormShow() {
 }
 
 void SoftOptionsDialog::Create_Lang_List() {
-    SL_Languages = languageFiles(state_.workspace.languageDir);
+    SL_Languages =
+        languageFiles(state_.workspace.languageDir, state_.workspace.languageDirs().mid(1));
     showPage_ = 1;
     Update_Lang_Page(1);
 }
@@ -191,7 +192,7 @@ void SoftOptionsDialog::Update_Lang_Page(int page) {
     for (int k = 1; k <= shown; ++k) {
         const QString name = languageName(SL_Languages.at(LanguagePages::entryIndex(page, k)));
         L_L[k - 1]->setText(name);
-        const QString picture = flagPicture(state_.workspace.languageDir, name);
+        const QString picture = flagPicture(state_.workspace.languageDirs(), name);
         const QPixmap flag = picture.isEmpty() ? QPixmap() : QPixmap(picture);
         I_L[k - 1]->setPixmap(flag);
         I_L[k - 1]->setVisible(!flag.isNull());

@@ -390,7 +390,7 @@ void UpdateDialog::saveHandoverReport() {
     const TextTable& t = state_.texts;
     const QString name = QFileInfo(state_.projectDir).fileName();
     QString file = dialogs_.pickSaveFile(
-        t.text(1072), QDir(state_.workspace.programDir).filePath(name + QStringLiteral(".pdf")),
+        t.text(1072), QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".pdf")),
         t.text(1094));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");

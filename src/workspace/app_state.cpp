@@ -5,10 +5,10 @@
 
 #include <QDir>
 
-void AppState::startUp(const QString& programDir) {
+void AppState::startUp(const Workspace& where) {
     texts = TextTable();
-    workspace = Workspace::at(programDir);
-    workspace.createDirectories();
+    workspace = where;
+    dataFolderProblem = prepareDataFolder(workspace);
     readBack = true;
     updateOption = 0;
     settings = ReadSettingsFile(workspace.settingsFile());
@@ -39,10 +39,11 @@ void AppState::saveSettings() const {
 }
 
 void AppState::loadLanguage() {
-    LoadLanguage(texts, workspace.languageDir, settings.language);
+    // The user's translation of a language before the shipped one.
+    const QString dir = workspace.languageDirFor(settings.language);
+    LoadLanguage(texts, dir, settings.language);
     // Qt's standard buttons and file dialogs follow.
-    const QString file =
-        QDir(workspace.languageDir).filePath(settings.language + QStringLiteral(".lng"));
+    const QString file = QDir(dir).filePath(settings.language + QStringLiteral(".lng"));
     useQtTranslations(languageLocale(file), qtTranslationDirs(workspace.programDir));
 }
 

@@ -2,6 +2,7 @@
 
 #include "texts/text_table.h"
 #include "workspace/app_settings.h"
+#include "workspace/data_folder.h"
 #include "workspace/workspace.h"
 
 #include <QStringList>
@@ -12,6 +13,8 @@
 struct AppState {
     TextTable texts;
     Workspace workspace;
+    // Why the data folder cannot be written, found at the start (empty when it can).
+    FolderProblem dataFolderProblem;
     AppSettings settings;
 
     // Empty means no configuration is open: the one test used everywhere.
@@ -29,9 +32,12 @@ struct AppState {
     bool updateCheckWanted() const { return settings.enableInternet && settings.enableUpdate; }
     bool hasOpenProject() const { return !projectDir.isEmpty(); }
 
-    // The start-up steps that need no window: workspace and its directories, settings,
-    // language, the remembered configuration, project files, an empty row clipboard.
-    void startUp(const QString& programDir);
+    // The start-up steps that need no window: workspace and its directories (and whether
+    // the data folder can be written), settings, language, the remembered configuration,
+    // project files, an empty row clipboard.
+    void startUp(const Workspace& where);
+    // Portable in programDir.
+    void startUp(const QString& programDir) { startUp(Workspace::at(programDir)); }
 
     // ProjectDir for a configuration name ("" for none); then Set_Files.
     void openProject(const QString& name);

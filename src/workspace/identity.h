@@ -6,7 +6,9 @@
 namespace Identity {
 inline const QString SoftwareCode = QStringLiteral("QS40283");
 inline const QString ProductDescription = QStringLiteral("PROFIBUS Slave / MQTT - Converter");
-inline const QString ProgramVersion = QStringLiteral("1.001");
+// The program version, set once in the build (project(VERSION) in CMakeLists.txt); the
+// "SW_VERSION" marks inside the files are file-format marks of their own.
+extern const QString ProgramVersion;
 // Sent in the version query; equal in value to SoftwareCode but a constant of its own.
 inline const QString VersionQueryCode = QStringLiteral("QS40283");
 inline const QString DocumentCode = QStringLiteral("QM40283");

@@ -1,16 +1,28 @@
 #include "workspace/workspace.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString join(const QString& dir, const QString& name) {
     return QDir::cleanPath(dir + QLatin1Char('/') + name);
 }
+const QString FirmwareName = QStringLiteral("Sim40283.sim");
 } // namespace
 
-Workspace Workspace::at(const QString& programDir) {
-    const QString dir = QDir::cleanPath(programDir);
-    return {dir, join(dir, "MASTER"), join(dir, "PROJECTS"), join(dir, "LANGUAGE")};
+Workspace Workspace::at(const QString& dir) {
+    const QString clean = QDir::cleanPath(dir);
+    return {
+        clean,    clean, join(clean, "MASTER"), join(clean, "PROJECTS"), join(clean, "LANGUAGE"),
+        QString()};
+}
+
+Workspace Workspace::installed(const QString& programDir, const QString& dataDir,
+                               const QString& shippedDir) {
+    Workspace w = at(dataDir);
+    w.programDir = QDir::cleanPath(programDir);
+    w.shippedDir = QDir::cleanPath(shippedDir);
+    return w;
 }
 
 void Workspace::createDirectories() const {
@@ -19,13 +31,29 @@ void Workspace::createDirectories() const {
 }
 
 QString Workspace::settingsFile() const {
-    return join(programDir, "Mendrel.xml");
+    return join(dataDir, "Mendrel.xml");
 }
 QString Workspace::updateScript() const {
-    return join(programDir, "Ethernet_Update.xml");
+    return join(dataDir, "Ethernet_Update.xml");
 }
 QString Workspace::firmwareFile() const {
-    return join(masterDir, "Sim40283.sim");
+    const QString own = join(masterDir, FirmwareName);
+    if (portable() || QFileInfo::exists(own)) return own;
+    const QString shipped = join(shippedDir, QStringLiteral("MASTER/") + FirmwareName);
+    return QFileInfo::exists(shipped) ? shipped : own;
+}
+
+QStringList Workspace::languageDirs() const {
+    if (portable()) return {languageDir};
+    return {languageDir, join(shippedDir, "LANGUAGE")};
+}
+
+QString Workspace::languageDirFor(const QString& language) const {
+    const QStringList dirs = languageDirs();
+    for (const QString& name : {language, QStringLiteral("English")})
+        for (const QString& dir : dirs)
+            if (QFileInfo::exists(join(dir, name + QStringLiteral(".lng")))) return dir;
+    return languageDir;
 }
 
 QString updaterFileName(FileSystemKind system) {
@@ -34,7 +62,7 @@ QString updaterFileName(FileSystemKind system) {
 }
 
 QString Workspace::updaterProgram() const {
-    return join(programDir, updaterFileName());
+    return join(dataDir, updaterFileName());
 }
 
 ProjectFiles ProjectFiles::of(const QString& projectDir) {

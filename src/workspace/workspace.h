@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Which system's file names apply; ThisSystem is the one the program is built for.
 enum class FileSystemKind { Windows, Other };
@@ -14,21 +15,41 @@ inline constexpr FileSystemKind ThisSystem = FileSystemKind::Other;
 // without the extension, for a stand-in of it.
 QString updaterFileName(FileSystemKind system = ThisSystem);
 
-// The places the program owns beside its executable. Paths carry no trailing separator.
+// The places the program owns. Portable, every one lies beside the executable (dataDir is
+// programDir); installed, the data folder is the user's own and the shipped firmware and
+// language files come from the read-only shippedDir (data_folder.h decides which). The
+// updater reads its script from its own folder, so both lie in the data folder, the one
+// folder the user may always write. Paths carry no trailing separator.
 struct Workspace {
-    QString programDir;
-    QString masterDir;
-    QString projectsDir;
-    QString languageDir;
+    QString programDir;  // the executable's folder
+    QString dataDir;     // Mendrel.xml, the update script and the updater
+    QString masterDir;   // dataDir/MASTER: firmware the user adds
+    QString projectsDir; // dataDir/PROJECTS
+    QString languageDir; // dataDir/LANGUAGE: translations the user adds
+    QString shippedDir;  // <prefix>/share/qs40283 when installed, "" when portable
 
-    static Workspace at(const QString& programDir);
+    // Portable: everything in dir.
+    static Workspace at(const QString& dir);
+    // Installed: the user's data folder beside the read-only shipped folder.
+    static Workspace installed(const QString& programDir, const QString& dataDir,
+                               const QString& shippedDir);
+    bool portable() const { return shippedDir.isEmpty(); }
+
     // Creates MASTER, PROJECTS and LANGUAGE (one level each) when missing; results ignored.
     void createDirectories() const;
 
     QString settingsFile() const;   // Mendrel.xml
     QString updateScript() const;   // Ethernet_Update.xml
-    QString updaterProgram() const; // updaterFileName(), beside the program
-    QString firmwareFile() const;   // MASTER/Sim40283.sim
+    QString updaterProgram() const; // updaterFileName(), in the data folder
+    // MASTER/Sim40283.sim of the data folder; installed, the shipped one when the user's
+    // MASTER lacks it.
+    QString firmwareFile() const;
+
+    // Where language files are looked for, the user's LANGUAGE first.
+    QStringList languageDirs() const;
+    // The folder that holds <language>.lng (the user's first); else the one that holds
+    // English.lng; else languageDir.
+    QString languageDirFor(const QString& language) const;
 };
 
 // The per-configuration paths, derived from ProjectDir without checking that they exist.

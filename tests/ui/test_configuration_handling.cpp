@@ -1,12 +1,16 @@
 // Duplicate, rename and delete from the open dialog, through the dialog seam.
 #include "gui_fixture.h"
 
+#include "support/read_only_directory.h"
+#include "ui/data_folder_notice.h"
+#include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "workspace/app_settings.h"
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -301,6 +305,50 @@ private slots:
         GuiProgram p(makeConfigurations);
         p.script = [](QDialog& dialog) { saveShot(dialog, "open_configuration_manage"); };
         p.main().Btn_Open->click();
+    }
+
+    // A data folder that cannot be written is named with the reason at the start, and New
+    // Configuration gives that reason rather than a name rule; once the folder may be written
+    // again, the same name is taken.
+    void aDataFolderThatCannotBeWrittenIsSaidAtStartAndOnNew() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("PROJECTS"));
+        AppState state;
+        ScriptedDialogs dialogs;
+        std::unique_ptr<NewConfigurationDialog> dialog;
+        const QString reasonStart = QString("The folder \"%1\" cannot be written (")
+                                        .arg(QDir::toNativeSeparators(dir.path()));
+        {
+            const ReadOnlyDirectory readOnly(dir.path());
+            if (!readOnly.effective()) QSKIP("this file system lets the folder be written anyway");
+            state.startUp(dir.path());
+            showDataFolderProblem(state, dialogs);
+            const QString atStart = dialogs.last(ScriptedDialogs::Kind::Error);
+            QVERIFY2(atStart.startsWith(reasonStart), qPrintable(atStart));
+            QVERIFY2(atStart.contains("denied") || atStart.contains("not permitted"),
+                     qPrintable(atStart));
+            dialogs.clear();
+
+            dialog = std::make_unique<NewConfigurationDialog>(state, dialogs);
+            dialog->show();
+            QTest::keyClicks(dialog->E_New_Proj, "Plant B");
+            QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+            QCOMPARE(dialogs.last(ScriptedDialogs::Kind::Error),
+                     "Error! The configuration cannot be created.\n" + atStart);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(!state.hasOpenProject());
+        }
+        dialogs.clear();
+        QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+        QVERIFY(dialogs.shown.isEmpty());
+        QCOMPARE(state.projectDir, QDir(dir.path()).filePath("PROJECTS/Plant B"));
+        QVERIFY(QFileInfo(state.projectDir + "/bin").isDir());
+    }
+
+    void aWritableDataFolderSaysNothing() {
+        GuiProgram p;
+        showDataFolderProblem(p.state, p.dialogs);
+        QVERIFY(p.dialogs.shown.isEmpty());
     }
 };
 

@@ -93,6 +93,39 @@ private slots:
         QCOMPARE(languageFiles(dir.path()), QStringList({".hidden.lng", "A.lng", "b.lng"}));
     }
 
+    // Installed, the shipped languages are offered beside the user's own; the user's file of
+    // a name wins. Shipped files belong to the administrator: only their own read-only mark
+    // hides them.
+    void installedOffersTheShippedLanguages() {
+        QTemporaryDir root;
+        const QString user = root.filePath("data/LANGUAGE");
+        const QString shipped = root.filePath("share/qs40283/LANGUAGE");
+        for (const char* name : {"Deutsch.lng", "English.lng", "Italiano.lng", "Hidden.lng"})
+            writeTestFile(shipped + "/" + name, "STR0 = x\n");
+        QFile::setPermissions(shipped + "/Hidden.lng", QFile::ReadOwner | QFile::ReadOther);
+        writeTestFile(user + "/Deutsch.lng", "STR0 = x\n");
+        writeTestFile(user + "/Mine.lng", "STR0 = x\n");
+        writeFlag(shipped + "/Italiano.bmp", Qt::green);
+        writeFlag(shipped + "/DefaultFlag.bmp", Qt::gray);
+        writeFlag(user + "/Mine.bmp", Qt::red);
+
+        QCOMPARE(languageFiles(user, {shipped}),
+                 QStringList({"Deutsch.lng", "English.lng", "Italiano.lng", "Mine.lng"}));
+        QCOMPARE(flagPicture({user, shipped}, "Italiano"), shipped + "/Italiano.bmp");
+        QCOMPARE(flagPicture({user, shipped}, "Mine"), user + "/Mine.bmp");
+        QCOMPARE(flagPicture({user, shipped}, "Deutsch"), shipped + "/DefaultFlag.bmp");
+
+        AppState state;
+        state.startUp(Workspace::installed(root.filePath("bin"), root.filePath("data"),
+                                           root.filePath("share/qs40283")));
+        ScriptedDialogs dialogs;
+        SoftOptionsDialog dialog(state, dialogs);
+        dialog.show();
+        QCOMPARE(dialog.L_Page_Lang->text(), QString("Page 1 / 1"));
+        QCOMPARE(dialog.L_L[2]->text(), QString("Italiano"));
+        QCOMPARE(flagColour(dialog.I_L[2]), QColor(Qt::green));
+    }
+
     void sevenLanguagesMakeTwoPages() {
         Options o(Seven);
         QCOMPARE(o.d().L_Page_Lang->text(), QString("Page 1 / 2"));

@@ -1,0 +1,37 @@
+#include "cli/cli_workspace.h"
+
+#include "cli/command.h"
+#include "texts/text_table.h"
+#include "workspace/data_folder.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace {
+
+constexpr int TextDataFolderNotWritable = 1450;
+
+QString& dataDirOption() {
+    static QString dir;
+    return dir;
+}
+
+} // namespace
+
+void setDataDirOption(const QString& dir) {
+    dataDirOption() = dir;
+}
+
+const Workspace& cliWorkspace() {
+    static std::optional<Workspace> workspace;
+    if (!workspace) {
+        workspace = workspaceFor(QCoreApplication::applicationDirPath(), dataDirOption());
+        if (const FolderProblem problem = prepareDataFolder(*workspace); !problem.none())
+            printErr(QStringLiteral("qs40283-cli: %1")
+                         .arg(TextTable::englishDefaults()
+                                  .value(TextDataFolderNotWritable)
+                                  .arg(problem.folder, problem.reason)));
+    }
+    return *workspace;
+}

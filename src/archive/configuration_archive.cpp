@@ -4,8 +4,10 @@
 #include "archive/zip_handle.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/durable_io.h"
 #include "common/file_names.h"
 #include "manage/configuration_management.h"
+#include "manage/configuration_staging.h"
 #include "texts/text_table.h"
 #include "workspace/identity.h"
 #include "workspace/workspace.h"
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -32,17 +33,14 @@ constexpr int TextTooManyEntries = 1166;
 constexpr int TextMissingEntry = 1167; // "%1" the entry
 constexpr int TextNotImported = 1168;  // "%1" the folder, "%2" the reason
 constexpr int TextHoldsLink = 1155;    // "%1" the configuration, "%2" the entry
+constexpr int TextNoParGen = 1301;
+constexpr int TextCertificateName = 1302; // "%1" the entry
 
 const QString CertificatesFolder = QStringLiteral("Certificates");
 
 // The project files that travel in an archive, in the order they are written.
 const QStringList ProjectFileNames = {QStringLiteral("ParGen.xml"),
                                       QStringLiteral("MQTT_Set_Topic.xml")};
-
-// A temporary folder is private to its owner; a configuration is not.
-constexpr QFileDevice::Permissions FolderPermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -89,17 +87,25 @@ bool leavesFolder(const QString& name) {
     return parts.contains(QStringLiteral(".."));
 }
 
-enum class EntryKind { ProjectFile, Manifest, CertificatesDirectory, Certificate, Foreign };
+enum class EntryKind {
+    ProjectFile,
+    Manifest,
+    CertificatesDirectory,
+    Certificate,
+    RefusedCertificate,
+    Foreign
+};
 
 EntryKind kindOf(const QString& name) {
     if (ProjectFileNames.contains(name)) return EntryKind::ProjectFile;
     if (name == ArchiveManifest::FileName) return EntryKind::Manifest;
     if (name == CertificatesFolder + QLatin1Char('/')) return EntryKind::CertificatesDirectory;
     const QString prefix = CertificatesFolder + QLatin1Char('/');
-    if (name.startsWith(prefix) && isBareFileName(name.mid(prefix.size())) &&
-        !name.contains(QLatin1Char(':')))
-        return EntryKind::Certificate;
-    return EntryKind::Foreign;
+    if (!name.startsWith(prefix) || name.endsWith(QLatin1Char('/'))) return EntryKind::Foreign;
+    const QString file = name.mid(prefix.size());
+    if (file.contains(QLatin1Char('/'))) return EntryKind::Foreign; // no folders in there
+    return isAcceptedCertificateFileName(file) ? EntryKind::Certificate
+                                               : EntryKind::RefusedCertificate;
 }
 
 } // namespace
@@ -152,6 +158,8 @@ QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const Te
         seen.insert(name.toLower());
         const EntryKind kind = kindOf(name);
         if (kind == EntryKind::Foreign) throw AppError(texts.text(TextForeignEntry).arg(name));
+        if (kind == EntryKind::RefusedCertificate)
+            throw AppError(texts.text(TextCertificateName).arg(name));
         if (kind == EntryKind::CertificatesDirectory) {
             files.append({name, {}});
             continue;
@@ -187,6 +195,10 @@ QList<ArchiveFile> readConfigurationArchive(const QByteArray& zipBytes, const Te
         listed.remove(file.name);
     }
     if (!listed.isEmpty()) throw AppError(texts.text(TextMissingEntry).arg(*listed.cbegin()));
+    // A configuration without its parameters would open silently with default values.
+    if (std::none_of(files.cbegin(), files.cend(),
+                     [](const ArchiveFile& f) { return f.name == ProjectFileNames.first(); }))
+        throw AppError(texts.text(TextNoParGen));
     return files;
 }
 
@@ -196,24 +208,18 @@ QString importConfiguration(const QString& archivePath, const QString& parentDir
     const QList<ArchiveFile> files =
         readConfigurationArchive(readWholeFile(archivePath, ArchiveLimits::MaxTotalBytes), texts);
 
-    const QString target = QDir(parentDir).filePath(name);
-    // Hidden and beside the target: the open dialog never lists a half import, and the
-    // final rename stays on one file system.
-    QTemporaryDir staging(QDir(parentDir).filePath(QStringLiteral(".import-XXXXXX")));
-    if (!staging.isValid())
-        throw AppError(texts.text(TextNotImported).arg(shown(target), staging.errorString()));
-    QFile::setPermissions(staging.path(), FolderPermissions);
-    const QDir into(staging.path());
-    if (!into.mkpath(ProjectFiles::of(staging.path()).binDir))
-        throw AppError(texts.text(TextNotImported).arg(shown(target), shown(staging.path())));
-    for (const ArchiveFile& file : files) {
-        into.mkpath(QFileInfo(into.filePath(file.name)).path());
-        if (!file.name.endsWith(QLatin1Char('/')))
-            writeFileAtomically(into.filePath(file.name), file.bytes);
-    }
-    checkNewConfigurationName(parentDir, name, texts); // taken while we unpacked?
-    if (!QDir().rename(staging.path(), target))
-        throw AppError(texts.text(TextNotImported).arg(shown(target), shown(parentDir)));
-    staging.setAutoRemove(false);
-    return target;
+    ConfigurationStaging staging(parentDir, name, texts, TextNotImported,
+                                 shown(QDir(parentDir).filePath(name)));
+    staging.write([&] {
+        const QDir into(staging.path());
+        durable_io::makeFolder(ProjectFiles::of(staging.path()).binDir, staging.target());
+        for (const ArchiveFile& file : files) {
+            const QString path = into.filePath(file.name);
+            if (!into.mkpath(QFileInfo(path).path()))
+                durable_io::makeFolder(QFileInfo(path).path(), staging.target()); // the reason
+            if (!file.name.endsWith(QLatin1Char('/'))) writeFileAtomically(path, file.bytes);
+        }
+    });
+    staging.commit();
+    return staging.target();
 }

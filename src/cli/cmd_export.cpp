@@ -1,6 +1,7 @@
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 
@@ -29,8 +30,9 @@ int runExport(const QStringList& args) {
             self(), QStringLiteral("a configuration directory and an archive file are needed"));
     TextTable texts;
     texts.loadDefaults();
-    exportConfiguration(args.at(0), args.at(1), texts);
-    printOut(QDir::toNativeSeparators(args.at(1)));
+    const QString archive = resolvedPath(args.at(1));
+    exportConfiguration(resolvedPath(args.at(0)), archive, texts);
+    printOut(QDir::toNativeSeparators(archive));
     return ExitOk;
 }
 

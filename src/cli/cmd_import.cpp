@@ -1,6 +1,7 @@
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,13 +31,9 @@ int runImport(const QStringList& args) {
             self(), QStringLiteral("an archive file and a new configuration directory are needed"));
     TextTable texts;
     texts.loadDefaults();
-    QString target = args.at(1);
-    while (target.size() > 1 &&
-           (target.endsWith(QLatin1Char('/')) || target.endsWith(QLatin1Char('\\'))))
-        target.chop(1);
-    const QFileInfo info(target);
-    printOut(QDir::toNativeSeparators(
-        importConfiguration(args.at(0), info.path(), info.fileName(), texts)));
+    const NamedPath target = resolveNamedPath(args.at(1));
+    printOut(QDir::toNativeSeparators(importConfiguration(
+        resolvedPath(args.at(0)), QFileInfo(target.path).path(), target.name, texts)));
     return ExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "topics/byte_map.h"
 #include "workspace/workspace.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -192,7 +193,7 @@ int runMap(const QStringList& given) {
         return usageError(self(), args.isEmpty()
                                       ? QStringLiteral("the configuration directory is missing")
                                       : QStringLiteral("only one directory is mapped"));
-    const QString dir = args.first();
+    const QString dir = resolvedPath(args.first());
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));

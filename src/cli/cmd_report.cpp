@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "report/handover_report.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,15 +31,17 @@ int runReport(const QStringList& args) {
     if (args.size() != 2)
         return usageError(self(),
                           QStringLiteral("a configuration directory and a PDF file are needed"));
-    if (!QFileInfo(args.at(0)).isDir()) {
+    const QString dir = resolvedPath(args.at(0));
+    const QString file = resolvedPath(args.at(1));
+    if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(args.at(0))));
+                     .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
     TextTable texts;
     texts.loadDefaults();
-    writeHandoverReport(args.at(0), args.at(1), texts);
-    printOut(QDir::toNativeSeparators(args.at(1)));
+    writeHandoverReport(dir, file, texts);
+    printOut(QDir::toNativeSeparators(file));
     return ExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "params/param_checks.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,7 +61,7 @@ int runSet(const QStringList& args) {
     if (args.isEmpty())
         return usageError(self(), QStringLiteral("the configuration directory is missing"));
     if (args.size() < 2) return usageError(self(), QStringLiteral("no NAME=VALUE given"));
-    const QString dir = args.first();
+    const QString dir = resolvedPath(args.first());
 
     // Every assignment is vetted before anything is read or written.
     QList<Assignment> assignments;

@@ -5,6 +5,7 @@
 #include "device/headless_update.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
+#include "workspace/named_path.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,19 +89,18 @@ int runUpdate(const QStringList& args) {
     if (!haveAddress || request.address.isEmpty())
         return usageError(Update,
                           QStringLiteral("update needs the device's address: --ip ADDRESS"));
-    request.projectDir = folders.first();
+    request.projectDir = resolvedPath(folders.first());
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+    // Held for the whole run, from the checks until the updater has read the images: no other
+    // writer (a rename, a set) changes the configuration meanwhile.
+    const ConfigurationLock lock(request.projectDir);
     // A configuration that fails its checks never reaches the device.
     if (!configurationMayBeCompiled(request.projectDir, false)) return ExitFailure;
 
     // The tool's own folder is its program folder: the script and the updater live there.
     const Workspace workspace = Workspace::at(QCoreApplication::applicationDirPath());
     const std::unique_ptr<EchoClient> echo = echoClient();
-    if (!QFileInfo(request.projectDir).isDir())
-        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
-    // Held until the updater has read the images: no other writer changes them meanwhile.
-    const ConfigurationLock lock(request.projectDir);
     const HeadlessUpdateResult result =
         runHeadlessUpdate(request, workspace, *echo, [](const QString& line) {
             printOut(line);

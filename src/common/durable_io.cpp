@@ -146,6 +146,11 @@ void removeStaleFolders(const QString& folder, const QStringList& keepOut) {
     }
 }
 
+void removeStaleStagingFolders(const QString& folder) {
+    for (const auto& [path, target] : staleTemporaries(folder))
+        if (target != QLatin1String("bin") && isFolder(path)) removeTreeQuietly(path);
+}
+
 void refuseLink(const QString& path) {
     if (isLink(path))
         throw AppError::inFile(path, QStringLiteral("is a symbolic link; files of a configuration "
@@ -159,6 +164,10 @@ void checkReplaceable(const QString& path) {
     if (info.isDir()) throw AppError::inFile(path, cannotWrite(QStringLiteral("is a directory")));
     if (info.exists() && !info.isFile())
         throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+    // A rename would replace a file with the read-only attribute too; the user set it to keep
+    // the file as it is.
+    if (info.exists() && !info.isWritable())
+        throw AppError::inFile(path, cannotWrite(QStringLiteral("the file is read-only")));
 #else
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
@@ -169,6 +178,11 @@ void checkReplaceable(const QString& path) {
     if (S_ISDIR(st.st_mode)) failWriting(path, EISDIR);
     if (!S_ISREG(st.st_mode))
         throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+    // A rename replaces a file whatever its own mode; a file its user may not write (or, for
+    // the administrator, that nobody may write) was made read-only to keep it as it is.
+    if ((st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0)
+        throw AppError::inFile(
+            path, cannotWrite(reasonOf(EACCES) + QStringLiteral(": the file is read-only")));
 #ifdef Q_OS_LINUX
     // A rename would replace an immutable file's name in a folder that allows it; the user
     // marked the file so that it stays, so it does.

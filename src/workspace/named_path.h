@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The one path rule of the command-line tool: every folder or file named on the command line
+// is resolved once, against the current folder, before any work. Relative and absolute
+// paths, a trailing separator, "." and ".." and folders reached through links all name the
+// same place, whatever the command.
+struct NamedPath {
+    QString path; // absolute, without "." or "..", links before the last name resolved
+    QString name; // the last name as typed (without trailing separators)
+};
+
+// An existing path resolves to where it leads (a configuration folder reached through a
+// link is the folder itself); a path that does not exist yet keeps its last name as typed
+// beside its resolved parent, so that the name rules see what the user typed.
+NamedPath resolveNamedPath(const QString& typed);
+
+// resolveNamedPath(typed).path.
+QString resolvedPath(const QString& typed);

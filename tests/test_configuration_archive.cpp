@@ -179,6 +179,17 @@ private slots:
                                                       {"Certificates/ca.crt", sha256Of("c")}}}
                                          .toBytes()}})
             << t(1167, "Certificates/ca.crt");
+        // A configuration without its parameters would open silently with default values.
+        QTest::newRow("only a manifest") << withManifest({}) << t(1301);
+        QTest::newRow("only certificates")
+            << withManifest({{"Certificates/", ""}, {"Certificates/ca.crt", "c"}}) << t(1301);
+        // Certificate names obey one rule wherever they come from.
+        for (const char* name :
+             {"Certificates/a\rb", "Certificates/a\tb", "Certificates/a\x7f", "Certificates/CON",
+              "Certificates/nul.pem", "Certificates/.qs40283.lock", "Certificates/q?.pem",
+              "Certificates/ca.pem."})
+            QTest::addRow("certificate name %s", name)
+                << withManifest({parGen, {name, "c"}}) << t(1302, QString::fromUtf8(name));
         QList<HandMadeZipEntry> many;
         for (int i = 0; i < 300; ++i)
             many.append({"Certificates/" + QByteArray::number(i), "x"});

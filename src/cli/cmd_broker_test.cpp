@@ -2,8 +2,8 @@
 #include "cli/command.h"
 #include "params/comm_params_file.h"
 #include "texts/text_table.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

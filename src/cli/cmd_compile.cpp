@@ -3,8 +3,8 @@
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
 #include "images/image_compiler.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -37,7 +37,8 @@ int runDiff(const QStringList& args) {
             return ExitUsage;
         }
     try {
-        const ConfigurationDiff diff = compareConfigurations(resolvedPath(args.at(0)), resolvedPath(args.at(1)));
+        const ConfigurationDiff diff =
+            compareConfigurations(resolvedPath(args.at(0)), resolvedPath(args.at(1)));
         for (const QString& line : diffLines(diff))
             printOut(line);
         return diff.isEmpty() ? ExitOk : ExitFailure;

@@ -32,7 +32,7 @@ int runDuplicate(const QStringList& args) {
     texts.loadDefaults();
     // The target's last name is the new configuration's name, checked as typed.
     const NamedPath target = resolveNamedPath(args.at(1));
-    const QString parent = QFileInfo(target.path).path();
+    const QString& parent = target.parent;
     duplicateConfiguration(resolvedPath(args.at(0)), parent, target.name, texts);
     printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));
     return ExitOk;

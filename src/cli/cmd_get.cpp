@@ -1,7 +1,7 @@
 #include "cli/command.h"
 #include "params/comm_params_file.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -32,8 +32,8 @@ int runImport(const QStringList& args) {
     TextTable texts;
     texts.loadDefaults();
     const NamedPath target = resolveNamedPath(args.at(1));
-    printOut(QDir::toNativeSeparators(importConfiguration(
-        resolvedPath(args.at(0)), QFileInfo(target.path).path(), target.name, texts)));
+    printOut(QDir::toNativeSeparators(
+        importConfiguration(resolvedPath(args.at(0)), target.parent, target.name, texts)));
     return ExitOk;
 }
 

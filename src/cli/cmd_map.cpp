@@ -1,7 +1,7 @@
 #include "cli/command.h"
 #include "topics/byte_map.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

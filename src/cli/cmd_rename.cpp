@@ -28,7 +28,8 @@ int runRename(const QStringList& args) {
         return usageError(self(), QStringLiteral("a directory and a new name are needed"));
     TextTable texts;
     texts.loadDefaults();
-    printOut(QDir::toNativeSeparators(renameConfiguration(resolvedPath(args.at(0)), args.at(1), texts)));
+    printOut(
+        QDir::toNativeSeparators(renameConfiguration(resolvedPath(args.at(0)), args.at(1), texts)));
     return ExitOk;
 }
 

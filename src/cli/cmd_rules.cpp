@@ -3,8 +3,8 @@
 #include "common/configuration_lock.h"
 #include "texts/text_table.h"
 #include "topics/rule_csv.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,8 @@ int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath
     return ExitOk;
 }
 
-int importRules(const QString& dir, const ProjectFiles& files, RuleList list, const QString& csvPath, bool append) {
+int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
+                const QString& csvPath, bool append) {
     const QByteArray csv = readWholeFile(csvPath);
     TextTable texts;
     texts.loadDefaults();

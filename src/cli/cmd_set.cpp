@@ -2,9 +2,10 @@
 #include "common/configuration_lock.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
+#include "params/params_to_fill.h"
 #include "texts/text_table.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +107,9 @@ int runSet(const QStringList& args) {
     texts.loadDefaults();
     if (const std::optional<QString> failure = paramCheckFailure(params, texts)) {
         printErr(*failure);
+        // Every parameter still to be given, not only the first: a new configuration needs
+        // them all in one `set`.
+        printErr(fillInMessage(paramsToFill(params, texts), texts, true));
         return ExitFailure;
     }
     SaveCommParams(path, params);

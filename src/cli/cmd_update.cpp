@@ -4,8 +4,8 @@
 #include "common/configuration_lock.h"
 #include "device/headless_update.h"
 #include "texts/text_table.h"
-#include "workspace/workspace.h"
 #include "workspace/named_path.h"
+#include "workspace/workspace.h"
 
 #include <QCoreApplication>
 #include <QDir>

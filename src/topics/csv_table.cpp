@@ -16,6 +16,7 @@ const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 // is text (the decoder would drop it silently otherwise). No UTF-8 sequence holds a line
 // feed, so on an error the field's lines are decoded one by one to name the line.
 QString decodeField(QByteArrayView bytes, int firstLine, const QString& name) {
+    if (bytes.isEmpty()) return QString(); // most fields of most files: no decoder needed
     const auto decoder = [] {
         return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                         QStringDecoder::Flag::ConvertInitialBom);
@@ -75,12 +76,6 @@ qsizetype apostrophesBeforeFormula(const QString& field) {
     return n < field.size() && isFormulaStart(field[n]) ? n : -1;
 }
 
-bool allEmpty(const QStringList& fields) {
-    for (const QString& field : fields)
-        if (!field.isEmpty()) return false;
-    return true;
-}
-
 } // namespace
 
 QString toSpreadsheetCell(const QString& field) {
@@ -116,7 +111,8 @@ CsvTable readCsv(const QByteArray& bytes, const QString& name, const CsvLimits& 
     };
     const auto column = [&](qsizetype at) { return columnFrom(lineStart, at); };
     const auto atLineBreak = [&](qsizetype at) {
-        return at < size && (d[at] == '\n' || (d[at] == '\r' && at + 1 < size && d[at + 1] == '\n'));
+        return at < size &&
+               (d[at] == '\n' || (d[at] == '\r' && at + 1 < size && d[at + 1] == '\n'));
     };
     // Steps over the line break at i and counts it.
     const auto takeLineBreak = [&] {
@@ -132,10 +128,30 @@ CsvTable readCsv(const QByteArray& bytes, const QString& name, const CsvLimits& 
     };
 
     while (i < size) {
+        if (atLineBreak(i)) { // an empty line: no record
+            takeLineBreak();
+            continue;
+        }
+        // Nothing is allocated for the empty fields a record begins with (they cannot span
+        // lines) until a field with text follows: a file of empty lines or bare separators
+        // costs no memory.
         CsvRecord record;
         const int recordLine = line;
+        qsizetype leadingEmpty = 0;
+        const auto addField = [&](QString field, int fieldLine) {
+            if (record.fields.isEmpty() && field.isEmpty()) {
+                ++leadingEmpty;
+                return;
+            }
+            for (; leadingEmpty > 0; --leadingEmpty) {
+                record.fields.append(QString());
+                record.fieldLines.append(recordLine);
+            }
+            record.fieldLines.append(fieldLine);
+            record.fields.append(std::move(field));
+        };
         while (true) {
-            if (record.fields.size() >= limits.maxFields)
+            if (leadingEmpty + record.fields.size() >= limits.maxFields)
                 return stopAt(CsvTable::Stop::TooManyFields, line, column(i));
             const int fieldLine = line;
             const qsizetype fieldStart = i;
@@ -184,21 +200,19 @@ CsvTable readCsv(const QByteArray& bytes, const QString& name, const CsvLimits& 
             if (field.size() > limits.maxFieldChars)
                 return stopAt(CsvTable::Stop::FieldTooLong, fieldLine,
                               columnFrom(fieldLineStart, fieldStart));
-            record.fieldLines.append(fieldLine);
-            record.fields.append(fromSpreadsheetCell(field));
+            addField(fromSpreadsheetCell(field), fieldLine);
             if (i < size && d[i] == separator) {
                 ++i;
                 if (i >= size || atLineBreak(i)) {
                     // A separator at the end of the record: one more, empty field.
-                    record.fieldLines.append(line);
-                    record.fields.append(QString());
+                    addField(QString(), line);
                     break;
                 }
                 continue;
             }
             break;
         }
-        if (!allEmpty(record.fields)) {
+        if (!record.fields.isEmpty()) {
             if (table.records.size() >= limits.maxRecords)
                 return stopAt(CsvTable::Stop::TooManyRecords, recordLine, 1);
             table.records.append(std::move(record));

@@ -38,12 +38,12 @@ QString attributeList(const QStringList& names) {
     return names.join(QStringLiteral(", "));
 }
 
-constexpr int TextTooManyRules = 1303;   // "%1" the most rules of a list
-constexpr int TextFieldTooLong = 1304;   // "%1" the most characters
-constexpr int TextTooManyFields = 1305;  // "%1" the most fields
-constexpr int TextNoRules = 1306;        //
-constexpr int TextNotInPickList = 1307;  // "%1" the value, "%2" the values taken
-constexpr int MaxCsvFields = 256;        // far more than the columns a spreadsheet adds
+constexpr int TextTooManyRules = 1303;  // "%1" the most rules of a list
+constexpr int TextFieldTooLong = 1304;  // "%1" the most characters
+constexpr int TextTooManyFields = 1305; // "%1" the most fields
+constexpr int TextNoRules = 1306;       //
+constexpr int TextNotInPickList = 1307; // "%1" the value, "%2" the values taken
+constexpr int MaxCsvFields = 256;       // far more than the columns a spreadsheet adds
 
 // The value of a pick-list column as the editor's list holds it: blanks around it and the
 // letter case do not count. Nothing when the value is not on the list.
@@ -64,16 +64,10 @@ public:
     CsvRules(const QByteArray& bytes, const QList<RuleField<Rule>>& fields, TopicList list,
              const TextTable& texts, const QString& name)
         : name_(name), list_(list), texts_(texts) {
-        // The header, the most rules a list holds and one more, which names the line where
-        // the list overflows: the reader stops there, whatever the file holds after it.
-        const CsvLimits limits{1 + TopicEditorRows + 1, MaxCsvFields, MaxTopicFieldChars};
+        // The header and the most rules a list holds: the reader stops at the first record
+        // past them, whatever the file holds after it.
+        const CsvLimits limits{1 + TopicEditorRows, MaxCsvFields, MaxTopicFieldChars};
         const CsvTable csv = readCsv(bytes, name, limits);
-        if (csv.records.isEmpty())
-            throw AppError::inFile(name, QStringLiteral("the file is empty: the header row with "
-                                                        "the column names is missing"));
-        readHeader(csv.records.first(), fields);
-        for (qsizetype r = 1; r < csv.records.size(); ++r)
-            readRule(csv.records[r], fields);
         switch (csv.stop) {
         case CsvTable::Stop::AtEnd:
             break;
@@ -87,6 +81,12 @@ public:
             throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
                                   texts.text(TextTooManyFields).arg(MaxCsvFields));
         }
+        if (csv.records.isEmpty())
+            throw AppError::inFile(name, QStringLiteral("the file is empty: the header row with "
+                                                        "the column names is missing"));
+        readHeader(csv.records.first(), fields);
+        for (qsizetype r = 1; r < csv.records.size(); ++r)
+            readRule(csv.records[r], fields);
         // A header alone would replace the list by nothing.
         if (rules_.isEmpty()) throw AppError::inFile(name, texts.text(TextNoRules));
     }
@@ -165,10 +165,9 @@ private:
         }
         if (items.isEmpty()) return value;
         if (const std::optional<QString> item = pickListValue(value, items)) return *item;
-        throw AppError::inXml(
-            name_, record.fieldLines[c], int(c + 1),
-            QStringLiteral("\"%1\": ").arg(header_.fields[c].trimmed()) +
-                texts_.text(TextNotInPickList).arg(value, quotedList(items)));
+        throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
+                              QStringLiteral("\"%1\": ").arg(header_.fields[c].trimmed()) +
+                                  texts_.text(TextNotInPickList).arg(value, quotedList(items)));
     }
 
     QString name_;

@@ -1,5 +1,6 @@
 #include "workspace/configurations.h"
 
+#include "common/durable_io.h"
 #include "common/file_names.h"
 #include "texts/text_table.h"
 
@@ -24,6 +25,8 @@ CreateConfigurationResult checkConfigurationName(const QString& parentDir, const
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
     const CreateConfigurationResult refusal = checkConfigurationName(projectsDir, name);
     if (refusal != CreateConfigurationResult::Created) return refusal;
+    // Copies and imports that a killed run left half made are recognised and removed here.
+    durable_io::removeStaleStagingFolders(projectsDir);
     const QDir projects(projectsDir);
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;
     QDir().mkpath(QDir(projects.filePath(name)).filePath(QStringLiteral("bin")));

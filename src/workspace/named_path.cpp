@@ -3,6 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+QString resolvedFolder(const QString& absolute) {
+    const QFileInfo info(absolute);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(absolute) : canonical;
+}
+
+} // namespace
+
 NamedPath resolveNamedPath(const QString& typed) {
     QString path = QDir::fromNativeSeparators(typed);
     // "DIR/" and "DIR" are one folder; the root stays the root.
@@ -12,24 +22,14 @@ NamedPath resolveNamedPath(const QString& typed) {
     const QFileInfo info(QDir::current(), path);
     const QString absolute = info.absoluteFilePath();
     NamedPath named;
-    // "." and ".." as the last name stand for the folders they lead to.
-    const QString last = QFileInfo(path).fileName();
-    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty()) {
-        named.path = canonical;
-        named.name = last == QLatin1String(".") || last == QLatin1String("..")
-                         ? QFileInfo(canonical).fileName()
-                         : last;
-        return named;
-    }
-    // Not there (yet): the parent as the system reaches it (through links, ".." after a
-    // link), the last name as typed.
-    const QFileInfo parent(QFileInfo(absolute).path());
-    const QString parentPath =
-        parent.canonicalFilePath().isEmpty() ? QDir::cleanPath(parent.absoluteFilePath())
-                                             : parent.canonicalFilePath();
-    named.name = QFileInfo(absolute).fileName();
-    named.path = parentPath == QLatin1String("/") ? QLatin1Char('/') + named.name
-                                                  : parentPath + QLatin1Char('/') + named.name;
+    named.name = QFileInfo(path).fileName();
+    // The parent as the system reaches it (through links, ".." after a link).
+    named.parent = resolvedFolder(QFileInfo(absolute).path());
+    const QString canonical = info.canonicalFilePath();
+    named.path = !canonical.isEmpty() ? canonical
+                 : named.parent.endsWith(QLatin1Char('/'))
+                     ? named.parent + QFileInfo(absolute).fileName()
+                     : named.parent + QLatin1Char('/') + QFileInfo(absolute).fileName();
     return named;
 }
 

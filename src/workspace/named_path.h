@@ -7,13 +7,15 @@
 // paths, a trailing separator, "." and ".." and folders reached through links all name the
 // same place, whatever the command.
 struct NamedPath {
-    QString path; // absolute, without "." or "..", links before the last name resolved
-    QString name; // the last name as typed (without trailing separators)
+    QString path;   // absolute, without "." or ".."; an existing path with its links resolved
+    QString parent; // the folder the last name is in, resolved (where a new one is made)
+    QString name;   // the last name as typed (without trailing separators; "." and ".." too)
 };
 
 // An existing path resolves to where it leads (a configuration folder reached through a
-// link is the folder itself); a path that does not exist yet keeps its last name as typed
-// beside its resolved parent, so that the name rules see what the user typed.
+// link is the folder itself); a path that does not exist yet is its last name beside its
+// resolved parent. A new configuration is made as parent/name, so that the name rules see
+// what the user typed.
 NamedPath resolveNamedPath(const QString& typed);
 
 // resolveNamedPath(typed).path.

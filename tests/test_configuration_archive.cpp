@@ -223,7 +223,10 @@ private slots:
     void importNamesObeyTheNewConfigurationRules() {
         const QByteArray zip = makeConfigurationArchive(plant_, texts_);
         QCOMPARE(importFromBytes(zip, "Plant A"), texts_.text(106));
-        QCOMPARE(importFromBytes(zip, "../Out"), texts_.text(105));
+        QCOMPARE(importFromBytes(zip, "../Out"),
+                 refusalMessage(CreateConfigurationResult::InvalidName, texts_));
+        QCOMPARE(importFromBytes(zip, "COM3.zip"),
+                 refusalMessage(CreateConfigurationResult::InvalidName, texts_));
         QCOMPARE(importFromBytes(zip, ""), texts_.text(107));
         QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Plant A"});
@@ -247,3 +250,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestConfigurationArchive)
 #include "test_configuration_archive.moc"
+#include "workspace/configurations.h"

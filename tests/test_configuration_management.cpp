@@ -88,6 +88,11 @@ private slots:
         QTest::newRow("up and out") << "../x" << 105;
         QTest::newRow("down a level") << "a/b" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
+        QTest::newRow("device name") << "PRN" << 105;
+        QTest::newRow("device name with an extension") << "aux.tar.gz" << 105;
+        QTest::newRow("colon") << "a:b" << 105;
+        QTest::newRow("escape sequence") << "\x1b[2J" << 105;
+        QTest::newRow("trailing dot") << "x." << 105;
     }
     void namesRefused() {
         QFETCH(QString, name);
@@ -97,12 +102,16 @@ private slots:
         const auto before = contents(root_.path());
         const QStringList listed = entries(projects_);
 
+        // Refused as New Configuration refuses, with its message (the rule after "not valid").
+        const QString message = text == 105
+                                    ? refusalMessage(CreateConfigurationResult::InvalidName, texts_)
+                                    : texts_.text(text);
         QCOMPARE(thrownBy([&] {
                      duplicateConfiguration(projects_ + "/Plant A", projects_, name, texts_);
                  }),
-                 texts_.text(text));
+                 message);
         QCOMPARE(thrownBy([&] { renameConfiguration(projects_ + "/Other", name, texts_); }),
-                 name == "Plant A" ? texts_.text(106) : texts_.text(text));
+                 name == "Plant A" ? texts_.text(106) : message);
         QCOMPARE(contents(root_.path()), before);
         QCOMPARE(entries(projects_), listed);
         QCOMPARE(entries(root_.path()), QStringList{"PROJECTS"});
@@ -200,3 +209,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestConfigurationManagement)
 #include "test_configuration_management.moc"
+#include "workspace/configurations.h"

@@ -264,9 +264,8 @@ private slots:
     void refusedNames_data() {
         QTest::addColumn<QString>("name");
         for (const char* name :
-             {"CON",       "PRN",     "aux",  "nul.txt", "COM1", "lpt9.log", "a:b",
-              "q?",        "a<b",     "a>b",  "a|b",     "a*b",  "a\"b",     "\x1b[31mred",
-              "tab\there", "del\x7f", "dot.", "blank ", ".."})
+             {"CON", "PRN", "aux", "nul.txt", "COM1", "lpt9.log", "a:b", "q?", "a<b", "a>b", "a|b",
+              "a*b", "a\"b", "\x1b[31mred", "tab\there", "del\x7f", "dot.", "blank ", ".."})
             QTest::newRow(name) << QString::fromUtf8(name);
     }
     void refusedNames() {

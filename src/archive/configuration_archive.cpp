@@ -110,9 +110,11 @@ EntryKind kindOf(const QString& name) {
 
 } // namespace
 
-QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts) {
-    if (!QFileInfo(dir).isDir() || QFileInfo(dir).isSymLink())
-        throw AppError(texts.text(1150).arg(shown(dir)));
+QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts) {
+    // The configuration may be reached through a link (named by the user); not its files.
+    const QString dir = QFileInfo(named).canonicalFilePath();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        throw AppError(texts.text(1150).arg(shown(named)));
     const QList<ArchiveFile> files = filesOf(dir, texts);
     ArchiveManifest manifest;
     manifest.programVersion = Identity::ProgramVersion;

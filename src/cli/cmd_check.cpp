@@ -1,5 +1,6 @@
 #include "cli/command.h"
 #include "images/configuration_checks.h"
+#include "images/image_compiler.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
 
@@ -15,7 +16,8 @@ const CommandRegistration registration{{
     QStringLiteral("check DIR"),
     QStringLiteral("Runs the parameter checks on ParGen.xml and the topic checks on\n"
                    "MQTT_Set_Topic.xml of the configuration in DIR, as the editors do before\n"
-                   "saving; prints the first failure's message, or OK."),
+                   "saving, then builds the images in memory as compile does (nothing is\n"
+                   "written); prints the first failure's message, or OK."),
     runCheck,
 }};
 
@@ -42,6 +44,9 @@ int runCheck(const QStringList& args) {
         printErr(failure->message);
         return ExitFailure;
     }
+    // What compile would refuse beyond the checks (a topic file too large for the image) is
+    // not OK either: the images are built in memory, nothing is written.
+    ImageCompiler().CompileImages(dir);
     printOut(QStringLiteral("OK"));
     return ExitOk;
 }

@@ -7,9 +7,9 @@
 
 // One writer at a time per configuration: the lock file ".qs40283.lock" in the configuration
 // folder, held while a step reads and writes the configuration's files (set, compile, gsd,
-// update, rules import, new, duplicate, rename, import, delete, the editors' saves). A lock left by a process that has died on this computer is
-// taken over; a live holder is waited for up to wait, then AppError names it (process id,
-// host, program) and the lock file.
+// update, rules import, new, duplicate, rename, import, delete, the editors' saves). A lock left by
+// a process that has died on this computer is taken over; a live holder is waited for up to wait,
+// then AppError names it (process id, host, program) and the lock file.
 class ConfigurationLock {
 public:
     static constexpr std::chrono::milliseconds DefaultWait{5000};

@@ -13,8 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int TextOpenCannotBeDeleted = 1151;
 constexpr int TextNotCopied = 1152; // "%1" the configuration, "%2" the reason
 constexpr int TextNotTrashed = 1153;
 constexpr int TextNotRenamedBecause = 1300; // "%1" the configuration, "%2" the reason
-constexpr int TextHoldsLink = 1155; // "%1" the configuration, "%2" the entry
+constexpr int TextHoldsLink = 1155;         // "%1" the configuration, "%2" the entry
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -36,11 +36,19 @@ void requireConfiguration(const QString& dir, const TextTable& texts) {
         throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(dir)));
 }
 
+// A configuration that is read, not moved, may be reached through a link (it was named by
+// the user); its files inside are not. Gives the folder it leads to.
+QString configurationToRead(const QString& dir, const TextTable& texts) {
+    const QString resolved = QFileInfo(dir).canonicalFilePath();
+    if (resolved.isEmpty() || !QFileInfo(resolved).isDir())
+        throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(dir)));
+    return resolved;
+}
+
 // The working files of this program's writers: the lock and a killed writer's temporaries.
 bool isWorkingFile(const QString& name) {
     static const QRegularExpression temporary(QStringLiteral("^\\..+\\.qs40283-\\d+-"));
-    return name == QLatin1String(ConfigurationLock::FileName) ||
-           temporary.match(name).hasMatch();
+    return name == QLatin1String(ConfigurationLock::FileName) || temporary.match(name).hasMatch();
 }
 
 // Everything under sourceDir but bin/ and the writers' working files, folders first, with
@@ -103,12 +111,12 @@ void checkNewConfigurationName(const QString& parentDir, const QString& name,
 
 void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
                             const QString& newName, const TextTable& texts) {
-    requireConfiguration(sourceDir, texts);
+    const QString source = configurationToRead(sourceDir, texts);
     ConfigurationStaging staging(parentDir, newName, texts, TextNotCopied, shown(sourceDir));
     {
         // No writer changes the source while it is read.
-        const ConfigurationLock sourceLock(sourceDir);
-        staging.write([&] { copyTree(sourceDir, staging.path(), texts); });
+        const ConfigurationLock sourceLock(source);
+        staging.write([&] { copyTree(source, staging.path(), texts); });
     }
     staging.commit();
 }

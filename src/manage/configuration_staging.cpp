@@ -70,8 +70,7 @@ void ConfigurationStaging::commit() {
 void renameConfigurationFolder(const QString& from, const QString& to, const TextTable& texts,
                                int notDoneText, const QString& subject) {
 #ifdef Q_OS_WIN
-    if (!QDir().rename(from, to))
-        throw AppError(texts.text(notDoneText).arg(subject, shown(to)));
+    if (!QDir().rename(from, to)) throw AppError(texts.text(notDoneText).arg(subject, shown(to)));
 #else
     // rename(2) gives the reason (permission, a full or read-only file system, busy).
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)

@@ -70,6 +70,9 @@ QList<ArchiveFile> filesOf(const QString& dir, const TextTable& texts) {
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::Name);
     for (const QString& name : names) {
+        // A temporary a killed writer left ("<name>.qs40283-<pid>-<random>") is no certificate.
+        if (name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".qs40283-")))
+            continue;
         const QString relative = CertificatesFolder + QLatin1Char('/') + name;
         takeFile(dir, relative, texts);
         files.append({relative, readWholeFile(QDir(dir).filePath(relative))});

@@ -40,7 +40,12 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
     } catch (const AppError& e) {
         throw AppError(texts.text(notDoneText).arg(subject, e.message()));
     }
-    lock_ = std::make_unique<ConfigurationLock>(path_);
+    try {
+        lock_ = std::make_unique<ConfigurationLock>(path_);
+    } catch (const AppError&) {
+        durable_io::removeTreeQuietly(path_); // the destructor does not run for a throw here
+        throw;
+    }
 }
 
 ConfigurationStaging::~ConfigurationStaging() {

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/file_names.h"
 #include "common/user_dialogs.h"
 #include "params/param_names.h"
 
@@ -50,6 +51,12 @@ std::optional<QString> importCertificate(CertificateField, const QString& projec
     if (!pickedInfo.isFile()) return std::nullopt;
 
     const QString name = pickedInfo.fileName();
+    // The one rule for certificate names, whether they come from a picked file or an archive.
+    if (!isAcceptedCertificateFileName(name)) {
+        dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +
+                          texts.refusedName);
+        return std::nullopt;
+    }
     const QString target = QDir(folder).filePath(name);
     if (isAlreadyInFolder(picked, target)) return name;
 

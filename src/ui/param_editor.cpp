@@ -47,6 +47,7 @@ constexpr int TextAutoBaudrate = 483;
 constexpr int TextCertificateOverwrite = 1114;
 constexpr int TextCertificateFilter = 1115;
 constexpr int TextCertificateNotCopied = 1116;
+constexpr int TextCertificateNameRefused = 1308;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -623,9 +624,9 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
 void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
     runStep(dialogs_, [&] {
         const TextTable& t = state_.texts;
-        const CertificateTexts texts{t.text(TextCertificateFilter),
-                                     t.text(TextCertificateOverwrite),
-                                     t.text(TextCertificateNotCopied)};
+        const CertificateTexts texts{
+            t.text(TextCertificateFilter), t.text(TextCertificateOverwrite),
+            t.text(TextCertificateNotCopied), t.text(TextCertificateNameRefused)};
         if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_, texts))
             target->setText(*name);
     });

@@ -91,6 +91,9 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
     QString inTrash;
     // Not while another writer uses the folder; the lock file goes with it and is removed.
     ConfigurationLock lock(dir);
+#ifdef Q_OS_WIN
+    lock.releaseAfterFolderMoved(dir); // Windows moves no folder holding an open file
+#endif
     if (!QFile::moveToTrash(dir, &inTrash)) throw AppError(texts.text(TextNotTrashed).arg(name));
     lock.releaseAfterFolderMoved(inTrash);
     if (QFileInfo(inTrash).isRelative()) {
@@ -135,6 +138,10 @@ QString renameConfiguration(const QString& dir, const QString& newName, const Te
     if (!sameFolder) checkNewConfigurationName(parentDir, newName, texts);
     // Not while another writer (an update handing the images to the updater) uses the folder.
     ConfigurationLock lock(cleanDir);
+#ifdef Q_OS_WIN
+    // Windows moves no folder while a file in it is open: the lock goes just before.
+    lock.releaseAfterFolderMoved(cleanDir);
+#endif
     renameConfigurationFolder(cleanDir, target, texts, TextNotRenamedBecause, shown(cleanDir));
     lock.releaseAfterFolderMoved(target);
     return target;

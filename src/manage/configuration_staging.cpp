@@ -66,6 +66,9 @@ void ConfigurationStaging::write(const std::function<void()>& step) const {
 
 void ConfigurationStaging::commit() {
     throwRefusal(checkConfigurationName(parentDir_, name_), texts_); // taken while we wrote?
+#ifdef Q_OS_WIN
+    lock_->releaseAfterFolderMoved(path_); // Windows moves no folder holding an open file
+#endif
     renameConfigurationFolder(path_, target_, texts_, notDoneText_, subject_);
     committed_ = true;
     lock_->releaseAfterFolderMoved(target_);

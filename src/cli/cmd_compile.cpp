@@ -32,9 +32,10 @@ int runCompile(const QStringList& args) {
     const QString dir = resolvedPath(folders.first());
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
+    // Taken before the checks: what was checked is what is compiled.
+    const ConfigurationLock lock(dir);
     if (!configurationMayBeCompiled(dir, force)) return ExitFailure;
 
-    const ConfigurationLock lock(dir);
     ImageCompiler compiler;
     compiler.CompileImages(dir);
     compiler.WriteImageFiles();

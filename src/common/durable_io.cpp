@@ -178,24 +178,23 @@ void checkReplaceable(const QString& path) {
     if (S_ISDIR(st.st_mode)) failWriting(path, EISDIR);
     if (!S_ISREG(st.st_mode))
         throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+#ifdef Q_OS_LINUX
+    // A rename would replace an immutable file's name in a folder that allows it; the user
+    // marked the file so that it stays, so it does.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    const bool fixed = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                       (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    if (fd >= 0) ::close(fd);
+    if (fixed)
+        throw AppError::inFile(
+            path, cannotWrite(reasonOf(EPERM) + QStringLiteral(": the file is marked immutable")));
+#endif
     // A rename replaces a file whatever its own mode; a file its user may not write (or, for
     // the administrator, that nobody may write) was made read-only to keep it as it is.
     if ((st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0)
         throw AppError::inFile(
             path, cannotWrite(reasonOf(EACCES) + QStringLiteral(": the file is read-only")));
-#ifdef Q_OS_LINUX
-    // A rename would replace an immutable file's name in a folder that allows it; the user
-    // marked the file so that it stays, so it does.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    int flags = 0;
-    const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                       (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
-    ::close(fd);
-    if (fixed)
-        throw AppError::inFile(
-            path, cannotWrite(reasonOf(EPERM) + QStringLiteral(": the file is marked immutable")));
-#endif
 #endif
 }
 

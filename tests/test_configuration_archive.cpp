@@ -7,6 +7,7 @@
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "workspace/configurations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -250,4 +251,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestConfigurationArchive)
 #include "test_configuration_archive.moc"
-#include "workspace/configurations.h"

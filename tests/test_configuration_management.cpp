@@ -4,6 +4,7 @@
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "workspace/configurations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -209,4 +210,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestConfigurationManagement)
 #include "test_configuration_management.moc"
-#include "workspace/configurations.h"

@@ -4,6 +4,7 @@
 #include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "workspace/app_settings.h"
+#include "workspace/configurations.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -270,4 +271,3 @@ private slots:
 
 QTEST_MAIN(TestConfigurationHandling)
 #include "test_configuration_handling.moc"
-#include "workspace/configurations.h"

@@ -143,8 +143,16 @@ private slots:
             QVERIFY(!thrownBy([&] {
                          duplicateConfiguration(projects_ + "/Plant A", projects_, "B", texts_);
                      }).isEmpty());
-            QCOMPARE(thrownBy([&] { renameConfiguration(projects_ + "/Plant A", "B", texts_); }),
-                     texts_.text(1154).arg(QDir::toNativeSeparators(projects_ + "/Plant A")));
+            // The refusal gives the system's reason.
+            const QString renamed =
+                thrownBy([&] { renameConfiguration(projects_ + "/Plant A", "B", texts_); });
+            QVERIFY2(renamed.startsWith(texts_.text(1300)
+                                            .section(QStringLiteral("%2"), 0, 0)
+                                            .arg(QDir::toNativeSeparators(projects_ + "/Plant A"))),
+                     qPrintable(renamed));
+            QVERIFY2(renamed.endsWith(QStringLiteral(")")) &&
+                         !renamed.endsWith(QStringLiteral("()")),
+                     qPrintable(renamed));
             QCOMPARE(thrownBy([&] { deleteConfiguration(projects_, "Plant A", "", texts_); }),
                      texts_.text(1153).arg("Plant A"));
         }

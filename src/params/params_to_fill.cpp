@@ -16,10 +16,13 @@ const QString LookPast = QStringLiteral("1");
 
 QStringList paramsToFill(const CommParams& values, const TextTable& texts) {
     QStringList elements;
+    QStringList lookedPast;
     CommParams probe = values;
     while (const auto failure = firstParamFailure(probe, texts)) {
-        if (elements.contains(failure->element)) break; // the stand-in did not pass
-        elements.append(failure->element);
+        if (lookedPast.contains(failure->element)) break; // the stand-in did not pass
+        lookedPast.append(failure->element);
+        // A value typed wrong is the check message's business; an empty one is to be filled.
+        if (values.value(failure->element).trimmed().isEmpty()) elements.append(failure->element);
         probe.setValue(failure->element, LookPast);
     }
     return elements;

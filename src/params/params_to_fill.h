@@ -7,10 +7,10 @@
 
 class TextTable;
 
-// The parameters the checks need and that the values do not hold yet: every element whose
-// check fails, in check order (each is looked past as if filled, to find the next one). For
-// a new configuration these are the fields without a usable default, which the user fills
-// in; no value is chosen for them here.
+// The parameters the checks need and that the values do not hold yet: every element that is
+// empty and whose check fails, in check order (each failure is looked past as if filled, to
+// find the next one). For a new configuration these are the fields without a usable
+// default, which the user fills in; no value is chosen for them here.
 QStringList paramsToFill(const CommParams& values, const TextTable& texts);
 
 // The captions (text indexes) of the editor's rows holding those elements, each once.

@@ -902,8 +902,11 @@ void TestParamEditor::hiddenAndDisabledValuesAreSaved() {
     QVERIFY(!e.edit("Ethernet_IP4")->isEnabled());
     e.edit("Ethernet_IP4")->clear();
     e.dialog->Btn_OK->click();
+    // An emptied field is named as one to fill in, and marked.
     QCOMPARE(e.dialogs.texts(),
-             QStringList({"Error Ethernet!! IP Address 4 must be between 0 and 255"}));
+             QStringList({"Error Ethernet!! IP Address 4 must be between 0 and 255\n\n" +
+                          e.state.texts.text(1710).arg(QStringLiteral("IP Address"))}));
+    QCOMPARE(e.dialog->fieldsMarkedToFill(), QStringList{"Ethernet_IP4"});
     QVERIFY(e.dialog->isVisible());
 }
 

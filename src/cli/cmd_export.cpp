@@ -30,7 +30,7 @@ int runExport(const QStringList& args) {
             self(), QStringLiteral("a configuration directory and an archive file are needed"));
     TextTable texts;
     texts.loadDefaults();
-    const QString archive = resolvedPath(args.at(1));
+    const QString archive = resolvedTarget(args.at(1));
     exportConfiguration(resolvedPath(args.at(0)), archive, texts);
     printOut(QDir::toNativeSeparators(archive));
     return ExitOk;

@@ -57,7 +57,7 @@ int runGsd(const QStringList& args) {
     if (positional.size() != 2)
         return usageError(Gsd, QStringLiteral("gsd takes a folder and a file name"));
     const QString dir = resolvedPath(positional[0]);
-    const QString file = resolvedPath(positional[1]);
+    const QString file = resolvedTarget(positional[1]);
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
     if (file.isEmpty()) return usageError(Gsd, QStringLiteral("the file name is empty"));

@@ -32,7 +32,7 @@ int runReport(const QStringList& args) {
         return usageError(self(),
                           QStringLiteral("a configuration directory and a PDF file are needed"));
     const QString dir = resolvedPath(args.at(0));
-    const QString file = resolvedPath(args.at(1));
+    const QString file = resolvedTarget(args.at(1));
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));

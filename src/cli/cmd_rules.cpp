@@ -100,7 +100,7 @@ int runRules(const QStringList& given) {
         return ExitFailure;
     }
     const ProjectFiles files = ProjectFiles::of(dir);
-    if (action == QLatin1String("export")) return exportRules(files, list, resolvedPath(args[3]));
+    if (action == QLatin1String("export")) return exportRules(files, list, resolvedTarget(args[3]));
     return importRules(dir, files, list, resolvedPath(args[3]), append);
 }
 

@@ -191,10 +191,18 @@ void checkReplaceable(const QString& path) {
             path, cannotWrite(reasonOf(EPERM) + QStringLiteral(": the file is marked immutable")));
 #endif
     // A rename replaces a file whatever its own mode; a file its user may not write (or, for
-    // the administrator, that nobody may write) was made read-only to keep it as it is.
-    if ((st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0)
+    // the administrator, that nobody may write) was made read-only to keep it as it is. A
+    // read-only file system is named as such.
+    const auto readOnly = [&](int error) {
         throw AppError::inFile(
-            path, cannotWrite(reasonOf(EACCES) + QStringLiteral(": the file is read-only")));
+            path, cannotWrite(reasonOf(error) + QStringLiteral(": the file is read-only")));
+    };
+    if (::access(native.constData(), W_OK) != 0) {
+        const int error = errno;
+        if (error == EROFS) failWriting(path, error);
+        readOnly(error);
+    }
+    if ((st.st_mode & 0222) == 0) readOnly(EACCES);
 #endif
 }
 

@@ -36,3 +36,9 @@ NamedPath resolveNamedPath(const QString& typed) {
 QString resolvedPath(const QString& typed) {
     return resolveNamedPath(typed).path;
 }
+
+QString resolvedTarget(const QString& typed) {
+    const NamedPath named = resolveNamedPath(typed);
+    return named.parent.endsWith(QLatin1Char('/')) ? named.parent + named.name
+                                                   : named.parent + QLatin1Char('/') + named.name;
+}

@@ -18,5 +18,9 @@ struct NamedPath {
 // what the user typed.
 NamedPath resolveNamedPath(const QString& typed);
 
-// resolveNamedPath(typed).path.
+// resolveNamedPath(typed).path: a folder or file to work on or read.
 QString resolvedPath(const QString& typed);
+
+// A file to be written: its folder resolved, its last name as typed and not followed, so
+// that a link there is refused by the writer instead of written through.
+QString resolvedTarget(const QString& typed);

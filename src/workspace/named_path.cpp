@@ -14,6 +14,7 @@ QString resolvedFolder(const QString& absolute) {
 } // namespace
 
 NamedPath resolveNamedPath(const QString& typed) {
+    if (typed.isEmpty()) return {}; // no name: nothing to resolve, the command says so
     QString path = QDir::fromNativeSeparators(typed);
     // "DIR/" and "DIR" are one folder; the root stays the root.
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')) &&
@@ -39,6 +40,7 @@ QString resolvedPath(const QString& typed) {
 
 QString resolvedTarget(const QString& typed) {
     const NamedPath named = resolveNamedPath(typed);
+    if (named.name.isEmpty()) return named.path;
     return named.parent.endsWith(QLatin1Char('/')) ? named.parent + named.name
                                                    : named.parent + QLatin1Char('/') + named.name;
 }

@@ -35,6 +35,8 @@ int runNew(const QStringList& args) {
     // folder it names, as New Configuration makes it in PROJECTS.
     const NamedPath target = resolveNamedPath(args.first());
     const QString& parent = target.parent;
+    if (target.name.isEmpty())
+        throw AppError(refusalMessage(CreateConfigurationResult::EmptyName, texts));
     if (!QFileInfo(parent).isDir())
         throw AppError::inFile(parent, QStringLiteral("no such folder"));
     const CreateConfigurationResult result = createConfiguration(parent, target.name);

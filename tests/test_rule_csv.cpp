@@ -349,20 +349,26 @@ private slots:
     }
 
     // Files far beyond the limits are refused early, and the table stays as it was: 8 million
-    // one-letter rows, a 10 MB field of doubled quotes, 16 million separators. (Their peak
-    // memory is measured by bench_rule_csv.)
+    // one-letter rows, a 10 MB field of doubled quotes, 16 million separators or line breaks,
+    // and the same within the 4 MiB a file may have. The reader stops at its bounds whatever
+    // it is given; the command refuses a file over 4 MiB unread. (Their peak memory is
+    // measured by bench_rule_csv.)
     void hostileFiles_data() {
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("message");
-        QByteArray rows = Header + "\n";
-        rows += QByteArray("a\n").repeated(8'000'000 - 1);
-        QTest::newRow("8 million rows")
-            << rows << QStringLiteral("line 1026, column 1: the file holds more rules");
-        QTest::newRow("10 MB field of doubled quotes")
-            << Header + "\na,N,0,Int,2,0,,\"" + QByteArray("\"\"").repeated(5'000'000) + "\"\n"
-            << QStringLiteral("the field is longer than 65535 characters");
-        QTest::newRow("16 million commas")
-            << QByteArray(16'000'000, ',') << QStringLiteral("the record has more than 256 fields");
+        const QString tooManyRules =
+            QStringLiteral("line 1026, column 1: the file holds more rules");
+        const QString fieldTooLong = QStringLiteral("the field is longer than 65535 characters");
+        const QString tooManyFields = QStringLiteral("the record has more than 256 fields");
+        for (const int rows : {8'000'000, 2'000'000})
+            QTest::addRow("%d rows", rows)
+                << Header + "\n" + QByteArray("a\n").repeated(rows - 1) << tooManyRules;
+        for (const int pairs : {5'000'000, 2'000'000})
+            QTest::addRow("field of %d doubled quotes", pairs)
+                << Header + "\na,N,0,Int,2,0,,\"" + QByteArray("\"\"").repeated(pairs) + "\"\n"
+                << fieldTooLong;
+        for (const int commas : {16'000'000, 4'000'000})
+            QTest::addRow("%d commas", commas) << QByteArray(commas, ',') << tooManyFields;
         QTest::newRow("16 million line breaks")
             << QByteArray(16'000'000, '\n') << QStringLiteral("the file is empty");
     }
@@ -371,13 +377,27 @@ private slots:
         QFETCH(QString, message);
         TopicTable before;
         before.publish = manyRules(3);
+        QString thrown;
+        try {
+            importRulesCsv(before, RuleList::Publish, csv, false, TopicByteCounts{}, texts_,
+                           QStringLiteral("big.csv"));
+        } catch (const AppError& e) {
+            thrown = e.message();
+        }
+        QVERIFY2(thrown.contains(message), qPrintable(thrown));
+
         SaveTopicTable(before, topics());
         const QByteArray beforeBytes = readTestFile(topics());
         writeTestFile(path(QStringLiteral("big.csv")), csv);
         const CliRun run = runCli({QStringLiteral("rules"), QStringLiteral("import"), dir_,
                                    QStringLiteral("publish"), path(QStringLiteral("big.csv"))});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        const QString expected = csv.size() > MaxRuleCsvBytes
+                                     ? QStringLiteral("is too large (%1 bytes; at most 4194304 "
+                                                      "are accepted)")
+                                           .arg(csv.size())
+                                     : message;
+        QVERIFY2(run.err.contains(expected), qPrintable(run.err));
         QCOMPARE(readTestFile(topics()), beforeBytes);
     }
 

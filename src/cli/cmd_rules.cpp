@@ -55,7 +55,7 @@ int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath
 
 int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
                 const QString& csvPath, bool append) {
-    const QByteArray csv = readWholeFile(csvPath);
+    const QByteArray csv = readWholeFile(csvPath, MaxRuleCsvBytes);
     TextTable texts;
     texts.loadDefaults();
     // Read, extended and written under the lock: two imports at once lose no rule.

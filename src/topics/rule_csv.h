@@ -13,6 +13,11 @@ class TextTable;
 
 enum class RuleList { Publish, Subscribe };
 
+// The largest CSV file an import reads: eight times what the device's MQTT image (512 KiB)
+// can carry of a whole table, and small enough that an import stays under 64 MiB of memory
+// whatever the file holds. Larger files are refused before they are read.
+constexpr qint64 MaxRuleCsvBytes = 4 * 1024 * 1024;
+
 // The CSV file of one list (writeCsv): the header in file order, then the rules up to
 // the first blank topic, carried fields included.
 QByteArray rulesCsv(const TopicTable& table, RuleList list);

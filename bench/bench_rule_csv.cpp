@@ -85,8 +85,9 @@ void BM_ByteMap(benchmark::State& state) {
 BENCHMARK(BM_ByteMap)->Unit(benchmark::kMillisecond);
 
 // Peak memory of `rules import` on the worst files (8 million one-letter rows, a 10 MB field
-// of doubled quotes, 16 million separators, 16 million line breaks, the largest file that
-// passes): each run of the command-line tool must stay under 64 MiB, whatever the file.
+// of doubled quotes, 16 million separators, 16 million line breaks, the same within the
+// 4 MiB a file may have, the largest file that is imported): each run of the command-line
+// tool must stay under 64 MiB, whatever the file.
 // Reported as the counter peak_MiB (the child's maximum resident set, from wait4).
 void BM_ImportPeakMemory(benchmark::State& state) {
     static const QList<std::pair<const char*, QByteArray>> files = [] {
@@ -96,14 +97,16 @@ void BM_ImportPeakMemory(benchmark::State& state) {
         QByteArray largest = header;
         for (int i = 0; i < TopicEditorRows; ++i)
             largest +=
-                "t/" + QByteArray::number(i) + ",N,0,Int,1,0,\"" + QByteArray(16'000, 'x') + "\"\n";
+                "t/" + QByteArray::number(i) + ",N,0,Int,1,0,\"" + QByteArray(4'000, 'x') + "\"\n";
         return QList<std::pair<const char*, QByteArray>>{
             {"8M rows", rows},
             {"10 MB field",
              header + "a,N,0,Int,1,0,\"" + QByteArray("\"\"").repeated(5'000'000) + "\"\n"},
             {"16M commas", QByteArray(16'000'000, ',')},
             {"16M line breaks", QByteArray(16'000'000, '\n')},
-            {"1024 rules of 16 KB", largest},
+            {"2M rows (4 MB)", header + QByteArray("a\n").repeated(2'000'000 - 1)},
+            {"4M commas", QByteArray(4'000'000, ',')},
+            {"1024 rules of 4 KB (largest file taken)", largest},
         };
     }();
     const auto& [name, bytes] = files.at(state.range(0));
@@ -145,7 +148,7 @@ void BM_ImportPeakMemory(benchmark::State& state) {
     state.counters["peak_MiB"] = double(peakKiB) / 1024.0;
     if (peakKiB >= 64 * 1024) state.SkipWithError("peak memory of 64 MiB or more");
 }
-BENCHMARK(BM_ImportPeakMemory)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportPeakMemory)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

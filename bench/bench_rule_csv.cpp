@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,32 +90,57 @@ BENCHMARK(BM_ByteMap)->Unit(benchmark::kMillisecond);
 // 4 MiB a file may have, the largest file that is imported): each run of the command-line
 // tool must stay under 64 MiB, whatever the file.
 // Reported as the counter peak_MiB (the child's maximum resident set, from wait4).
+// Writes `unit` count times, a megabyte at a time: the benchmark itself stays small, so that
+// the child's maximum resident set (which counts what it had before its exec) is its own.
+bool writeRepeated(QFile& file, const QByteArray& unit, qint64 count) {
+    const qint64 perChunk = qMax<qint64>(1, (1 << 20) / unit.size());
+    const QByteArray chunk = unit.repeated(perChunk);
+    for (qint64 done = 0; done < count; done += perChunk) {
+        const QByteArray& part = count - done >= perChunk ? chunk : unit.repeated(count - done);
+        if (file.write(part) != part.size()) return false;
+    }
+    return true;
+}
+
+struct HostileCsv {
+    const char* name;
+    std::function<bool(QFile&)> write;
+};
+
+const QList<HostileCsv>& hostileCsvs() {
+    static const QByteArray header = "Topic,Retained,QoS,DataType,Dimension,Position,Mnemonic\n";
+    static const QList<HostileCsv> files = {
+        {"8M rows",
+         [](QFile& f) { return f.write(header) > 0 && writeRepeated(f, "a\n", 8'000'000 - 1); }},
+        {"10 MB field",
+         [](QFile& f) {
+             return f.write(header + "a,N,0,Int,1,0,\"") > 0 &&
+                    writeRepeated(f, "\"\"", 5'000'000) && f.write("\"\n") > 0;
+         }},
+        {"16M commas", [](QFile& f) { return writeRepeated(f, ",", 16'000'000); }},
+        {"16M line breaks", [](QFile& f) { return writeRepeated(f, "\n", 16'000'000); }},
+        {"2M rows (4 MB)",
+         [](QFile& f) { return f.write(header) > 0 && writeRepeated(f, "a\n", 2'000'000 - 1); }},
+        {"4M commas", [](QFile& f) { return writeRepeated(f, ",", 4'000'000); }},
+        {"1024 rules of 4 KB (largest file taken)",
+         [](QFile& f) {
+             bool ok = f.write(header) > 0;
+             for (int i = 0; ok && i < TopicEditorRows; ++i)
+                 ok = f.write("t/" + QByteArray::number(i) + ",N,0,Int,1,0,\"" +
+                              QByteArray(4'000, 'x') + "\"\n") > 0;
+             return ok;
+         }},
+    };
+    return files;
+}
+
 void BM_ImportPeakMemory(benchmark::State& state) {
-    static const QList<std::pair<const char*, QByteArray>> files = [] {
-        const QByteArray header = "Topic,Retained,QoS,DataType,Dimension,Position,Mnemonic\n";
-        QByteArray rows = header;
-        rows += QByteArray("a\n").repeated(8'000'000 - 1);
-        QByteArray largest = header;
-        for (int i = 0; i < TopicEditorRows; ++i)
-            largest +=
-                "t/" + QByteArray::number(i) + ",N,0,Int,1,0,\"" + QByteArray(4'000, 'x') + "\"\n";
-        return QList<std::pair<const char*, QByteArray>>{
-            {"8M rows", rows},
-            {"10 MB field",
-             header + "a,N,0,Int,1,0,\"" + QByteArray("\"\"").repeated(5'000'000) + "\"\n"},
-            {"16M commas", QByteArray(16'000'000, ',')},
-            {"16M line breaks", QByteArray(16'000'000, '\n')},
-            {"2M rows (4 MB)", header + QByteArray("a\n").repeated(2'000'000 - 1)},
-            {"4M commas", QByteArray(4'000'000, ',')},
-            {"1024 rules of 4 KB (largest file taken)", largest},
-        };
-    }();
-    const auto& [name, bytes] = files.at(state.range(0));
-    state.SetLabel(name);
+    const HostileCsv& hostile = hostileCsvs().at(state.range(0));
+    state.SetLabel(hostile.name);
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("rules.csv"));
     QFile file(csv);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly) || !hostile.write(file)) {
         state.SkipWithError("cannot write the CSV file");
         return;
     }

@@ -109,7 +109,8 @@ int runSet(const QStringList& args) {
         printErr(*failure);
         // Every parameter still to be given, not only the first: a new configuration needs
         // them all in one `set`.
-        printErr(fillInMessage(paramsToFill(params, texts), texts, true));
+        if (const QStringList toFill = paramsToFill(params, texts); !toFill.isEmpty())
+            printErr(fillInMessage(toFill, texts, true));
         return ExitFailure;
     }
     SaveCommParams(path, params);

@@ -6,9 +6,11 @@
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QTest>
 
 namespace {
@@ -186,6 +188,20 @@ private slots:
                              QDirIterator::Subdirectories);
         QVERIFY2(trashed.hasNext(), "the configuration is not in the trash");
         QCOMPARE(contents(trashed.next()), before);
+    }
+
+    // Delete is a writer too: while another program holds the lock, it fails naming the
+    // holder and the configuration stays.
+    void deleteWaitsForTheLock() {
+        makeConfiguration(projects_ + "/Old");
+        QLockFile holder(projects_ + "/Old/.qs40283.lock");
+        QVERIFY(holder.tryLock(0));
+        const auto before = contents(projects_);
+        const QString message =
+            thrownBy([&] { deleteConfiguration(projects_, "Old", "Plant A", texts_); });
+        QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())),
+                 qPrintable(message));
+        QCOMPARE(contents(projects_), before);
     }
 
     void deleteRefuses_data() {

@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <ctime>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -331,6 +333,15 @@ private slots:
         const QString dead = QStringLiteral(".Other.qs40283-%1-abcdef").arg(deadProcessId());
         QVERIFY(QDir(projects_).mkdir(live));
         QVERIFY(QDir(projects_).mkdir(dead));
+        // Earlier versions' staging folders name no process: one untouched for an hour is
+        // left over, a fresh one may be in use.
+        const QString earlierOld = QStringLiteral(".copy-Ab12Cd");
+        const QString earlierFresh = QStringLiteral(".import-Xy34Zw");
+        writeTestFile(projects_ + u'/' + earlierOld + "/Certificates/client.key", "private");
+        QVERIFY(QDir(projects_).mkdir(earlierFresh));
+        const time_t anHourAgo = ::time(nullptr) - 3600;
+        const struct timeval times[2] = {{anHourAgo, 0}, {anHourAgo, 0}};
+        QCOMPARE(::utimes(QFile::encodeName(projects_ + u'/' + earlierOld).constData(), times), 0);
 
         const QString zip = root_ + "/plant.zip";
         QCOMPARE(runCli({"export", plant_, zip}).exitCode, 0);
@@ -338,7 +349,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                            QDir::Name),
-                 (QStringList{live, "Imported", "Plant A"}));
+                 (QStringList{live, earlierFresh, "Imported", "Plant A"}));
         QVERIFY(!QFileInfo::exists(projects_ + "/Imported/.qs40283.lock"));
     }
 

@@ -5,8 +5,10 @@
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #ifndef Q_OS_WIN
@@ -17,6 +19,19 @@ namespace {
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// Earlier versions staged copies and imports in ".copy-XXXXXX" and ".import-XXXXXX", which
+// name no process: one untouched for longer than any copy takes is left over by a killed run.
+void removeEarlierStagingLeftovers(const QString& parentDir) {
+    static const QRegularExpression earlier(QStringLiteral("^\\.(copy|import)-[A-Za-z0-9]{6}$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    const QFileInfoList entries =
+        QDir(parentDir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (earlier.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
+            entry.lastModified().toUTC() < before)
+            durable_io::removeTreeQuietly(entry.filePath());
 }
 
 void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts) {
@@ -34,6 +49,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
     throwRefusal(checkConfigurationName(parentDir, name), texts);
     target_ = QDir(parentDir).filePath(name);
     durable_io::removeStaleStagingFolders(parentDir);
+    removeEarlierStagingLeftovers(parentDir);
     path_ = QDir(parentDir).filePath(durable_io::newTemporaryName(name));
     try {
         durable_io::makeFolder(path_, target_);

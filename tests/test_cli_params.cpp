@@ -209,6 +209,7 @@ private slots:
         const Run r = runCli({QStringLiteral("set"), dir_, QStringLiteral("PROFIBUS_ID_Device=0"),
                               QStringLiteral("Ethernet_IP1=256")});
         QCOMPARE(r.exitCode, 1);
+        // A value typed wrong is not one to fill in: the check's message alone.
         QCOMPARE(r.err,
                  QStringLiteral("Error Ethernet!! IP Address 1 must be between 0 and 255\n"));
         QCOMPARE(readTestFile(parGen()), before);
@@ -218,8 +219,11 @@ private slots:
         const Run r =
             runCli({QStringLiteral("set"), dir_, QStringLiteral("MQTT_Server_URL=broker")});
         QCOMPARE(r.exitCode, 1);
+        // Every parameter still to be given is named, by its name in ParGen.xml.
         QCOMPARE(r.err,
-                 QStringLiteral("Error NTP!! Poll Time must be between 0 and 10000000 seconds\n"));
+                 QStringLiteral("Error NTP!! Poll Time must be between 0 and 10000000 seconds\n"
+                                "Fill in these fields first, they have no usable default: "
+                                "NTP_Poll_Time\n"));
         QVERIFY(!QFileInfo::exists(parGen()));
         QCOMPARE(runCli({QStringLiteral("set"), dir_, QStringLiteral("NTP_Poll_Time=0")}).exitCode,
                  0);
@@ -268,7 +272,6 @@ private slots:
         QTest::newRow("a blank topic fails")
             << QByteArray() << topicFile(good + publishRow(" ", "") + publishRow("c", ""))
             << "Error row 2!! [MQTT Publish] The topic is missing";
-        // The editor holds 1024 rules of each list; what lies beyond is neither shown nor checked.
         QByteArray many;
         for (int i = 0; i < 1024; ++i)
             many += good;
@@ -282,6 +285,26 @@ private slots:
             << QByteArray() << topicFile(lastBad + publishRow("z", ""))
             << "Error row 1024!! [MQTT Publish] Data Type must be selected";
     }
+    // What compile refuses beyond the checks (rules too large for the MQTT image) is not OK
+    // for check either: the same message, nothing written.
+    void checkRefusesWhatCompileRefuses() {
+        writeValidParGen("");
+        QByteArray rows;
+        for (int i = 0; i < 1024; ++i)
+            rows +=
+                publishRow("t" + QByteArray::number(i),
+                           "DataType=\"Int\" Dimension=\"2\" Position=\"0\" Template=\"$VALUE$" +
+                               QByteArray(1000, 'x') + "\"");
+        writeTestFile(topics(), topicFile(rows));
+        const Run compiled = runCli({QStringLiteral("compile"), dir_});
+        QCOMPARE(compiled.exitCode, 1);
+        const Run checked = runCli({QStringLiteral("check"), dir_});
+        QCOMPARE(checked.exitCode, 1);
+        QCOMPARE(checked.out, QString());
+        QCOMPARE(checked.err, compiled.err);
+        QVERIFY(!QFileInfo::exists(dir_ + QStringLiteral("/bin/bank1.bin")));
+    }
+
     void checkReportsTheFirstFailure() {
         QFETCH(QByteArray, parGenExtra);
         QFETCH(QByteArray, topicFile);

@@ -11,6 +11,7 @@
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "workspace/configurations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -357,6 +358,17 @@ private slots:
                                                       {"Certificates/ca.crt", sha256Of("c")}}}
                                          .toBytes()}})
             << t(1167, "Certificates/ca.crt");
+        // A configuration without its parameters would open silently with default values.
+        QTest::newRow("only a manifest") << withManifest({}) << t(1301);
+        QTest::newRow("only certificates")
+            << withManifest({{"Certificates/", ""}, {"Certificates/ca.crt", "c"}}) << t(1301);
+        // Certificate names obey one rule wherever they come from.
+        for (const char* name :
+             {"Certificates/a\rb", "Certificates/a\tb", "Certificates/a\x7f", "Certificates/CON",
+              "Certificates/nul.pem", "Certificates/.qs40283.lock", "Certificates/q?.pem",
+              "Certificates/ca.pem."})
+            QTest::addRow("certificate name %s", name)
+                << withManifest({parGen, {name, "c"}}) << t(1302, QString::fromUtf8(name));
         QList<HandMadeZipEntry> many;
         for (int i = 0; i < 300; ++i)
             many.append({"Certificates/" + QByteArray::number(i), "x"});
@@ -390,7 +402,10 @@ private slots:
     void importNamesObeyTheNewConfigurationRules() {
         const QByteArray zip = makeConfigurationArchive(plant_, texts_);
         QCOMPARE(importFromBytes(zip, "Plant A"), texts_.text(106));
-        QCOMPARE(importFromBytes(zip, "../Out"), texts_.text(105));
+        QCOMPARE(importFromBytes(zip, "../Out"),
+                 refusalMessage(CreateConfigurationResult::InvalidName, texts_));
+        QCOMPARE(importFromBytes(zip, "COM3.zip"),
+                 refusalMessage(CreateConfigurationResult::InvalidName, texts_));
         QCOMPARE(importFromBytes(zip, ""), texts_.text(107));
         QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Plant A"});

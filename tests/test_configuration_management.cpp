@@ -4,10 +4,13 @@
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "workspace/configurations.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QTest>
 
 namespace {
@@ -88,6 +91,11 @@ private slots:
         QTest::newRow("up and out") << "../x" << 105;
         QTest::newRow("down a level") << "a/b" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
+        QTest::newRow("device name") << "PRN" << 105;
+        QTest::newRow("device name with an extension") << "aux.tar.gz" << 105;
+        QTest::newRow("colon") << "a:b" << 105;
+        QTest::newRow("escape sequence") << "\x1b[2J" << 105;
+        QTest::newRow("trailing dot") << "x." << 105;
     }
     void namesRefused() {
         QFETCH(QString, name);
@@ -97,12 +105,16 @@ private slots:
         const auto before = contents(root_.path());
         const QStringList listed = entries(projects_);
 
+        // Refused as New Configuration refuses, with its message (the rule after "not valid").
+        const QString message = text == 105
+                                    ? refusalMessage(CreateConfigurationResult::InvalidName, texts_)
+                                    : texts_.text(text);
         QCOMPARE(thrownBy([&] {
                      duplicateConfiguration(projects_ + "/Plant A", projects_, name, texts_);
                  }),
-                 texts_.text(text));
+                 message);
         QCOMPARE(thrownBy([&] { renameConfiguration(projects_ + "/Other", name, texts_); }),
-                 name == "Plant A" ? texts_.text(106) : texts_.text(text));
+                 name == "Plant A" ? texts_.text(106) : message);
         QCOMPARE(contents(root_.path()), before);
         QCOMPARE(entries(projects_), listed);
         QCOMPARE(entries(root_.path()), QStringList{"PROJECTS"});
@@ -133,8 +145,16 @@ private slots:
             QVERIFY(!thrownBy([&] {
                          duplicateConfiguration(projects_ + "/Plant A", projects_, "B", texts_);
                      }).isEmpty());
-            QCOMPARE(thrownBy([&] { renameConfiguration(projects_ + "/Plant A", "B", texts_); }),
-                     texts_.text(1154).arg(QDir::toNativeSeparators(projects_ + "/Plant A")));
+            // The refusal gives the system's reason.
+            const QString renamed =
+                thrownBy([&] { renameConfiguration(projects_ + "/Plant A", "B", texts_); });
+            QVERIFY2(renamed.startsWith(texts_.text(1300)
+                                            .section(QStringLiteral("%2"), 0, 0)
+                                            .arg(QDir::toNativeSeparators(projects_ + "/Plant A"))),
+                     qPrintable(renamed));
+            QVERIFY2(renamed.endsWith(QStringLiteral(")")) &&
+                         !renamed.endsWith(QStringLiteral("()")),
+                     qPrintable(renamed));
             QCOMPARE(thrownBy([&] { deleteConfiguration(projects_, "Plant A", "", texts_); }),
                      texts_.text(1153).arg("Plant A"));
         }
@@ -168,6 +188,20 @@ private slots:
                              QDirIterator::Subdirectories);
         QVERIFY2(trashed.hasNext(), "the configuration is not in the trash");
         QCOMPARE(contents(trashed.next()), before);
+    }
+
+    // Delete is a writer too: while another program holds the lock, it fails naming the
+    // holder and the configuration stays.
+    void deleteWaitsForTheLock() {
+        makeConfiguration(projects_ + "/Old");
+        QLockFile holder(projects_ + "/Old/.qs40283.lock");
+        QVERIFY(holder.tryLock(0));
+        const auto before = contents(projects_);
+        const QString message =
+            thrownBy([&] { deleteConfiguration(projects_, "Old", "Plant A", texts_); });
+        QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())),
+                 qPrintable(message));
+        QCOMPARE(contents(projects_), before);
     }
 
     void deleteRefuses_data() {

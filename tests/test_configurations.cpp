@@ -24,7 +24,8 @@ private slots:
         QTest::addColumn<int>("text");
         QTest::newRow("empty") << "" << 107;
         QTest::newRow("exists") << "Old" << 106;
-        QTest::newRow("a file of that name") << "notes.txt" << 105;
+        // Taken is taken, whether by a folder or a file: the one name rule says so.
+        QTest::newRow("a file of that name") << "notes.txt" << 106;
         QTest::newRow("parent") << ".." << 105;
         QTest::newRow("self") << "." << 105;
         QTest::newRow("up and out") << "../x" << 105;

@@ -2,11 +2,13 @@
 // rules, every refusal names the CSV line and column and saves nothing, and an export
 // imports back into the same rules, field by field.
 
+#include "common/app_error.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
 #include "topics/csv_table.h"
 #include "topics/rule_csv.h"
+#include "topics/topic_columns.h"
 #include "topics/topic_table.h"
 
 #include <QDir>
@@ -56,6 +58,12 @@ QList<PublishRule> manyRules(int count) {
     return rules;
 }
 
+bool isCheckBox(TopicList list, int column) {
+    for (const TopicColumn& c : topicColumns(list))
+        if (c.column == column) return c.editor == TopicCellEditor::CheckBox;
+    return false;
+}
+
 // Every field of every rule different, with the characters CSV has to protect.
 TopicTable largestTable() {
     const QStringList nasty = {QStringLiteral("a,b;c"),
@@ -75,14 +83,12 @@ TopicTable largestTable() {
         int f = 0;
         for (const RuleField<PublishRule>& field : publishRuleFields())
             p.*field.member = text(f++);
-        // Values the device takes, so that the import's checks pass.
-        const QStringList boxes = {QStringLiteral("Y"), QStringLiteral("n"), QString()};
+        // Drop-down and check-box columns hold what their lists offer.
+        const QStringList boxes = {QStringLiteral("Y"), QStringLiteral("N"), QString()};
+        for (const RuleField<PublishRule>& field : publishRuleFields())
+            if (isCheckBox(TopicList::Publish, field.column))
+                p.*field.member = boxes[(i + field.column) % 3];
         p.QoS = QString::number(i % 3);
-        p.Retained = boxes[i % 3];
-        p.OnChange = boxes[(i + 1) % 3];
-        p.OnCMD = boxes[(i + 2) % 3];
-        p.Swap = boxes[i % 3];
-        p.Swap_Word = boxes[(i + 1) % 3];
         p.DataType = QStringLiteral("Float");
         p.Dimension = QStringLiteral("4");
         p.Position = QString::number(i % 240);
@@ -93,9 +99,10 @@ TopicTable largestTable() {
         f = 0;
         for (const RuleField<SubscribeRule>& field : subscribeRuleFields())
             s.*field.member = text(f++);
+        for (const RuleField<SubscribeRule>& field : subscribeRuleFields())
+            if (isCheckBox(TopicList::Subscribe, field.column))
+                s.*field.member = boxes[(i + field.column) % 3];
         s.QoS = QString::number((i + 1) % 3);
-        s.Swap = boxes[(i + 2) % 3];
-        s.Swap_Word = boxes[i % 3];
         s.DataType = QStringLiteral("SInt");
         s.Dimension = QString::number(1 + i % 3);
         s.Position = QString::number(i % 200);
@@ -167,6 +174,56 @@ private slots:
             << QList<PublishRule>{pub("x", "8", "7", "", "m")} << QString();
         QTest::newRow("1024 rules") << manyRows(1024) << manyRules(1024) << QString();
 
+        QTest::newRow("pick lists in any case, with blanks")
+            << Header + "\na/b, y , 1 , float ,4,0,,m\n"
+            << QList<PublishRule>{[] {
+                   PublishRule r = pub("a/b", "4", "0", "", "m");
+                   r.Retained = "Y";
+                   r.QoS = "1";
+                   r.DataType = "Float";
+                   return r;
+               }()}
+            << QString();
+        QTest::newRow("QoS not on the list")
+            << Header + "\na,N,3,Int,2,0,,m\n"
+            << QList<PublishRule>()
+            << QStringLiteral("line 2, column 3: \"QoS\": \"3\" is not one of \"0\", \"1\", "
+                              "\"2\"; nothing was imported");
+        QTest::newRow("data type not on the list")
+            << Header + "\na,N,0,Double,2,0,,m\n"
+            << QList<PublishRule>()
+            << QStringLiteral("line 2, column 4: \"DataType\": \"Double\" is not one of \"Int\", "
+                              "\"SInt\", \"Float\", \"String\", \"Base64\"");
+        QTest::newRow("check box neither Y nor N")
+            << Header + "\na,yes,0,Int,2,0,,m\n"
+            << QList<PublishRule>()
+            << QStringLiteral("line 2, column 2: \"Retained\": \"yes\" is not one of \"Y\", \"N\"");
+        QTest::newRow("a check box of a hidden column")
+            << QByteArray("Topic,Retained,QoS,DataType,Dimension,Position,FormatHex,Mnemonic\n"
+                          "a,N,0,Int,2,0,x,m\n")
+            << QList<PublishRule>()
+            << QStringLiteral("line 2, column 7: \"FormatHex\": \"x\" is not one of");
+        QTest::newRow("only the header")
+            << Bom + Header + "\r\n,,,\r\n"
+            << QList<PublishRule>()
+            << QStringLiteral("the file holds no rules, only the header row");
+        QTest::newRow("a field past the limit")
+            << Header + "\na,N,0,Int,2,0,," + QByteArray(MaxTopicFieldChars + 1, 'x') + "\n"
+            << QList<PublishRule>()
+            << QStringLiteral("line 2, column 16: the field is longer than 65535 characters");
+        QTest::newRow("a quoted field past the limit")
+            << Header + "\na,N,0,Int,2,0,,\"" + QByteArray(MaxTopicFieldChars, 'x') + "\"\"\"\n"
+            << QList<PublishRule>()
+            << QStringLiteral("line 2, column 16: the field is longer than 65535 characters");
+        QTest::newRow("a field of multi-byte characters at the limit")
+            << Header + "\na,N,0,Int,2,0,," + QString(MaxTopicFieldChars, QChar(0x6E29)).toUtf8() +
+                   "\n"
+            << QList<PublishRule>{pub("a", "2", "0", "",
+                                      QString(MaxTopicFieldChars, QChar(0x6E29)))}
+            << QString();
+        QTest::newRow("too many fields")
+            << Header + "\na,N,0,Int,2,0,,m" + QByteArray(300, ',') + "\n"
+            << QList<PublishRule>() << QStringLiteral("the record has more than 256 fields");
         QTest::newRow("unknown column")
             << QByteArray("Topic,Retained,Colour,QoS\nt,N,red,0\n") << QList<PublishRule>()
             << QStringLiteral(
@@ -187,8 +244,8 @@ private slots:
             << Bom << QList<PublishRule>() << QStringLiteral("the file is empty");
         QTest::newRow("1025 rules")
             << manyRows(1025) << QList<PublishRule>()
-            << QStringLiteral("line 1026, column 1: \"Topic\": the list would hold 1025 rules; "
-                              "a list holds at most 1024");
+            << QStringLiteral("line 1026, column 1: the file holds more rules than a list can "
+                              "hold (at most 1024); nothing was imported");
         QTest::newRow("a blank topic between rules")
             << Header + "\na,N,0,Int,2,0,,m\n ,N,0,Int,2,0,,m\nb,N,0,Int,2,0,,m\n"
             << QList<PublishRule>()
@@ -264,6 +321,128 @@ private slots:
                  QByteArray("\xEF\xBB\xBFTopic,Retained,QoS,DataType,Dimension,Position,IPAddress,"
                             "Port,EthType,InputTemplate,FormatHex,Template,Swap,Swap_Word,"
                             "Mnemonic\r\n"));
+    }
+
+    // Cells a spreadsheet would run as formulas are written with one leading apostrophe,
+    // which the import takes off again: export then import is exact.
+    void formulaCells() {
+        TopicTable table;
+        table.publish = {pub("t", "1", "0", "", "=1+2"), pub("u", "1", "1", "", "'=HYPERLINK(x)")};
+        table.publish[0].IPAddress = QStringLiteral("@SUM(A1)");
+        table.publish[0].InputTemplate = QStringLiteral("\tx");
+        table.publish[1].IPAddress = QStringLiteral("-2");
+        table.publish[1].InputTemplate = QStringLiteral("\rx");
+        table.publish[1].Time = QStringLiteral("+3");
+        const QByteArray csv = rulesCsv(table, RuleList::Publish);
+        const QByteArray header = "\xEF\xBB\xBFTopic,Retained,QoS,DataType,Dimension,Position,"
+                                  "IPAddress,FormatHex,InputTemplate,Template,OnChange,OnCMD,"
+                                  "OnTimer,Time,Swap,Swap_Word,Mnemonic\r\n";
+        QCOMPARE(csv, header + "t,N,0,Int,1,0,'@SUM(A1),,'\tx,,,,,,,,'=1+2\r\n"
+                               "u,N,0,Int,1,1,'-2,,\"'\rx\",,,,,'+3,,,''=HYPERLINK(x)\r\n");
+        const TopicTable back = importRulesCsv(TopicTable(), RuleList::Publish, csv, false,
+                                               TopicByteCounts{}, texts_, QStringLiteral("f.csv"));
+        QCOMPARE(back.publish, table.publish);
+        // Only the one apostrophe before such a character is taken; others are text.
+        const TopicTable typed =
+            importRulesCsv(TopicTable(), RuleList::Publish,
+                           Header + "\n'plain,N,0,Int,1,0,,'=x\nb,N,0,Int,1,1,,'''@y\n", false,
+                           TopicByteCounts{}, texts_, QStringLiteral("t.csv"));
+        QCOMPARE(typed.publish.at(0).Topic, QStringLiteral("'plain"));
+        QCOMPARE(typed.publish.at(0).Mnemonic, QStringLiteral("=x"));
+        QCOMPARE(typed.publish.at(1).Mnemonic, QStringLiteral("''@y"));
+    }
+
+    // Files far beyond the limits are refused early, and the table stays as it was: 8 million
+    // one-letter rows, a 10 MB field of doubled quotes, 16 million separators or line breaks,
+    // and the same within the 4 MiB a file may have. The reader stops at its bounds whatever
+    // it is given; the command refuses a file over 4 MiB unread. (Their peak memory is
+    // measured by bench_rule_csv.)
+    void hostileFiles_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("message");
+        const QString tooManyRules =
+            QStringLiteral("line 1026, column 1: the file holds more rules");
+        const QString fieldTooLong = QStringLiteral("the field is longer than 65535 characters");
+        const QString tooManyFields = QStringLiteral("the record has more than 256 fields");
+        for (const int rows : {8'000'000, 2'000'000})
+            QTest::addRow("%d rows", rows)
+                << Header + "\n" + QByteArray("a\n").repeated(rows - 1) << tooManyRules;
+        for (const int pairs : {5'000'000, 2'000'000})
+            QTest::addRow("field of %d doubled quotes", pairs)
+                << Header + "\na,N,0,Int,2,0,,\"" + QByteArray("\"\"").repeated(pairs) + "\"\n"
+                << fieldTooLong;
+        for (const int commas : {16'000'000, 4'000'000})
+            QTest::addRow("%d commas", commas) << QByteArray(commas, ',') << tooManyFields;
+        QTest::newRow("16 million line breaks")
+            << QByteArray(16'000'000, '\n') << QStringLiteral("the file is empty");
+    }
+    void hostileFiles() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, message);
+        TopicTable before;
+        before.publish = manyRules(3);
+        QString thrown;
+        try {
+            importRulesCsv(before, RuleList::Publish, csv, false, TopicByteCounts{}, texts_,
+                           QStringLiteral("big.csv"));
+        } catch (const AppError& e) {
+            thrown = e.message();
+        }
+        QVERIFY2(thrown.contains(message), qPrintable(thrown));
+
+        SaveTopicTable(before, topics());
+        const QByteArray beforeBytes = readTestFile(topics());
+        writeTestFile(path(QStringLiteral("big.csv")), csv);
+        const CliRun run = runCli({QStringLiteral("rules"), QStringLiteral("import"), dir_,
+                                   QStringLiteral("publish"), path(QStringLiteral("big.csv"))});
+        QCOMPARE(run.exitCode, 1);
+        const QString expected = csv.size() > MaxRuleCsvBytes
+                                     ? QStringLiteral("is too large (%1 bytes; at most 4194304 "
+                                                      "are accepted)")
+                                           .arg(csv.size())
+                                     : message;
+        QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+        QCOMPARE(readTestFile(topics()), beforeBytes);
+    }
+
+    // No writer saves a topic file its reader would refuse: a field or a file past the
+    // bounds is refused naming the bound, and the old file stays.
+    void writerKeepsTheReadersBounds() {
+        TopicTable before;
+        before.publish = manyRules(2);
+        SaveTopicTable(before, topics());
+        const QByteArray beforeBytes = readTestFile(topics());
+        TopicTable tooLong = before;
+        tooLong.publish[1].Template = QString(MaxTopicFieldChars + 1, u'x');
+        QString message;
+        try {
+            SaveTopicTable(tooLong, topics());
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(QStringLiteral("MQTT_Publish row 2, \"Template\" holds 65536 "
+                                                 "characters, more than the 65535")),
+                 qPrintable(message));
+        QCOMPARE(readTestFile(topics()), beforeBytes);
+        // 1024 rules with three fields of 1,000 quotes (6 bytes each in XML): 18 MB.
+        TopicTable tooLarge;
+        for (int i = 0; i < TopicEditorRows; ++i) {
+            PublishRule rule = pub("t" + QString::number(i), "1", "0", "", "m");
+            rule.Template = QString(1000, u'"');
+            rule.IPAddress = rule.Template;
+            rule.InputTemplate = rule.Template;
+            tooLarge.publish.append(rule);
+        }
+        message.clear();
+        try {
+            SaveTopicTable(tooLarge, topics());
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        QVERIFY2(
+            message.contains(QStringLiteral("bytes, more than the 16777216 bytes it may hold")),
+            qPrintable(message));
+        QCOMPARE(readTestFile(topics()), beforeBytes);
     }
 
     // Export then import of the largest configuration gives every field back.
@@ -377,12 +556,12 @@ private slots:
         const CsvTable table =
             readCsv("a;\"b\r\nc\";d\r\n\r\n\"e\"\"\"\n", QStringLiteral("x.csv"));
         QCOMPARE(table.separator, QChar(u';'));
-        QCOMPARE(table.records.size(), 3);
+        // The empty record on line 3 is left out: a file of empty lines takes no memory.
+        QCOMPARE(table.records.size(), 2);
         QCOMPARE(table.records[0].fields, (QStringList{"a", "b\r\nc", "d"}));
         QCOMPARE(table.records[0].fieldLines, (QList<int>{1, 1, 2}));
-        QCOMPARE(table.records[1].fields, QStringList{QString()});
-        QCOMPARE(table.records[2].fields, QStringList{QStringLiteral("e\"")});
-        QCOMPARE(table.records[2].line(), 4);
+        QCOMPARE(table.records[1].fields, QStringList{QStringLiteral("e\"")});
+        QCOMPARE(table.records[1].line(), 4);
         // One byte-order mark is taken off; a second one is text and stays (found by fuzzing).
         const CsvTable marks = readCsv(Bom + Bom + "a\n", QString());
         QCOMPARE(marks.records[0].fields, QStringList{QStringLiteral("\uFEFFa")});

@@ -5,8 +5,10 @@
 #include "archive/zip_handle.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/durable_io.h"
 #include "common/file_names.h"
 #include "manage/configuration_management.h"
+#include "manage/configuration_staging.h"
 #include "texts/text_table.h"
 #include "workspace/identity.h"
 #include "workspace/workspace.h"
@@ -15,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -33,6 +34,8 @@ constexpr int TextTooManyEntries = 1166;
 constexpr int TextMissingEntry = 1167; // "%1" the entry
 constexpr int TextNotImported = 1168;  // "%1" the folder, "%2" the reason
 constexpr int TextHoldsLink = 1155;    // "%1" the configuration, "%2" the entry
+constexpr int TextNoParGen = 1301;
+constexpr int TextCertificateName = 1302; // "%1" the entry
 
 const QString CertificatesFolder = QStringLiteral("Certificates");
 
@@ -68,6 +71,9 @@ QList<ArchiveFile> filesOf(const QString& dir, const TextTable& texts) {
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::Name);
     for (const QString& name : names) {
+        // A temporary a killed writer left ("<name>.qs40283-<pid>-<random>") is no certificate.
+        if (name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".qs40283-")))
+            continue;
         const QString relative = CertificatesFolder + QLatin1Char('/') + name;
         takeFile(dir, relative, texts);
         files.append({relative, readWholeFile(QDir(dir).filePath(relative))});
@@ -85,25 +91,35 @@ bool leavesFolder(const QString& name) {
     return parts.contains(QStringLiteral(".."));
 }
 
-enum class EntryKind { ProjectFile, Manifest, CertificatesDirectory, Certificate, Foreign };
+enum class EntryKind {
+    ProjectFile,
+    Manifest,
+    CertificatesDirectory,
+    Certificate,
+    RefusedCertificate,
+    Foreign
+};
 
 EntryKind kindOf(const QString& name) {
     if (ProjectFileNames.contains(name)) return EntryKind::ProjectFile;
     if (name == ArchiveManifest::FileName) return EntryKind::Manifest;
     if (name == CertificatesFolder + QLatin1Char('/')) return EntryKind::CertificatesDirectory;
     const QString prefix = CertificatesFolder + QLatin1Char('/');
-    if (name.startsWith(prefix) && isBareFileName(name.mid(prefix.size())) &&
-        !name.contains(QLatin1Char(':')))
-        return EntryKind::Certificate;
-    return EntryKind::Foreign;
+    if (!name.startsWith(prefix) || name.endsWith(QLatin1Char('/'))) return EntryKind::Foreign;
+    const QString file = name.mid(prefix.size());
+    if (file.contains(QLatin1Char('/'))) return EntryKind::Foreign; // no folders in there
+    return isAcceptedCertificateFileName(file) ? EntryKind::Certificate
+                                               : EntryKind::RefusedCertificate;
 }
 
 } // namespace
 
-QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts,
+QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts,
                                     ArchiveSecrets secrets) {
-    if (!QFileInfo(dir).isDir() || QFileInfo(dir).isSymLink())
-        throw AppError(texts.text(1150).arg(shown(dir)));
+    // The configuration may be reached through a link (named by the user); not its files.
+    const QString dir = QFileInfo(named).canonicalFilePath();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        throw AppError(texts.text(1150).arg(shown(named)));
     QList<ArchiveFile> files = filesOf(dir, texts);
     ArchiveManifest manifest;
     manifest.programVersion = Identity::ProgramVersion;
@@ -164,6 +180,8 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
         seen.insert(name.toLower());
         const EntryKind kind = kindOf(name);
         if (kind == EntryKind::Foreign) throw AppError(texts.text(TextForeignEntry).arg(name));
+        if (kind == EntryKind::RefusedCertificate)
+            throw AppError(texts.text(TextCertificateName).arg(name));
         if (kind == EntryKind::CertificatesDirectory) {
             files.append({name, {}});
             continue;
@@ -202,6 +220,10 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
     // A left-out name is shown to the user: only the names an export leaves out are taken.
     for (const QString& name : manifest->leftOut)
         if (!isLeftOutName(name)) throw AppError(texts.text(TextNoManifest));
+    // A configuration without its parameters would open silently with default values.
+    if (std::none_of(files.cbegin(), files.cend(),
+                     [](const ArchiveFile& f) { return f.name == ProjectFileNames.first(); }))
+        throw AppError(texts.text(TextNoParGen));
     return {files, manifest->leftOut};
 }
 
@@ -217,28 +239,25 @@ ImportedConfiguration importConfiguration(const QString& archivePath, const QStr
     const ArchiveContents archive =
         readArchive(readWholeFile(archivePath, ArchiveLimits::MaxTotalBytes), texts);
 
-    const QString target = QDir(parentDir).filePath(name);
-    // Hidden and beside the target: the open dialog never lists a half import, and the
-    // final rename stays on one file system.
-    QTemporaryDir staging(QDir(parentDir).filePath(QStringLiteral(".import-XXXXXX")));
-    if (!staging.isValid())
-        throw AppError(texts.text(TextNotImported).arg(shown(target), staging.errorString()));
-    // The staging folder stays its owner's only (0700), and so does all it holds: it becomes
-    // the configuration, which holds secrets.
-    const QDir into(staging.path());
-    if (!makeOwnerOnlyFolder(ProjectFiles::of(staging.path()).binDir))
-        throw AppError(texts.text(TextNotImported).arg(shown(target), shown(staging.path())));
-    for (const ArchiveFile& file : archive.files) {
-        const QString path = into.filePath(file.name);
-        const QString folder = file.name.endsWith(QLatin1Char('/')) ? path : QFileInfo(path).path();
-        if (!makeOwnerOnlyFolder(folder))
-            throw AppError(texts.text(TextNotImported).arg(shown(target), shown(folder)));
-        if (!file.name.endsWith(QLatin1Char('/')))
-            writeFileAtomically(path, file.bytes, FileAccess::OwnerOnly);
-    }
-    checkNewConfigurationName(parentDir, name, texts); // taken while we unpacked?
-    if (!QDir().rename(staging.path(), target))
-        throw AppError(texts.text(TextNotImported).arg(shown(target), shown(parentDir)));
-    staging.setAutoRemove(false);
-    return {target, archive.leftOut};
+    ConfigurationStaging staging(parentDir, name, texts, TextNotImported,
+                                 shown(QDir(parentDir).filePath(name)));
+    staging.write([&] {
+        // The staging folder stays its owner's only (0700), and so does all it holds: it
+        // becomes the configuration, which holds secrets.
+        const QDir into(staging.path());
+        durable_io::narrowFolder(staging.path(), FileAccess::OwnerOnly);
+        durable_io::makeFolder(ProjectFiles::of(staging.path()).binDir, staging.target(),
+                               FileAccess::OwnerOnly);
+        for (const ArchiveFile& file : archive.files) {
+            const QString path = into.filePath(file.name);
+            const QString folder =
+                file.name.endsWith(QLatin1Char('/')) ? path : QFileInfo(path).path();
+            if (!makeOwnerOnlyFolder(folder))
+                durable_io::makeFolder(folder, staging.target(), FileAccess::OwnerOnly); // why
+            if (!file.name.endsWith(QLatin1Char('/')))
+                writeFileAtomically(path, file.bytes, FileAccess::OwnerOnly);
+        }
+    });
+    staging.commit();
+    return {staging.target(), archive.leftOut};
 }

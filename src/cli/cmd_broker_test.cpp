@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "params/comm_params_file.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ int runBrokerTestCommand(const QStringList& args) {
         } else if (a.startsWith(QLatin1String("--"))) {
             return usageError(self(), QStringLiteral("unknown option %1").arg(a));
         } else if (dir.isEmpty()) {
-            dir = a;
+            dir = resolvedPath(a);
         } else {
             return usageError(self(), QStringLiteral("only one directory is tested"));
         }

@@ -4,6 +4,7 @@
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ int runCheck(const QStringList& args) {
         return usageError(self(), args.isEmpty()
                                       ? QStringLiteral("the configuration directory is missing")
                                       : QStringLiteral("only one directory is checked"));
-    const QString dir = args.first();
+    const QString dir = resolvedPath(args.first());
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
 #include "images/image_compiler.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ int runCompile(const QStringList& args) {
         if (arg.startsWith(QLatin1String("--")))
             return usageError(Compile, QStringLiteral("unknown option \"%1\"").arg(arg));
     if (folders.size() != 1) return usageError(Compile, QStringLiteral("compile takes one folder"));
-    const QString dir = folders.first();
+    const QString dir = resolvedPath(folders.first());
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
     // The checks and the images come from one read, under the lock.

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "common/app_error.h"
 #include "compare/configuration_diff.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ int runDiff(const QStringList& args) {
             return ExitUsage;
         }
     try {
-        const ConfigurationDiff diff = compareConfigurations(args.at(0), args.at(1));
+        const ConfigurationDiff diff =
+            compareConfigurations(resolvedPath(args.at(0)), resolvedPath(args.at(1)));
         for (const QString& line : diffLines(diff))
             printOut(line);
         return diff.isEmpty() ? ExitOk : ExitFailure;

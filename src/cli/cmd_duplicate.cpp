@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "manage/configuration_management.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,13 +31,10 @@ int runDuplicate(const QStringList& args) {
     TextTable texts;
     texts.loadDefaults();
     // The target's last name is the new configuration's name, checked as typed.
-    QString target = args.at(1);
-    while (target.size() > 1 &&
-           (target.endsWith(QLatin1Char('/')) || target.endsWith(QLatin1Char('\\'))))
-        target.chop(1);
-    const QFileInfo info(target);
-    duplicateConfiguration(args.at(0), info.path(), info.fileName(), texts);
-    printOut(QDir::toNativeSeparators(QDir(info.path()).filePath(info.fileName())));
+    const NamedPath target = resolveNamedPath(args.at(1));
+    const QString& parent = target.parent;
+    duplicateConfiguration(resolvedPath(args.at(0)), parent, target.name, texts);
+    printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));
     return ExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 
@@ -42,8 +43,9 @@ int runExport(const QStringList& args) {
             self(), QStringLiteral("a configuration directory and an archive file are needed"));
     TextTable texts;
     texts.loadDefaults();
-    exportConfiguration(paths.at(0), paths.at(1), texts, secrets);
-    printOut(QDir::toNativeSeparators(paths.at(1)));
+    const QString archive = resolvedTarget(paths.at(1));
+    exportConfiguration(resolvedPath(paths.at(0)), archive, texts, secrets);
+    printOut(QDir::toNativeSeparators(archive));
     return ExitOk;
 }
 

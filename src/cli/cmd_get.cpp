@@ -1,5 +1,6 @@
 #include "cli/command.h"
 #include "params/comm_params_file.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ QString oneLine(const QString& value) {
 int runGet(const QStringList& args) {
     if (args.isEmpty())
         return usageError(self(), QStringLiteral("the configuration directory is missing"));
-    const QString dir = args.first();
+    const QString dir = resolvedPath(args.first());
     QSet<int> wanted;
     for (const QString& name : args.mid(1)) {
         const int position = commParamPosition(name);

@@ -4,6 +4,7 @@
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,8 +27,8 @@ int runGsd(const QStringList& args) {
     const bool force = positional.removeAll(QStringLiteral("--force")) > 0;
     if (positional.size() != 2)
         return usageError(Gsd, QStringLiteral("gsd takes a folder and a file name"));
-    const QString dir = positional[0];
-    const QString file = positional[1];
+    const QString dir = resolvedPath(positional[0]);
+    const QString file = resolvedTarget(positional[1]);
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
     if (file.isEmpty()) return usageError(Gsd, QStringLiteral("the file name is empty"));

@@ -2,6 +2,7 @@
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,13 +34,9 @@ int runImport(const QStringList& args) {
             self(), QStringLiteral("an archive file and a new configuration directory are needed"));
     TextTable texts;
     texts.loadDefaults();
-    QString target = args.at(1);
-    while (target.size() > 1 &&
-           (target.endsWith(QLatin1Char('/')) || target.endsWith(QLatin1Char('\\'))))
-        target.chop(1);
-    const QFileInfo info(target);
+    const NamedPath target = resolveNamedPath(args.at(1));
     const ImportedConfiguration imported =
-        importConfiguration(args.at(0), info.path(), info.fileName(), texts);
+        importConfiguration(resolvedPath(args.at(0)), target.parent, target.name, texts);
     printOut(QDir::toNativeSeparators(imported.dir));
     // A note, not a failure: standard output stays the directory alone for scripts.
     const QString note =

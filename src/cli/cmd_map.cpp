@@ -4,6 +4,7 @@
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "topics/topic_checks.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -202,7 +203,7 @@ int runMap(const QStringList& given) {
         return usageError(self(), args.isEmpty()
                                       ? QStringLiteral("the configuration directory is missing")
                                       : QStringLiteral("only one directory is mapped"));
-    const QString dir = args.first();
+    const QString dir = resolvedPath(args.first());
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));

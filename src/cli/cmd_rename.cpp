@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "manage/configuration_management.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 
@@ -27,7 +28,8 @@ int runRename(const QStringList& args) {
         return usageError(self(), QStringLiteral("a directory and a new name are needed"));
     TextTable texts;
     texts.loadDefaults();
-    printOut(QDir::toNativeSeparators(renameConfiguration(args.at(0), args.at(1), texts)));
+    printOut(
+        QDir::toNativeSeparators(renameConfiguration(resolvedPath(args.at(0)), args.at(1), texts)));
     return ExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include "report/handover_report.h"
 #include "texts/language_file.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,8 +64,8 @@ int runReport(const QStringList& args) {
     if (positional.size() != 2)
         return usageError(self(),
                           QStringLiteral("a configuration directory and a PDF file are needed"));
-    const QString dir = positional.at(0);
-    const QString pdf = positional.at(1);
+    const QString dir = resolvedPath(positional.at(0));
+    const QString pdf = resolvedTarget(positional.at(1));
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));

@@ -1,10 +1,12 @@
 #include "cli/command.h"
 #include "common/atomic_file.h"
+#include "common/configuration_lock.h"
 #include "params/par_gen_file.h"
 #include "texts/text_table.h"
 #include "topics/rule_csv.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -55,10 +57,13 @@ int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath
     return ExitOk;
 }
 
-int importRules(const ProjectFiles& files, RuleList list, const QString& csvPath, bool append) {
-    const QByteArray csv = readWholeFile(csvPath);
+int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
+                const QString& csvPath, bool append) {
+    const QByteArray csv = readWholeFile(csvPath, MaxRuleCsvBytes);
     TextTable texts;
     texts.loadDefaults();
+    // Read, extended and written under the lock: two imports at once lose no rule.
+    const ConfigurationLock lock(dir);
     const TopicTable current = readTopicFile(files.mqttSetTopic).table;
     const TopicTable imported = importRulesCsv(current, list, csv, append,
                                                topicByteCountsOf(readParGen(files.parGen).params),
@@ -92,15 +97,15 @@ int runRules(const QStringList& given) {
         return usageError(self(),
                           QStringLiteral("\"%1\" is neither publish nor subscribe").arg(args[2]));
 
-    const QString dir = args[1];
+    const QString dir = resolvedPath(args[1]);
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
     const ProjectFiles files = ProjectFiles::of(dir);
-    if (action == QLatin1String("export")) return exportRules(files, list, args[3]);
-    return importRules(files, list, args[3], append);
+    if (action == QLatin1String("export")) return exportRules(files, list, resolvedTarget(args[3]));
+    return importRules(dir, files, list, resolvedPath(args[3]), append);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "common/configuration_lock.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
+#include "params/params_to_fill.h"
 #include "params/secret_params.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -67,7 +69,7 @@ int runSet(const QStringList& args) {
     if (args.isEmpty())
         return usageError(self(), QStringLiteral("the configuration directory is missing"));
     if (args.size() < 2) return usageError(self(), QStringLiteral("no NAME=VALUE given"));
-    const QString dir = args.first();
+    const QString dir = resolvedPath(args.first());
 
     // Every assignment is vetted before anything is read or written.
     QList<Assignment> assignments;
@@ -112,6 +114,10 @@ int runSet(const QStringList& args) {
     texts.loadDefaults();
     if (const std::optional<QString> failure = paramCheckFailure(params, texts)) {
         printErr(*failure);
+        // Every parameter still to be given, not only the first: a new configuration needs
+        // them all in one `set`.
+        if (const QStringList toFill = paramsToFill(params, texts); !toFill.isEmpty())
+            printErr(fillInMessage(toFill, texts, true));
         return ExitFailure;
     }
     SaveCommParams(path, params);

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "texts/language_file.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <cstdio>
 
@@ -39,7 +40,7 @@ int runTexts(const CliCommand& self, const QStringList& args) {
         }
         if (haveLanguage) return usageError(self, QStringLiteral("--language given twice"));
         if (value.isEmpty()) return usageError(self, QStringLiteral("--language needs a file"));
-        languageFile = value;
+        languageFile = resolvedPath(value);
         haveLanguage = true;
     }
 

@@ -5,6 +5,7 @@
 #include "common/configuration_lock.h"
 #include "device/headless_update.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
 #include <QCoreApplication>
@@ -89,10 +90,11 @@ int runUpdate(const QStringList& args) {
     if (!haveAddress || request.address.isEmpty())
         return usageError(Update,
                           QStringLiteral("update needs the device's address: --ip ADDRESS"));
-    request.projectDir = folders.first();
+    request.projectDir = resolvedPath(folders.first());
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
-    // Held until the updater has read the images: no other writer changes them meanwhile.
+    // Held for the whole run, from the checks until the updater has read the images: no other
+    // writer (a rename, a set) changes the configuration meanwhile.
     const ConfigurationLock lock(request.projectDir);
     // A configuration that fails its checks never reaches the device; the images are built
     // from the same read that was checked.

@@ -4,6 +4,7 @@
 #include "common/durable_io.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #ifndef Q_OS_WIN
@@ -33,6 +34,10 @@ bool canTakeNewFiles(const QString& folder) {
 ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
     const QString path = QDir(projectDir).filePath(QString::fromLatin1(FileName));
     durable_io::refuseLink(path);
+    // QLockFile cannot read a folder and would name no holder ("process 0"): say what is there.
+    if (QFileInfo(path).isDir())
+        throw AppError::inFile(path, QStringLiteral("is a folder where the configuration's lock "
+                                                    "file belongs; remove it"));
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(StaleAfterMs);
     if (lock_->tryLock(int(wait.count()))) return;
@@ -78,3 +83,19 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
 }
 
 ConfigurationLock::~ConfigurationLock() = default;
+
+namespace {
+
+// QLockFile warns when its file is gone; after a folder move that is expected.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+void ConfigurationLock::releaseAfterFolderMoved(const QString& movedDir) {
+    if (!lock_) return;
+    QFile::remove(QDir(movedDir).filePath(QString::fromLatin1(FileName)));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    lock_->unlock();
+    qInstallMessageHandler(previous);
+    lock_.reset();
+}

@@ -146,6 +146,11 @@ void removeStaleFolders(const QString& folder, const QStringList& keepOut) {
     }
 }
 
+void removeStaleStagingFolders(const QString& folder) {
+    for (const auto& [path, target] : staleTemporaries(folder))
+        if (target != QLatin1String("bin") && isFolder(path)) removeTreeQuietly(path);
+}
+
 void refuseLink(const QString& path) {
     if (isLink(path))
         throw AppError::inFile(path, QStringLiteral("is a symbolic link; files of a configuration "
@@ -159,6 +164,10 @@ void checkReplaceable(const QString& path) {
     if (info.isDir()) throw AppError::inFile(path, cannotWrite(QStringLiteral("is a directory")));
     if (info.exists() && !info.isFile())
         throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+    // A rename would replace a file with the read-only attribute too; the user set it to keep
+    // the file as it is.
+    if (info.exists() && !info.isWritable())
+        throw AppError::inFile(path, cannotWrite(QStringLiteral("the file is read-only")));
 #else
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
@@ -173,15 +182,27 @@ void checkReplaceable(const QString& path) {
     // A rename would replace an immutable file's name in a folder that allows it; the user
     // marked the file so that it stays, so it does.
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
     int flags = 0;
-    const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+    const bool fixed = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
                        (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     if (fixed)
         throw AppError::inFile(
             path, cannotWrite(reasonOf(EPERM) + QStringLiteral(": the file is marked immutable")));
 #endif
+    // A rename replaces a file whatever its own mode; a file its user may not write (or, for
+    // the administrator, that nobody may write) was made read-only to keep it as it is. A
+    // read-only file system is named as such.
+    const auto readOnly = [&](int error) {
+        throw AppError::inFile(
+            path, cannotWrite(reasonOf(error) + QStringLiteral(": the file is read-only")));
+    };
+    if (::access(native.constData(), W_OK) != 0) {
+        const int error = errno;
+        if (error == EROFS) failWriting(path, error);
+        readOnly(error);
+    }
+    if ((st.st_mode & 0222) == 0) readOnly(EACCES);
 #endif
 }
 

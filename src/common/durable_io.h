@@ -26,6 +26,11 @@ void removeStaleTemporaries(const QString& folder);
 // folder first, so nothing a user keeps beside the files is lost.
 void removeStaleFolders(const QString& folder, const QStringList& keepOut);
 
+// The staging folders of new configurations (".<name>.qs40283-<pid>-<random>") that killed
+// writers left in folder, a folder that holds configurations: each is removed with what it
+// holds. The image writer's staging folders ("bin") are left to removeStaleFolders.
+void removeStaleStagingFolders(const QString& folder);
+
 // Fails unless path is absent or a plain file that a rename may replace: a symbolic link, a
 // folder, a device or an immutable file is an error naming it.
 void checkReplaceable(const QString& path);

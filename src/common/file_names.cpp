@@ -35,3 +35,16 @@ bool isRefusedByWindows(const QString& name) {
         if (forbidden.contains(c)) return true;
     return isWindowsDeviceName(name);
 }
+
+bool holdsControlCharacter(const QString& name) {
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return true;
+    return false;
+}
+
+bool isAcceptedCertificateFileName(const QString& name) {
+    // ".qs40283.lock" and ".<file>.qs40283-<pid>-<random>" belong to the safe writers and
+    // the configuration lock; a certificate under such a name would be taken for one.
+    if (name.contains(QLatin1String(".qs40283"), Qt::CaseInsensitive)) return false;
+    return isBareFileName(name) && !isRefusedByWindows(name) && !holdsControlCharacter(name);
+}

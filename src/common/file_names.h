@@ -12,3 +12,13 @@ bool isBareFileName(const QString& name);
 // or before an extension, in any letter case; or a name holding one of < > : " / \ | ? *.
 // Checked on every platform, since files travel between machines.
 bool isRefusedByWindows(const QString& name);
+
+// A name holding a control character (U+0000 to U+001F, U+007F to U+009F): settings and
+// messages could not show it, and a terminal would act on it.
+bool holdsControlCharacter(const QString& name);
+
+// The one rule for the file name of a certificate in a configuration's Certificates folder,
+// wherever the name comes from (an archive, a copied file, ParGen.xml): a bare file name
+// that Windows can hold, without control characters, and not one of this program's own
+// working files (the lock file, a writer's temporary).
+bool isAcceptedCertificateFileName(const QString& name);

@@ -2,7 +2,10 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/configuration_lock.h"
+#include "common/durable_io.h"
 #include "common/file_names.h"
+#include "manage/configuration_staging.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
 
@@ -10,8 +13,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -20,8 +23,8 @@ constexpr int TextNoSuchConfiguration = 1150; // "%1": the configuration's folde
 constexpr int TextOpenCannotBeDeleted = 1151;
 constexpr int TextNotCopied = 1152; // "%1" the configuration, "%2" the reason
 constexpr int TextNotTrashed = 1153;
-constexpr int TextNotRenamed = 1154;
-constexpr int TextHoldsLink = 1155; // "%1" the configuration, "%2" the entry
+constexpr int TextNotRenamedBecause = 1300; // "%1" the configuration, "%2" the reason
+constexpr int TextHoldsLink = 1155;         // "%1" the configuration, "%2" the entry
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -33,9 +36,25 @@ void requireConfiguration(const QString& dir, const TextTable& texts) {
         throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(dir)));
 }
 
-// Everything under sourceDir but bin/, folders first, with links refused: a link would
-// copy something from outside the configuration. The copy is its owner's only (files 0600,
-// folders 0700): ParGen.xml and the certificates hold the configuration's secrets.
+// A configuration that is read, not moved, may be reached through a link (it was named by
+// the user); its files inside are not. Gives the folder it leads to.
+QString configurationToRead(const QString& dir, const TextTable& texts) {
+    const QString resolved = QFileInfo(dir).canonicalFilePath();
+    if (resolved.isEmpty() || !QFileInfo(resolved).isDir())
+        throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(dir)));
+    return resolved;
+}
+
+// The working files of this program's writers: the lock and a killed writer's temporaries.
+bool isWorkingFile(const QString& name) {
+    static const QRegularExpression temporary(QStringLiteral("^\\..+\\.qs40283-\\d+-"));
+    return name == QLatin1String(ConfigurationLock::FileName) || temporary.match(name).hasMatch();
+}
+
+// Everything under sourceDir but bin/ and the writers' working files, folders first, with
+// links refused: a link would copy something from outside the configuration. The copy is its
+// owner's only (files 0600, folders 0700): ParGen.xml and the certificates hold the
+// configuration's secrets.
 void copyTree(const QString& sourceDir, const QString& targetDir, const TextTable& texts) {
     const QDir source(sourceDir);
     QDirIterator it(sourceDir,
@@ -45,7 +64,9 @@ void copyTree(const QString& sourceDir, const QString& targetDir, const TextTabl
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
         const QString relative = source.relativeFilePath(entry.filePath());
-        if (relative == imagesDir || relative.startsWith(imagesDir + QLatin1Char('/'))) continue;
+        if (relative == imagesDir || relative.startsWith(imagesDir + QLatin1Char('/')) ||
+            isWorkingFile(entry.fileName()))
+            continue;
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
             throw AppError(texts.text(TextHoldsLink).arg(shown(sourceDir), relative));
         const QString target = QDir(targetDir).filePath(relative);
@@ -69,7 +90,13 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 #endif
     QString inTrash;
+    // Not while another writer uses the folder; the lock file goes with it and is removed.
+    ConfigurationLock lock(dir);
+#ifdef Q_OS_WIN
+    lock.releaseAfterFolderMoved(dir); // Windows moves no folder holding an open file
+#endif
     if (!QFile::moveToTrash(dir, &inTrash)) throw AppError(texts.text(TextNotTrashed).arg(name));
+    lock.releaseAfterFolderMoved(inTrash);
     if (QFileInfo(inTrash).isRelative()) {
         QDir().rename(inTrash, dir);
         QFile::remove(QStringLiteral("info/%1.trashinfo").arg(QFileInfo(inTrash).fileName()));
@@ -81,35 +108,24 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
 
 void checkNewConfigurationName(const QString& parentDir, const QString& name,
                                const TextTable& texts) {
-    CreateConfigurationResult refusal = CreateConfigurationResult::Created;
-    if (name.isEmpty())
-        refusal = CreateConfigurationResult::EmptyName;
-    else if (leavesProjectsDir(name))
-        refusal = CreateConfigurationResult::InvalidName;
-    else if (QFileInfo::exists(QDir(parentDir).filePath(name)) ||
-             QFileInfo(QDir(parentDir).filePath(name)).isSymLink())
-        refusal = CreateConfigurationResult::AlreadyExists;
+    const CreateConfigurationResult refusal = checkConfigurationName(parentDir, name);
     if (refusal != CreateConfigurationResult::Created)
-        throw AppError(texts.text(refusalText(refusal)));
+        throw AppError(refusalMessage(refusal, texts));
 }
 
 void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
                             const QString& newName, const TextTable& texts) {
-    requireConfiguration(sourceDir, texts);
-    checkNewConfigurationName(parentDir, newName, texts);
-    // Hidden and beside the target, so that the final rename stays on one file system
-    // and the open dialog never lists a copy in progress.
-    QTemporaryDir staging(QDir(parentDir).filePath(QStringLiteral(".copy-XXXXXX")));
-    if (!staging.isValid())
-        throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), staging.errorString()));
-    // The staging folder stays its owner's only (0700): it becomes the copy, which holds the
-    // configuration's secrets.
-    copyTree(sourceDir, staging.path(), texts);
-    const QString target = QDir(parentDir).filePath(newName);
-    checkNewConfigurationName(parentDir, newName, texts); // taken while we copied?
-    if (!QDir().rename(staging.path(), target))
-        throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(target)));
-    staging.setAutoRemove(false);
+    const QString source = configurationToRead(sourceDir, texts);
+    ConfigurationStaging staging(parentDir, newName, texts, TextNotCopied, shown(sourceDir));
+    {
+        // No writer changes the source while it is read.
+        const ConfigurationLock sourceLock(source);
+        staging.write([&] {
+            durable_io::narrowFolder(staging.path(), FileAccess::OwnerOnly);
+            copyTree(source, staging.path(), texts);
+        });
+    }
+    staging.commit();
 }
 
 QString renameConfiguration(const QString& dir, const QString& newName, const TextTable& texts) {
@@ -124,8 +140,14 @@ QString renameConfiguration(const QString& dir, const QString& newName, const Te
         oldName.compare(newName, Qt::CaseInsensitive) == 0 && QFileInfo(target).exists() &&
         QFileInfo(target).canonicalFilePath() == QFileInfo(cleanDir).canonicalFilePath();
     if (!sameFolder) checkNewConfigurationName(parentDir, newName, texts);
-    if (!QDir().rename(cleanDir, target))
-        throw AppError(texts.text(TextNotRenamed).arg(shown(cleanDir)));
+    // Not while another writer (an update handing the images to the updater) uses the folder.
+    ConfigurationLock lock(cleanDir);
+#ifdef Q_OS_WIN
+    // Windows moves no folder while a file in it is open: the lock goes just before.
+    lock.releaseAfterFolderMoved(cleanDir);
+#endif
+    renameConfigurationFolder(cleanDir, target, texts, TextNotRenamedBecause, shown(cleanDir));
+    lock.releaseAfterFolderMoved(target);
     return target;
 }
 

@@ -42,11 +42,13 @@ QString certificatesFolder(const QString& projectDir) {
 
 std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, const QString& name) {
     if (name.isEmpty()) return std::nullopt;
-    if (!isBareFileName(name))
+    // The one rule for certificate names, whether they come from ParGen.xml, a picked file or
+    // an archive.
+    if (!isAcceptedCertificateFileName(name))
         throw AppError::inFile(QDir(certificatesDir).filePath(name),
                                QStringLiteral("is not a file of the configuration's Certificates "
                                               "folder (certificates are named by their bare "
-                                              "file name there)"));
+                                              "file name there, one every system can hold)"));
     return readFileInFolder(certificatesDir, name, MaxCertificateBytes);
 }
 
@@ -59,6 +61,7 @@ std::optional<CertificateImport> planCertificateImport(const QString& picked,
     CertificateImport plan;
     plan.name = pickedInfo.fileName();
     plan.target = QDir(folder).filePath(plan.name);
+    plan.nameAccepted = isAcceptedCertificateFileName(plan.name);
     plan.alreadyThere = isAlreadyInFolder(picked, plan.target);
     plan.replacesAFile = !plan.alreadyThere && QFileInfo::exists(plan.target);
     return plan;

@@ -27,6 +27,7 @@ std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, co
 struct CertificateImport {
     QString name;       // the bare file name the pressed field takes
     QString target;     // the copy's path in the certificate folder
+    bool nameAccepted;  // a name a certificate may have (isAcceptedCertificateFileName)
     bool alreadyThere;  // the picked file is that copy: nothing to copy
     bool replacesAFile; // a file of that name is there already: ask first
 };

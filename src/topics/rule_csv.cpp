@@ -1,9 +1,13 @@
 #include "topics/rule_csv.h"
 
 #include "common/app_error.h"
+#include "texts/text_table.h"
 #include "topics/csv_table.h"
+#include "topics/topic_columns.h"
 
 #include <QHash>
+
+#include <optional>
 
 namespace {
 
@@ -35,24 +39,57 @@ QString attributeList(const QStringList& names) {
     return names.join(QStringLiteral(", "));
 }
 
-bool allEmpty(const QStringList& fields) {
-    for (const QString& field : fields)
-        if (!field.isEmpty()) return false;
-    return true;
+constexpr int TextTooManyRules = 1303;  // "%1" the most rules of a list
+constexpr int TextFieldTooLong = 1304;  // "%1" the most characters
+constexpr int TextTooManyFields = 1305; // "%1" the most fields
+constexpr int TextNoRules = 1306;       //
+constexpr int TextNotInPickList = 1307; // "%1" the value, "%2" the values taken
+constexpr int MaxCsvFields = 256;       // far more than the columns a spreadsheet adds
+
+// The value of a pick-list column as the editor's list holds it: blanks around it and the
+// letter case do not count. Nothing when the value is not on the list.
+std::optional<QString> pickListValue(const QString& value, const QStringList& items) {
+    const QString trimmed = value.trimmed();
+    for (const QString& item : items)
+        if (item.compare(trimmed, Qt::CaseInsensitive) == 0) return item;
+    return std::nullopt;
+}
+
+QString quotedList(const QStringList& items) {
+    return QLatin1Char('"') + items.join(QStringLiteral("\", \"")) + QLatin1Char('"');
 }
 
 // The rules of a CSV file with where each field stood, to point at it in messages.
 template <class Rule> class CsvRules {
 public:
-    CsvRules(const QByteArray& bytes, const QList<RuleField<Rule>>& fields, const QString& name)
-        : name_(name) {
-        const CsvTable csv = readCsv(bytes, name);
+    CsvRules(const QByteArray& bytes, const QList<RuleField<Rule>>& fields, TopicList list,
+             const TextTable& texts, const QString& name)
+        : name_(name), list_(list), texts_(texts) {
+        // The header and the most rules a list holds: the reader stops at the first record
+        // past them, whatever the file holds after it.
+        const CsvLimits limits{1 + TopicEditorRows, MaxCsvFields, MaxTopicFieldChars};
+        const CsvTable csv = readCsv(bytes, name, limits);
+        switch (csv.stop) {
+        case CsvTable::Stop::AtEnd:
+            break;
+        case CsvTable::Stop::TooManyRecords:
+            throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
+                                  texts.text(TextTooManyRules).arg(TopicEditorRows));
+        case CsvTable::Stop::FieldTooLong:
+            throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
+                                  texts.text(TextFieldTooLong).arg(MaxTopicFieldChars));
+        case CsvTable::Stop::TooManyFields:
+            throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
+                                  texts.text(TextTooManyFields).arg(MaxCsvFields));
+        }
         if (csv.records.isEmpty())
             throw AppError::inFile(name, QStringLiteral("the file is empty: the header row with "
                                                         "the column names is missing"));
         readHeader(csv.records.first(), fields);
         for (qsizetype r = 1; r < csv.records.size(); ++r)
-            if (!allEmpty(csv.records[r].fields)) readRule(csv.records[r], fields);
+            readRule(csv.records[r], fields);
+        // A header alone would replace the list by nothing.
+        if (rules_.isEmpty()) throw AppError::inFile(name, texts.text(TextNoRules));
     }
 
     const QList<Rule>& rules() const { return rules_; }
@@ -103,7 +140,8 @@ private:
         Rule rule;
         for (const RuleField<Rule>& field : fields) {
             const qsizetype c = columnOf_.value(QString::fromLatin1(field.attribute), -1);
-            if (c >= 0 && c < record.fields.size()) rule.*field.member = record.fields[c];
+            if (c >= 0 && c < record.fields.size())
+                rule.*field.member = checkedValue(record, c, field.column);
         }
         records_.append(record);
         rules_.append(rule);
@@ -113,7 +151,29 @@ private:
                    QStringLiteral("the topic is empty; a rule needs a topic"));
     }
 
+    // A value of a drop-down or check-box column must be one the editor offers (an empty one
+    // is left to the topic checks); it is taken in the editor's spelling.
+    QString checkedValue(const CsvRecord& record, qsizetype c, int column) const {
+        const QString& value = record.fields[c];
+        if (value.isEmpty()) return value;
+        QStringList items;
+        for (const TopicColumn& topicColumn : topicColumns(list_)) {
+            if (topicColumn.column != column) continue;
+            if (topicColumn.editor == TopicCellEditor::CheckBox)
+                items = {QStringLiteral("Y"), QStringLiteral("N")};
+            else if (topicColumn.editor == TopicCellEditor::List)
+                items = topicColumn.items;
+        }
+        if (items.isEmpty()) return value;
+        if (const std::optional<QString> item = pickListValue(value, items)) return *item;
+        throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
+                              QStringLiteral("\"%1\": ").arg(header_.fields[c].trimmed()) +
+                                  texts_.text(TextNotInPickList).arg(value, quotedList(items)));
+    }
+
     QString name_;
+    TopicList list_;
+    const TextTable& texts_;
     CsvRecord header_;
     QHash<QString, qsizetype> columnOf_;
     QList<CsvRecord> records_;
@@ -143,7 +203,8 @@ TopicTable importList(const TopicTable& current, QList<Rule> TopicTable::*list,
                       const QList<RuleField<Rule>>& fields, bool publish, const QByteArray& bytes,
                       bool append, const TopicByteCounts& counts, const TextTable& texts,
                       const QString& name) {
-    const CsvRules<Rule> csv(bytes, fields, name);
+    const CsvRules<Rule> csv(bytes, fields, publish ? TopicList::Publish : TopicList::Subscribe,
+                             texts, name);
     TopicTable result = current;
     result.*list = importedList(current.*list, csv, append, name);
     const qsizetype firstImported = (result.*list).size() - csv.rules().size();

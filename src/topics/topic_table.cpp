@@ -205,6 +205,38 @@ QByteArray topicTableXml(const TopicTable& table, const QString& pathForMessages
     return xml.bytes();
 }
 
+// The reader takes the file through readWholeFile's bound.
+static_assert(MaxTopicFileBytes == MaxUserFileBytes);
+
+namespace {
+
+template <class Rule>
+void checkFieldLengths(const QList<Rule>& rules, const QList<RuleField<Rule>>& fields,
+                       const QString& list, const QString& path) {
+    for (qsizetype r = 0; r < rules.size() && !isBlankTopic(rules[r].Topic); ++r)
+        for (const RuleField<Rule>& field : fields)
+            if ((rules[r].*field.member).size() > MaxTopicFieldChars)
+                throw AppError::inFile(
+                    path, QStringLiteral("not saved: %1 row %2, \"%3\" holds %4 characters, more "
+                                         "than the %5 a rule field may hold")
+                              .arg(list)
+                              .arg(r + 1)
+                              .arg(QString::fromLatin1(field.attribute))
+                              .arg((rules[r].*field.member).size())
+                              .arg(MaxTopicFieldChars));
+}
+
+} // namespace
+
 void SaveTopicTable(const TopicTable& table, const QString& path) {
-    writeFileAtomically(path, topicTableXml(table, path));
+    // Never save what the reader would refuse: the configuration would be lost.
+    checkFieldLengths(table.publish, publishRuleFields(), PublishList, path);
+    checkFieldLengths(table.subscribe, subscribeRuleFields(), SubscribeList, path);
+    const QByteArray bytes = topicTableXml(table, path);
+    if (bytes.size() > MaxTopicFileBytes)
+        throw AppError::inFile(path, QStringLiteral("not saved: the file would be %1 bytes, more "
+                                                    "than the %2 bytes it may hold")
+                                         .arg(bytes.size())
+                                         .arg(MaxTopicFileBytes));
+    writeFileAtomically(path, bytes);
 }

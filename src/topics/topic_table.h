@@ -75,6 +75,12 @@ struct TopicRowNumbers {
 // The rows of each table in the editor.
 constexpr int TopicEditorRows = 1024;
 
+// The bounds of MQTT_Set_Topic.xml: its reader refuses a larger file, and no writer (the
+// editor's save, a CSV import) saves a file or a rule field beyond them, so that every saved
+// file reads back.
+constexpr qint64 MaxTopicFileBytes = 16 * 1024 * 1024;
+constexpr qsizetype MaxTopicFieldChars = 65535;
+
 // One attribute of a rule: its name in the file, the rule's member, the editor's column
 // and the value a missing attribute loads as (nullptr: the attribute is required).
 template <class Rule> struct RuleField {
@@ -101,8 +107,9 @@ TopicTable LoadTopicTable(const QString& path);
 // Writes MQTT_Set_Topic.xml anew, atomically: the rules of each list but the empty ones
 // (isEmptyRule), every attribute in file order (empty ones too), line breaks inside values as
 // character references, the option as "Y"/"N", then the comment "SW_VERSION = 1.001".
-// Throws AppError, leaving the previous file whole, when the file cannot be written or a
-// value holds a character XML cannot store.
+// Throws AppError, leaving the previous file whole, when the file cannot be written, a
+// value holds a character XML cannot store, or the file or a field would exceed the bounds
+// above (the message names the bound).
 void SaveTopicTable(const TopicTable& table, const QString& path);
 
 // The bytes SaveTopicTable writes.

@@ -13,6 +13,11 @@ std::optional<QString> importCertificate(CertificateField, const QString& projec
     const QString picked = dialogs.pickOpenFile(QString(), folder, texts.filter);
     const std::optional<CertificateImport> plan = planCertificateImport(picked, projectDir);
     if (!plan) return std::nullopt;
+    if (!plan->nameAccepted) {
+        dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +
+                          texts.refusedName);
+        return std::nullopt;
+    }
     if (plan->replacesAFile &&
         dialogs.askYesNoCancel(texts.overwriteQuestion) != UserDialogs::Answer::Yes)
         return std::nullopt;

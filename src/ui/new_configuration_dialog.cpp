@@ -67,7 +67,6 @@ void NewConfigurationDialog::showEvent(QShowEvent* event) {
 
 namespace {
 
-constexpr int TextNameRules = 130;
 constexpr int TextCannotCreate = 1451;
 
 } // namespace
@@ -84,11 +83,7 @@ void NewConfigurationDialog::Btn_OKClick() {
     const CreateConfigurationResult result =
         createConfiguration(state_.workspace.projectsDir, name);
     if (result != CreateConfigurationResult::Created) {
-        QString message = state_.texts.text(refusalText(result));
-        // Which names are refused, so that the user can choose another at once.
-        if (result == CreateConfigurationResult::InvalidName)
-            message += QLatin1Char('\n') + state_.texts.text(TextNameRules);
-        dialogs_.showError(message);
+        dialogs_.showError(refusalMessage(result, state_.texts));
         return;
     }
     state_.openProject(name);

@@ -4,6 +4,7 @@
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
+#include "params/params_to_fill.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
 #include "ui/broker_test_button.h"
@@ -47,10 +48,16 @@ constexpr int TextAutoBaudrate = 483;
 constexpr int TextCertificateOverwrite = 1114;
 constexpr int TextCertificateFilter = 1115;
 constexpr int TextCertificateNotCopied = 1116;
+constexpr int TextCertificateNameRefused = 1308;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
 }
+
+// The editor's mark on a field the checks need and the configuration does not hold yet.
+constexpr const char* ToFillProperty = "qsToFill";
+constexpr const char* HintProperty = "qsHintBeforeFill";
+constexpr int TextToFill = 1711;
 
 // A hint that holds no text (an entry without text is a single blank) shows no tooltip.
 QString hintText(const TextTable& texts, int index) {
@@ -413,6 +420,7 @@ void ParamEditor::FormShow() {
     loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
     values_ = LoadCommParams(state_.projectFiles.parGen);
     showValues(values_);
+    markFieldsToFill(paramsToFill(values_, state_.texts));
     Move_GroupBoxs();
     panelList_->verticalScrollBar()->setValue(0);
 }
@@ -510,6 +518,44 @@ void ParamEditor::Btn_OKClick() {
     accept();
 }
 
+void ParamEditor::markFieldsToFill(const QStringList& elements) {
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+        QWidget* widget = it.value();
+        const bool toFill = elements.contains(it.key());
+        if (widget->property(ToFillProperty).toBool() == toFill) continue;
+        widget->setProperty(ToFillProperty, toFill);
+        // A frame in the warning colour and a hint saying why; the user's first edit of the
+        // field takes both away.
+        widget->setStyleSheet(toFill ? QStringLiteral("border: 2px solid #d08000;") : QString());
+        if (toFill) {
+            widget->setProperty(HintProperty, widget->toolTip());
+            const QString hint = widget->toolTip();
+            widget->setToolTip(state_.texts.text(TextToFill) +
+                               (hint.isEmpty() ? QString() : QStringLiteral("\n") + hint));
+        } else {
+            widget->setToolTip(widget->property(HintProperty).toString());
+        }
+        if (toFill)
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                connect(
+                    edit, &QLineEdit::textEdited, this,
+                    [edit] {
+                        if (!edit->property(ToFillProperty).toBool()) return;
+                        edit->setProperty(ToFillProperty, false);
+                        edit->setStyleSheet(QString());
+                        edit->setToolTip(edit->property(HintProperty).toString());
+                    },
+                    Qt::SingleShotConnection);
+    }
+}
+
+QStringList ParamEditor::fieldsMarkedToFill() const {
+    QStringList marked;
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
+        if (it.value()->property(ToFillProperty).toBool()) marked.append(it.key());
+    return marked;
+}
+
 void ParamEditor::showFailedField(const ParamFailure& failure) {
     QWidget* target = field(failure.element);
     const ParamRowDef* def = nullptr;
@@ -532,6 +578,11 @@ void ParamEditor::showFailedField(const ParamFailure& failure) {
         rowWidget->setEnabled(true); // a value checked while its row rests must be correctable
         holder->setExpanded(true);
     }
+    // Every field still to be filled, not only the first: a new configuration lacks them all.
+    const QStringList toFill = paramsToFill(values(), state_.texts);
+    if (!toFill.isEmpty())
+        message += QStringLiteral("\n\n") + fillInMessage(toFill, state_.texts, false);
+    markFieldsToFill(toFill);
     dialogs_.showError(message);
     if (!target) return;
     panelList_->widget()->layout()->activate();
@@ -573,9 +624,9 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
 void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
     runStep(dialogs_, [&] {
         const TextTable& t = state_.texts;
-        const CertificateTexts texts{t.text(TextCertificateFilter),
-                                     t.text(TextCertificateOverwrite),
-                                     t.text(TextCertificateNotCopied)};
+        const CertificateTexts texts{
+            t.text(TextCertificateFilter), t.text(TextCertificateOverwrite),
+            t.text(TextCertificateNotCopied), t.text(TextCertificateNameRefused)};
         if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_, texts))
             target->setText(*name);
     });

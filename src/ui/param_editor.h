@@ -63,6 +63,9 @@ public:
     // nullptr for a value this model never shows.
     QWidget* field(const QString& element) const { return fields_.value(element); }
     QScrollArea* panelList() const { return panelList_; }
+    // The elements whose fields are marked as to be filled in (a new configuration's fields
+    // that have no usable default, or those a failed OK found empty).
+    QStringList fieldsMarkedToFill() const;
 
     // The system's wheel setting: lines per notch. Below one, the wheel scrolls nothing.
     std::function<int()> wheelScrollLines = [] { return QApplication::wheelScrollLines(); };
@@ -104,6 +107,9 @@ private:
     // After a failed check: the panel opened, the field scrolled into view, focused and
     // selected.
     void showFailedField(const ParamFailure& failure);
+    // Marks the fields of these elements (a frame and a hint) as to be filled in; unmarks
+    // the others.
+    void markFieldsToFill(const QStringList& elements);
     // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
     bool topicsFitOrSaveAnyway(const CommParams& edited);
     void pickCertificate(CertificateField pressed, QLineEdit* target);

@@ -37,6 +37,6 @@ std::optional<TopicTable> importRulesFromFile(const TopicTable& table, RuleList 
     const QString path =
         dialogs.pickOpenFile(texts.text(TextImportTitle), startDir, texts.text(TextCsvFilter));
     if (path.isEmpty()) return std::nullopt;
-    return importRulesCsv(table, list, readWholeFile(path), false, bytes, texts,
+    return importRulesCsv(table, list, readWholeFile(path, MaxRuleCsvBytes), false, bytes, texts,
                           QDir::toNativeSeparators(path));
 }

@@ -1,5 +1,6 @@
 #include "ui/update_dialog.h"
 
+#include "common/configuration_lock.h"
 #include "common/ipv4.h"
 #include "device/icmp_echo.h"
 #include "device/update_road.h"
@@ -326,6 +327,9 @@ void UpdateDialog::Btn_UpdateClick() {
         if (startUpdater) showUpdaterOutcome(startUpdater(program));
     };
     ping_res = 0;
+    // Held until the updater has read the images: no other writer (a rename, a compile)
+    // changes the configuration meanwhile.
+    const ConfigurationLock lock(state_.projectDir);
     // A script that cannot be written ends the click here: the updater is not started.
     const UpdateRoadResult road = runUpdateRoad({state_.projectDir, address, option, readBack},
                                                 state_.workspace, echoClient(), hooks);

@@ -1,29 +1,34 @@
 #include "workspace/configurations.h"
 
 #include "common/atomic_file.h"
+#include "common/durable_io.h"
 #include "common/file_names.h"
+#include "texts/text_table.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 bool leavesProjectsDir(const QString& name) {
     return !name.isEmpty() && !isBareFileName(name);
 }
 
-// Mendrel.xml cannot hold a control character: the next start could not read it again.
-static bool holdsControlCharacter(const QString& name) {
-    for (QChar c : name)
-        if (c.category() == QChar::Other_Control) return true;
-    return false;
+CreateConfigurationResult checkConfigurationName(const QString& parentDir, const QString& name) {
+    if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
+    // A configuration travels between machines: a name Windows cannot hold is refused on every
+    // platform. Mendrel.xml cannot hold a control character: the next start could not read it.
+    if (leavesProjectsDir(name) || isRefusedByWindows(name) || holdsControlCharacter(name))
+        return CreateConfigurationResult::InvalidName;
+    const QFileInfo target(QDir(parentDir).filePath(name));
+    if (target.exists() || target.isSymLink()) return CreateConfigurationResult::AlreadyExists;
+    return CreateConfigurationResult::Created;
 }
 
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
-    if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
-    // A configuration travels between machines: a name Windows cannot hold is refused on every
-    // platform.
-    if (leavesProjectsDir(name) || isRefusedByWindows(name) || holdsControlCharacter(name))
-        return CreateConfigurationResult::InvalidName;
+    const CreateConfigurationResult refusal = checkConfigurationName(projectsDir, name);
+    if (refusal != CreateConfigurationResult::Created) return refusal;
+    // Copies and imports that a killed run left half made are recognised and removed here.
+    durable_io::removeStaleStagingFolders(projectsDir);
     const QDir projects(projectsDir);
-    if (QDir(projects.filePath(name)).exists()) return CreateConfigurationResult::AlreadyExists;
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;
     // The images go there; they carry the configuration's passwords.
     makeOwnerOnlyFolder(QDir(projects.filePath(name)).filePath(QStringLiteral("bin")));
@@ -42,6 +47,14 @@ int refusalText(CreateConfigurationResult result) {
         break;
     }
     return -1;
+}
+
+QString refusalMessage(CreateConfigurationResult result, const TextTable& texts) {
+    constexpr int TextNameRule = 130;
+    QString message = texts.text(refusalText(result));
+    if (result == CreateConfigurationResult::InvalidName)
+        message += QLatin1Char('\n') + texts.text(TextNameRule);
+    return message;
 }
 
 QStringList listConfigurations(const QString& projectsDir) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class TextTable;
+
 // A configuration is a directory under PROJECTS whose name is the configuration's name.
 
 enum class CreateConfigurationResult {
@@ -17,14 +19,23 @@ enum class CreateConfigurationResult {
 // True for a name that would reach outside PROJECTS: a path separator, a NUL, "." or "..".
 bool leavesProjectsDir(const QString& name);
 
-// Creates <projectsDir>/<name> (one level) and inside it "bin". The name is used as typed,
-// but one that would reach outside projectsDir (a path separator, "." or ".."), that holds a
-// control character (Mendrel.xml could not hold it) or that Windows cannot hold
-// (isRefusedByWindows) is refused, on every platform.
+// The one name rule for every way a configuration comes to be (New Configuration, `new`,
+// duplicate, rename, import): Created when <parentDir>/<name> may be made. The name is used
+// as typed, but one that would reach outside parentDir (a path separator, "." or ".."), that
+// holds a control character (Mendrel.xml could not hold it), that ends in a blank or a dot
+// or that Windows cannot hold (isRefusedByWindows) is refused, on every platform; so is a
+// name that is taken (a folder, a file or a link).
+CreateConfigurationResult checkConfigurationName(const QString& parentDir, const QString& name);
+
+// Creates <projectsDir>/<name> (one level) and inside it "bin", under checkConfigurationName.
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);
 
 // The text index of the refusal message for a result other than Created.
 int refusalText(CreateConfigurationResult result);
+
+// The message of a refusal, the same wherever a name is given: the refusal's text and, for a
+// name that is not valid, the rule (text 130) so that another can be chosen at once.
+QString refusalMessage(CreateConfigurationResult result, const TextTable& texts);
 
 // The configuration directories under projectsDir in the order the file system gives them:
 // hidden entries, files, "." and ".." are left out.

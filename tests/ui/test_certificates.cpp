@@ -54,6 +54,27 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1); // no question, no message
     }
 
+    // A picked file's name obeys the one rule for certificate names (as in archives).
+    void refusedNamesAreNotCopied_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"CON", "nul.pem", "a:b.pem", "q?.pem", "tab\there.pem",
+                                 "del\x7f.pem", "ca.pem.", ".qs40283.lock"})
+            QTest::newRow(name) << QString::fromUtf8(name);
+    }
+    void refusedNamesAreNotCopied() {
+        QFETCH(QString, name);
+        writeTestFile(elsewhere(name), "certificate");
+        ScriptedDialogs dialogs;
+        dialogs.pickedFiles = {elsewhere(name)};
+        QCOMPARE(importCertificate(CertificateField::CaCertificate, project_, dialogs),
+                 std::nullopt);
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown[1].kind, Kind::Error);
+        QVERIFY2(dialogs.shown[1].text.endsWith(CertificateTexts().refusedName),
+                 qPrintable(dialogs.shown[1].text));
+        QVERIFY(QDir(folder_).isEmpty());
+    }
+
     void vanishedFileChangesNothing() {
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("gone.pem"))};

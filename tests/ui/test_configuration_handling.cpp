@@ -7,6 +7,7 @@
 #include "ui/open_configuration_dialog.h"
 #include "ui/picture_button.h"
 #include "workspace/app_settings.h"
+#include "workspace/configurations.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -80,8 +81,9 @@ private slots:
         QTest::newRow("exists")
             << "Other"
             << "Error! Name project is not valid because directory already exists";
-        QTest::newRow("path") << "../x"
-                              << "Error! Name project is not valid";
+        // The same names as New Configuration refuses, with its whole message.
+        for (const char* name : {"../x", "CON", "nul.txt", "a:b", "q?", "a<b", "\x1b[31m", "dot."})
+            QTest::newRow(name) << QString::fromUtf8(name) << QString();
     }
     void refusedNamesShowTheNewConfigurationMessage() {
         QFETCH(QString, typed);
@@ -93,7 +95,10 @@ private slots:
             QStringList after;
             p.script = clickOn("Plant A", button, &after);
             p.main().Btn_Open->click();
-            QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), message);
+            QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error),
+                     message.isEmpty()
+                         ? refusalMessage(CreateConfigurationResult::InvalidName, p.state.texts)
+                         : message);
             QCOMPARE(after, (QStringList{"Other", "Plant A"}));
         }
     }

@@ -2,6 +2,7 @@
 // layout applied to the real panels, the point key, the wheel, the texts and the limits.
 
 #include "params/comm_params_file.h"
+#include "params/param_rows.h"
 #include "screenshots.h"
 #include "support/cli_run.h"
 #include "support/scripted_dialogs.h"
@@ -97,6 +98,12 @@ void sendWheel(QWidget* target, int angle) {
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
+}
+
+QString pollTimeCaption(const TextTable& texts) {
+    for (const ParamRowDef& def : paramRowDefs())
+        if (def.element == QLatin1String("NTP_Poll_Time")) return texts.text(def.caption).trimmed();
+    return {};
 }
 
 void typeIntoFocus(const QString& keys) {
@@ -750,11 +757,26 @@ void TestParamEditor::missingFileOpensWithDefaults() {
     QCOMPARE(e.edit("Ethernet_IP4")->text(), QStringLiteral("10"));
     QCOMPARE(e.list("WiFi_Channel")->currentIndex(), 1);
     QCOMPARE(e.list("GSM_GPRS_MAIN_SIM")->currentText(), QStringLiteral("SIM 1"));
-    // The empty poll time fails the checks: nothing is written.
+    // The poll time has no usable default: its field is marked to be filled in, with a hint.
+    QCOMPARE(e.dialog->fieldsMarkedToFill(), QStringList{"NTP_Poll_Time"});
+    QVERIFY(e.edit("NTP_Poll_Time")->toolTip().startsWith(e.state.texts.text(1711)));
+    QVERIFY(!e.edit("NTP_Poll_Time")->styleSheet().isEmpty());
+    // The empty poll time fails the checks: nothing is written, and the message says which
+    // field to fill.
     e.dialog->Btn_OK->click();
     QCOMPARE(e.dialogs.texts(),
-             QStringList({"Error NTP!! Poll Time must be between 0 and 10000000 seconds"}));
+             QStringList({"Error NTP!! Poll Time must be between 0 and 10000000 seconds\n\n" +
+                          e.state.texts.text(1710).arg(pollTimeCaption(e.state.texts))}));
     QVERIFY(!QFileInfo::exists(e.parGen()));
+    // Typing into the field takes the mark away; the value the user chose is saved.
+    QTest::keyClicks(e.edit("NTP_Poll_Time"), QStringLiteral("900"));
+    QCOMPARE(e.dialog->fieldsMarkedToFill(), QStringList());
+    QVERIFY(e.edit("NTP_Poll_Time")->styleSheet().isEmpty());
+    e.dialogs.clear();
+    e.dialog->Btn_OK->click();
+    QCOMPARE(e.dialogs.texts(), QStringList());
+    QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("NTP_Poll_Time")),
+             QStringLiteral("900"));
 }
 
 void TestParamEditor::connectionTypeForcesPanels() {
@@ -880,8 +902,11 @@ void TestParamEditor::hiddenAndDisabledValuesAreSaved() {
     QVERIFY(!e.edit("Ethernet_IP4")->isEnabled());
     e.edit("Ethernet_IP4")->clear();
     e.dialog->Btn_OK->click();
+    // An emptied field is named as one to fill in, and marked.
     QCOMPARE(e.dialogs.texts(),
-             QStringList({"Error Ethernet!! IP Address 4 must be between 0 and 255"}));
+             QStringList({"Error Ethernet!! IP Address 4 must be between 0 and 255\n\n" +
+                          e.state.texts.text(1710).arg(QStringLiteral("IP Address"))}));
+    QCOMPARE(e.dialog->fieldsMarkedToFill(), QStringList{"Ethernet_IP4"});
     QVERIFY(e.dialog->isVisible());
 }
 

@@ -1,0 +1,103 @@
+#include "manage/configuration_staging.h"
+
+#include "common/app_error.h"
+#include "common/durable_io.h"
+#include "texts/text_table.h"
+#include "workspace/configurations.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#ifndef Q_OS_WIN
+#include <cstdio>
+#endif
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Earlier versions staged copies and imports in ".copy-XXXXXX" and ".import-XXXXXX", which
+// name no process: one untouched for longer than any copy takes is left over by a killed run.
+void removeEarlierStagingLeftovers(const QString& parentDir) {
+    static const QRegularExpression earlier(QStringLiteral("^\\.(copy|import)-[A-Za-z0-9]{6}$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    const QFileInfoList entries =
+        QDir(parentDir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (earlier.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
+            entry.lastModified().toUTC() < before)
+            durable_io::removeTreeQuietly(entry.filePath());
+}
+
+void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts) {
+    if (refusal != CreateConfigurationResult::Created)
+        throw AppError(refusalMessage(refusal, texts));
+}
+
+} // namespace
+
+ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QString& name,
+                                           const TextTable& texts, int notDoneText,
+                                           const QString& subject)
+    : parentDir_(parentDir), name_(name), texts_(texts), notDoneText_(notDoneText),
+      subject_(subject) {
+    throwRefusal(checkConfigurationName(parentDir, name), texts);
+    target_ = QDir(parentDir).filePath(name);
+    durable_io::removeStaleStagingFolders(parentDir);
+    removeEarlierStagingLeftovers(parentDir);
+    path_ = QDir(parentDir).filePath(durable_io::newTemporaryName(name));
+    try {
+        durable_io::makeFolder(path_, target_);
+    } catch (const AppError& e) {
+        throw AppError(texts.text(notDoneText).arg(subject, e.message()));
+    }
+    try {
+        lock_ = std::make_unique<ConfigurationLock>(path_);
+    } catch (const AppError&) {
+        durable_io::removeTreeQuietly(path_); // the destructor does not run for a throw here
+        throw;
+    }
+}
+
+ConfigurationStaging::~ConfigurationStaging() {
+    if (committed_) return;
+    lock_.reset();
+    durable_io::removeTreeQuietly(path_);
+}
+
+void ConfigurationStaging::write(const std::function<void()>& step) const {
+    try {
+        step();
+    } catch (const AppError& e) {
+        QString message = e.message();
+        message.replace(shown(path_), shown(target_));
+        throw AppError(message);
+    }
+}
+
+void ConfigurationStaging::commit() {
+    throwRefusal(checkConfigurationName(parentDir_, name_), texts_); // taken while we wrote?
+#ifdef Q_OS_WIN
+    lock_->releaseAfterFolderMoved(path_); // Windows moves no folder holding an open file
+#endif
+    renameConfigurationFolder(path_, target_, texts_, notDoneText_, subject_);
+    committed_ = true;
+    lock_->releaseAfterFolderMoved(target_);
+    durable_io::syncFolder(parentDir_);
+}
+
+void renameConfigurationFolder(const QString& from, const QString& to, const TextTable& texts,
+                               int notDoneText, const QString& subject) {
+#ifdef Q_OS_WIN
+    if (!QDir().rename(from, to)) throw AppError(texts.text(notDoneText).arg(subject, shown(to)));
+#else
+    // rename(2) gives the reason (permission, a full or read-only file system, busy).
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw AppError(texts.text(notDoneText).arg(subject, durable_io::reasonOf(errno)));
+#endif
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/comm_params.h"
+#include "topics/topic_checks.h"
 #include "topics/topic_table.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ struct MonitorConfiguration {
     QString projectDir;
     CommParams params;
     TopicTable topics;
+    TopicByteCounts bytes; // the PROFIBUS areas, for the byte map
 };
 
 // Reads ParGen.xml and MQTT_Set_Topic.xml of the configuration in projectDir. Throws

@@ -5,8 +5,10 @@
 #include "gsd/gsd_generator.h"
 #include "images/configuration_checks.h"
 #include "images/image_compiler.h"
+#include "monitor/monitor_configuration.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
+#include "ui/monitor_window.h"
 #include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
 #include "ui/param_editor.h"
@@ -63,6 +65,21 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         if (!written.isEmpty())
             dialogs.showInformation(state.texts.text(TextGsdWritten) +
                                     QDir::toNativeSeparators(written));
+    };
+    // The live monitor: one window at a time, reading the configuration's files anew for
+    // each configuration; asked again for the same one, it comes to the front.
+    main.steps.showMonitor = [this, &state, &dialogs] {
+        if (monitor_ && monitor_->property("projectDir").toString() == state.projectDir) {
+            monitor_->raise();
+            monitor_->activateWindow();
+            return;
+        }
+        MonitorConfiguration configuration = loadMonitorConfiguration(state.projectDir);
+        if (monitor_) monitor_->close();
+        monitor_ = new MonitorWindow(std::move(configuration), state.texts, dialogs, main_.get());
+        monitor_->setProperty("projectDir", state.projectDir);
+        monitor_->setAttribute(Qt::WA_DeleteOnClose);
+        monitor_->show();
     };
     main.steps.checkConfiguration = [&state] {
         return configurationCheckFailure(state.projectDir, state.texts);

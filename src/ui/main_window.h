@@ -42,6 +42,7 @@ struct StepHooks {
     std::function<void()> generateGsd;      // step 4: the GSD file generator
     std::function<void()> compileImages;    // step 5: CompileImages, then WriteImageFiles
     std::function<void()> showUpdateDialog; // step 5: update dialog in network mode, modal
+    std::function<void()> showMonitor;      // the live monitor of the open configuration
     // Step 5, before the compile run: the parameter and topic checks; a failure ends the step.
     std::function<std::optional<ConfigurationFailure>()> checkConfiguration;
 };
@@ -88,6 +89,7 @@ public:
     PictureButton* Btn_MQTT_Set_Topic = nullptr;
     PictureButton* Btn_PROFIBUS_GSD = nullptr;
     PictureButton* Btn_CreateBin = nullptr;
+    PictureButton* Btn_Monitor = nullptr;
     PictureButton* Btn_Info = nullptr;
     PictureButton* Btn_Opz = nullptr;
     PictureButton* Btn_Close = nullptr;

@@ -56,6 +56,8 @@ const QStringList SameInTranslation = {
     QStringLiteral(" s"),
     QStringLiteral("Information"),
     QStringLiteral("Password 2"),
+    QStringLiteral("Topic: %1"),
+    QStringLiteral("QoS %1, %2"),
 };
 
 bool hasText(const QString& english) {

@@ -68,7 +68,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     };
     // The live monitor: one window at a time, reading the configuration's files anew for
     // each configuration; asked again for the same one, it comes to the front.
-    main.steps.showMonitor = [this, &state, &dialogs] {
+    main.showMonitor = [this, &state, &dialogs] {
         if (monitor_ && monitor_->property("projectDir").toString() == state.projectDir) {
             monitor_->raise();
             monitor_->activateWindow();
@@ -92,6 +92,10 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
 }
 
 Configurator::~Configurator() = default;
+
+MonitorWindow* Configurator::monitor() const {
+    return monitor_.data();
+}
 
 NewConfigurationDialog& Configurator::newProject() {
     return main_->newProjectDialog();

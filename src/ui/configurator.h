@@ -39,7 +39,7 @@ public:
     UpdateDialog& updateDialog();
     // The live monitor of the open configuration, while one is open (it is not modal and
     // deletes itself when closed); nullptr otherwise.
-    MonitorWindow* monitor() const { return monitor_; }
+    MonitorWindow* monitor() const;
 
     // Makes every dialog not made yet, in the program's order (communication parameters, new
     // configuration, open configuration, about box, software options, topic template, MQTT

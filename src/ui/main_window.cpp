@@ -278,7 +278,7 @@ void MainWindow::Btn_Click(QAbstractButton* sender) {
         if (sender == Btn_MQTT_Set_Topic && steps.showMqttSetTopic) return steps.showMqttSetTopic();
         if (sender == Btn_PROFIBUS_GSD && steps.generateGsd) return steps.generateGsd();
         if (sender == Btn_CreateBin) return Update_Device();
-        if (sender == Btn_Monitor && steps.showMonitor) return steps.showMonitor();
+        if (sender == Btn_Monitor && showMonitor) return showMonitor();
     });
 }
 

@@ -42,7 +42,6 @@ struct StepHooks {
     std::function<void()> generateGsd;      // step 4: the GSD file generator
     std::function<void()> compileImages;    // step 5: CompileImages, then WriteImageFiles
     std::function<void()> showUpdateDialog; // step 5: update dialog in network mode, modal
-    std::function<void()> showMonitor;      // the live monitor of the open configuration
     // Step 5, before the compile run: the parameter and topic checks; a failure ends the step.
     std::function<std::optional<ConfigurationFailure>()> checkConfiguration;
 };
@@ -68,6 +67,8 @@ public:
     // dialogs that exist.
     void setLanguageHook(LanguageSlot slot, std::function<void()> setLang);
     StepHooks steps;
+    // The live monitor of the open configuration (beside step 5); empty does nothing.
+    std::function<void()> showMonitor;
     // The timer's query; empty means the maker's version service.
     VersionService versionService = VersionService::maker();
     std::function<bool()> checkVersion;

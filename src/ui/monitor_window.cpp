@@ -388,11 +388,13 @@ void MonitorWindow::sendTestValue() {
         dialogs_.showError(plan.refusal);
         return;
     }
-    const QString question =
-        texts_.text(SendQuestion) + QStringLiteral("\n\n") +
-        texts_.text(SendTopic).arg(plan.topic) + QLatin1Char('\n') +
-        texts_.text(SendPayload).arg(QString::fromUtf8(plan.payload)) + QLatin1Char('\n') +
-        texts_.text(SendQosRetained).arg(plan.qos).arg(texts_.text(plan.retained ? Yes : No));
+    const QString question = texts_.text(SendQuestion) + QStringLiteral("\n\n") +
+                             texts_.text(SendTopic).arg(plan.topic) + QLatin1Char('\n') +
+                             texts_.text(SendPayload).arg(QString::fromUtf8(plan.payload)) +
+                             QLatin1Char('\n') +
+                             texts_.text(SendQosRetained)
+                                 .arg(plan.qos)
+                                 .arg(texts_.text(plan.retained ? Retained : NotRetained));
     if (!dialogs_.askYesNo(question)) return;
     session_->send(plan);
 }

@@ -191,7 +191,7 @@ private slots:
         QTest::mouseClick(w.sendButton(), Qt::LeftButton);
         QCOMPARE(dialogs.last(ScriptedDialogs::Kind::YesNo),
                  QStringLiteral("Send this test value to the broker?\n\nTopic: plant/ui/set\n"
-                                "Payload: SET 55\nQoS 1, retained: no"));
+                                "Payload: SET 55\nQoS 1, not retained"));
         // Declined: nothing was queued, so nothing is listed or received (the count below
         // is that of the one value sent after Yes).
         QCOMPARE(w.sentList()->count(), 0);

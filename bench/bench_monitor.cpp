@@ -54,6 +54,32 @@ public:
     QString pickSaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
+// Times every event the GUI thread handles: the longest, and what it was.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    qint64 longestNs = 0;
+    QByteArray longestWhat;
+    qint64 over50 = 0;
+    bool notify(QObject* receiver, QEvent* event) override {
+        QElapsedTimer t;
+        t.start();
+        const int type = event->type();
+        const char* what = receiver->metaObject()->className(); // the receiver may go
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 ns = t.nsecsElapsed();
+        if (ns > 50000000) ++over50;
+        if (ns > longestNs && depth_ == 0) {
+            longestNs = ns;
+            longestWhat = QByteArray(what) + " event " + QByteArray::number(type);
+        }
+        return result;
+    }
+
+private:
+    int depth_ = 0;
+};
+
 quint16 freePort() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
@@ -173,7 +199,7 @@ void publish(quint16 port, const std::atomic<bool>& stop, std::atomic<qint64>& s
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const QString mosquitto = QStandardPaths::findExecutable(
         QStringLiteral("mosquitto"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
     if (mosquitto.isEmpty()) {
@@ -243,6 +269,8 @@ int main(int argc, char** argv) {
         ++ticks;
     });
     probe.start();
+    app.longestNs = 0;
+    app.over50 = 0;
     const double cpuStart = cpuSeconds();
     std::printf("bench_monitor: %d rules, %d messages/s for %d s\n", 2 * RulesPerList,
                 MessagesPerSecond, seconds);
@@ -265,6 +293,20 @@ int main(int argc, char** argv) {
         window.grab().save(path);
         std::printf("  picture: %s\n", qPrintable(path));
     }
+    // What one refresh costs, with the plot and without it.
+    auto refreshMs = [&] {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 20; ++i)
+            window.refresh();
+        return t.nsecsElapsed() / 20 / 1e6;
+    };
+    const double withPlot = refreshMs();
+    selection->clearSelection();
+    app.processEvents();
+    const double withoutPlot = refreshMs();
+    std::printf("  one refresh: %.1f ms with 4 rules plotted, %.1f ms without\n", withPlot,
+                withoutPlot);
     stop = true;
     publisher.join();
     // The publisher stands for the plant: its thread's time is not the monitor's.
@@ -272,6 +314,8 @@ int main(int argc, char** argv) {
     window.disconnectBroker();
     std::printf("  longest GUI event wait: %.1f ms (target under 50 ms); %lld timer ticks\n",
                 longestWait / 1000.0, qlonglong(ticks));
+    std::printf("  longest single event: %.1f ms (%s); events over 50 ms: %lld\n",
+                app.longestNs / 1e6, app.longestWhat.constData(), qlonglong(app.over50));
     std::printf("  CPU of the monitor (the publisher's thread left out): %.1f s in %.1f s = "
                 "%.2f cores (target under 1)\n",
                 cpu, wall, cpu / wall);

@@ -131,9 +131,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     lower->addWidget(chartView_);
     lower->addWidget(mapScroll);
     lower->addWidget(side);
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 2);
-    lower->setStretchFactor(2, 2);
+    lower->setSizes({520, 400, 280}); // the plot gets the most room
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(rules_);
     split->addWidget(lower);

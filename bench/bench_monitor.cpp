@@ -4,7 +4,9 @@
 // timer's lateness; target: under 50 ms), the resident memory every 5 s (target: flat after
 // the first seconds), the CPU time over the run (target: under one core) and the messages
 // received. MONITOR_BENCH_SECONDS shortens the run; QS_SHOTS=folder saves a picture of the
-// window with its plot at the end.
+// window with its plot at the end (and of the screen under X); MONITOR_BENCH_NO_PLOT runs
+// without plotted rules; MONITOR_BENCH_STORE_ONLY feeds 3 million messages to the store
+// alone and prints its resident memory as the value rings fill.
 
 #include "broker/mqtt_session.h"
 #include "common/user_dialogs.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTcpServer>
@@ -211,6 +214,32 @@ int main(int argc, char** argv) {
                             : 60;
     QTemporaryDir dir;
     const quint16 port = freePort();
+    if (qEnvironmentVariableIsSet("MONITOR_BENCH_STORE_ONLY")) {
+        // The store alone, fed as fast as it takes messages: its share of the memory.
+        TextTable t;
+        t.loadDefaults();
+        MonitorStore store(
+            monitorRules(loadMonitorConfiguration(writeConfiguration(dir.path(), port)).topics),
+            true, t);
+        QList<QString> topics;
+        for (int i = 0; i < RulesPerList; ++i) {
+            topics.append(topicOf("out", i));
+            topics.append(topicOf("in", i));
+        }
+        for (qint64 n = 0; n < 3000000; ++n) {
+            const int i = int(n % topics.size());
+            const QByteArray payload = i % 2 == 0 ? QByteArray("{\"value\":") +
+                                                        QByteArray::number(n % 977) + ",\"ts\":\"" +
+                                                        QByteArray::number(n) + "\"}"
+                                                  : QByteArray::number(n % 1000);
+            store.record(store.decode(topics[i], payload, false, n / 5));
+            if (n % 300000 == 0) {
+                store.snapshot(n / 5);
+                std::printf("%lld messages: %.1f MiB\n", qlonglong(n), residentKiB() / 1024.0);
+            }
+        }
+        return 0;
+    }
     const QString conf = dir.filePath(QStringLiteral("mosquitto.conf"));
     QFile f(conf);
     f.open(QIODevice::WriteOnly);
@@ -244,7 +273,10 @@ int main(int argc, char** argv) {
     }
     // Four publish rules plotted, one of them current (its bytes marked).
     QItemSelectionModel* selection = window.rulesView()->selectionModel();
-    for (int row : {0, 2, 4, 6})
+    // MONITOR_BENCH_NO_PLOT leaves them out, to tell the plot's share.
+    const QList<int> plotted =
+        qEnvironmentVariableIsSet("MONITOR_BENCH_NO_PLOT") ? QList<int>{} : QList<int>{0, 2, 4, 6};
+    for (int row : plotted)
         selection->select(window.rulesView()->model()->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     selection->setCurrentIndex(window.rulesView()->model()->index(0, 0),
@@ -292,6 +324,13 @@ int main(int argc, char** argv) {
             QDir(qEnvironmentVariable("QS_SHOTS")).filePath(QStringLiteral("monitor_window.png"));
         window.grab().save(path);
         std::printf("  picture: %s\n", qPrintable(path));
+        // On a real display also the screen, as the window manager shows the window.
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            const QString screen = QDir(qEnvironmentVariable("QS_SHOTS"))
+                                       .filePath(QStringLiteral("monitor_screen.png"));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(screen);
+            std::printf("  screen: %s\n", qPrintable(screen));
+        }
     }
     // What one refresh costs, with the plot and without it.
     auto refreshMs = [&] {

@@ -5,12 +5,14 @@
 #include <vector>
 
 // The last `capacity` items pushed, oldest first: memory stays the same however many come.
+// The room for all of them is taken with the first item, so a ring in use does not grow.
 template <class T> class BoundedRing {
 public:
     explicit BoundedRing(qsizetype capacity = 0) : capacity_(capacity) {}
 
     void push(T item) {
         if (capacity_ <= 0) return;
+        if (items_.empty()) items_.reserve(static_cast<size_t>(capacity_));
         if (static_cast<qsizetype>(items_.size()) < capacity_) {
             items_.push_back(std::move(item));
             return;
@@ -19,7 +21,7 @@ public:
         next_ = (next_ + 1) % capacity_;
     }
     void clear() {
-        items_.clear();
+        items_ = {}; // the room too: a cleared ring holds nothing
         next_ = 0;
     }
     qsizetype size() const { return static_cast<qsizetype>(items_.size()); }

@@ -185,6 +185,8 @@ void MonitorWindow::buildStore() {
     delete old;
     connect(rules_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
+    connect(rules_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { selectionChanged(); });
     rules_->resizeColumnsToContents();
 }
 

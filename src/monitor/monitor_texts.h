@@ -33,7 +33,6 @@ constexpr int WindowTitle = 1530;
 constexpr int FirstColumn = 1531; // rule, mnemonic, topic, last value, since, count, rate
 constexpr int ColumnCount = 7;
 constexpr int Unmatched = 1538;
-constexpr int FirstUnmatchedColumn = 1539; // time, topic, payload
 constexpr int Pause = 1542;
 constexpr int Resume = 1543;
 constexpr int Clear = 1544;

@@ -202,6 +202,23 @@ private slots:
                                   10000);
     }
 
+    void sendOnItsOwnConnectionLeavesTheMonitorConnected() {
+        TopicTable table;
+        table.subscribe.append(monitoredSubscribeRule(QStringLiteral("plant/cmd/pump"),
+                                                      QStringLiteral("P$VALUE$"), 1, false,
+                                                      QStringLiteral("pump")));
+        const QString dir = configuration(QStringLiteral("send2"), table);
+        Watch w(dir, true, texts_);
+        QTRY_VERIFY_WITH_TIMEOUT(w.subscribed() || w.ended, 10000);
+        const MonitorConfiguration c = loadMonitorConfiguration(dir);
+        const SendResult r = sendTestValue(
+            c, planTestValue(monitorRules(c.topics), 1, QStringLiteral("3"), texts_), texts_, 5000);
+        QVERIFY2(r.sent, qPrintable(r.reason));
+        QTRY_VERIFY_WITH_TIMEOUT(w.count(0) == 1 || w.ended, 10000);
+        QVERIFY2(!w.ended, qPrintable(w.failure));
+        QCOMPARE(w.store.snapshot(0).rules[0].lastValue, QStringLiteral("3"));
+    }
+
     void floodStaysWithinBounds() {
         TopicTable table;
         table.publish.append(monitoredPublishRule(QStringLiteral("plant/flood/a"),

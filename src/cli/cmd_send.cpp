@@ -22,7 +22,7 @@ const CommandRegistration registration{{
         "rule's topic with its QoS and retained flag (a template with bit fields is refused).\n"
         "It moves real plant outputs: without --yes it only prints the topic and the exact\n"
         "payload and sends nothing. With --yes it connects as broker-test does (client\n"
-        "identifier with \"-monitor\") and ends once the broker has accepted the message\n"
+        "identifier with \"-send\") and ends once the broker has accepted the message\n"
         "(QoS 1 and 2) or it was written (QoS 0). Exit status 1 when it is refused or fails."),
     runSend,
 }};

@@ -24,11 +24,11 @@ BrokerTestInput connectionInput(const MonitorConfiguration& c) {
     return input; // no subscribe rules: the broker test's subscribe step does not run
 }
 
-BrokerTestOptions connectionOptions(int stepTimeoutMs,
+BrokerTestOptions connectionOptions(int stepTimeoutMs, const char* clientIdSuffix,
                                     std::function<void(MqttSession&)> whileConnected) {
     BrokerTestOptions o;
     o.stepTimeoutMs = stepTimeoutMs;
-    o.clientIdSuffix = QString::fromLatin1(MonitorSession::ClientIdSuffix);
+    o.clientIdSuffix = QString::fromLatin1(clientIdSuffix);
     o.whileConnected = std::move(whileConnected);
     return o;
 }
@@ -106,7 +106,9 @@ void MonitorSession::send(const SendPlan& plan) {
 void MonitorSession::run() {
     const BrokerTestResult result = runBrokerTest(
         connectionInput(configuration_),
-        connectionOptions(stepTimeoutMs_, [this](MqttSession& s) { whileConnected(s); }), texts_,
+        connectionOptions(stepTimeoutMs_, ClientIdSuffix,
+                          [this](MqttSession& s) { whileConnected(s); }),
+        texts_,
         [this](const BrokerStepReport& report) {
             if (report.outcome == StepOutcome::Failed && failure_.isEmpty())
                 failure_ = stepFailure(report, texts_);
@@ -237,7 +239,7 @@ SendResult sendTestValue(const MonitorConfiguration& configuration, const SendPl
     bool published = false;
     QString failure;
     runBrokerTest(connectionInput(configuration),
-                  connectionOptions(stepTimeoutMs,
+                  connectionOptions(stepTimeoutMs, SendClientIdSuffix,
                                     [&](MqttSession& session) {
                                         result = publishPlan(session, plan, stepTimeoutMs, texts);
                                         published = true;

@@ -63,9 +63,14 @@ private:
     QString failure_;
 };
 
+// The client identifier's ending of sendTestValue: its own, so that sending does not throw a
+// running monitor off the broker.
+inline constexpr const char* SendClientIdSuffix = "-send";
+
 // A test value sent on a connection of its own (the command line's send): connects as the
-// broker test does, publishes, waits for the broker's acknowledgement (QoS 1 and 2) or
-// for the packet to leave (QoS 0) and disconnects. `step` receives the connection's steps.
+// broker test does (client identifier with "-send"), publishes, waits for the broker's
+// acknowledgement (QoS 1 and 2) or for the packet to leave (QoS 0) and disconnects. `step` receives
+// the connection's steps.
 SendResult sendTestValue(const MonitorConfiguration& configuration, const SendPlan& plan,
                          const TextTable& texts, int stepTimeoutMs,
                          const std::function<void(const BrokerStepReport&)>& step = {});

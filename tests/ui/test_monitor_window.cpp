@@ -12,6 +12,7 @@
 
 #include <QChart>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -162,6 +163,15 @@ private slots:
         QCOMPARE(
             dialogs.last(ScriptedDialogs::Kind::Information),
             QStringLiteral("7 messages were written to %1").arg(QDir::toNativeSeparators(csv)));
+
+        // A rule seen is highlighted once it has been silent for the chosen time.
+        const qint64 later = QDateTime::currentMSecsSinceEpoch() + 11000;
+        m->setSnapshot(w.store().snapshot(later), later, 10);
+        QCOMPARE(m->lineState(0), State::NotSeen);
+        QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
+                 MonitorRulesModel::NotSeenColor);
+        m->setSnapshot(w.store().snapshot(later), later, 20);
+        QCOMPARE(m->lineState(0), State::Fresh);
 
         QTest::mouseClick(w.clearButton(), Qt::LeftButton);
         QCOMPARE(m->index(0, 5).data().toInt(), 0);

@@ -58,6 +58,8 @@ const QStringList SameInTranslation = {
     QStringLiteral("Password 2"),
     QStringLiteral("No"),
     QStringLiteral("Name"),
+    QStringLiteral("Topic: %1"),
+    QStringLiteral("QoS %1, %2"),
 };
 
 bool hasText(const QString& english) {

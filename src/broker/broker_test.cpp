@@ -48,7 +48,12 @@ public:
         host_ = p.value(QLatin1String(ParamName::MQTT_Server_URL)).trimmed();
         if (!resolve() || !connectTcp() || !handshakeTls() || !connectMqtt()) return result_;
         // Once connected, the test always ends with a clean disconnect.
-        if (subscribe()) publish();
+        if (options_.whileConnected) {
+            options_.whileConnected(session_);
+            testEnd_ = StepWait::Clock::now() + std::chrono::milliseconds(options_.stepTimeoutMs);
+        } else if (subscribe()) {
+            publish();
+        }
         disconnect();
         return result_;
     }
@@ -203,8 +208,8 @@ private:
         MqttConnectSettings s;
         s.host = host_;
         s.port = port_;
-        s.clientId = brokerTestClientId(p.value(QLatin1String(ParamName::MQTT_Client_ID)),
-                                        options_.exactClientId);
+        const QString configuredId = p.value(QLatin1String(ParamName::MQTT_Client_ID));
+        s.clientId = options_.exactClientId ? configuredId : configuredId + options_.clientIdSuffix;
         s.cleanSession =
             options_.exactClientId ? p.flag(QLatin1String(ParamName::MQTT_Clean_Session)) : true;
         // As the converter reads it: an integer, its low 16 bits, 0 when not a number.
@@ -375,7 +380,7 @@ private:
     const TextTable& texts_;
     const std::function<void(const BrokerStepReport&)>& report_;
     const std::atomic<bool>* cancel_;
-    const StepWait::Clock::time_point testEnd_;
+    StepWait::Clock::time_point testEnd_;
 
     BrokerTestResult result_;
     QString host_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class MqttSession;
 class TextTable;
 
 // The steps of the broker connection test, in the order they run.
@@ -45,6 +46,12 @@ struct BrokerTestOptions {
     // Connect with the configured client identifier (and clean-session choice) instead of
     // the identifier with "-test" and a clean session.
     bool exactClientId = false;
+    // Appended to the configured client identifier unless exactClientId.
+    QString clientIdSuffix = QStringLiteral("-test");
+    // When set, runs on the test's thread once the MQTT connection stands, in place of the
+    // subscribe and publish steps (for a session that stays connected); the disconnect
+    // step follows when it returns.
+    std::function<void(MqttSession&)> whileConnected;
 };
 
 // What the test connects with: the parameter values (saved or not), the configuration

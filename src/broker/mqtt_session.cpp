@@ -34,6 +34,15 @@ struct MqttSession::Callbacks {
         }
         s->answered_ = s->answered_ || rc == 0;
     }
+    static void onPublish(mosquitto*, void* self, int mid) {
+        static_cast<MqttSession*>(self)->publishedMid_ = mid;
+    }
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* m) {
+        auto* s = static_cast<MqttSession*>(self);
+        if (!s->onMessage) return;
+        s->onMessage(m->topic, QByteArray(static_cast<const char*>(m->payload), m->payloadlen),
+                     m->retain);
+    }
     static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted) {
         auto* s = static_cast<MqttSession*>(self);
         if (mid != s->pendingMid_) return;
@@ -86,6 +95,8 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
     mosquitto_connect_callback_set(mosq_, Callbacks::onConnect);
     mosquitto_disconnect_callback_set(mosq_, Callbacks::onDisconnect);
     mosquitto_subscribe_callback_set(mosq_, Callbacks::onSubscribe);
+    mosquitto_publish_callback_set(mosq_, Callbacks::onPublish);
+    mosquitto_message_callback_set(mosq_, Callbacks::onMessage);
 
     auto setUp = [this](int rc) {
         if (rc != MOSQ_ERR_SUCCESS && error_.isEmpty()) error_ = libraryError(rc);
@@ -153,6 +164,29 @@ MqttSession::Wait MqttSession::publish(const QString& topic, const QByteArray& m
         return Wait::ConnectionLost;
     }
     return pump(wait, [this] { return !mosquitto_want_write(mosq_); });
+}
+
+MqttSession::Wait MqttSession::publishAcknowledged(const QString& topic, const QByteArray& message,
+                                                   int qos, bool retained, const StepWait& wait) {
+    int mid = -1;
+    publishedMid_ = -1;
+    const int rc =
+        mosquitto_publish(mosq_, &mid, topic.toUtf8().constData(), static_cast<int>(message.size()),
+                          message.constData(), qos, retained);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        error_ = libraryError(rc);
+        return Wait::NotSent;
+    }
+    return pump(wait, [this, mid] { return publishedMid_ == mid; });
+}
+
+MqttSession::Wait MqttSession::service(int ms) {
+    const int rc = mosquitto_loop(mosq_, std::max(ms, 0), 1);
+    if (rc == MOSQ_ERR_SUCCESS && !lost_) return Wait::Answered;
+    if (error_.isEmpty()) error_ = libraryError(rc == MOSQ_ERR_SUCCESS ? MOSQ_ERR_CONN_LOST : rc);
+    lost_ = true;
+    connected_ = false;
+    return Wait::ConnectionLost;
 }
 
 MqttSession::Wait MqttSession::disconnect(const StepWait& wait) {

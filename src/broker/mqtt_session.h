@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,8 +57,19 @@ public:
     // PUBLISH at QoS 0; Answered once the packet has left.
     Wait publish(const QString& topic, const QByteArray& message, bool retained,
                  const StepWait& wait);
+    // PUBLISH at the QoS given; Answered once the broker has acknowledged it (QoS 1 and 2)
+    // or the packet has left (QoS 0).
+    Wait publishAcknowledged(const QString& topic, const QByteArray& message, int qos,
+                             bool retained, const StepWait& wait);
     // DISCONNECT, so that the broker drops the will; Answered once the connection is closed.
     Wait disconnect(const StepWait& wait);
+
+    // Called for every message the broker delivers, on the thread that drives the session.
+    // Set it before subscribing.
+    std::function<void(const char* topic, const QByteArray& payload, bool retained)> onMessage;
+    // Lets the connection work (receive, acknowledge, keep alive) for up to ms
+    // milliseconds; Answered, or ConnectionLost with error().
+    Wait service(int ms);
 
 private:
     struct Callbacks;
@@ -69,6 +81,7 @@ private:
     bool lost_ = false;
     int connack_ = -1;
     int pendingMid_ = -1;
+    int publishedMid_ = -1;
     QList<int> granted_;
     QString error_;
 };

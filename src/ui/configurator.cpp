@@ -3,9 +3,11 @@
 #include "common/configuration_lock.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
+#include "monitor/monitor_configuration.h"
 #include "ui/about_box.h"
 #include "ui/gsd_step.h"
 #include "ui/main_window.h"
+#include "ui/monitor_window.h"
 #include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
 #include "ui/param_editor.h"
@@ -64,6 +66,21 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
             dialogs.showInformation(state.texts.text(TextGsdWritten) +
                                     QDir::toNativeSeparators(outcome.path));
     };
+    // The live monitor: one window at a time, reading the configuration's files anew for
+    // each configuration; asked again for the same one, it comes to the front.
+    main.showMonitor = [this, &state, &dialogs] {
+        if (monitor_ && monitor_->property("projectDir").toString() == state.projectDir) {
+            monitor_->raise();
+            monitor_->activateWindow();
+            return;
+        }
+        MonitorConfiguration configuration = loadMonitorConfiguration(state.projectDir);
+        if (monitor_) monitor_->close();
+        monitor_ = new MonitorWindow(std::move(configuration), state.texts, dialogs, main_.get());
+        monitor_->setProperty("projectDir", state.projectDir);
+        monitor_->setAttribute(Qt::WA_DeleteOnClose);
+        monitor_->show();
+    };
     main.steps.checkAndCompile = [this, &state]() -> std::optional<ConfigurationFailure> {
         const ConfigurationLock lock(state.projectDir);
         const ConfigurationSnapshot configuration = readConfiguration(state.projectDir);
@@ -75,6 +92,10 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
 }
 
 Configurator::~Configurator() = default;
+
+MonitorWindow* Configurator::monitor() const {
+    return monitor_.data();
+}
 
 NewConfigurationDialog& Configurator::newProject() {
     return main_->newProjectDialog();

@@ -32,6 +32,9 @@ constexpr int ConfigurationFrameMaxWidth = 428;
 constexpr int ConfigurationPadding = 14;
 // The start of the message of a configuration that fails a check at step 5.
 constexpr int TextNotCompiled = 54;
+// The live monitor's button.
+constexpr int TextMonitorButton = 1571;
+constexpr int TextMonitorHint = 1572;
 
 PictureButton* addPictureButton(QWidget* parent, const char* name, Picture picture, QRect at) {
     const int pictureSize = at.width() == at.height() ? 34 : 26;
@@ -136,9 +139,12 @@ void MainWindow::buildControls() {
     Btn_MQTT_Set_Topic = stepButton("Btn_MQTT_Set_Topic", Picture::MqttTopics, 3);
     Btn_PROFIBUS_GSD = stepButton("Btn_PROFIBUS_GSD", Picture::GsdFile, 4);
     Btn_CreateBin = stepButton("Btn_CreateBin", Picture::UpdateDevice, 5);
+    // Beside step 5: after the update, the installer watches the signals arrive.
+    Btn_Monitor = stepButton("Btn_Monitor", Picture::MqttTopics, 5, 258);
 
-    for (PictureButton* button : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_MQTT_Set_Topic,
-                                  Btn_PROFIBUS_GSD, Btn_CreateBin, Btn_Info, Btn_Opz, Btn_Close})
+    for (PictureButton* button :
+         {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_MQTT_Set_Topic, Btn_PROFIBUS_GSD, Btn_CreateBin,
+          Btn_Monitor, Btn_Info, Btn_Opz, Btn_Close})
         connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
 
     auto* L_Tarvix = new ClickableLabel(Identity::MakerWebAddress, this);
@@ -197,9 +203,13 @@ void MainWindow::Set_Lang() {
         PictureButton* button;
         int caption;
         int hint;
-    } stepButtons[] = {{Btn_New, 15, 22},          {Btn_Open, 16, 23},
-                       {Btn_Prm_Gen, 20, 24},      {Btn_MQTT_Set_Topic, 21, 25},
-                       {Btn_PROFIBUS_GSD, 52, 53}, {Btn_CreateBin, 17, 26}};
+    } stepButtons[] = {{Btn_New, 15, 22},
+                       {Btn_Open, 16, 23},
+                       {Btn_Prm_Gen, 20, 24},
+                       {Btn_MQTT_Set_Topic, 21, 25},
+                       {Btn_PROFIBUS_GSD, 52, 53},
+                       {Btn_CreateBin, 17, 26},
+                       {Btn_Monitor, TextMonitorButton, TextMonitorHint}};
     for (const auto& step : stepButtons) {
         step.button->setText(t.text(step.caption));
         step.button->setToolTip(t.text(step.hint));
@@ -268,6 +278,7 @@ void MainWindow::Btn_Click(QAbstractButton* sender) {
         if (sender == Btn_MQTT_Set_Topic && steps.showMqttSetTopic) return steps.showMqttSetTopic();
         if (sender == Btn_PROFIBUS_GSD && steps.generateGsd) return steps.generateGsd();
         if (sender == Btn_CreateBin) return Update_Device();
+        if (sender == Btn_Monitor && showMonitor) return showMonitor();
     });
 }
 

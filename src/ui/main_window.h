@@ -67,6 +67,8 @@ public:
     // dialogs that exist.
     void setLanguageHook(LanguageSlot slot, std::function<void()> setLang);
     StepHooks steps;
+    // The live monitor of the open configuration (beside step 5); empty does nothing.
+    std::function<void()> showMonitor;
     // The timer's query; empty means the maker's version service.
     VersionService versionService = VersionService::maker();
     std::function<bool()> checkVersion;
@@ -88,6 +90,7 @@ public:
     PictureButton* Btn_MQTT_Set_Topic = nullptr;
     PictureButton* Btn_PROFIBUS_GSD = nullptr;
     PictureButton* Btn_CreateBin = nullptr;
+    PictureButton* Btn_Monitor = nullptr;
     PictureButton* Btn_Info = nullptr;
     PictureButton* Btn_Opz = nullptr;
     PictureButton* Btn_Close = nullptr;

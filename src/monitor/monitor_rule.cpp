@@ -1,0 +1,61 @@
+#include "monitor/monitor_rule.h"
+
+#include "common/int_read.h"
+#include "topics/template_bit_fields.h"
+
+namespace {
+
+QString withoutLineBreaks(QString text) {
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+bool isSet(const QString& checkBox) {
+    return checkBox.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+template <class Rule>
+MonitorRule common(const Rule& r, RuleKind kind, int index, const QString& templateText) {
+    MonitorRule m;
+    m.kind = kind;
+    m.index = index;
+    m.row = index + 1;
+    m.mnemonic = r.Mnemonic;
+    m.topic = withoutLineBreaks(r.Topic);
+    m.templateText = templateText.isEmpty() ? QStringLiteral("$VALUE$") : templateText;
+    m.decode.pattern = PayloadTemplate(m.templateText);
+    m.decode.type = valueTypeOf(r.DataType);
+    m.decode.hex = isSet(r.FormatHex);
+    m.decode.byteCount = decimalOr(r.Dimension.trimmed(), 0);
+    const int qos = decimalOr(r.QoS.trimmed(), -1);
+    m.qos = qos >= 0 && qos <= 2 ? qos : -1;
+    m.retained = isSet(r.Retained);
+    return m;
+}
+
+} // namespace
+
+QList<MonitorRule> monitorRules(const TopicTable& table) {
+    QList<MonitorRule> rules;
+    for (qsizetype i = 0; i < table.publish.size(); ++i) {
+        const PublishRule& r = table.publish[i];
+        if (isBlankTopic(r.Topic)) break;
+        const QString text = table.Option_Allow_CR_LF ? r.Template : withoutLineBreaks(r.Template);
+        rules.append(common(r, RuleKind::Publish, static_cast<int>(i), text));
+    }
+    for (qsizetype i = 0; i < table.subscribe.size(); ++i) {
+        const SubscribeRule& r = table.subscribe[i];
+        if (isBlankTopic(r.Topic)) break;
+        MonitorRule m = common(r, RuleKind::Subscribe, static_cast<int>(i), r.Template);
+        m.decode.bitFields = !TemplateBitFields(r.Template).isEmpty();
+        rules.append(m);
+    }
+    return rules;
+}
+
+const MonitorRule* findRule(const QList<MonitorRule>& rules, RuleKind kind, int row) {
+    for (const MonitorRule& r : rules)
+        if (r.kind == kind && r.row == row) return &r;
+    return nullptr;
+}

@@ -1,0 +1,258 @@
+#include "monitor/monitor_session.h"
+
+#include "broker/broker_texts.h"
+#include "broker/mqtt_session.h"
+#include "monitor/monitor_texts.h"
+#include "monitor/topic_filter.h"
+
+#include <QDateTime>
+
+namespace {
+
+// How long one wait for the broker's traffic lasts before queued sends and the stop
+// request are looked at.
+constexpr int ServiceSliceMs = 20;
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+BrokerTestInput connectionInput(const MonitorConfiguration& c) {
+    BrokerTestInput input;
+    input.params = c.params;
+    input.projectDir = c.projectDir;
+    return input; // no subscribe rules: the broker test's subscribe step does not run
+}
+
+BrokerTestOptions connectionOptions(int stepTimeoutMs, const char* clientIdSuffix,
+                                    std::function<void(MqttSession&)> whileConnected) {
+    BrokerTestOptions o;
+    o.stepTimeoutMs = stepTimeoutMs;
+    o.clientIdSuffix = QString::fromLatin1(clientIdSuffix);
+    o.whileConnected = std::move(whileConnected);
+    return o;
+}
+
+StepWait waitFor(int stepTimeoutMs, const std::atomic<bool>* cancel) {
+    return StepWait(stepTimeoutMs,
+                    StepWait::Clock::now() + std::chrono::milliseconds(stepTimeoutMs), cancel);
+}
+
+QString waitFailure(MqttSession::Wait wait, const MqttSession& session, int stepTimeoutMs,
+                    const TextTable& texts) {
+    switch (wait) {
+    case MqttSession::Wait::TimedOut:
+        return texts.text(BrokerText::NoAnswer).arg((stepTimeoutMs + 999) / 1000);
+    case MqttSession::Wait::NotSent:
+        return texts.text(MonitorText::SendRefused).arg(session.error());
+    case MqttSession::Wait::ConnectionLost:
+    case MqttSession::Wait::Cancelled:
+    case MqttSession::Wait::Answered:
+        break;
+    }
+    return texts.text(MonitorText::ConnectionLost).arg(session.error());
+}
+
+SendResult publishPlan(MqttSession& session, const SendPlan& plan, int stepTimeoutMs,
+                       const TextTable& texts) {
+    SendResult result;
+    result.plan = plan;
+    const MqttSession::Wait w = session.publishAcknowledged(
+        plan.topic, plan.payload, plan.qos, plan.retained, waitFor(stepTimeoutMs, nullptr));
+    result.ms = nowMs();
+    result.sent = w == MqttSession::Wait::Answered;
+    if (!result.sent) result.reason = waitFailure(w, session, stepTimeoutMs, texts);
+    return result;
+}
+
+} // namespace
+
+QString stepFailure(const BrokerStepReport& report, const TextTable& texts) {
+    return QStringLiteral("%1: %2").arg(brokerStepName(report.step, texts),
+                                        report.details.join(QStringLiteral("; ")));
+}
+
+MonitorSession::MonitorSession(MonitorConfiguration configuration, MonitorStore& store,
+                               const TextTable& texts, int stepTimeoutMs)
+    : configuration_(std::move(configuration)), store_(store), texts_(texts),
+      stepTimeoutMs_(stepTimeoutMs) {}
+
+MonitorSession::~MonitorSession() {
+    stop();
+    wait();
+}
+
+void MonitorSession::start() {
+    wait();
+    stop_ = false;
+    running_ = true;
+    failure_.clear();
+    thread_ = std::thread([this] { run(); });
+}
+
+void MonitorSession::stop() {
+    stop_ = true;
+}
+
+void MonitorSession::wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void MonitorSession::send(const SendPlan& plan) {
+    const std::lock_guard lock(sendMutex_);
+    sendQueue_.append(plan);
+}
+
+void MonitorSession::run() {
+    const BrokerTestResult result = runBrokerTest(
+        connectionInput(configuration_),
+        connectionOptions(stepTimeoutMs_, ClientIdSuffix,
+                          [this](MqttSession& s) { whileConnected(s); }),
+        texts_,
+        [this](const BrokerStepReport& report) {
+            if (report.outcome == StepOutcome::Failed && failure_.isEmpty())
+                failure_ = stepFailure(report, texts_);
+            if (callbacks.step) callbacks.step(report);
+        },
+        &stop_);
+    if (result.end == BrokerTestEnd::Failed && failure_.isEmpty())
+        failure_ = brokerTestSummary(result, texts_);
+    // Sends still queued never went out.
+    QList<SendPlan> unsent;
+    {
+        const std::lock_guard lock(sendMutex_);
+        unsent.swap(sendQueue_);
+    }
+    for (const SendPlan& plan : unsent)
+        if (callbacks.sent)
+            callbacks.sent({plan, nowMs(), false, texts_.text(MonitorText::Stopped)});
+    running_ = false;
+    if (callbacks.ended) callbacks.ended(failure_);
+}
+
+void MonitorSession::whileConnected(MqttSession& session) {
+    session.onMessage = [this](const char* topic, const QByteArray& payload, bool retained) {
+        const MonitorEvent e = store_.decode(QString::fromUtf8(topic), payload, retained, nowMs());
+        store_.record(e);
+        if (callbacks.event) callbacks.event(e);
+    };
+    if (!subscribe(session)) return;
+    while (!stop_) {
+        if (session.service(ServiceSliceMs) == MqttSession::Wait::ConnectionLost) {
+            failure_ = texts_.text(MonitorText::ConnectionLost).arg(session.error());
+            return;
+        }
+        sendQueued(session);
+    }
+}
+
+bool MonitorSession::subscribe(MqttSession& session) {
+    using namespace BrokerText;
+    if (callbacks.step) callbacks.step({BrokerStep::Subscribe, StepOutcome::Running, {}});
+    QStringList grants, refusals;
+    // One request per QoS (libmosquitto gives a request one QoS for all its filters).
+    auto request = [&](const QList<QPair<QString, int>>& filters, QStringList& refused) {
+        for (int qos = 0; qos <= 2; ++qos) {
+            QList<QPair<QString, int>> group;
+            for (const auto& f : filters)
+                if (std::max(f.second, 0) == qos) group.append({f.first, qos});
+            if (group.isEmpty()) continue;
+            QList<int> granted;
+            const MqttSession::Wait w =
+                session.subscribe(group, waitFor(stepTimeoutMs_, &stop_), granted);
+            if (w != MqttSession::Wait::Answered) {
+                if (w != MqttSession::Wait::Cancelled)
+                    failure_ = stepFailure({BrokerStep::Subscribe,
+                                            StepOutcome::Failed,
+                                            {waitFailure(w, session, stepTimeoutMs_, texts_)}},
+                                           texts_);
+                return false;
+            }
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                const int g = i < granted.size() ? granted[i] : 0x80;
+                if (g < 0 || g > 2)
+                    refused.append(group[i].first);
+                else
+                    grants.append(texts_.text(Granted).arg(group[i].first).arg(g));
+            }
+        }
+        return true;
+    };
+    QStringList refusedPrefixes;
+    if (!request(store_.router().subscriptions(), refusedPrefixes)) return false;
+    // A broker that refuses a prefix may still allow the rules' own topics.
+    QList<QPair<QString, int>> ownTopics;
+    for (const QString& prefix : refusedPrefixes)
+        for (qsizetype i = 0; i < store_.rules().size(); ++i) {
+            const MonitorRule& r = store_.rules()[i];
+            if (store_.router().watches(static_cast<int>(i)) && r.topic != prefix &&
+                filterCovers(prefix, r.topic)) {
+                bool listed = false;
+                for (const auto& t : ownTopics)
+                    listed = listed || t.first == r.topic;
+                if (!listed) ownTopics.append({r.topic, r.qos});
+            }
+        }
+    QStringList refusedTopics = refusedPrefixes;
+    if (!ownTopics.isEmpty()) {
+        refusedTopics.clear();
+        for (const QString& prefix : refusedPrefixes) {
+            bool replaced = false;
+            for (const auto& t : ownTopics)
+                replaced = replaced || filterCovers(prefix, t.first);
+            if (!replaced) refusedTopics.append(prefix);
+        }
+        if (!request(ownTopics, refusedTopics)) return false;
+    }
+    for (const QString& topic : refusedTopics)
+        refusals.append(texts_.text(SubscribeRefused).arg(topic));
+    if (grants.isEmpty()) {
+        const BrokerStepReport report{BrokerStep::Subscribe, StepOutcome::Failed, refusals};
+        failure_ = stepFailure(report, texts_);
+        if (callbacks.step) callbacks.step(report);
+        return false;
+    }
+    if (callbacks.step)
+        callbacks.step({BrokerStep::Subscribe,
+                        refusals.isEmpty() ? StepOutcome::Ok : StepOutcome::Warning,
+                        refusals + grants});
+    return true;
+}
+
+void MonitorSession::sendQueued(MqttSession& session) {
+    QList<SendPlan> plans;
+    {
+        const std::lock_guard lock(sendMutex_);
+        plans.swap(sendQueue_);
+    }
+    for (const SendPlan& plan : plans) {
+        const SendResult result = publishPlan(session, plan, stepTimeoutMs_, texts_);
+        if (callbacks.sent) callbacks.sent(result);
+    }
+}
+
+SendResult sendTestValue(const MonitorConfiguration& configuration, const SendPlan& plan,
+                         const TextTable& texts, int stepTimeoutMs,
+                         const std::function<void(const BrokerStepReport&)>& step) {
+    SendResult result;
+    result.plan = plan;
+    bool published = false;
+    QString failure;
+    runBrokerTest(connectionInput(configuration),
+                  connectionOptions(stepTimeoutMs, SendClientIdSuffix,
+                                    [&](MqttSession& session) {
+                                        result = publishPlan(session, plan, stepTimeoutMs, texts);
+                                        published = true;
+                                    }),
+                  texts, [&](const BrokerStepReport& report) {
+                      if (report.outcome == StepOutcome::Failed && failure.isEmpty())
+                          failure = stepFailure(report, texts);
+                      if (step) step(report);
+                  });
+    if (!published) {
+        result.ms = nowMs();
+        result.sent = false;
+        result.reason = failure;
+    }
+    return result;
+}

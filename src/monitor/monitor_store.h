@@ -1,0 +1,100 @@
+#pragma once
+
+#include "monitor/bounded_ring.h"
+#include "monitor/message_router.h"
+#include "monitor/monitor_rule.h"
+#include "texts/text_table.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <array>
+#include <mutex>
+
+// How much the monitor keeps, whatever the message rate.
+struct MonitorLimits {
+    int pointsPerRule = 1000;   // plotted values per rule
+    int logEntries = 50000;     // messages kept for the export
+    int unmatchedEntries = 500; // messages no rule takes, listed apart
+    int valueChars = 512;       // of a value or payload kept per message
+};
+
+// One received message, placed and decoded.
+struct MonitorEvent {
+    qint64 ms = 0; // arrival, milliseconds since the epoch
+    int rule = -1; // index into the rule list; -1: no rule takes the topic
+    QString topic;
+    bool retained = false;
+    DecodedPayload decoded;
+};
+
+// What the view shows of one rule.
+struct RuleStats {
+    qint64 count = 0;
+    qint64 mismatches = 0;
+    qint64 lastMs = -1; // -1: never seen
+    DecodeStatus lastStatus = DecodeStatus::Value;
+    QString lastValue;  // the last message's value, or empty when it failed
+    QString lastReason; // why the last message failed
+    double rate = 0;    // messages per second over the last RateSeconds
+};
+
+struct MonitorSnapshot {
+    QList<RuleStats> rules;
+    QList<MonitorEvent> unmatched; // oldest first
+    qint64 unmatchedCount = 0;
+    quint64 generation = 0; // changes whenever a message arrives or the store is cleared
+};
+
+// The received messages of one monitor run: per rule its figures and a ring of values,
+// the messages no rule takes, and a log of the last messages for the export. Messages are
+// decoded by the thread that receives them; the view reads snapshots from its own thread.
+class MonitorStore {
+public:
+    static constexpr int RateSeconds = 10;
+
+    MonitorStore(QList<MonitorRule> rules, bool watchSubscribeRules, const TextTable& texts,
+                 MonitorLimits limits = {});
+
+    const QList<MonitorRule>& rules() const { return rules_; }
+    const MessageRouter& router() const { return router_; }
+    const MonitorLimits& limits() const { return limits_; }
+
+    // Places and decodes one message (no lock held), then records it. Thread-safe.
+    MonitorEvent decode(const QString& topic, const QByteArray& payload, bool retained,
+                        qint64 ms) const;
+    void record(const MonitorEvent& event);
+
+    void clear();
+    MonitorSnapshot snapshot(qint64 nowMs) const;
+    // The numeric values of a rule, oldest first: x in milliseconds since the epoch.
+    QList<QPointF> points(int rule) const;
+    QList<MonitorEvent> log() const;
+    // For the memory bounds: the points held for a rule and the log's length.
+    qsizetype pointCount(int rule) const;
+    qsizetype logSize() const;
+
+private:
+    struct RuleState {
+        RuleStats stats;
+        BoundedRing<QPointF> points;
+        std::array<quint32, RateSeconds + 1> perSecond{};
+        qint64 second = 0; // the second perSecond's newest bucket counts
+    };
+    void countRate(RuleState& s, qint64 ms);
+    double rateOf(const RuleState& s, qint64 nowMs) const;
+
+    const QList<MonitorRule> rules_;
+    const MessageRouter router_;
+    const TextTable texts_;
+    const MonitorLimits limits_;
+
+    mutable std::mutex mutex_;
+    QList<RuleState> states_;
+    BoundedRing<MonitorEvent> unmatched_;
+    qint64 unmatchedCount_ = 0;
+    BoundedRing<MonitorEvent> log_;
+    quint64 generation_ = 0;
+};

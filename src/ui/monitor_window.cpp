@@ -1,0 +1,411 @@
+#include "ui/monitor_window.h"
+
+#include "common/atomic_file.h"
+#include "common/user_dialogs.h"
+#include "monitor/monitor_csv.h"
+#include "monitor/monitor_texts.h"
+#include "topics/byte_map.h"
+#include "ui/error_handler.h"
+#include "ui/marked_byte_map_view.h"
+#include "ui/monitor_rules_model.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+// Messages no rule takes, listed at most.
+constexpr int ShownUnmatched = 200;
+
+qint64 nowMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString clock(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+} // namespace
+
+MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable& texts,
+                             UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), configuration_(std::move(configuration)), texts_(texts), dialogs_(dialogs) {
+    using namespace MonitorText;
+    setObjectName(QStringLiteral("MonitorWindow"));
+    setWindowTitle(texts_.text(WindowTitle));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setSizeGripEnabled(true);
+
+    status_ = new QLabel(texts_.text(NotConnected), this);
+    status_->setObjectName(QStringLiteral("status"));
+    watchSubscribe_ = new QCheckBox(texts_.text(WatchSubscribeRules), this);
+    connect_ = new QPushButton(texts_.text(Connect), this);
+    pause_ = new QPushButton(texts_.text(Pause), this);
+    clear_ = new QPushButton(texts_.text(Clear), this);
+    export_ = new QPushButton(texts_.text(Export), this);
+    notSeen_ = new QSpinBox(this);
+    notSeen_->setRange(1, 3600);
+    notSeen_->setValue(10);
+    notSeen_->setSuffix(texts_.text(SecondsSuffix));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(connect_);
+    bar->addWidget(watchSubscribe_);
+    bar->addWidget(new QLabel(texts_.text(NotSeenFor), this));
+    bar->addWidget(notSeen_);
+    bar->addStretch();
+    bar->addWidget(pause_);
+    bar->addWidget(clear_);
+    bar->addWidget(export_);
+
+    rules_ = new QTableView(this);
+    rules_->setObjectName(QStringLiteral("rules"));
+    rules_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rules_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    rules_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rules_->verticalHeader()->hide();
+    rules_->horizontalHeader()->setStretchLastSection(true);
+
+    chart_ = new QChart;
+    chart_->setTitle(texts_.text(PlotTitle));
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    auto* timeAxis = new QDateTimeAxis;
+    timeAxis->setFormat(QStringLiteral("HH:mm:ss"));
+    auto* valueAxis = new QValueAxis;
+    chart_->addAxis(timeAxis, Qt::AlignBottom);
+    chart_->addAxis(valueAxis, Qt::AlignLeft);
+    chartView_ = new QChartView(chart_, this);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(360, 240);
+
+    byteMap_ = new MarkedByteMapView(texts_, this);
+    byteMap_->setMap(buildByteMap(configuration_.topics, configuration_.bytes),
+                     configuration_.topics);
+    auto* mapScroll = new QScrollArea(this);
+    mapScroll->setWidget(byteMap_);
+
+    unmatchedCaption_ = new QLabel(texts_.text(Unmatched).arg(0), this);
+    unmatched_ = new QListWidget(this);
+    unmatched_->setObjectName(QStringLiteral("unmatched"));
+
+    sendingAllowed_ = new QCheckBox(texts_.text(SendingAllowed), this);
+    sendValue_ = new QLineEdit(this);
+    sendValue_->setPlaceholderText(texts_.text(SendValue));
+    send_ = new QPushButton(texts_.text(Send), this);
+    send_->setToolTip(texts_.text(SendPickRule));
+    sent_ = new QListWidget(this);
+    sent_->setObjectName(QStringLiteral("sent"));
+    auto* sendRow = new QHBoxLayout;
+    sendRow->addWidget(new QLabel(texts_.text(SendValue), this));
+    sendRow->addWidget(sendValue_, 1);
+    sendRow->addWidget(send_);
+
+    auto* side = new QWidget(this);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(unmatchedCaption_);
+    sideLayout->addWidget(unmatched_, 1);
+    sideLayout->addWidget(sendingAllowed_);
+    sideLayout->addLayout(sendRow);
+    sideLayout->addWidget(new QLabel(texts_.text(SentList), this));
+    sideLayout->addWidget(sent_, 1);
+
+    auto* lower = new QSplitter(Qt::Horizontal, this);
+    lower->addWidget(chartView_);
+    lower->addWidget(mapScroll);
+    lower->addWidget(side);
+    lower->setSizes({520, 400, 280}); // the plot gets the most room
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(rules_);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+    layout->addWidget(status_);
+    resize(1200, 800);
+
+    buildStore();
+    connect(connect_, &QPushButton::clicked, this, [this] {
+        if (session_ && session_->isRunning())
+            disconnectBroker();
+        else
+            runStep(dialogs_, [this] { connectBroker(); });
+    });
+    connect(pause_, &QPushButton::clicked, this, [this] { togglePause(); });
+    connect(clear_, &QPushButton::clicked, this, [this] {
+        store_->clear();
+        refresh();
+    });
+    connect(export_, &QPushButton::clicked, this, [this] { exportCsv(); });
+    connect(send_, &QPushButton::clicked, this, [this] { sendTestValue(); });
+    connect(sendingAllowed_, &QCheckBox::toggled, this, [this] { updateSendState(); });
+    connect(notSeen_, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    timer_.setInterval(RefreshMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
+    timer_.start();
+    updateSendState();
+}
+
+MonitorWindow::~MonitorWindow() {
+    if (session_) {
+        session_->stop();
+        session_->wait();
+    }
+}
+
+void MonitorWindow::buildStore() {
+    // The model and the view hold on to the store: both are replaced together.
+    if (session_) session_.reset();
+    storeWatchesSubscribeRules_ = watchSubscribe_->isChecked();
+    store_ = std::make_unique<MonitorStore>(monitorRules(configuration_.topics),
+                                            storeWatchesSubscribeRules_, texts_);
+    auto* old = model_;
+    model_ = new MonitorRulesModel(*store_, texts_, this);
+    rules_->setModel(model_);
+    delete old;
+    connect(rules_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+    connect(rules_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { selectionChanged(); });
+    rules_->resizeColumnsToContents();
+}
+
+void MonitorWindow::connectBroker() {
+    using namespace MonitorText;
+    if (session_ && session_->isRunning()) return;
+    session_.reset(); // a session that has ended
+    if (watchSubscribe_->isChecked() != storeWatchesSubscribeRules_) buildStore();
+    session_ = std::make_unique<MonitorSession>(configuration_, *store_, texts_);
+    session_->callbacks.step = [this](const BrokerStepReport& report) {
+        if (report.step == BrokerStep::Subscribe && report.outcome != StepOutcome::Running &&
+            report.outcome != StepOutcome::Failed)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    connected_ = true;
+                    status_->setText(texts_.text(Connected).arg(
+                        configuration_.params.value(QStringLiteral("MQTT_Client_ID")) +
+                        QLatin1String(MonitorSession::ClientIdSuffix)));
+                    updateSendState();
+                },
+                Qt::QueuedConnection);
+    };
+    session_->callbacks.sent = [this](const SendResult& result) {
+        QMetaObject::invokeMethod(
+            this, [this, result] { showSent(result); }, Qt::QueuedConnection);
+    };
+    session_->callbacks.ended = [this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { showEnded(reason); }, Qt::QueuedConnection);
+    };
+    status_->setText(texts_.text(Connecting));
+    connect_->setText(texts_.text(Disconnect));
+    watchSubscribe_->setEnabled(false);
+    session_->start();
+}
+
+void MonitorWindow::disconnectBroker() {
+    if (session_) session_->stop();
+}
+
+void MonitorWindow::showEnded(const QString& reason) {
+    using namespace MonitorText;
+    connected_ = false;
+    connect_->setText(texts_.text(Connect));
+    watchSubscribe_->setEnabled(true);
+    status_->setText(reason.isEmpty() ? texts_.text(NotConnected) : texts_.text(Ended).arg(reason));
+    updateSendState();
+    emit sessionEnded();
+}
+
+void MonitorWindow::closeEvent(QCloseEvent* event) {
+    if (session_) {
+        session_->stop();
+        session_->wait();
+    }
+    QDialog::closeEvent(event);
+}
+
+void MonitorWindow::refresh() {
+    using namespace MonitorText;
+    if (paused_) return;
+    const qint64 now = nowMs();
+    MonitorSnapshot snap = store_->snapshot(now);
+    unmatchedCaption_->setText(texts_.text(Unmatched).arg(snap.unmatchedCount));
+    const qsizetype first = std::max<qsizetype>(0, snap.unmatched.size() - ShownUnmatched);
+    if (unmatched_->count() != snap.unmatched.size() - first ||
+        (unmatched_->count() > 0 && !snap.unmatched.isEmpty() &&
+         unmatched_->item(0)->data(Qt::UserRole).toLongLong() != snap.unmatched[first].ms)) {
+        unmatched_->clear();
+        for (qsizetype i = snap.unmatched.size() - 1; i >= first; --i) {
+            const MonitorEvent& e = snap.unmatched[i];
+            const QString shown = e.decoded.ok() ? e.decoded.text : e.decoded.reason;
+            auto* item = new QListWidgetItem(
+                QStringLiteral("%1  %2  %3").arg(clock(e.ms), e.topic, shown.left(200)),
+                unmatched_);
+            item->setData(Qt::UserRole, e.ms);
+        }
+    }
+    model_->setSnapshot(std::move(snap), now, notSeen_->value());
+    updatePlot();
+}
+
+void MonitorWindow::togglePause() {
+    using namespace MonitorText;
+    paused_ = !paused_;
+    pause_->setText(texts_.text(paused_ ? Resume : Pause));
+    if (paused_)
+        status_->setText(texts_.text(Paused));
+    else
+        refresh();
+}
+
+void MonitorWindow::exportCsv() {
+    using namespace MonitorText;
+    const QString path = dialogs_.pickSaveFile(texts_.text(Export), configuration_.projectDir,
+                                               texts_.text(ExportFilter));
+    if (path.isEmpty()) return;
+    runStep(dialogs_, [&] {
+        const QList<MonitorEvent> log = store_->log();
+        writeFileAtomically(path, monitorCsv(log, store_->rules()));
+        dialogs_.showInformation(
+            texts_.text(Exported).arg(log.size()).arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+int MonitorWindow::currentRule() const {
+    const QModelIndex current = rules_->selectionModel()->currentIndex();
+    if (!current.isValid() || !rules_->selectionModel()->isRowSelected(current.row())) return -1;
+    return current.row();
+}
+
+void MonitorWindow::selectionChanged() {
+    const int rule = currentRule();
+    if (rule < 0) {
+        byteMap_->markRule(ByteArea::Input, -1);
+    } else {
+        const MonitorRule& r = store_->rules()[rule];
+        byteMap_->markRule(r.kind == RuleKind::Publish ? ByteArea::Input : ByteArea::Output,
+                           r.index);
+    }
+    updateSendState();
+    updatePlot();
+}
+
+void MonitorWindow::updatePlot() {
+    QList<int> selected;
+    for (const QModelIndex& row : rules_->selectionModel()->selectedRows())
+        selected.append(row.row());
+    std::sort(selected.begin(), selected.end());
+    if (selected.size() > MaxPlottedRules) selected.resize(MaxPlottedRules);
+
+    // Series are kept per rule so that their colours stay while the data move.
+    QHash<int, QLineSeries*> kept;
+    for (QAbstractSeries* s : chart_->series()) {
+        const int rule = s->property("rule").toInt();
+        if (selected.contains(rule)) {
+            kept.insert(rule, static_cast<QLineSeries*>(s));
+        } else {
+            chart_->removeSeries(s);
+            delete s;
+        }
+    }
+    const QList<QAbstractAxis*> xAxes = chart_->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> yAxes = chart_->axes(Qt::Vertical);
+    qreal minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    for (int rule : selected) {
+        const QList<QPointF> points = store_->points(rule);
+        QLineSeries* series = kept.value(rule);
+        if (!series) {
+            if (points.isEmpty()) continue; // nothing numeric to show (yet)
+            series = new QLineSeries;
+            series->setProperty("rule", rule);
+            const MonitorRule& r = store_->rules()[rule];
+            series->setName(r.mnemonic.isEmpty() ? r.topic : r.mnemonic);
+            chart_->addSeries(series);
+            series->attachAxis(xAxes.first());
+            series->attachAxis(yAxes.first());
+        }
+        series->replace(points);
+        for (const QPointF& p : points) {
+            if (!any) {
+                minX = maxX = p.x();
+                minY = maxY = p.y();
+                any = true;
+            }
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+    }
+    if (!any) return;
+    if (maxX - minX < 1000) minX = maxX - 1000;
+    const qreal margin = maxY > minY ? (maxY - minY) * 0.05 : 1;
+    static_cast<QDateTimeAxis*>(xAxes.first())
+        ->setRange(QDateTime::fromMSecsSinceEpoch(qint64(minX)),
+                   QDateTime::fromMSecsSinceEpoch(qint64(maxX)));
+    yAxes.first()->setRange(minY - margin, maxY + margin);
+}
+
+void MonitorWindow::updateSendState() {
+    const int rule = currentRule();
+    const bool subscribeRule = rule >= 0 && store_->rules()[rule].kind == RuleKind::Subscribe;
+    const bool allowed = sendingAllowed_->isChecked();
+    sendValue_->setEnabled(allowed);
+    send_->setEnabled(allowed && subscribeRule && connected_);
+}
+
+void MonitorWindow::sendTestValue() {
+    using namespace MonitorText;
+    const int rule = currentRule();
+    if (!sendingAllowed_->isChecked() || !connected_ || rule < 0) return;
+    const MonitorRule& r = store_->rules()[rule];
+    if (r.kind != RuleKind::Subscribe) return;
+    const SendPlan plan = planTestValue(store_->rules(), r.row, sendValue_->text(), texts_);
+    if (!plan.ok()) {
+        dialogs_.showError(plan.refusal);
+        return;
+    }
+    const QString question = texts_.text(SendQuestion) + QStringLiteral("\n\n") +
+                             texts_.text(SendTopic).arg(plan.topic) + QLatin1Char('\n') +
+                             texts_.text(SendPayload).arg(QString::fromUtf8(plan.payload)) +
+                             QLatin1Char('\n') +
+                             texts_.text(SendQosRetained)
+                                 .arg(plan.qos)
+                                 .arg(texts_.text(plan.retained ? Retained : NotRetained));
+    if (!dialogs_.askYesNo(question)) return;
+    session_->send(plan);
+}
+
+void MonitorWindow::showSent(const SendResult& result) {
+    using namespace MonitorText;
+    const QString payload = QString::fromUtf8(result.plan.payload);
+    const QString line =
+        result.sent ? texts_.text(SentLine).arg(clock(result.ms), result.plan.topic, payload)
+                    : texts_.text(NotSentLine)
+                          .arg(clock(result.ms), result.plan.topic, payload, result.reason);
+    sent_->insertItem(0, line);
+    emit sendFinished();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "monitor/monitor_configuration.h"
+#include "monitor/monitor_session.h"
+#include "monitor/monitor_store.h"
+#include "texts/text_table.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+
+class MarkedByteMapView;
+class MonitorRulesModel;
+class UserDialogs;
+class QChart;
+class QChartView;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+// The live monitor of a configuration: connects to its broker as the broker test does and
+// shows every rule's messages as they arrive (one line per rule), the messages no rule takes,
+// a plot of the selected rules' numbers and the selected rule's bytes in the byte map.
+// Messages are received and decoded on the session's thread; the view takes a snapshot a few
+// times a second, so it answers at any message rate. Test values go to a subscribe rule only
+// once sending is switched on, each after a confirmation naming topic and payload.
+class MonitorWindow : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int RefreshMs = 250;
+    static constexpr int MaxPlottedRules = 8;
+
+    MonitorWindow(MonitorConfiguration configuration, const TextTable& texts, UserDialogs& dialogs,
+                  QWidget* parent = nullptr);
+    ~MonitorWindow() override; // ends the session and waits for its thread
+
+    void connectBroker();
+    void disconnectBroker();
+    bool isConnected() const { return connected_; }
+    // Takes a snapshot and redraws (the timer's work; tests call it to see at once).
+    void refresh();
+
+    MonitorStore& store() { return *store_; }
+    MonitorRulesModel* model() const { return model_; }
+    QTableView* rulesView() const { return rules_; }
+    QChart* chart() const { return chart_; }
+    MarkedByteMapView* byteMap() const { return byteMap_; }
+    QListWidget* unmatchedList() const { return unmatched_; }
+    QListWidget* sentList() const { return sent_; }
+    QLabel* status() const { return status_; }
+    QCheckBox* watchSubscribeRules() const { return watchSubscribe_; }
+    QCheckBox* sendingAllowed() const { return sendingAllowed_; }
+    QLineEdit* sendValue() const { return sendValue_; }
+    QSpinBox* notSeenSeconds() const { return notSeen_; }
+    QPushButton* connectButton() const { return connect_; }
+    QPushButton* pauseButton() const { return pause_; }
+    QPushButton* clearButton() const { return clear_; }
+    QPushButton* exportButton() const { return export_; }
+    QPushButton* sendButton() const { return send_; }
+
+signals:
+    // A send has been answered (sent or failed) and listed.
+    void sendFinished();
+    void sessionEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildStore();
+    void togglePause();
+    void exportCsv();
+    void sendTestValue();
+    void showSent(const SendResult& result);
+    void showEnded(const QString& reason);
+    void selectionChanged();
+    void updatePlot();
+    void updateSendState();
+    int currentRule() const;
+
+    MonitorConfiguration configuration_;
+    TextTable texts_; // a copy: the session thread reads it
+    UserDialogs& dialogs_;
+    std::unique_ptr<MonitorStore> store_;
+    std::unique_ptr<MonitorSession> session_;
+    bool storeWatchesSubscribeRules_ = false;
+    bool connected_ = false;
+    bool paused_ = false;
+    QTimer timer_;
+
+    MonitorRulesModel* model_ = nullptr;
+    QTableView* rules_ = nullptr;
+    QChartView* chartView_ = nullptr;
+    QChart* chart_ = nullptr;
+    MarkedByteMapView* byteMap_ = nullptr;
+    QListWidget* unmatched_ = nullptr;
+    QLabel* unmatchedCaption_ = nullptr;
+    QListWidget* sent_ = nullptr;
+    QLabel* status_ = nullptr;
+    QCheckBox* watchSubscribe_ = nullptr;
+    QCheckBox* sendingAllowed_ = nullptr;
+    QLineEdit* sendValue_ = nullptr;
+    QSpinBox* notSeen_ = nullptr;
+    QPushButton* connect_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* send_ = nullptr;
+};

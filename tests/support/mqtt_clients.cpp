@@ -1,0 +1,104 @@
+#include "support/mqtt_clients.h"
+
+#include "params/comm_params_file.h"
+#include "workspace/workspace.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+QStringList login(quint16 port) {
+    return {QStringLiteral("-h"),  QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+            QString::number(port), QStringLiteral("-u"),        QStringLiteral("conv"),
+            QStringLiteral("-P"),  QStringLiteral("secret")};
+}
+
+bool runWithInput(const QString& program, const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(program), args);
+    if (!p.waitForStarted()) return false;
+    p.write(input);
+    p.closeWriteChannel();
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+bool mqttClientsInstalled() {
+    return !QStandardPaths::findExecutable(QStringLiteral("mosquitto_pub")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("mosquitto_sub")).isEmpty();
+}
+
+bool publishMessage(quint16 port, const QString& topic, const QByteArray& payload, bool retained,
+                    int qos) {
+    QStringList args = login(port);
+    args << QStringLiteral("-t") << topic << QStringLiteral("-q") << QString::number(qos)
+         << QStringLiteral("-s");
+    if (retained) args << QStringLiteral("-r");
+    return runWithInput(QStringLiteral("mosquitto_pub"), args, payload);
+}
+
+bool publishLines(quint16 port, const QString& topic, const QByteArray& lines) {
+    QStringList args = login(port);
+    args << QStringLiteral("-t") << topic << QStringLiteral("-l");
+    return runWithInput(QStringLiteral("mosquitto_pub"), args, lines);
+}
+
+QByteArray retainedMessage(quint16 port, const QString& topic) {
+    QStringList args = login(port);
+    args << QStringLiteral("-t") << topic << QStringLiteral("-C") << QStringLiteral("1")
+         << QStringLiteral("-N") << QStringLiteral("-W") << QStringLiteral("5");
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("mosquitto_sub")), args);
+    if (!p.waitForFinished(10000)) return {};
+    return p.readAllStandardOutput();
+}
+
+QString writeMonitorConfiguration(const QString& parent, const QString& name, quint16 port,
+                                  const TopicTable& rules,
+                                  const std::function<void(CommParams&)>& change) {
+    const QString projectDir = QDir(parent).filePath(name);
+    QDir().mkpath(projectDir);
+    CommParams p;
+    p.setValue(QStringLiteral("MQTT_Server_URL"), QStringLiteral("localhost"));
+    p.setValue(QStringLiteral("MQTT_Server_Port"), QString::number(port));
+    p.setValue(QStringLiteral("MQTT_Client_ID"), QStringLiteral("converter-7"));
+    p.setValue(QStringLiteral("MQTT_Username"), QStringLiteral("conv"));
+    p.setValue(QStringLiteral("MQTT_Password"), QStringLiteral("secret"));
+    if (change) change(p);
+    const ProjectFiles files = ProjectFiles::of(projectDir);
+    SaveCommParams(files.parGen, p);
+    SaveTopicTable(rules, files.mqttSetTopic);
+    return projectDir;
+}
+
+PublishRule monitoredPublishRule(const QString& topic, const QString& dataType, const QString& tmpl,
+                                 const QString& mnemonic) {
+    PublishRule r;
+    r.Topic = topic;
+    r.Retained = QStringLiteral("N");
+    r.QoS = QStringLiteral("0");
+    r.DataType = dataType;
+    r.Dimension = QStringLiteral("2");
+    r.Position = QStringLiteral("0");
+    r.FormatHex = QStringLiteral("N");
+    r.Template = tmpl;
+    r.Mnemonic = mnemonic;
+    return r;
+}
+
+SubscribeRule monitoredSubscribeRule(const QString& topic, const QString& tmpl, int qos,
+                                     bool retained, const QString& mnemonic) {
+    SubscribeRule r;
+    r.Topic = topic;
+    r.Retained = retained ? QStringLiteral("Y") : QStringLiteral("N");
+    r.QoS = QString::number(qos);
+    r.DataType = QStringLiteral("Int");
+    r.Dimension = QStringLiteral("2");
+    r.Position = QStringLiteral("0");
+    r.Template = tmpl;
+    r.Mnemonic = mnemonic;
+    return r;
+}

@@ -1,0 +1,402 @@
+// The monitor's decoding rule, its topic filters and what it subscribes to, the bounds of
+// its store and the test values it would send: all without a broker.
+#include "monitor/commissioning_record.h"
+#include "monitor/monitor_csv.h"
+#include "monitor/monitor_rule.h"
+#include "monitor/monitor_store.h"
+#include "monitor/test_value.h"
+#include "monitor/topic_filter.h"
+#include "texts/text_table.h"
+
+#include <QTest>
+
+namespace {
+
+PublishRule publishRule(const QString& topic, const QString& dataType, const QString& tmpl,
+                        const QString& hex = QStringLiteral("N"),
+                        const QString& dimension = QStringLiteral("2")) {
+    PublishRule r;
+    r.Topic = topic;
+    r.QoS = QStringLiteral("0");
+    r.DataType = dataType;
+    r.Template = tmpl;
+    r.FormatHex = hex;
+    r.Dimension = dimension;
+    r.Mnemonic = QStringLiteral("m-") + topic;
+    return r;
+}
+
+SubscribeRule subscribeRule(const QString& topic, const QString& tmpl,
+                            const QString& qos = QStringLiteral("1"),
+                            const QString& retained = QStringLiteral("Y")) {
+    SubscribeRule r;
+    r.Topic = topic;
+    r.QoS = qos;
+    r.Retained = retained;
+    r.DataType = QStringLiteral("Int");
+    r.Template = tmpl;
+    r.Mnemonic = QStringLiteral("s-") + topic;
+    return r;
+}
+
+} // namespace
+
+class TestMonitorDecoding : public QObject {
+    Q_OBJECT
+    TextTable texts_;
+
+private slots:
+    void initTestCase() { texts_.loadDefaults(); }
+
+    void decoding_data() {
+        QTest::addColumn<QString>("dataType");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<QString>("dimension");
+        QTest::addColumn<QString>("tmpl");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown"); // the value, or the reason on a failure
+        QTest::addColumn<double>("number"); // NaN: not numeric
+
+        const double none = qQNaN();
+        const int ok = int(DecodeStatus::Value);
+        const int noMatch = int(DecodeStatus::NoMatch);
+        const int unreadable = int(DecodeStatus::Unreadable);
+        auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
+        const QString n = QStringLiteral("N"), y = QStringLiteral("Y"), two = QStringLiteral("2");
+
+        // Template forms.
+        row("bare value, missing template")
+            << "Int" << n << two << "" << QByteArray("42") << ok << "42" << 42.0;
+        row("json") << "Float" << n << two << "{\"t\":$VALUE$}" << QByteArray("{\"t\":21.5}") << ok
+                    << "21.5" << 21.5;
+        row("blanks around a number")
+            << "Int" << n << two << "v=$VALUE$;" << QByteArray("v= 7 ;") << ok << "7" << 7.0;
+        row("other placeholder before the value")
+            << "Int" << n << two << "$TIME$ value $VALUE$"
+            << QByteArray("2026-05-04 10:00 value 12") << ok << "12" << 12.0;
+        row("placeholder after the value") << "Float" << n << two << "$VALUE$,$TS$"
+                                           << QByteArray("1.5,99,100") << ok << "1.5" << 1.5;
+        row("placeholder stops at a line break")
+            << "Int" << n << two << "a$X$b$VALUE$" << QByteArray("a1\n2b3") << noMatch
+            << "the payload does not have the form of the template" << none;
+        row("odd dollar is literal") << "String" << n << two << "$VALUE$ costs $"
+                                     << QByteArray("tea costs $") << ok << "tea" << none;
+        row("second $VALUE$ matches like any text")
+            << "Int" << n << two << "$VALUE$/$VALUE$" << QByteArray("3/x") << ok << "3" << 3.0;
+        row("template without value") << "Int" << n << two << "ON" << QByteArray("ON") << ok
+                                      << "(no $VALUE$ in the template)" << none;
+        row("beginning differs")
+            << "Int" << n << two << "{\"t\":$VALUE$}" << QByteArray("{\"x\":1}") << noMatch
+            << "the payload does not begin with \"{\"t\":\" as the template does" << none;
+        row("end differs") << "Int" << n << two << "<$VALUE$>" << QByteArray("<1]") << noMatch
+                           << "the payload does not end with \">\" as the template does" << none;
+        row("string over lines") << "String" << n << two << "[$VALUE$]" << QByteArray("[a\nb]")
+                                 << ok << "a\nb" << none;
+        row("empty data type is String")
+            << "" << n << two << "$VALUE$" << QByteArray("12") << ok << "12" << none;
+        // Whole numbers.
+        row("negative int") << "SInt" << n << two << "$VALUE$" << QByteArray("-300") << ok << "-300"
+                            << -300.0;
+        row("int, not a number") << "Int" << n << two << "$VALUE$" << QByteArray("12a")
+                                 << unreadable << "\"12a\" is not a whole number" << none;
+        row("int with a fraction") << "Int" << n << two << "$VALUE$" << QByteArray("1.5")
+                                   << unreadable << "\"1.5\" is not a whole number" << none;
+        row("int too large") << "Int" << n << two << "$VALUE$" << QByteArray("99999999999999999999")
+                             << unreadable
+                             << "\"99999999999999999999\" is too large for a whole number" << none;
+        row("hex int") << "INT" << y << two << "$VALUE$" << QByteArray("00ff") << ok
+                       << "255 (0x00FF)" << 255.0;
+        row("hex int with 0x") << "Int" << y << two << "$VALUE$" << QByteArray("0x1A") << ok
+                               << "26 (0x1A)" << 26.0;
+        row("hex sint, two bytes negative")
+            << "sint" << y << two << "$VALUE$" << QByteArray("FFFE") << ok << "-2 (0xFFFE)" << -2.0;
+        row("hex sint, one byte") << "SInt" << y << "1"
+                                  << "$VALUE$" << QByteArray("80") << ok << "-128 (0x80)" << -128.0;
+        row("hex sint wider than its bytes") << "SInt" << y << "1"
+                                             << "$VALUE$" << QByteArray("1FF") << unreadable
+                                             << "\"1FF\" is too large for a whole number" << none;
+        row("decimal digits with hex on are hex")
+            << "Int" << y << two << "$VALUE$" << QByteArray("10") << ok << "16 (0x10)" << 16.0;
+        row("not hex") << "Int" << y << two << "$VALUE$" << QByteArray("0xZZ") << unreadable
+                       << "\"0xZZ\" is not a hexadecimal number" << none;
+        // Decimal numbers.
+        row("float exponent") << "Float" << n << two << "$VALUE$" << QByteArray("-2.5e3") << ok
+                              << "-2.5e3" << -2500.0;
+        row("float with comma") << "Float" << n << two << "$VALUE$" << QByteArray("2,5")
+                                << unreadable << "\"2,5\" is not a decimal number" << none;
+        row("float empty") << "Float" << n << two << "v=$VALUE$" << QByteArray("v=") << unreadable
+                           << "\"\" is not a decimal number" << none;
+        // Base64.
+        row("base64") << "Base64" << n << two << "{\"b\":\"$VALUE$\"}"
+                      << QByteArray("{\"b\":\"AQL/\"}") << ok << "01 02 FF" << none;
+        row("base64 broken") << "Base64" << n << two << "$VALUE$" << QByteArray("AQ*/")
+                             << unreadable << "\"AQ*/\" is not Base64" << none;
+        // The payload's form.
+        row("binary") << "String" << n << two << "$VALUE$" << QByteArray("ab\0c", 4)
+                      << int(DecodeStatus::Binary)
+                      << "binary payload: a control character at byte 2 of 4" << none;
+        row("invalid utf-8") << "String" << n << two << "$VALUE$" << QByteArray("ok\xC3(")
+                             << int(DecodeStatus::InvalidUtf8)
+                             << "the payload is not valid UTF-8 (byte 2)" << none;
+        row("overlong utf-8") << "String" << n << two << "$VALUE$" << QByteArray("\xC0\xAF")
+                              << int(DecodeStatus::InvalidUtf8)
+                              << "the payload is not valid UTF-8 (byte 0)" << none;
+        row("cut utf-8") << "String" << n << two << "$VALUE$" << QByteArray("x\xE2\x82")
+                         << int(DecodeStatus::InvalidUtf8)
+                         << "the payload is not valid UTF-8 (byte 1)" << none;
+        row("valid utf-8") << "String" << n << two << "$VALUE$" << QByteArray("\xE2\x82\xAC 5")
+                           << ok << QString::fromUtf8("\xE2\x82\xAC 5") << none;
+        row("oversize") << "String" << n << two << "$VALUE$" << QByteArray(64 * 1024 + 1, 'a')
+                        << int(DecodeStatus::TooLarge)
+                        << "the payload has 65537 bytes, more than 64 KiB" << none;
+        row("exactly 64 KiB") << "String" << n << two << "$VALUE$." << QByteArray(64 * 1024, '.')
+                              << ok << QString(64 * 1024 - 1, QLatin1Char('.')) << none;
+    }
+    void decoding() {
+        QFETCH(QString, dataType);
+        QFETCH(QString, hex);
+        QFETCH(QString, dimension);
+        QFETCH(QString, tmpl);
+        QFETCH(QByteArray, payload);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(double, number);
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("t"), dataType, tmpl, hex, dimension));
+        const MonitorRule rule = monitorRules(table).first();
+        const DecodedPayload d = decodePayload(payload, rule.decode, texts_);
+        QCOMPARE(int(d.status), status);
+        QCOMPARE(d.ok() ? d.text : d.reason, shown);
+        QCOMPARE(d.numeric, !qIsNaN(number));
+        if (d.numeric) QCOMPARE(d.number, number);
+    }
+
+    void publishTemplatesLoseLineBreaksUnlessAllowed() {
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("t"), QStringLiteral("Int"),
+                                         QStringLiteral("a\r\n$VALUE$")));
+        QCOMPARE(decodePayload("a5", monitorRules(table).first().decode, texts_).text,
+                 QStringLiteral("5"));
+        table.Option_Allow_CR_LF = true;
+        QCOMPARE(decodePayload("a\r\n5", monitorRules(table).first().decode, texts_).text,
+                 QStringLiteral("5"));
+        QVERIFY(!decodePayload("a5", monitorRules(table).first().decode, texts_).ok());
+    }
+
+    void bitFieldTemplateIsReportedNotRead() {
+        TopicTable table;
+        table.subscribe.append(
+            subscribeRule(QStringLiteral("s"), QStringLiteral("{\"a\":@b0.1@}")));
+        const DecodedPayload d =
+            decodePayload("{\"a\":1}", monitorRules(table).first().decode, texts_);
+        QCOMPARE(d.status, DecodeStatus::NoMatch);
+        QCOMPARE(d.reason, texts_.text(1510));
+    }
+
+    void pathologicalTemplateEnds() {
+        // Twenty placeholders against a long payload with no match: bounded, not stuck.
+        QString tmpl;
+        for (int i = 0; i < 20; ++i)
+            tmpl += QStringLiteral("$A%1$,").arg(i);
+        tmpl += QStringLiteral("$VALUE$;");
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("t"), QStringLiteral("Int"), tmpl));
+        const QByteArray payload = QByteArray(60000, ',') + "x";
+        QCOMPARE(decodePayload(payload, monitorRules(table).first().decode, texts_).status,
+                 DecodeStatus::NoMatch);
+    }
+
+    void topicMatching_data() {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("same") << "a/b"
+                              << "a/b" << true;
+        QTest::newRow("other") << "a/b"
+                               << "a/c" << false;
+        QTest::newRow("plus one level") << "a/x/c"
+                                        << "a/+/c" << true;
+        QTest::newRow("plus not two levels") << "a/x/y/c"
+                                             << "a/+/c" << false;
+        QTest::newRow("plus empty level") << "a//c"
+                                          << "a/+/c" << true;
+        QTest::newRow("hash below") << "a/b/c"
+                                    << "a/#" << true;
+        QTest::newRow("hash parent") << "a"
+                                     << "a/#" << true;
+        QTest::newRow("hash alone") << "x/y"
+                                    << "#" << true;
+        QTest::newRow("hash not dollar") << "$SYS/x"
+                                         << "#" << false;
+        QTest::newRow("plus not dollar") << "$SYS/x"
+                                         << "+/x" << false;
+        QTest::newRow("dollar named") << "$SYS/x"
+                                      << "$SYS/#" << true;
+        QTest::newRow("case") << "A/b"
+                              << "a/b" << false;
+        QTest::newRow("trailing slash") << "a/b/"
+                                        << "a/b" << false;
+        QTest::newRow("plus at end") << "a/b"
+                                     << "a/+" << true;
+        QTest::newRow("plus at end, shorter topic") << "a"
+                                                    << "a/+" << false;
+    }
+    void topicMatching() {
+        QFETCH(QString, topic);
+        QFETCH(QString, filter);
+        QFETCH(bool, matches);
+        QCOMPARE(topicMatchesFilter(topic, filter), matches);
+        // A filter covers a topic exactly when it matches it.
+        QCOMPARE(filterCovers(filter, topic), matches);
+    }
+
+    void subscriptionsCoverRulesAndPrefixes() {
+        TopicTable table;
+        for (const char* t : {"plant/l1/temp", "plant/l1/press", "plant/l1/x/y", "solo"})
+            table.publish.append(publishRule(QString::fromLatin1(t), QStringLiteral("Int"), {}));
+        table.subscribe.append(subscribeRule(QStringLiteral("cmd/+/set"), {}));
+        table.subscribe.append(subscribeRule(QStringLiteral("cmd/7/set"), {}, QStringLiteral("2")));
+        const QList<MonitorRule> rules = monitorRules(table);
+        const MessageRouter publishOnly(rules, false);
+        QCOMPARE(publishOnly.subscriptions(),
+                 (QList<QPair<QString, int>>{{QStringLiteral("plant/l1/#"), 0},
+                                             {QStringLiteral("solo"), 0}}));
+        const MessageRouter both(rules, true);
+        QCOMPARE(both.subscriptions().last(), (QPair<QString, int>{QStringLiteral("cmd/+/#"), 2}));
+        QCOMPARE(both.subscriptions().size(), 3);
+        // A topic both subscribe filters match goes to both, in rule order.
+        QCOMPARE(both.rulesFor(QStringLiteral("cmd/7/set")), (QList<int>{4, 5}));
+        QCOMPARE(publishOnly.rulesFor(QStringLiteral("cmd/7/set")), QList<int>{});
+        QCOMPARE(both.rulesFor(QStringLiteral("plant/l1/other")), QList<int>{});
+    }
+
+    void sameTopicTakenByTheRuleWhoseTemplateMatches() {
+        TopicTable table;
+        table.publish.append(
+            publishRule(QStringLiteral("t"), QStringLiteral("Int"), QStringLiteral("a=$VALUE$")));
+        table.publish.append(
+            publishRule(QStringLiteral("t"), QStringLiteral("Int"), QStringLiteral("b=$VALUE$")));
+        const MonitorStore store(monitorRules(table), false, texts_);
+        QCOMPARE(store.decode(QStringLiteral("t"), "b=2", false, 0).rule, 1);
+        const MonitorEvent none = store.decode(QStringLiteral("t"), "c=2", false, 0);
+        QCOMPARE(none.rule, 0);
+        QCOMPARE(none.decoded.status, DecodeStatus::NoMatch);
+    }
+
+    void storeStaysBounded() {
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("p/a"), QStringLiteral("Int"), {}));
+        table.publish.append(publishRule(QStringLiteral("p/b"), QStringLiteral("String"), {}));
+        MonitorLimits limits;
+        limits.pointsPerRule = 50;
+        limits.logEntries = 120;
+        limits.unmatchedEntries = 10;
+        limits.valueChars = 8;
+        MonitorStore store(monitorRules(table), false, texts_, limits);
+        for (int i = 0; i < 1000; ++i) {
+            store.record(store.decode(QStringLiteral("p/a"), QByteArray::number(i), false, i));
+            store.record(store.decode(QStringLiteral("p/b"), "0123456789abcdef", false, i));
+            store.record(store.decode(QStringLiteral("p/zz"), "x", false, i));
+        }
+        QCOMPARE(store.pointCount(0), 50);
+        QCOMPARE(store.pointCount(1), 0);
+        QCOMPARE(store.logSize(), 120);
+        const QList<QPointF> points = store.points(0);
+        QCOMPARE(points.first(), QPointF(950, 950));
+        QCOMPARE(points.last(), QPointF(999, 999));
+        const MonitorSnapshot snap = store.snapshot(1000);
+        QCOMPARE(snap.rules[0].count, 1000);
+        QCOMPARE(snap.rules[1].lastValue, QStringLiteral("01234567..."));
+        QCOMPARE(snap.unmatched.size(), 10);
+        QCOMPARE(snap.unmatchedCount, 1000);
+        QCOMPARE(store.log().last().topic, QStringLiteral("p/zz"));
+        store.clear();
+        QCOMPARE(store.snapshot(1000).rules[0].count, 0);
+        QCOMPARE(store.logSize(), 0);
+    }
+
+    void rateCountsCompletedSeconds() {
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("r"), QStringLiteral("Int"), {}));
+        MonitorStore store(monitorRules(table), false, texts_);
+        // 3 messages a second in seconds 100 to 109, then one in second 110.
+        for (int s = 100; s < 110; ++s)
+            for (int k = 0; k < 3; ++k)
+                store.record(store.decode(QStringLiteral("r"), "1", false, s * 1000 + k * 100));
+        store.record(store.decode(QStringLiteral("r"), "1", false, 110500));
+        QCOMPARE(store.snapshot(110600).rules[0].rate, 3.0);
+        QCOMPARE(store.snapshot(111000).rules[0].rate, 2.8); // seconds 101 to 110
+        QCOMPARE(store.snapshot(200000).rules[0].rate, 0.0);
+    }
+
+    void commissioningRecordListsSeenAndNeverSeen() {
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("a"), QStringLiteral("Int"), {}));
+        table.publish.append(publishRule(QStringLiteral("b"), QStringLiteral("Int"), {}));
+        table.subscribe.append(subscribeRule(QStringLiteral("c"), {}));
+        MonitorStore store(monitorRules(table), false, texts_);
+        store.record(store.decode(QStringLiteral("b"), "17", false, 5000));
+        const CommissioningRecord record = commissioningRecord(store);
+        QCOMPARE(record.seen.size(), 1);
+        QCOMPARE(record.seen[0].row, 2);
+        QCOMPARE(record.seen[0].lastValue, QStringLiteral("17"));
+        QCOMPARE(record.seen[0].lastMs, 5000);
+        QCOMPARE(record.neverSeen.size(), 1); // the subscribe rule is not watched
+        QCOMPARE(record.neverSeen[0].mnemonic, QStringLiteral("m-a"));
+    }
+
+    void exportIsCsv() {
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("a"), QStringLiteral("Int"), {}));
+        MonitorStore store(monitorRules(table), false, texts_);
+        store.record(store.decode(QStringLiteral("a"), "17", false, 1700000000123));
+        store.record(store.decode(QStringLiteral("a"), "x,y", false, 1700000000456));
+        store.record(store.decode(QStringLiteral("zz"), "hi", false, 1700000000789));
+        QCOMPARE(monitorCsv(store.log(), store.rules()),
+                 QByteArray("\xEF\xBB\xBFtime,kind,row,mnemonic,topic,value,reason\r\n"
+                            "2023-11-14T22:13:20.123Z,publish,1,m-a,a,17,\r\n"
+                            "2023-11-14T22:13:20.456Z,publish,1,m-a,a,,\"\"\"x,y\"\" is not a "
+                            "whole number\"\r\n"
+                            "2023-11-14T22:13:20.789Z,,,,zz,hi,\r\n"));
+    }
+
+    void testValuePlans_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("template filled") << 1 << QByteArray("{\"set\":42,\"again\":42}") << "";
+        QTest::newRow("bit fields") << 2 << QByteArray()
+                                    << "the template holds bit fields: "
+                                       "there is no text to put the value in";
+        QTest::newRow("wildcard topic")
+            << 3 << QByteArray()
+            << "the topic cmd/+ holds wildcards: a message cannot be sent to it";
+        QTest::newRow("bad qos") << 4 << QByteArray() << "the rule's QoS is not 0, 1 or 2";
+        QTest::newRow("no such row") << 9 << QByteArray() << "there is no subscribe rule in row 9";
+    }
+    void testValuePlans() {
+        QFETCH(int, row);
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, refusal);
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("pub"), QStringLiteral("Int"), {}));
+        table.subscribe.append(subscribeRule(QStringLiteral("cmd/a"),
+                                             QStringLiteral("{\"set\":$VALUE$,\"again\":$VALUE$}"),
+                                             QStringLiteral("2")));
+        table.subscribe.append(subscribeRule(QStringLiteral("cmd/b"), QStringLiteral("@b0.8@")));
+        table.subscribe.append(subscribeRule(QStringLiteral("cmd/+"), {}));
+        table.subscribe.append(subscribeRule(QStringLiteral("cmd/d"), {}, QStringLiteral("x")));
+        const SendPlan plan = planTestValue(monitorRules(table), row, QStringLiteral("42"), texts_);
+        QCOMPARE(plan.refusal, refusal);
+        if (plan.ok()) {
+            QCOMPARE(plan.payload, payload);
+            QCOMPARE(plan.topic, QStringLiteral("cmd/a"));
+            QCOMPARE(plan.qos, 2);
+            QVERIFY(plan.retained);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMonitorDecoding)
+#include "test_monitor_decoding.moc"

@@ -1,0 +1,252 @@
+// The live monitor window against a real mosquitto, driven by real mouse and key events:
+// lines per rule with their highlights, selection into the plot and the byte map, pause,
+// clear, export, and the send opt-in with its confirmation.
+#include "gui_fixture.h"
+#include "monitor/monitor_configuration.h"
+#include "support/mosquitto_broker.h"
+#include "support/mqtt_clients.h"
+#include "ui/marked_byte_map_view.h"
+#include "ui/monitor_rules_model.h"
+#include "ui/monitor_window.h"
+#include "ui/picture_button.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using State = MonitorRulesModel::LineState;
+
+TopicTable monitoredRules() {
+    TopicTable t;
+    auto placed = [](PublishRule r, const char* position, const char* dimension) {
+        r.Position = QLatin1String(position);
+        r.Dimension = QLatin1String(dimension);
+        return r;
+    };
+    t.publish.append(
+        placed(monitoredPublishRule(QStringLiteral("plant/ui/temp"), QStringLiteral("Float"),
+                                    QStringLiteral("{\"t\":$VALUE$}"), QStringLiteral("Oven")),
+               "0", "4"));
+    t.publish.append(
+        placed(monitoredPublishRule(QStringLiteral("plant/ui/count"), QStringLiteral("Int"), {},
+                                    QStringLiteral("Counter")),
+               "4", "2"));
+    t.publish.append(
+        placed(monitoredPublishRule(QStringLiteral("plant/ui/bad"), QStringLiteral("Int"),
+                                    QStringLiteral("{\"v\":$VALUE$}"), QStringLiteral("Bad")),
+               "6", "2"));
+    t.publish.append(
+        placed(monitoredPublishRule(QStringLiteral("plant/ui/never"), QStringLiteral("Int"), {},
+                                    QStringLiteral("Never")),
+               "8", "2"));
+    t.subscribe.append(monitoredSubscribeRule(QStringLiteral("plant/ui/set"),
+                                              QStringLiteral("SET $VALUE$"), 1, false,
+                                              QStringLiteral("Setpoint")));
+    t.subscribe.append(monitoredSubscribeRule(QStringLiteral("plant/ui/bits"),
+                                              QStringLiteral("@a0.4@"), 0, false,
+                                              QStringLiteral("Bits")));
+    return t;
+}
+
+void clickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = {}) {
+    view->scrollTo(view->model()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                      view->visualRect(view->model()->index(row, 1)).center());
+}
+
+} // namespace
+
+class TestMonitorWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MosquittoBroker> broker_;
+    QTemporaryDir dir_;
+    TextTable texts_;
+    QString project_;
+
+    bool publish(const char* topic, const QByteArray& payload) {
+        return publishMessage(broker_->plainPort, QLatin1String(topic), payload, false);
+    }
+
+private slots:
+    void initTestCase() {
+        QString reason;
+        if (!MosquittoBroker::available(&reason)) QSKIP(qPrintable(reason));
+        if (!mqttClientsInstalled()) QSKIP("mosquitto_pub and mosquitto_sub are not installed");
+        texts_.loadDefaults();
+        broker_ = std::make_unique<MosquittoBroker>();
+        QVERIFY2(broker_->start(), qPrintable(broker_->error()));
+        project_ = writeMonitorConfiguration(dir_.path(), QStringLiteral("ui"), broker_->plainPort,
+                                             monitoredRules());
+    }
+
+    void watchSelectPlotPauseClearExport() {
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        w.show();
+        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
+        for (const char* v : {"1.5", "2.5", "3.5"})
+            QVERIFY(publish("plant/ui/temp", QByteArray("{\"t\":") + v + "}"));
+        QVERIFY(publish("plant/ui/count", "7"));
+        QVERIFY(publish("plant/ui/bad", "[7]"));
+        QVERIFY(publish("plant/ui/stray", "hello"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.store().logSize() == 6, 10000);
+        w.refresh();
+
+        MonitorRulesModel* m = w.model();
+        QCOMPARE(m->rowCount(), 6);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Publish 1"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("3.5"));
+        QCOMPARE(m->index(0, 5).data().toInt(), 3);
+        QCOMPARE(m->lineState(0), State::Fresh);
+        QCOMPARE(m->lineState(2), State::Mismatch);
+        QCOMPARE(m->index(2, 3).data().toString(),
+                 QStringLiteral("no match: the payload does not begin with \"{\"v\":\" as the "
+                                "template does"));
+        QCOMPARE(m->index(2, 1).data(Qt::BackgroundRole).value<QColor>(),
+                 MonitorRulesModel::MismatchColor);
+        QCOMPARE(m->lineState(3), State::NotSeen);
+        QCOMPARE(m->index(3, 4).data().toString(), QStringLiteral("never"));
+        QCOMPARE(m->lineState(4), State::NotWatched); // subscribe rules not asked for
+        QCOMPARE(w.unmatchedList()->count(), 1);
+        QVERIFY(
+            w.unmatchedList()->item(0)->text().endsWith(QStringLiteral("plant/ui/stray  hello")));
+
+        // Selecting rules plots their numbers and marks the current one's bytes.
+        clickRow(w.rulesView(), 0);
+        QCOMPARE(w.byteMap()->markedArea(), ByteArea::Input);
+        QCOMPARE(w.byteMap()->markedBytes(), (QList<int>{0, 1, 2, 3}));
+        clickRow(w.rulesView(), 1, Qt::ControlModifier);
+        QCOMPARE(w.byteMap()->markedBytes(), (QList<int>{4, 5}));
+        w.refresh();
+        QCOMPARE(w.chart()->series().size(), 2);
+        QList<qreal> plotted;
+        for (QAbstractSeries* s : w.chart()->series())
+            if (s->name() == QLatin1String("Oven"))
+                for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
+                    plotted.append(p.y());
+        QCOMPARE(plotted, (QList<qreal>{1.5, 2.5, 3.5}));
+        clickRow(w.rulesView(), 2); // no numbers: nothing to plot
+        w.refresh();
+        QCOMPARE(w.chart()->series().size(), 0);
+
+        // Paused, the view keeps what it showed while messages still arrive.
+        QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
+        QCOMPARE(w.pauseButton()->text(), QStringLiteral("Resume"));
+        QVERIFY(publish("plant/ui/temp", "{\"t\":4.5}"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.store().logSize() == 7, 10000);
+        w.refresh();
+        QCOMPARE(m->index(0, 5).data().toInt(), 3);
+        QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
+        QCOMPARE(m->index(0, 5).data().toInt(), 4);
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("4.5"));
+
+        // Export: the picker, then the safe writer; cancelled picker writes nothing.
+        QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+        QVERIFY(dialogs.shown.last().kind == ScriptedDialogs::Kind::SaveFile);
+        const QString csv = dir_.filePath(QStringLiteral("export.csv"));
+        dialogs.pickedFiles = {csv};
+        QTest::mouseClick(w.exportButton(), Qt::LeftButton);
+        const QByteArray written = readTestFile(csv);
+        QVERIFY(written.startsWith("\xEF\xBB\xBFtime,kind,row,mnemonic,topic,value,reason\r\n"));
+        QCOMPARE(written.count("\r\n"), 8);
+        QVERIFY(written.contains(",publish,1,Oven,plant/ui/temp,4.5,\r\n"));
+        QCOMPARE(
+            dialogs.last(ScriptedDialogs::Kind::Information),
+            QStringLiteral("7 messages were written to %1").arg(QDir::toNativeSeparators(csv)));
+
+        // A rule seen is highlighted once it has been silent for the chosen time.
+        const qint64 later = QDateTime::currentMSecsSinceEpoch() + 11000;
+        m->setSnapshot(w.store().snapshot(later), later, 10);
+        QCOMPARE(m->lineState(0), State::NotSeen);
+        QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(),
+                 MonitorRulesModel::NotSeenColor);
+        m->setSnapshot(w.store().snapshot(later), later, 20);
+        QCOMPARE(m->lineState(0), State::Fresh);
+
+        QTest::mouseClick(w.clearButton(), Qt::LeftButton);
+        QCOMPARE(m->index(0, 5).data().toInt(), 0);
+        QCOMPARE(w.unmatchedList()->count(), 0);
+        QCOMPARE(w.store().logSize(), 0);
+        w.disconnectBroker();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected(), 10000);
+    }
+
+    void sendingIsOptInAndConfirmed() {
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        w.show();
+        // Watching the subscribe rules, the monitor sees its own test value arrive.
+        QTest::mouseClick(w.watchSubscribeRules(), Qt::LeftButton);
+        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
+        clickRow(w.rulesView(), 4);
+        QCOMPARE(w.byteMap()->markedArea(), ByteArea::Output);
+        QVERIFY(!w.sendButton()->isEnabled()); // off until switched on
+        QVERIFY(!w.sendValue()->isEnabled());
+        QTest::mouseClick(w.sendingAllowed(), Qt::LeftButton);
+        QVERIFY(w.sendButton()->isEnabled());
+        QTest::keyClicks(w.sendValue(), QStringLiteral("55"));
+
+        dialogs.answers = {UserDialogs::Answer::No};
+        QTest::mouseClick(w.sendButton(), Qt::LeftButton);
+        QCOMPARE(dialogs.last(ScriptedDialogs::Kind::YesNo),
+                 QStringLiteral("Send this test value to the broker?\n\nTopic: plant/ui/set\n"
+                                "Payload: SET 55\nQoS 1, not retained"));
+        // Declined: nothing was queued, so nothing is listed or received (the count below
+        // is that of the one value sent after Yes).
+        QCOMPARE(w.sentList()->count(), 0);
+
+        dialogs.answers = {UserDialogs::Answer::Yes};
+        QSignalSpy answered(&w, &MonitorWindow::sendFinished);
+        QTest::mouseClick(w.sendButton(), Qt::LeftButton);
+        QVERIFY(answered.wait(10000));
+        QCOMPARE(w.sentList()->count(), 1);
+        QVERIFY2(w.sentList()->item(0)->text().endsWith(
+                     QStringLiteral("  sent to plant/ui/set: SET 55")),
+                 qPrintable(w.sentList()->item(0)->text()));
+        QTRY_VERIFY_WITH_TIMEOUT(w.store().snapshot(0).rules[4].count == 1, 10000);
+        w.refresh();
+        QCOMPARE(w.model()->index(4, 3).data().toString(), QStringLiteral("55"));
+
+        // A template with bit fields is refused with the reason; nothing is asked or sent.
+        clickRow(w.rulesView(), 5);
+        dialogs.clear();
+        QTest::mouseClick(w.sendButton(), Qt::LeftButton);
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("the template holds bit fields: there is no text "
+                                            "to put the value in")});
+        // Publish rules take no test value.
+        clickRow(w.rulesView(), 0);
+        QVERIFY(!w.sendButton()->isEnabled());
+    }
+
+    void openedFromTheMainWindow() {
+        GuiProgram p([&](const QString& dir) {
+            writeMonitorConfiguration(QDir(dir).filePath(QStringLiteral("PROJECTS")),
+                                      QStringLiteral("P"), broker_->plainPort, monitoredRules());
+        });
+        p.main().Btn_Monitor->click();
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), p.state.texts.text(18));
+        QVERIFY(!p.ui->monitor());
+        p.state.openProject(QStringLiteral("P"));
+        QTest::mouseClick(p.main().Btn_Monitor, Qt::LeftButton);
+        QVERIFY(p.ui->monitor());
+        QVERIFY(p.ui->monitor()->isVisible());
+        QCOMPARE(p.ui->monitor()->model()->rowCount(), 6);
+        QCOMPARE(p.main().Btn_Monitor->text(), QStringLiteral("Live Monitor"));
+        p.ui->monitor()->close();
+    }
+};
+
+QTEST_MAIN(TestMonitorWindow)
+#include "test_monitor_window.moc"

@@ -158,7 +158,8 @@ int runMonitor(const QStringList& args) {
     MonitorConfiguration configuration = loadMonitorConfiguration(dir);
     MonitorLimits limits;
     limits.logEntries = csv.isEmpty() ? 0 : CsvEntries;
-    MonitorStore store(monitorRules(configuration.topics), subscribeRules, texts, limits);
+    MonitorStore store(monitorRules(configuration.topics, configuration.rows), subscribeRules,
+                       texts, limits);
     MonitorSession session(std::move(configuration), store, texts, timeout * 1000);
     std::atomic<bool> ended = false;
     QString failure;

@@ -59,8 +59,8 @@ int runSend(const QStringList& args) {
     TextTable texts;
     texts.loadDefaults();
     const MonitorConfiguration configuration = loadMonitorConfiguration(dir);
-    const SendPlan plan =
-        planTestValue(monitorRules(configuration.topics), row, positional[2], texts);
+    const SendPlan plan = planTestValue(monitorRules(configuration.topics, configuration.rows), row,
+                                        positional[2], texts);
     if (!plan.ok()) {
         printErr(QStringLiteral("qs40283-cli: subscribe rule %1: %2").arg(row).arg(plan.refusal));
         return ExitFailure;

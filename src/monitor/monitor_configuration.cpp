@@ -1,16 +1,14 @@
 #include "monitor/monitor_configuration.h"
 
-#include "params/comm_params_file.h"
-#include "params/param_names.h"
-#include "workspace/workspace.h"
+#include "configuration/configuration_snapshot.h"
 
 MonitorConfiguration loadMonitorConfiguration(const QString& projectDir) {
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+    const ConfigurationSnapshot configuration = readConfiguration(projectDir);
     MonitorConfiguration c;
     c.projectDir = projectDir;
-    c.params = LoadCommParams(files.parGen);
-    c.topics = LoadTopicTable(files.mqttSetTopic);
-    c.bytes = topicByteCountsOf(c.params.value(ParamName::PROFINET_NB_IN),
-                                c.params.value(ParamName::PROFINET_NB_OUT));
+    c.params = configuration.parGen.params;
+    c.topics = configuration.topics.table;
+    c.rows = configuration.topics.rows;
+    c.bytes = topicByteCountsOf(c.params);
     return c;
 }

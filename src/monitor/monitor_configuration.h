@@ -13,6 +13,7 @@ struct MonitorConfiguration {
     QString projectDir;
     CommParams params;
     TopicTable topics;
+    TopicRowNumbers rows;  // each rule's row in the file, as the checks name it
     TopicByteCounts bytes; // the PROFIBUS areas, for the byte map
 };
 

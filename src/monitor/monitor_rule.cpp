@@ -16,11 +16,12 @@ bool isSet(const QString& checkBox) {
 }
 
 template <class Rule>
-MonitorRule common(const Rule& r, RuleKind kind, int index, const QString& templateText) {
+MonitorRule common(const Rule& r, RuleKind kind, int index, const QList<int>& rows,
+                   const QString& templateText) {
     MonitorRule m;
     m.kind = kind;
     m.index = index;
-    m.row = index + 1;
+    m.row = index < rows.size() ? rows[index] : index + 1;
     m.mnemonic = r.Mnemonic;
     m.topic = withoutLineBreaks(r.Topic);
     m.templateText = templateText.isEmpty() ? QStringLiteral("$VALUE$") : templateText;
@@ -36,18 +37,20 @@ MonitorRule common(const Rule& r, RuleKind kind, int index, const QString& templ
 
 } // namespace
 
-QList<MonitorRule> monitorRules(const TopicTable& table) {
+QList<MonitorRule> monitorRules(const TopicTable& table, const TopicRowNumbers& rows) {
+    // A rule without topic (the checks name it) has nothing to watch.
     QList<MonitorRule> rules;
     for (qsizetype i = 0; i < table.publish.size(); ++i) {
         const PublishRule& r = table.publish[i];
-        if (isBlankTopic(r.Topic)) break;
+        if (isBlankTopic(r.Topic)) continue;
         const QString text = table.Option_Allow_CR_LF ? r.Template : withoutLineBreaks(r.Template);
-        rules.append(common(r, RuleKind::Publish, static_cast<int>(i), text));
+        rules.append(common(r, RuleKind::Publish, static_cast<int>(i), rows.publish, text));
     }
     for (qsizetype i = 0; i < table.subscribe.size(); ++i) {
         const SubscribeRule& r = table.subscribe[i];
-        if (isBlankTopic(r.Topic)) break;
-        MonitorRule m = common(r, RuleKind::Subscribe, static_cast<int>(i), r.Template);
+        if (isBlankTopic(r.Topic)) continue;
+        MonitorRule m =
+            common(r, RuleKind::Subscribe, static_cast<int>(i), rows.subscribe, r.Template);
         m.decode.bitFields = !TemplateBitFields(r.Template).isEmpty();
         rules.append(m);
     }

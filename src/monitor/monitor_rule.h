@@ -24,7 +24,7 @@ struct MonitorRule {
 // Every rule of both lists, each list up to its first blank topic: publish rules first.
 // A missing (empty) template is "$VALUE$"; publish templates lose their line breaks
 // unless the table allows them, as the converter sends them.
-QList<MonitorRule> monitorRules(const TopicTable& table);
+QList<MonitorRule> monitorRules(const TopicTable& table, const TopicRowNumbers& rows = {});
 
 // The rule of a kind and row, or nullptr.
 const MonitorRule* findRule(const QList<MonitorRule>& rules, RuleKind kind, int row);

@@ -177,8 +177,9 @@ void MonitorWindow::buildStore() {
     // The model and the view hold on to the store: both are replaced together.
     if (session_) session_.reset();
     storeWatchesSubscribeRules_ = watchSubscribe_->isChecked();
-    store_ = std::make_unique<MonitorStore>(monitorRules(configuration_.topics),
-                                            storeWatchesSubscribeRules_, texts_);
+    store_ =
+        std::make_unique<MonitorStore>(monitorRules(configuration_.topics, configuration_.rows),
+                                       storeWatchesSubscribeRules_, texts_);
     auto* old = model_;
     model_ = new MonitorRulesModel(*store_, texts_, this);
     rules_->setModel(model_);

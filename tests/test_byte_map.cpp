@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(QList<PublishRule>)
 Q_DECLARE_METATYPE(QList<SubscribeRule>)
@@ -110,6 +113,12 @@ private slots:
                                     subAt("1", "1")}
             << 2 << "1 1"
             << "1/1f,2/f0 3" << QStringList{"overlap output 0-0: 1,2"};
+        QTest::newRow("a byte with conflicting bits and a rule beside them")
+            << QList<PublishRule>{pubAt("0", "1")}
+            << QList<SubscribeRule>{subAt("0", "1", "@a0.2@"), subAt("0", "1", "@b2.2@"),
+                                    subAt("0", "1", "@c1.2@"), subAt("0", "1", "@d4.4@")}
+            << 1 << "1"
+            << "1/03,2/0c,3/06,4/f0" << QStringList{"overlap output 0-0: 1,2,3"};
         QTest::newRow("dimension 8 at the last valid position")
             << QList<PublishRule>{pubAt("8", "8")} << QList<SubscribeRule>{subAt("8", "8")} << 16
             << "- - - - - - - - 1 1 1 1 1 1 1 1"
@@ -155,6 +164,17 @@ private slots:
             found.append(findingText(finding));
         QCOMPARE(found, findings);
         QCOMPARE(map.hasOverlaps(), findings.first().startsWith(QLatin1String("overlap")));
+        for (int byte = 0; byte < bytes; ++byte) {
+            const bool inOverlap =
+                std::any_of(findings.begin(), findings.end(), [&](const QString& f) {
+                    const QRegularExpressionMatch m =
+                        QRegularExpression(QStringLiteral("^overlap output (\\d+)-(\\d+)"))
+                            .match(f);
+                    return m.hasMatch() && m.captured(1).toInt() <= byte &&
+                           byte <= m.captured(2).toInt();
+                });
+            QCOMPARE(map.isOverlap(byte), inOverlap);
+        }
     }
 
     void bitRangeTexts() {

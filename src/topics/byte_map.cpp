@@ -92,16 +92,20 @@ private:
         }
     }
 
-    // The rules whose bits meet another rule's bits in the byte.
+    // The rules whose bits meet another rule's bits in the byte, in rule order: those using a
+    // bit that more than one rule uses. A byte holds each rule once, in rule order (mark), so
+    // one pass over its users finds them, however many rules share the byte.
     static QList<int> conflicting(const QList<ByteUser>& users) {
+        quint8 usedOnce = 0;
+        quint8 shared = 0;
+        for (const ByteUser& user : users) {
+            shared |= usedOnce & user.bits;
+            usedOnce |= user.bits;
+        }
         QList<int> rules;
-        for (qsizetype a = 0; a < users.size(); ++a)
-            for (qsizetype b = a + 1; b < users.size(); ++b)
-                if (users[a].bits & users[b].bits) {
-                    if (!rules.contains(users[a].rule)) rules.append(users[a].rule);
-                    if (!rules.contains(users[b].rule)) rules.append(users[b].rule);
-                }
-        std::sort(rules.begin(), rules.end());
+        if (shared == 0) return rules;
+        for (const ByteUser& user : users)
+            if (user.bits & shared) rules.append(user.rule);
         return rules;
     }
 
@@ -154,10 +158,7 @@ bool ByteMap::hasOverlaps() const {
 }
 
 bool ByteMap::isOverlap(int outputByte) const {
-    return std::any_of(findings.begin(), findings.end(), [&](const MapFinding& finding) {
-        return finding.kind == MapFindingKind::Overlap && finding.firstByte <= outputByte &&
-               outputByte <= finding.lastByte;
-    });
+    return overlapping.value(outputByte);
 }
 
 ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts) {
@@ -178,6 +179,11 @@ ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts) {
     };
     map.findings = inputFindings + outputFindings;
     std::stable_sort(map.findings.begin(), map.findings.end(), byKind);
+    map.overlapping = QList<bool>(map.outputs.size(), false);
+    for (const MapFinding& finding : map.findings)
+        if (finding.kind == MapFindingKind::Overlap)
+            for (qint64 byte = finding.firstByte; byte <= finding.lastByte; ++byte)
+                map.overlapping[byte] = true;
     return map;
 }
 

@@ -45,6 +45,8 @@ struct ByteMap {
     QList<QList<ByteUser>> outputs;
     // Overlaps first, then rules outside their area, rules not placed, unused bytes.
     QList<MapFinding> findings;
+    // One entry per output byte: whether it is one of an overlap.
+    QList<bool> overlapping;
 
     const QList<QList<ByteUser>>& bytes(ByteArea area) const {
         return area == ByteArea::Input ? inputs : outputs;

@@ -42,11 +42,6 @@ ByteMapView::ByteMapView(const TextTable& texts, QWidget* parent) : QWidget(pare
 
 void ByteMapView::setMap(ByteMap map, const TopicTable& rules) {
     map_ = std::move(map);
-    overlapBytes_ = QList<bool>(map_.outputs.size(), false);
-    for (const MapFinding& finding : map_.findings)
-        if (finding.kind == MapFindingKind::Overlap)
-            for (qint64 byte = finding.firstByte; byte <= finding.lastByte; ++byte)
-                overlapBytes_[byte] = true;
     publishNames_.clear();
     for (const PublishRule& rule : rules.publish)
         publishNames_.append(rule.Mnemonic);
@@ -84,7 +79,7 @@ QRect ByteMapView::cellRect(ByteArea area, int byte) const {
 }
 
 bool ByteMapView::overlapped(ByteArea area, int byte) const {
-    return area == ByteArea::Output && overlapBytes_.value(byte);
+    return area == ByteArea::Output && map_.isOverlap(byte);
 }
 
 ByteMapView::Hit ByteMapView::hitAt(QPoint point) const {

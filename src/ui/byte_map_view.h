@@ -60,7 +60,6 @@ private:
 
     const TextTable& texts_;
     ByteMap map_;
-    QList<bool> overlapBytes_;
     QStringList publishNames_;
     QStringList subscribeNames_;
 };

@@ -196,7 +196,9 @@ void TopicEditor::addByteMap() {
     connect(Byte_Map, &ByteMapView::ruleClicked, this, [this](ByteArea area, int rule) {
         selectRule(area == ByteArea::Input ? TopicList::Publish : TopicList::Subscribe, rule);
     });
-    // The map follows every edit, once per turn of the event loop.
+    // The map follows every edit, once per turn of the event loop while it is shown; hidden,
+    // it is only marked out of date and rebuilt when its tab is chosen, so typing into a
+    // full table never waits for it.
     mapRefresh_ = new QTimer(this);
     mapRefresh_->setSingleShot(true);
     mapRefresh_->setInterval(0);
@@ -211,6 +213,7 @@ void TopicEditor::addByteMap() {
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         for (QPushButton* button : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
             button->setEnabled(index != ByteMapTab);
+        if (index == ByteMapTab && mapOutOfDate_) refreshByteMap();
     });
 }
 
@@ -397,6 +400,8 @@ void TopicEditor::importRules(TopicList list) {
 }
 
 void TopicEditor::refreshByteMap() {
+    mapOutOfDate_ = PageControl->currentIndex() != ByteMapTab;
+    if (mapOutOfDate_) return;
     const TopicTable rules = topicTable();
     Byte_Map->setMap(buildByteMap(rules, bytes), rules);
 }

@@ -109,6 +109,7 @@ private:
     UserDialogs& dialogs_;
     TopicTemplateDialog& template_;
     QTimer* mapRefresh_ = nullptr;
+    bool mapOutOfDate_ = true; // the map misses edits made while its tab was not shown
     // The tables and the option as loaded, to tell whether anything changed.
     TextGrid loadedPublish_;
     TextGrid loadedSubscribe_;

@@ -219,6 +219,7 @@ private slots:
         QCOMPARE(e.model(TopicList::Subscribe).cellText(2, 1), QString());
         QCOMPARE(d.topicTable().publish, sampleTable().publish);
         QCOMPARE(readTestFile(e.topicPath()), saved);
+        d.PageControl->setCurrentIndex(2); // the map, rebuilt when it is shown
         QTRY_COMPARE(d.Byte_Map->map().outputs.at(4).size(), 1);
 
         // Cancel: the configuration is as it was, and so is the next opening.

@@ -263,6 +263,38 @@ QString stationFor(int k) {
     return QString::number(3 + k);
 }
 
+Images imagesIn(const QString& dir) {
+    return {readTestFile(dir + QStringLiteral("/bin/bank1.bin")),
+            readTestFile(dir + QStringLiteral("/bin/bank2.bin"))};
+}
+
+// The files a command changes, as they are after it.
+struct WrittenState {
+    QByteArray parGen;
+    Images images;
+    bool operator==(const WrittenState&) const = default;
+};
+
+WrittenState stateOf(const QString& dir) {
+    return {readTestFile(dir + QStringLiteral("/ParGen.xml")), imagesIn(dir)};
+}
+
+// What the writers leave while they run: temporaries, new and old folders, the lock.
+QStringList leftovers(const QString& dir) {
+    QStringList left;
+    for (const QString& folder : {dir, dir + QStringLiteral("/bin")})
+        left += QDir(folder)
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral(".qs40283"));
+    return left;
+}
+
+QProcessEnvironment environmentWith(const QString& name, const QString& value) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(name, value);
+    return environment;
+}
+
 } // namespace
 
 class TestDurableFiles : public QObject {
@@ -385,8 +417,73 @@ private slots:
                  QByteArray("kept beside the images"));
     }
 
-    // set and compile killed at random moments: every file parses, bank1.bin has its 2048
-    // bytes and the two images always come from one run.
+    // set and compile ended right after each step of their writers in turn (the crash
+    // points: every write, sync, rename, link, folder made or removed, the lock taken): the
+    // files are always the old ones or the new ones, whole, the images a pair of one run, the
+    // notes beside them kept; the next run clears what the killed one left and succeeds.
+    void endedAfterEveryStep_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("set") << QStringList{QStringLiteral("set"), QStringLiteral("DIR"),
+                                            QStringLiteral("MQTT_Server_URL=broker.new")};
+        QTest::newRow("compile") << QStringList{QStringLiteral("compile"), QStringLiteral("DIR")};
+    }
+    void endedAfterEveryStep() {
+        QFETCH(QStringList, command);
+        QTemporaryDir tmp;
+        const auto argsFor = [&](const QString& dir) {
+            QStringList args = command;
+            args.replaceInStrings(QStringLiteral("DIR"), dir);
+            return args;
+        };
+        const QString reference = tmp.filePath(QStringLiteral("reference"));
+        makeConfiguration(reference);
+        const WrittenState old = stateOf(reference);
+        QCOMPARE(runCli(argsFor(reference)).exitCode, 0);
+        const WrittenState done = stateOf(reference);
+        QVERIFY(done != old);
+
+        constexpr int MostSteps = 100;
+        int steps = 0;
+        int endedNew = 0;
+        for (int step = 1; step <= MostSteps; ++step) {
+            const QString dir = tmp.filePath(QStringLiteral("Plant%1").arg(step));
+            makeConfiguration(dir);
+            const CliRun run =
+                runCli(argsFor(dir), QStringLiteral(QS_CLI_PATH),
+                       environmentWith(QStringLiteral("QS_CRASH_AT_STEP"), QString::number(step)));
+            const WrittenState now = stateOf(dir);
+            const QString where = QStringLiteral("ended after step %1").arg(step);
+            if (run.exitCode == 0) {
+                // Fewer steps than step: the run ended on its own, with the new files.
+                QCOMPARE(now, done);
+                QCOMPARE(leftovers(dir), QStringList());
+                break;
+            }
+            QVERIFY2(run.exitCode == -1, qPrintable(where + u' ' + run.err));
+            ++steps;
+            QVERIFY2(now == old || now == done, qPrintable(where + ": files of neither run"));
+            endedNew += now == done;
+            QVERIFY(!parseXmlFile(dir + QStringLiteral("/ParGen.xml")).isNull());
+            QCOMPARE(readTestFile(dir + QStringLiteral("/MQTT_Set_Topic.xml")), TopicsXml);
+            QCOMPARE(readTestFile(dir + QStringLiteral("/bin/notes.txt")),
+                     QByteArray("kept beside the images"));
+
+            const CliRun again = runCli(argsFor(dir));
+            QVERIFY2(again.exitCode == 0, qPrintable(where + u' ' + again.err));
+            QCOMPARE(stateOf(dir), done);
+            QVERIFY2(leftovers(dir).isEmpty(),
+                     qPrintable(where + u' ' + leftovers(dir).join(u' ')));
+            QCOMPARE(readTestFile(dir + QStringLiteral("/bin/notes.txt")),
+                     QByteArray("kept beside the images"));
+        }
+        qInfo("%s ended after each of its %d steps: the old files %d times, the new ones %d times",
+              qPrintable(command.first()), steps, steps - endedNew, endedNew);
+        QVERIFY(steps >= 4 && steps < MostSteps);
+        QVERIFY(endedNew > 0 && endedNew < steps);
+    }
+
+    // set and compile killed at random moments, a few times: every file parses, bank1.bin has
+    // its 2048 bytes and the two images always come from one run.
     void killedAtRandomMoments() {
         QTemporaryDir tmp;
         const QString dir = tmp.filePath(QStringLiteral("Plant"));
@@ -414,16 +511,12 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(runCli({QStringLiteral("compile"), dir}).exitCode, 0);
-        // The estimate follows the machine's load: shorter after a run that ended before its
-        // kill, longer after one that was killed.
-        double runMs = qMax(20.0, double(timer.elapsed()));
-        expected.append({readTestFile(dir + QStringLiteral("/bin/bank1.bin")),
-                         readTestFile(dir + QStringLiteral("/bin/bank2.bin"))});
+        const double runMs = qMax(20.0, double(timer.elapsed()));
+        expected.append(imagesIn(dir));
 
-        constexpr int Iterations = 200;
-        int killed = 0;
-        int switched = 0;
-        Images last = expected.last();
+        // Every step is ended deterministically above; these few kills land where no crash
+        // point is (inside a system call, between steps).
+        constexpr int Iterations = 20;
         for (int i = 0; i < Iterations; ++i) {
             const int k = i % Variants;
             const QStringList args =
@@ -434,45 +527,29 @@ private slots:
             QProcess process;
             process.start(QStringLiteral(QS_CLI_PATH), args);
             QVERIFY(process.waitForStarted());
-            // Mostly in the second half of a run, where it writes (the first is the start of
-            // the process); up to a little longer than a run, so that some runs end on their own.
+            // In the second half of a run, where it writes (the first is the start of the
+            // process), up to a little longer than a run.
             QThread::usleep(ulong(runMs * 500 + QRandomGenerator::global()->bounded(runMs * 700)));
-            const bool wasRunning = process.state() != QProcess::NotRunning;
             process.kill();
             QVERIFY(process.waitForFinished(30000));
-            const bool wasKilled = wasRunning && process.exitStatus() == QProcess::CrashExit;
-            killed += wasKilled;
-            runMs = qMax(20.0, runMs * (wasKilled ? 1.05 : 0.9));
 
             const QDomDocument parGen = parseXmlFile(dir + QStringLiteral("/ParGen.xml"));
             QVERIFY(!parGen.isNull());
             parseXmlFile(dir + QStringLiteral("/MQTT_Set_Topic.xml"));
-            const Images now{readTestFile(dir + QStringLiteral("/bin/bank1.bin")),
-                             readTestFile(dir + QStringLiteral("/bin/bank2.bin"))};
+            const Images now = imagesIn(dir);
             QCOMPARE(now.bank1.size(), 2048);
-            if (now != last) ++switched;
-            last = now;
             QVERIFY2(expected.contains(now), qPrintable(QStringLiteral("iteration %1: the images "
                                                                        "come from different runs")
                                                             .arg(i)));
             QCOMPARE(readTestFile(dir + QStringLiteral("/bin/notes.txt")),
                      QByteArray("kept beside the images"));
         }
-        qInfo("kill test: %d runs, %d killed while running, images switched %d times, every file "
-              "whole",
-              Iterations, killed, switched);
-        QVERIFY(killed > Iterations / 10);
-        QVERIFY(switched > 0);
 
         // What the killed runs left behind goes with the next runs.
         QCOMPARE(runCli({QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=61")}).exitCode,
                  0);
         QCOMPARE(runCli({QStringLiteral("compile"), dir}).exitCode, 0);
-        for (const QString& folder : {dir, dir + QStringLiteral("/bin")})
-            QCOMPARE(QDir(folder)
-                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                         .filter(QStringLiteral(".qs40283")),
-                     QStringList());
+        QCOMPARE(leftovers(dir), QStringList());
     }
 
     // Two set runs at once, each changing its own parameter: both changes survive, 50 rounds.
@@ -508,7 +585,11 @@ private slots:
         const QByteArray before = readTestFile(dir + QStringLiteral("/ParGen.xml"));
         QLockFile holder(dir + QStringLiteral("/.qs40283.lock"));
         QVERIFY(holder.tryLock(0));
-        const CliRun run = runCli({QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=61")});
+        // A short wait: the waiting is the same, only shorter.
+        const CliRun run =
+            runCli({QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=61")},
+                   QStringLiteral(QS_CLI_PATH),
+                   environmentWith(QStringLiteral("QS_LOCK_WAIT_MS"), QStringLiteral("200")));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QString::number(QCoreApplication::applicationPid())),
                  qPrintable(run.err));

@@ -1,6 +1,7 @@
 #include "common/configuration_lock.h"
 
 #include "common/app_error.h"
+#include "common/crash_point.h"
 #include "common/durable_io.h"
 
 #include <QDir>
@@ -32,6 +33,7 @@ bool canTakeNewFiles(const QString& folder) {
 } // namespace
 
 ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
+    wait = lockWaitFor(wait);
     const QString path = QDir(projectDir).filePath(QString::fromLatin1(FileName));
     durable_io::refuseLink(path);
     // QLockFile cannot read a folder and would name no holder ("process 0"): say what is there.
@@ -40,7 +42,10 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
                                                     "file belongs; remove it"));
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(StaleAfterMs);
-    if (lock_->tryLock(int(wait.count()))) return;
+    if (lock_->tryLock(int(wait.count()))) {
+        passCrashPoint();
+        return;
+    }
     // A writer killed between creating the lock file and writing its holder into it leaves a
     // file without a holder, which QLockFile takes as held until it is StaleAfterMs old. A
     // holder writes its line at once, so a file still without one after the whole wait is
@@ -50,8 +55,10 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
     QString holderProgram;
     if (lock_->error() == QLockFile::LockFailedError &&
         !lock_->getLockInfo(&holderPid, &holderHost, &holderProgram) &&
-        lock_->removeStaleLockFile() && lock_->tryLock(int(wait.count())))
+        lock_->removeStaleLockFile() && lock_->tryLock(int(wait.count()))) {
+        passCrashPoint();
         return;
+    }
 
     switch (lock_->error()) {
     case QLockFile::LockFailedError: {

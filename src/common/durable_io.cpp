@@ -1,6 +1,7 @@
 #include "common/durable_io.h"
 
 #include "common/app_error.h"
+#include "common/crash_point.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -227,6 +228,7 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
         removeQuietly(temporary);
         throw AppError::inFile(target, cannotWrite(file.errorString()));
     }
+    passCrashPoint();
 #else
     const QByteArray native = QFile::encodeName(temporary);
     const bool ownerOnly = access == FileAccess::OwnerOnly;
@@ -256,7 +258,9 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
         next += written;
         left -= written;
     }
+    passCrashPoint();
     if (::fsync(fd) != 0) fail(errno);
+    passCrashPoint();
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(native.constData());
@@ -284,6 +288,7 @@ void makeFolder(const QString& path, const QString& target, FileAccess access) {
             target, QStringLiteral("the folder cannot be created (%1)").arg(reasonOf(error)));
     }
 #endif
+    passCrashPoint();
 }
 
 void narrowFolder(const QString& folder, FileAccess access) {
@@ -309,6 +314,7 @@ void renameOver(const QString& from, const QString& to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         failWriting(to, errno);
 #endif
+    passCrashPoint();
 }
 
 void syncFolder(const QString& folder) {
@@ -325,6 +331,7 @@ void syncFolder(const QString& folder) {
         throw AppError::inFile(
             folder, QStringLiteral("cannot be synced to the disk (%1)").arg(reasonOf(error)));
 #endif
+    passCrashPoint();
 }
 
 void removeQuietly(const QString& path) {
@@ -337,6 +344,7 @@ void removeTreeQuietly(const QString& path) {
         return;
     }
     QDir(path).removeRecursively();
+    passCrashPoint();
 }
 
 } // namespace durable_io

@@ -1,6 +1,7 @@
 #include "common/file_group_writer.h"
 
 #include "common/app_error.h"
+#include "common/crash_point.h"
 #include "common/durable_io.h"
 
 #include <QDir>
@@ -92,6 +93,8 @@ QStringList prepareFolder(const QString& folder, const QString& fresh,
         if (!isPlainFile(entry) || ::link(QFile::encodeName(entry).constData(),
                                           QFile::encodeName(inside(fresh, name)).constData()) != 0)
             toMove.append(name);
+        else
+            passCrashPoint();
     }
     syncFolder(fresh);
     return toMove;
@@ -119,10 +122,13 @@ bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files, File
         throw AppError::inFile(inside(folder, files.first().name),
                                QStringLiteral("cannot be written (%1)").arg(reasonOf(error)));
     }
+    passCrashPoint();
     // fresh now holds the old folder's entries.
     syncFolder(parent);
-    for (const QString& name : toMove)
+    for (const QString& name : toMove) {
         QFile::rename(inside(fresh, name), inside(folder, name));
+        passCrashPoint();
+    }
     removeTreeQuietly(fresh);
     return true;
 }

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int TextErrorConfiguration1Does = 1150; // "Error! The configuration "%1" does not exist"
+
 constexpr int TextNotAnArchive = 1156;  // "%1" the reason
 constexpr int TextLeavesFolder = 1157;  // "%1" the entry
 constexpr int TextLinkOrSpecial = 1158; // "%1" the entry
@@ -119,7 +121,7 @@ QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts
     // The configuration may be reached through a link (named by the user); not its files.
     const QString dir = QFileInfo(named).canonicalFilePath();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        throw AppError(texts.text(1150).arg(shown(named)));
+        throw AppError(texts.text(TextErrorConfiguration1Does).arg(shown(named)));
     QList<ArchiveFile> files = filesOf(dir, texts);
     ArchiveManifest manifest;
     manifest.programVersion = Identity::ProgramVersion;

@@ -13,6 +13,12 @@
 #include <algorithm>
 
 namespace {
+
+constexpr int TextAbout = 30;        // "About"
+constexpr int TextSoftwareCode = 31; // "Software Code : "
+constexpr int TextVersion = 32;      // "Version :"
+constexpr int TextDocumentCode = 33; // "Document Code :"
+constexpr int TextOK = 34;           // "OK"
 QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -78,14 +84,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutBox::Set_Lang(const TextTable& t) {
-    setWindowTitle(t.text(30));
-    setFittedText(Label6, t.text(31));
-    setFittedText(Label3, t.text(32));
-    setFittedText(Label8, t.text(33));
+    setWindowTitle(t.text(TextAbout));
+    setFittedText(Label6, t.text(TextSoftwareCode));
+    setFittedText(Label3, t.text(TextVersion));
+    setFittedText(Label8, t.text(TextDocumentCode));
     // The values follow their captions, at least where they stood in English.
     const int valuesLeft =
         qMax(218, 108 + std::max({Label6->width(), Label3->width(), Label8->width()}) + 4);
     for (QLabel* value : {Label9, Label10, Label12})
         value->move(valuesLeft, value->y());
-    LbButton1->setText(t.text(34));
+    LbButton1->setText(t.text(TextOK));
 }

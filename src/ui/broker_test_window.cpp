@@ -14,6 +14,9 @@
 
 namespace {
 
+constexpr int TextOK = 402;     // "OK"
+constexpr int TextCancel = 403; // "Cancel"
+
 // A round mark with a sign in it, drawn so it looks the same under every style.
 QIcon markIcon(StepOutcome outcome) {
     QColor colour;
@@ -90,7 +93,7 @@ BrokerTestWindow::BrokerTestWindow(BrokerTestInput input, const TextTable& texts
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    button_ = new QPushButton(texts_.text(403), this); // "Cancel" until the test ends
+    button_ = new QPushButton(texts_.text(TextCancel), this); // "Cancel" until the test ends
     button_->setObjectName(QStringLiteral("Btn_Cancel"));
     button_->setFixedSize(88, 28);
     buttons->addWidget(button_);
@@ -154,7 +157,7 @@ void BrokerTestWindow::showEnd(const BrokerTestResult& result) {
     summary_->setStyleSheet(passed ? QStringLiteral("color: #2e7d32;")
                                    : QStringLiteral("color: #c62828;"));
     button_->setEnabled(true);
-    button_->setText(texts_.text(402)); // "OK"
+    button_->setText(texts_.text(TextOK)); // "OK"
     emit finished();
     if (closeWhenDone_) QDialog::reject();
 }

@@ -20,6 +20,17 @@
 
 namespace {
 
+constexpr int TextBegin = 0;                   // "Begin"
+constexpr int TextNoneConfigurationOpened = 9; // "None Configuration Opened "
+constexpr int TextUseStep1OpenCreate = 10;     // "Use Step1 to open or create new configuration"
+constexpr int TextOpenedConfigurationConverter = 11; // "Opened Configuration of the Converter : "
+constexpr int TextInformation = 12;                  // "Information"
+constexpr int TextOptions = 13;                      // "Options"
+constexpr int TextCloseConfigurator = 14;            // "Close Configurator"
+constexpr int TextErrorProjectNotValid = 18;         // "Error! Project not Valid"
+constexpr int TextNewVersionAvailableClick =
+    19; // "New Version Available. Click Here for more Details"
+
 // Where the five steps' buttons begin (their tops); each step's label sits 16 pixels lower.
 constexpr std::array<int, 5> StepTops = {112, 156, 200, 244, 288};
 constexpr int StepLabelLeft = 16;
@@ -196,7 +207,7 @@ void MainWindow::setLanguageHook(LanguageSlot slot, std::function<void()> setLan
 
 void MainWindow::Set_Lang() {
     const TextTable& t = state_.texts;
-    setFittedText(L_Begin, t.text(0));
+    setFittedText(L_Begin, t.text(TextBegin));
     for (int i = 0; i < 5; ++i)
         setFittedText(L_Step[i], t.text(i + 1));
     const struct {
@@ -214,12 +225,13 @@ void MainWindow::Set_Lang() {
         step.button->setText(t.text(step.caption));
         step.button->setToolTip(t.text(step.hint));
     }
-    Btn_Info->setToolTip(t.text(12));
-    Btn_Opz->setToolTip(t.text(13));
-    Btn_Close->setToolTip(t.text(14));
+    Btn_Info->setToolTip(t.text(TextInformation));
+    Btn_Opz->setToolTip(t.text(TextOptions));
+    Btn_Close->setToolTip(t.text(TextCloseConfigurator));
     if (about_) about_->Set_Lang(t);
     if (LL_Update->isVisibleTo(this))
-        setFittedText(LL_Update, linkText(versionService.downloadPageUrl(), t.text(19)));
+        setFittedText(LL_Update, linkText(versionService.downloadPageUrl(),
+                                          t.text(TextNewVersionAvailableClick)));
     showConfigurationLabels();
     update(); // the path between the step labels follows their widths
 }
@@ -228,8 +240,9 @@ void MainWindow::showConfigurationLabels() {
     const TextTable& t = state_.texts;
     const QString& name = state_.settings.activeProject;
     const bool named = !name.isEmpty();
-    const QString first = named ? t.text(11) : t.text(9);
-    const QString second = named ? name : t.text(10);
+    const QString first =
+        named ? t.text(TextOpenedConfigurationConverter) : t.text(TextNoneConfigurationOpened);
+    const QString second = named ? name : t.text(TextUseStep1OpenCreate);
     // The name stands out; the hint to use step 1 does not.
     QFont secondFont = L_Name_Conf_L2->font();
     secondFont.setBold(named);
@@ -271,7 +284,7 @@ void MainWindow::Btn_Click(QAbstractButton* sender) {
         }
         if (sender == Btn_Opz) return showOptions();
         if (!state_.hasOpenProject()) {
-            dialogs_.showError(state_.texts.text(18));
+            dialogs_.showError(state_.texts.text(TextErrorProjectNotValid));
             return;
         }
         if (sender == Btn_Prm_Gen && steps.showParGen) return steps.showParGen();
@@ -331,7 +344,8 @@ void MainWindow::Timer_UpdateTimer() {
     runStep(dialogs_,
             [&] { newer = checkVersion ? checkVersion() : Check_Version(versionService); });
     if (newer)
-        setFittedText(LL_Update, linkText(versionService.downloadPageUrl(), state_.texts.text(19)));
+        setFittedText(LL_Update, linkText(versionService.downloadPageUrl(),
+                                          state_.texts.text(TextNewVersionAvailableClick)));
     LL_Update->setVisible(newer);
     timer_.setInterval(CheckEveryMs);
     timer_.start();

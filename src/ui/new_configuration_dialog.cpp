@@ -49,14 +49,14 @@ NewConfigurationDialog::NewConfigurationDialog(AppState& state, UserDialogs& dia
 
 void NewConfigurationDialog::Set_Lang() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(100));
-    setFittedText(L_SW_Desc, t.text(101));
-    setFittedText(Label1, t.text(102));
-    E_New_Proj->setToolTip(t.text(108));
-    Btn_OK->setText(t.text(103));
-    Btn_OK->setToolTip(t.text(109));
-    Btn_Cancel->setText(t.text(104));
-    Btn_Cancel->setToolTip(t.text(110));
+    setWindowTitle(t.text(TextCreateNewConfiguration));
+    setFittedText(L_SW_Desc, t.text(TextCreateNewConfiguration2));
+    setFittedText(Label1, t.text(TextNameNewConfiguration));
+    E_New_Proj->setToolTip(t.text(TextInsertHereNameNew));
+    Btn_OK->setText(t.text(TextOK));
+    Btn_OK->setToolTip(t.text(TextConfirmNameNewConfiguration));
+    Btn_Cancel->setText(t.text(TextCancel));
+    Btn_Cancel->setToolTip(t.text(TextCancelNewConfiguration));
 }
 
 void NewConfigurationDialog::showEvent(QShowEvent* event) {
@@ -66,6 +66,15 @@ void NewConfigurationDialog::showEvent(QShowEvent* event) {
 }
 
 namespace {
+
+constexpr int TextCreateNewConfiguration = 100;      // "Create New Configuration"
+constexpr int TextCreateNewConfiguration2 = 101;     // "Create New Configuration"
+constexpr int TextNameNewConfiguration = 102;        // "Name of the new Configuration"
+constexpr int TextOK = 103;                          // "OK"
+constexpr int TextCancel = 104;                      // "Cancel"
+constexpr int TextInsertHereNameNew = 108;           // "Insert here the name of new configuration"
+constexpr int TextConfirmNameNewConfiguration = 109; // "Confirm the Name of new Configuration"
+constexpr int TextCancelNewConfiguration = 110;      // "Cancel the New Configuration"
 
 constexpr int TextCannotCreate = 1451;
 

@@ -19,6 +19,56 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace {
+
+constexpr int TextOpenConfiguration = 200;           // "Open Configuration"
+constexpr int TextOpenExistingConfiguration = 201;   // "Open an Existing Configuration"
+constexpr int TextListAvaliableConfigurations = 202; // "List of Avaliable Configurations"
+constexpr int TextOK = 203;                          // "OK"
+constexpr int TextCancel = 204;                      // "Cancel"
+constexpr int TextSelectFromThisList = 205; // "Select from this list the configuration to open"
+constexpr int TextOpenSelectedConfiguration = 206; // "Open the Selected Configuration"
+constexpr int TextCancelOpenConfiguration = 207;   // "Cancel open of Configuration"
+constexpr int TextDuplicate = 240;                 // "Duplicate"
+constexpr int TextRename = 241;                    // "Rename"
+constexpr int TextDelete = 242;                    // "Delete"
+constexpr int TextCopySelectedConfigurationUnder =
+    243; // "Copy the selected configuration under a new name (without th"
+constexpr int TextGiveSelectedConfigurationNew =
+    244; // "Give the selected configuration a new name"
+constexpr int TextMoveSelectedConfigurationTrash =
+    245;                           // "Move the selected configuration to the trash"
+constexpr int TextNameCopy1 = 246; // "Name of the copy of "%1""
+constexpr int TextNewName1 = 247;  // "New name of "%1""
+constexpr int TextDeleteConfiguration1Moved =
+    248;                        // "Delete the configuration "%1"? It is moved to the trash."
+constexpr int TextExport = 249; // "Export"
+constexpr int TextImport = 250; // "Import"
+constexpr int TextSaveSelectedConfigurationOne =
+    251; // "Save the selected configuration in one archive file (.zip)"
+constexpr int TextMakeNewConfigurationFrom =
+    252; // "Make a new configuration from an archive file (.zip)"
+constexpr int TextExportConfiguration = 253;        // "Export Configuration"
+constexpr int TextImportConfiguration = 254;        // "Import Configuration"
+constexpr int TextConfigurationArchiveZipZip = 255; // "Configuration archive (*.zip)|*.zip"
+constexpr int TextNameImportedConfiguration = 256;  // "Name of the imported configuration"
+constexpr int TextCompare = 258;                    // "Compare"
+constexpr int TextCompareSelectedConfigurationWith =
+    259; // "Compare the selected configuration with the open one"
+constexpr int TextConfigurations12Are = 263; // "The configurations "%1" and "%2" are equal"
+constexpr int TextOpenConfigurationFirstCompare =
+    264; // "Open a configuration first to compare with it"
+constexpr int TextFileAlreadyExistsDo =
+    1103; // "File already exists! Do you want to overwrite the file?"
+constexpr int TextShouldArchive1Hold =
+    1400; // "Should the archive of "%1" hold its passwords and private ke"
+constexpr int TextYesArchiveHoldsMQTT =
+    1401; // "Yes: the archive holds the MQTT, Wi-Fi and SIM passwords, th"
+constexpr int TextNoPasswordsAreWritten =
+    1402; // "No: the passwords are written empty and the private keys are"
+
+} // namespace
+
 OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& dialogs,
                                                  QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
@@ -109,26 +159,26 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
 
 void OpenConfigurationDialog::Set_Lang() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(200));
-    setFittedText(L_SW_Desc, t.text(201));
-    Label1->setText(t.text(202));
-    ListBox1->setToolTip(t.text(205));
-    Btn_OK->setText(t.text(203));
-    Btn_OK->setToolTip(t.text(206));
-    Btn_Cancel->setText(t.text(204));
-    Btn_Cancel->setToolTip(t.text(207));
-    Btn_Duplicate->setText(t.text(240));
-    Btn_Duplicate->setToolTip(t.text(243));
-    Btn_Rename->setText(t.text(241));
-    Btn_Rename->setToolTip(t.text(244));
-    Btn_Delete->setText(t.text(242));
-    Btn_Delete->setToolTip(t.text(245));
-    Btn_Export->setText(t.text(249));
-    Btn_Export->setToolTip(t.text(251));
-    Btn_Import->setText(t.text(250));
-    Btn_Import->setToolTip(t.text(252));
-    Btn_Compare->setText(t.text(258));
-    Btn_Compare->setToolTip(t.text(259));
+    setWindowTitle(t.text(TextOpenConfiguration));
+    setFittedText(L_SW_Desc, t.text(TextOpenExistingConfiguration));
+    Label1->setText(t.text(TextListAvaliableConfigurations));
+    ListBox1->setToolTip(t.text(TextSelectFromThisList));
+    Btn_OK->setText(t.text(TextOK));
+    Btn_OK->setToolTip(t.text(TextOpenSelectedConfiguration));
+    Btn_Cancel->setText(t.text(TextCancel));
+    Btn_Cancel->setToolTip(t.text(TextCancelOpenConfiguration));
+    Btn_Duplicate->setText(t.text(TextDuplicate));
+    Btn_Duplicate->setToolTip(t.text(TextCopySelectedConfigurationUnder));
+    Btn_Rename->setText(t.text(TextRename));
+    Btn_Rename->setToolTip(t.text(TextGiveSelectedConfigurationNew));
+    Btn_Delete->setText(t.text(TextDelete));
+    Btn_Delete->setToolTip(t.text(TextMoveSelectedConfigurationTrash));
+    Btn_Export->setText(t.text(TextExport));
+    Btn_Export->setToolTip(t.text(TextSaveSelectedConfigurationOne));
+    Btn_Import->setText(t.text(TextImport));
+    Btn_Import->setToolTip(t.text(TextMakeNewConfigurationFrom));
+    Btn_Compare->setText(t.text(TextCompare));
+    Btn_Compare->setToolTip(t.text(TextCompareSelectedConfigurationWith));
 }
 
 void OpenConfigurationDialog::showEvent(QShowEvent* event) {
@@ -176,7 +226,7 @@ bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
 void OpenConfigurationDialog::duplicateSelected() {
     const QString name = selectedName();
     if (name.isEmpty()) return;
-    const QString copy = dialogs_.askText(state_.texts.text(246).arg(name), name);
+    const QString copy = dialogs_.askText(state_.texts.text(TextNameCopy1).arg(name), name);
     if (copy.isEmpty()) return;
     const QString& projects = state_.workspace.projectsDir;
     duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
@@ -186,7 +236,7 @@ void OpenConfigurationDialog::duplicateSelected() {
 void OpenConfigurationDialog::renameSelected() {
     const QString name = selectedName();
     if (name.isEmpty()) return;
-    const QString newName = dialogs_.askText(state_.texts.text(247).arg(name), name);
+    const QString newName = dialogs_.askText(state_.texts.text(TextNewName1).arg(name), name);
     if (newName.isEmpty() || newName == name) return;
     const bool wasOpen = isOpenConfiguration(name);
     renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
@@ -203,7 +253,9 @@ void OpenConfigurationDialog::deleteSelected() {
     if (name.isEmpty()) return;
     const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
     // The open configuration is refused before any question.
-    if (!isOpenConfiguration(name) && !dialogs_.askYesNo(state_.texts.text(248).arg(name))) return;
+    if (!isOpenConfiguration(name) &&
+        !dialogs_.askYesNo(state_.texts.text(TextDeleteConfiguration1Moved).arg(name)))
+        return;
     deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
     refill(QString());
 }
@@ -214,14 +266,16 @@ void OpenConfigurationDialog::exportSelected() {
     const TextTable& t = state_.texts;
     const QString suggested =
         QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".zip"));
-    QString file = dialogs_.pickSaveFile(t.text(253), suggested, t.text(255));
+    QString file = dialogs_.pickSaveFile(t.text(TextExportConfiguration), suggested,
+                                         t.text(TextConfigurationArchiveZipZip));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
-    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
     // What each answer means is said in the question: the archive is what gets e-mailed.
     const UserDialogs::Answer secrets =
-        dialogs_.askYesNoCancel(t.text(1400).arg(name) + QStringLiteral("\n\n") + t.text(1401) +
-                                QStringLiteral("\n\n") + t.text(1402));
+        dialogs_.askYesNoCancel(t.text(TextShouldArchive1Hold).arg(name) + QStringLiteral("\n\n") +
+                                t.text(TextYesArchiveHoldsMQTT) + QStringLiteral("\n\n") +
+                                t.text(TextNoPasswordsAreWritten));
     if (secrets == UserDialogs::Answer::Cancel) return;
     const bool included = secrets == UserDialogs::Answer::Yes;
     exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t,
@@ -232,9 +286,12 @@ void OpenConfigurationDialog::exportSelected() {
 
 void OpenConfigurationDialog::importArchive() {
     const TextTable& t = state_.texts;
-    const QString file = dialogs_.pickOpenFile(t.text(254), state_.workspace.dataDir, t.text(255));
+    const QString file =
+        dialogs_.pickOpenFile(t.text(TextImportConfiguration), state_.workspace.dataDir,
+                              t.text(TextConfigurationArchiveZipZip));
     if (file.isEmpty()) return;
-    const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
+    const QString name =
+        dialogs_.askText(t.text(TextNameImportedConfiguration), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;
     const ImportedConfiguration imported =
         importConfiguration(file, state_.workspace.projectsDir, name, t);
@@ -249,13 +306,13 @@ void OpenConfigurationDialog::compareSelected() {
     const TextTable& t = state_.texts;
     const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
     if (open.isEmpty()) {
-        dialogs_.showInformation(t.text(264));
+        dialogs_.showInformation(t.text(TextOpenConfigurationFirstCompare));
         return;
     }
     const ConfigurationDiff diff =
         compareConfigurations(QDir(state_.workspace.projectsDir).filePath(name), state_.projectDir);
     if (diff.isEmpty()) {
-        dialogs_.showInformation(t.text(263).arg(name, open));
+        dialogs_.showInformation(t.text(TextConfigurations12Are).arg(name, open));
         return;
     }
     ConfigurationCompareDialog view(diff, name, open, t, this);

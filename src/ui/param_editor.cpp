@@ -35,6 +35,15 @@
 
 namespace {
 
+constexpr int TextSetCommunication = 400;        // "Set Communication"
+constexpr int TextSetCommunicationSetting = 401; // "Set Communication Setting"
+constexpr int TextOK = 402;                      // "OK"
+constexpr int TextCancel = 403;                  // "Cancel"
+constexpr int TextConfirmSaveCurrentConfiguration =
+    404; // "Confirm and Save the current configuration"
+constexpr int TextExitDiscardCurrentConfiguration =
+    405; // "Exit and Discard the current configuration"
+
 constexpr int RowPitch = 28;
 constexpr int CaptionWidth = 160;
 constexpr int RowMargin = 8;
@@ -359,12 +368,12 @@ void ParamEditor::watchWheel() {
 
 void ParamEditor::Set_Lang() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(400));
-    setFittedText(L_SW_Desc, t.text(401));
-    Btn_OK->setText(t.text(402));
-    Btn_OK->setToolTip(t.text(404));
-    Btn_Cancel->setText(t.text(403));
-    Btn_Cancel->setToolTip(t.text(405));
+    setWindowTitle(t.text(TextSetCommunication));
+    setFittedText(L_SW_Desc, t.text(TextSetCommunicationSetting));
+    Btn_OK->setText(t.text(TextOK));
+    Btn_OK->setToolTip(t.text(TextConfirmSaveCurrentConfiguration));
+    Btn_Cancel->setText(t.text(TextCancel));
+    Btn_Cancel->setToolTip(t.text(TextExitDiscardCurrentConfiguration));
     // As wide as designed, wider for a longer caption.
     fitButtonToText(Btn_OK, 88);
     fitButtonToText(Btn_Cancel, 88);

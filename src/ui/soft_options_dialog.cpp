@@ -14,6 +14,31 @@
 #include <QTabWidget>
 
 namespace {
+
+constexpr int TextSoftwareOptions = 300;          // "Software Options"
+constexpr int TextSoftwareOptions2 = 301;         // "Software Options"
+constexpr int TextLanguage = 302;                 // "Language"
+constexpr int TextConnectionOptions = 303;        // "Connection Options"
+constexpr int TextSelectedLanguage = 304;         // "Selected Language : "
+constexpr int TextPage = 305;                     // "Page "
+constexpr int Text306 = 306;                      // " / "
+constexpr int TextPrevious = 307;                 // "Previous"
+constexpr int TextNext = 308;                     // "Next"
+constexpr int TextEnableInternetConnection = 309; // "Enable Internet Connection"
+constexpr int TextCheckSoftwareUpdateAt = 310;    // "Check Software Update at Start of Program"
+constexpr int TextCheckAvailableUpdate = 311;     // "Check Available Update"
+constexpr int TextOK = 312;                       // "OK"
+constexpr int TextCancel = 313;                   // "Cancel"
+constexpr int TextNewVersionAvailableClick =
+    314;                                   // "New Version Available. Click Here for more Details"
+constexpr int TextNoUpdateAvailable = 315; // "No Update Available"
+constexpr int TextDoYouWantChange = 316;   // "Do you want to change the Language from "
+constexpr int Text317 = 317;               // " to "
+constexpr int Text318 = 318;               // "?"
+constexpr int TextSoftwareSettings = 319;  // "Software Settings"
+constexpr int TextJumpIntoNextField =
+    320; // "Jump into next field in the tables by pressing the Enter Key"
+constexpr int TextEnableAutoSizeTable = 321; // "Enable Auto Size of Table Columns by Double Click"
 QPushButton* addButton(QWidget* parent, const char* name, QRect geometry) {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -123,24 +148,24 @@ void SoftOptionsDialog::buildSettingsTab(QWidget* tab) {
 
 void SoftOptionsDialog::Set_Lang() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(300));
-    setFittedText(L_SW_Desc, t.text(301));
-    tabs->setTabText(0, t.text(302));
-    tabs->setTabText(1, t.text(303));
-    tabs->setTabText(2, t.text(319));
-    Btn_Prev->setText(t.text(307));
-    Btn_Next->setText(t.text(308));
-    CB_En_Con->setText(t.text(309));
-    CB_Update->setText(t.text(310));
-    Btn_Check_Update->setText(t.text(311));
-    Btn_OK->setText(t.text(312));
-    Btn_Cancel->setText(t.text(313));
-    CB_Soft_Set_Jump_Table->setText(t.text(320));
-    CB_DoubleClick_Auto_Size->setText(t.text(321));
+    setWindowTitle(t.text(TextSoftwareOptions));
+    setFittedText(L_SW_Desc, t.text(TextSoftwareOptions2));
+    tabs->setTabText(0, t.text(TextLanguage));
+    tabs->setTabText(1, t.text(TextConnectionOptions));
+    tabs->setTabText(2, t.text(TextSoftwareSettings));
+    Btn_Prev->setText(t.text(TextPrevious));
+    Btn_Next->setText(t.text(TextNext));
+    CB_En_Con->setText(t.text(TextEnableInternetConnection));
+    CB_Update->setText(t.text(TextCheckSoftwareUpdateAt));
+    Btn_Check_Update->setText(t.text(TextCheckAvailableUpdate));
+    Btn_OK->setText(t.text(TextOK));
+    Btn_Cancel->setText(t.text(TextCancel));
+    CB_Soft_Set_Jump_Table->setText(t.text(TextJumpIntoNextField));
+    CB_DoubleClick_Auto_Size->setText(t.text(TextEnableAutoSizeTable));
     for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
         box->adjustSize();
-    L_Sel_Lang->setText(t.text(304));
-    L_Page_Lang->setText(t.text(305) + QLatin1Char('1') + t.text(306) + QLatin1Char('1'));
+    L_Sel_Lang->setText(t.text(TextSelectedLanguage));
+    L_Page_Lang->setText(t.text(TextPage) + QLatin1Char('1') + t.text(Text306) + QLatin1Char('1'));
 }
 
 void SoftOptionsDialog::showEvent(QShowEvent* event) {
@@ -170,8 +195,8 @@ void SoftOptionsDialog::Create_Lang_List() {
 
 void SoftOptionsDialog::showPageLabel() {
     const TextTable& t = state_.texts;
-    L_Sel_Lang->setText(t.text(304) + languageInUse_);
-    L_Page_Lang->setText(t.text(305) + QString::number(showPage_) + t.text(306) +
+    L_Sel_Lang->setText(t.text(TextSelectedLanguage) + languageInUse_);
+    L_Page_Lang->setText(t.text(TextPage) + QString::number(showPage_) + t.text(Text306) +
                          QString::number(LanguagePages::pageCount(SL_Languages.size())));
 }
 
@@ -211,7 +236,9 @@ void SoftOptionsDialog::LangClick(int slot) {
     if (entry < 0 || entry >= SL_Languages.size()) return; // an empty slot chooses nothing
     const QString name = languageName(SL_Languages.at(entry));
     const TextTable& t = state_.texts;
-    if (!dialogs_.askYesNo(t.text(316) + languageInUse_ + t.text(317) + name + t.text(318))) return;
+    if (!dialogs_.askYesNo(t.text(TextDoYouWantChange) + languageInUse_ + t.text(Text317) + name +
+                           t.text(Text318)))
+        return;
     languageInUse_ = name;
     // The texts change now; Language itself only on OK.
     const QString former = state_.settings.language;
@@ -235,9 +262,10 @@ void SoftOptionsDialog::Btn_Check_UpdateClick() {
     const bool newer = checkVersion ? checkVersion() : Check_Version(versionService);
     const TextTable& t = state_.texts;
     if (newer)
-        LL_Check_Update->setText(linkText(versionService.downloadPageUrl(), t.text(314)));
+        LL_Check_Update->setText(
+            linkText(versionService.downloadPageUrl(), t.text(TextNewVersionAvailableClick)));
     else
-        LL_Check_Update->setText(t.text(315).toHtmlEscaped());
+        LL_Check_Update->setText(t.text(TextNoUpdateAvailable).toHtmlEscaped());
     LL_Check_Update->show();
 }
 

@@ -35,6 +35,24 @@
 
 namespace {
 
+constexpr int TextSetMQTTTopics = 700;             // "Set MQTT Topics"
+constexpr int TextSetMQTTTopics2 = 701;            // "Set MQTT Topics"
+constexpr int TextOK = 702;                        // "OK"
+constexpr int TextCancel = 703;                    // "Cancel"
+constexpr int TextDeleteRow = 704;                 // "Delete Row"
+constexpr int TextInsertRow = 705;                 // "Insert Row"
+constexpr int TextCopyRow = 706;                   // "Copy Row"
+constexpr int TextPasteRow = 707;                  // "Paste Row"
+constexpr int TextConfirmSaveMQTTSet = 708;        // "Confirm and save the MQTT Set Topics List"
+constexpr int TextExitWithoutSaveMQTT = 709;       // "Exit without save the MQTT Set Topics List"
+constexpr int TextDeleteSelectedRowTable = 710;    // "Delete the Selected Row in the table"
+constexpr int TextInsertRowTable = 711;            // "Insert a Row in the Table"
+constexpr int TextCopyAllFieldsSelected = 712;     // "Copy all Fields of the Selected Row"
+constexpr int TextPasteCopiedFieldsSelected = 713; // "Paste the Copied Fields in the Selected Row"
+constexpr int TextMQTTPublish = 733;               // "MQTT Publish"
+constexpr int TextMQTTSubscribe = 734;             // "MQTT Subscribe"
+constexpr int TextAllowCRLFTemplate = 799;         // "Allow CR and LF in Template"
+
 constexpr int TextDeleteRowQuestion = 723;
 constexpr int TextByteMapTab = 5044;
 constexpr int TextRulesImported = 5055;
@@ -221,30 +239,30 @@ void TopicEditor::addByteMap() {
 
 void TopicEditor::Set_Lang() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(700));
-    setFittedText(L_SW_Desc, t.text(701));
-    Btn_OK->setText(t.text(702));
-    Btn_Cancel->setText(t.text(703));
-    Btn_Delete_Row->setText(t.text(704));
-    Btn_Insert_Row->setText(t.text(705));
-    Btn_Copy_Row->setText(t.text(706));
-    Btn_Paste_Row->setText(t.text(707));
-    Btn_OK->setToolTip(t.text(708));
-    Btn_Cancel->setToolTip(t.text(709));
-    Btn_Delete_Row->setToolTip(t.text(710));
-    Btn_Insert_Row->setToolTip(t.text(711));
-    Btn_Copy_Row->setToolTip(t.text(712));
-    Btn_Paste_Row->setToolTip(t.text(713));
+    setWindowTitle(t.text(TextSetMQTTTopics));
+    setFittedText(L_SW_Desc, t.text(TextSetMQTTTopics2));
+    Btn_OK->setText(t.text(TextOK));
+    Btn_Cancel->setText(t.text(TextCancel));
+    Btn_Delete_Row->setText(t.text(TextDeleteRow));
+    Btn_Insert_Row->setText(t.text(TextInsertRow));
+    Btn_Copy_Row->setText(t.text(TextCopyRow));
+    Btn_Paste_Row->setText(t.text(TextPasteRow));
+    Btn_OK->setToolTip(t.text(TextConfirmSaveMQTTSet));
+    Btn_Cancel->setToolTip(t.text(TextExitWithoutSaveMQTT));
+    Btn_Delete_Row->setToolTip(t.text(TextDeleteSelectedRowTable));
+    Btn_Insert_Row->setToolTip(t.text(TextInsertRowTable));
+    Btn_Copy_Row->setToolTip(t.text(TextCopyAllFieldsSelected));
+    Btn_Paste_Row->setToolTip(t.text(TextPasteCopiedFieldsSelected));
     // As wide as designed, wider for a longer caption.
     for (QPushButton* button :
          {Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
         fitButtonToText(button, 96);
-    PageControl->setTabText(0, t.text(733));
-    PageControl->setTabText(1, t.text(734));
+    PageControl->setTabText(0, t.text(TextMQTTPublish));
+    PageControl->setTabText(1, t.text(TextMQTTSubscribe));
     PageControl->setTabText(ByteMapTab, t.text(TextByteMapTab));
     Csv_Publish->setTexts(t);
     Csv_Subscribe->setTexts(t);
-    CB_Allow_CR_LF->setText(t.text(799));
+    CB_Allow_CR_LF->setText(t.text(TextAllowCRLFTemplate));
     applyTableTitles(TopicList::Publish);
     applyTableTitles(TopicList::Subscribe);
 }

@@ -15,6 +15,12 @@
 
 namespace {
 
+constexpr int TextListKeywords = 1704;       // "List of keywords"
+constexpr int TextKeyword = 1705;            // "Keyword"
+constexpr int TextDescriptionKeyword = 1706; // "Description of Keyword"
+constexpr int TextOK = 1707;                 // "OK"
+constexpr int TextCancel = 1708;             // "Cancel"
+
 constexpr int ClientWidth = 635;
 constexpr int ClientHeight = 396;
 
@@ -110,10 +116,10 @@ void TopicTemplateDialog::Set_Lang() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(editsTemplate_ ? 1701 : 1700));
     setFittedText(L_SW_Desc, t.text(editsTemplate_ ? 1703 : 1702));
-    L_Keywords->setText(t.text(1704));
-    ACG_Keywords->setHorizontalHeaderLabels({t.text(1705), t.text(1706)});
-    Btn_OK->setText(t.text(1707));
-    Btn_Cancel->setText(t.text(1708));
+    L_Keywords->setText(t.text(TextListKeywords));
+    ACG_Keywords->setHorizontalHeaderLabels({t.text(TextKeyword), t.text(TextDescriptionKeyword)});
+    Btn_OK->setText(t.text(TextOK));
+    Btn_Cancel->setText(t.text(TextCancel));
 }
 
 QString lineBreakFor(const QString& originalText) {

@@ -32,6 +32,27 @@
 
 namespace {
 
+constexpr int TextUpdateDeviceByEthernet = 1002;    // "Update Device by Ethernet (UDP)"
+constexpr int TextUpdateDeviceUsingEthernet = 1003; // "Update Device Using the Ethernet Port"
+constexpr int TextInsertIPAddressDevice = 1006;     // "Insert the IP Address of Device"
+constexpr int TextSelectUpdateOptions = 1014;       // "Select Update Options"
+constexpr int TextReadBack = 1018;                  // "Read Back"
+constexpr int TextCancel = 1019;                    // "Cancel"
+constexpr int TextExecuteUpdateFirmware = 1020;     // "Execute Update Firmware"
+constexpr int TextSelectOperationDoUpdate = 1032;   // "Select the operation to do in update"
+constexpr int TextEnableDisablePossibilityRead =
+    1033; // "Enable or disable the possibility to read back the Firmware/"
+constexpr int TextExitWithoutDoUpdate = 1034; // "Exit without to do the Update"
+constexpr int TextStartUpdateDevice = 1035;   // "Start the update of Device"
+constexpr int TextHandOverReport = 1070;      // "Hand-over Report"
+constexpr int TextSavePDFReportOpen =
+    1071; // "Save a PDF report of the open configuration for the installa"
+constexpr int TextHandOverReport2 = 1072;   // "Hand-over report"
+constexpr int TextPDFDocumentPdfPdf = 1094; // "PDF document (*.pdf)|*.pdf"
+constexpr int TextHandOverReportWas = 1095; // "The hand-over report was saved in "%1""
+constexpr int TextFileAlreadyExistsDo =
+    1103; // "File already exists! Do you want to overwrite the file?"
+
 constexpr int Margin = 12;
 constexpr int EditWidth = 41;
 constexpr int DotWidth = 12;
@@ -190,26 +211,26 @@ void UpdateDialog::layOutPanels() {
 
 void UpdateDialog::Set_Lang() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(1002));
-    setFittedText(L_SW_Desc, t.text(1003));
-    setFittedText(L_IP_Address, t.text(1006));
+    setWindowTitle(t.text(TextUpdateDeviceByEthernet));
+    setFittedText(L_SW_Desc, t.text(TextUpdateDeviceUsingEthernet));
+    setFittedText(L_IP_Address, t.text(TextInsertIPAddressDevice));
     for (int i = 0; i < 4; ++i)
         E_IP[i]->setToolTip(t.text(AddressHints[i]));
-    setFittedText(L_Update_Option, t.text(1014));
+    setFittedText(L_Update_Option, t.text(TextSelectUpdateOptions));
     CB_Update_Options->clear();
     for (int index : OptionTexts)
         CB_Update_Options->addItem(t.text(index));
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Options->setToolTip(t.text(1032));
-    CB_Update_Option_Read_Back->setText(t.text(1018));
-    CB_Update_Option_Read_Back->setToolTip(t.text(1033));
+    CB_Update_Options->setToolTip(t.text(TextSelectOperationDoUpdate));
+    CB_Update_Option_Read_Back->setText(t.text(TextReadBack));
+    CB_Update_Option_Read_Back->setToolTip(t.text(TextEnableDisablePossibilityRead));
     CB_Update_Option_Read_Back->adjustSize();
-    Btn_Cancel->setText(t.text(1019));
-    Btn_Cancel->setToolTip(t.text(1034));
-    Btn_Update->setText(t.text(1020));
-    Btn_Update->setToolTip(t.text(1035));
-    Btn_Report->setText(t.text(1070));
-    Btn_Report->setToolTip(t.text(1071));
+    Btn_Cancel->setText(t.text(TextCancel));
+    Btn_Cancel->setToolTip(t.text(TextExitWithoutDoUpdate));
+    Btn_Update->setText(t.text(TextExecuteUpdateFirmware));
+    Btn_Update->setToolTip(t.text(TextStartUpdateDevice));
+    Btn_Report->setText(t.text(TextHandOverReport));
+    Btn_Report->setToolTip(t.text(TextSavePDFReportOpen));
 
     // The buttons sit at the right edge, each as wide as its caption needs; the status of
     // the reachability test takes the room left of them.
@@ -394,11 +415,12 @@ void UpdateDialog::saveHandoverReport() {
     const TextTable& t = state_.texts;
     const QString name = QFileInfo(state_.projectDir).fileName();
     QString file = dialogs_.pickSaveFile(
-        t.text(1072), QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".pdf")),
-        t.text(1094));
+        t.text(TextHandOverReport2),
+        QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".pdf")),
+        t.text(TextPDFDocumentPdfPdf));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(1103))) return;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
     writeHandoverReport(state_.projectDir, file, t);
-    dialogs_.showInformation(t.text(1095).arg(QDir::toNativeSeparators(file)));
+    dialogs_.showInformation(t.text(TextHandOverReportWas).arg(QDir::toNativeSeparators(file)));
 }

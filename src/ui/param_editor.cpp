@@ -6,6 +6,7 @@
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
+#include "params/secret_params.h"
 #include "topics/topic_checks.h"
 #include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
@@ -13,6 +14,7 @@
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/screen_fit.h"
+#include "ui/secret_field.h"
 #include "ui/ui_style.h"
 #include "ui/unsaved_changes.h"
 #include "workspace/app_state.h"
@@ -46,6 +48,7 @@ constexpr int TextAutoBaudrate = 483;
 constexpr int TextCertificateOverwrite = 1114;
 constexpr int TextCertificateFilter = 1115;
 constexpr int TextCertificateNotCopied = 1116;
+constexpr int TextShowPassword = 2000;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -225,10 +228,13 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
 
     RowWidgets& widgets = rowWidgets_[static_cast<int>(def.row)];
     switch (def.kind) {
-    case RowKind::TextField:
+    case RowKind::TextField: {
         widgets.caption = addCaption(rowName, rowWidget);
-        widgets.field = addLineEdit(def, rowWidget);
+        QLineEdit* edit = addLineEdit(def, rowWidget);
+        widgets.field = edit;
+        if (isSecretParam(def.element)) widgets.show = maskSecretField(edit);
         break;
+    }
     case RowKind::Certificate: {
         widgets.caption = addCaption(rowName, rowWidget);
         QLineEdit* edit = addLineEdit(def, rowWidget);
@@ -296,8 +302,6 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
 QLineEdit* ParamEditor::addLineEdit(const ParamRowDef& def, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("E_") + def.element);
-    // Passwords are shown as typed.
-    edit->setEchoMode(QLineEdit::Normal);
     if (def.maxLength > 0 || def.digitsOnly)
         edit->setValidator(new InputLimit(def.maxLength, def.digitsOnly, edit));
     parent->layout()->addWidget(edit);
@@ -379,6 +383,7 @@ void ParamEditor::Set_Lang() {
         for (int i = 0; i < 4; ++i)
             if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, def.firstOctetHint + i));
         if (w.pick) w.pick->setToolTip(hint);
+        if (w.show) w.show->setToolTip(t.text(TextShowPassword));
         if (def.kind == RowKind::FixedList)
             static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
@@ -411,6 +416,9 @@ void ParamEditor::FormShow() {
     // Taken before reading: a change in between is asked about at OK, never lost.
     loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
     values_ = LoadCommParams(state_.projectFiles.parGen);
+    pendingCertificates_.clear();
+    for (const RowWidgets& w : rowWidgets_)
+        if (w.show) remaskSecretField(static_cast<QLineEdit*>(w.field));
     showValues(values_);
     Move_GroupBoxs();
     panelList_->verticalScrollBar()->setValue(0);
@@ -494,10 +502,15 @@ void ParamEditor::Btn_OKClick() {
     // A file that cannot be written is reported by the general handler; the values entered
     // stay on screen.
     const QString& path = state_.projectFiles.parGen;
-    switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
-                                       state_.texts.text(TextParGenChangedElsewhere), dialogs_,
-                                       [&] { SaveCommParams(path, edited); })) {
+    switch (saveUnlessChangedElsewhere(
+        state_.projectDir, path, loadedStamp_, state_.texts.text(TextParGenChangedElsewhere),
+        dialogs_, [&] {
+            pendingCertificates_.copyInto(state_.projectDir, certificateNames(),
+                                          certificateTexts());
+            SaveCommParams(path, edited);
+        })) {
     case GuardedSave::Saved:
+        pendingCertificates_.clear();
         break;
     case GuardedSave::ReloadTheirs:
         FormShow();
@@ -570,13 +583,26 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
                              QStringLiteral("\n\n") + t.text(TextSaveAnyway));
 }
 
-void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
+CertificateTexts ParamEditor::certificateTexts() const {
+    const TextTable& t = state_.texts;
+    return {t.text(TextCertificateFilter), t.text(TextCertificateOverwrite),
+            t.text(TextCertificateNotCopied)};
+}
+
+QStringList ParamEditor::certificateNames() const {
+    QStringList names;
+    for (CertificateField f : {CertificateField::ServerCertificate, CertificateField::CaCertificate,
+                               CertificateField::ClientCertificate, CertificateField::ClientKey})
+        if (auto* edit = qobject_cast<QLineEdit*>(field(certificateElement(f))))
+            names.append(edit->text());
+    return names;
+}
+
+void ParamEditor::pickCertificate(CertificateField, QLineEdit* target) {
     runStep(dialogs_, [&] {
-        const TextTable& t = state_.texts;
-        const CertificateTexts texts{t.text(TextCertificateFilter),
-                                     t.text(TextCertificateOverwrite),
-                                     t.text(TextCertificateNotCopied)};
-        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_, texts))
+        // The copy waits for the save: Cancel leaves the certificate folder untouched.
+        if (const auto name =
+                pendingCertificates_.pick(state_.projectDir, dialogs_, certificateTexts()))
             target->setText(*name);
     });
 }

@@ -413,6 +413,7 @@ void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) 
     TopicGridModel* cells = view->topicModel();
     const QString original = cells->cellText(gridRow, column);
     template_.setEditsTemplate(true);
+    template_.setLineBreaksAllowed(CB_Allow_CR_LF->isChecked());
     template_.setText(original);
     template_.Laod_Keywords();
     template_.M_Text->setFocus();

@@ -219,7 +219,17 @@ private slots:
         GuiProgram p(makeConfigurations);
         writeTestFile(p.projects() + "/Other/ParGen.xml",
                       "<Par_Gen><MQTT_Server_URL>site</MQTT_Server_URL>"
-                      "<MQTT_Password>s3cret</MQTT_Password></Par_Gen>");
+                      "<MQTT_Password>s3cret</MQTT_Password><Select_Device>2</Select_Device>"
+                      "<TLS_Enable>1</TLS_Enable><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>");
+        writeTestFile(p.projects() + "/Other/MQTT_Set_Topic.xml",
+                      "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"Y\" QoS=\"0\" "
+                      "Mnemonic=\"\"/>"
+                      "<row Topic=\"b\" Retained=\"N\" QoS=\"0\" "
+                      "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+        writeTestFile(p.projects() + "/Plant A/MQTT_Set_Topic.xml",
+                      "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"N\" QoS=\"0\" "
+                      "Mnemonic=\"\"/>"
+                      "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
         const auto compareOther = clickOn("Other", &OpenConfigurationDialog::Btn_Compare);
 
         // Nothing open: nothing to compare with.
@@ -230,6 +240,7 @@ private slots:
 
         p.state.openProject("Plant A");
         QStringList shown;
+        QStringList hints;
         bool readOnly = false;
         p.script = [&](QDialog& dialog) {
             static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) -> int {
@@ -237,6 +248,8 @@ private slots:
                 for (int r = 0; r < grid->rowCount(); ++r)
                     shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
                                  grid->item(r, 2)->text());
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    hints.append(grid->item(r, 0)->toolTip());
                 readOnly = grid->editTriggers() == QAbstractItemView::NoEditTriggers;
                 view.show();
                 saveShot(view, "compare_view");
@@ -245,8 +258,19 @@ private slots:
             compareOther(dialog);
         };
         p.main().Btn_Open->click();
-        QVERIFY2(shown.contains("MQTT_Server_URL|site|"), qPrintable(shown.join('\n')));
-        QVERIFY(shown.contains("MQTT_Password|(differs)|(differs)"));
+        // The editors' captions and values; what is stored only as the hint.
+        const QString all = shown.join('\n');
+        for (const char* line :
+             {"Server URL|site|", "Password|(differs)|(differs)",
+              "Type|Ethernet Cable + Mobile Connection|Only Ethernet Cable", "Enable TLS|On|Off",
+              "IP Address, byte 1|10|", "MQTT Publish, rule 1: Retained|On|Off",
+              "MQTT Publish, rule 2 (removed)|b|"})
+            QVERIFY2(all.contains(QString::fromUtf8(line)),
+                     qPrintable(line + ("\n" + all) + p.dialogs.texts().join('\n')));
+        for (const char* raw : {"MQTT_Server_URL", "Select_Device", "TLS_Enable", "Ethernet_IP1",
+                                "MQTT_Publish 1 Retained", "MQTT_Publish 2"})
+            QVERIFY2(hints.contains(QString::fromUtf8(raw)), qPrintable(hints.join('\n')));
+        QVERIFY(!all.contains("MQTT_Server_URL") && !all.contains("Select_Device"));
         QVERIFY(readOnly);
         QVERIFY(!shown.join(' ').contains("s3cret"));
 

@@ -9,6 +9,7 @@
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -40,7 +41,10 @@ QString generateGsd(const QString& projectDir, UserDialogs& dialogs, const TextT
     // Built before the picker, so that sizes the file cannot describe are refused at once.
     const QByteArray text = GsdFileText(sizes.inputLength, sizes.outputLength);
 
-    const QString chosen = dialogs.pickSaveFile(QString(), projectDir, texts.text(TextGsdFilter));
+    // The picker suggests the configuration's name, in its folder.
+    const QString suggested =
+        QDir(projectDir).filePath(QFileInfo(projectDir).fileName() + QStringLiteral(".gsd"));
+    const QString chosen = dialogs.pickSaveFile(QString(), suggested, texts.text(TextGsdFilter));
     if (chosen.isEmpty()) return {};
     const QString path = GsdFileName(chosen);
     if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};

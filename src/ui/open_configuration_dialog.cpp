@@ -1,6 +1,8 @@
 #include "ui/open_configuration_dialog.h"
 
 #include "archive/configuration_archive.h"
+#include "common/app_error.h"
+#include "common/atomic_file.h"
 #include "common/user_dialogs.h"
 #include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& dialogs,
                                                  QWidget* parent)
@@ -87,6 +91,12 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
         if (row >= 0) nameConf_ = ListBox1->item(row)->text();
     });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // A double click on a name opens it, as OK does.
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!item) return;
+        nameConf_ = item->text();
+        accept();
+    });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     const auto step = [this](void (OpenConfigurationDialog::*action)()) {
         return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
@@ -138,6 +148,11 @@ void OpenConfigurationDialog::showEvent(QShowEvent* event) {
 
 void OpenConfigurationDialog::Load_Existing_Configuration() {
     names_ = listConfigurations(state_.workspace.projectsDir);
+    // In the order a person looks for a name, not the file system's.
+    std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
+        const int byLetters = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+        return byLetters != 0 ? byLetters < 0 : a < b;
+    });
 }
 
 void OpenConfigurationDialog::fillAndPreselect() {
@@ -172,13 +187,36 @@ bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
     return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+constexpr int TextNameRules = 130;
+constexpr int TextImported = 2033;
+
+// A refused name is explained as New Configuration explains it: the rule follows.
+template <class Action> void withNameRule(const TextTable& t, Action action) {
+    try {
+        action();
+    } catch (const AppError& e) {
+        const QString invalid = t.text(refusalText(CreateConfigurationResult::InvalidName));
+        const QString exists = t.text(refusalText(CreateConfigurationResult::AlreadyExists));
+        if (!e.message().startsWith(invalid) || e.message().startsWith(exists) ||
+            e.message().contains(t.text(TextNameRules)))
+            throw;
+        throw AppError(e.message() + QLatin1Char('\n') + t.text(TextNameRules));
+    }
+}
+
+} // namespace
+
 void OpenConfigurationDialog::duplicateSelected() {
     const QString name = selectedName();
     if (name.isEmpty()) return;
     const QString copy = dialogs_.askText(state_.texts.text(246).arg(name), name);
     if (copy.isEmpty()) return;
     const QString& projects = state_.workspace.projectsDir;
-    duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    withNameRule(state_.texts, [&] {
+        duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    });
     refill(copy);
 }
 
@@ -188,7 +226,10 @@ void OpenConfigurationDialog::renameSelected() {
     const QString newName = dialogs_.askText(state_.texts.text(247).arg(name), name);
     if (newName.isEmpty() || newName == name) return;
     const bool wasOpen = isOpenConfiguration(name);
-    renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
+    withNameRule(state_.texts, [&] {
+        renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName,
+                            state_.texts);
+    });
     // The open configuration follows its folder, and is remembered under its new name.
     if (wasOpen) {
         state_.openProject(newName);
@@ -202,7 +243,9 @@ void OpenConfigurationDialog::deleteSelected() {
     if (name.isEmpty()) return;
     const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
     // The open configuration is refused before any question.
-    if (!isOpenConfiguration(name) && !dialogs_.askYesNo(state_.texts.text(248).arg(name))) return;
+    // Enter alone keeps the configuration: No is the default answer.
+    if (!isOpenConfiguration(name) && !dialogs_.askYesNoDefaultNo(state_.texts.text(248).arg(name)))
+        return;
     deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
     refill(QString());
 }
@@ -226,10 +269,13 @@ void OpenConfigurationDialog::importArchive() {
     const QString file =
         dialogs_.pickOpenFile(t.text(254), state_.workspace.programDir, t.text(255));
     if (file.isEmpty()) return;
+    // A file that is no configuration archive is refused before a name is asked for.
+    readConfigurationArchive(readWholeFile(file, ArchiveLimits::MaxTotalBytes), t);
     const QString name = dialogs_.askText(t.text(256), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;
-    importConfiguration(file, state_.workspace.projectsDir, name, t);
+    withNameRule(t, [&] { importConfiguration(file, state_.workspace.projectsDir, name, t); });
     refill(name);
+    dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
 }
 
 void OpenConfigurationDialog::compareSelected() {

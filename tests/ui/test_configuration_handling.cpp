@@ -76,8 +76,13 @@ private slots:
         QTest::newRow("exists")
             << "Other"
             << "Error! Name project is not valid because directory already exists";
+        // As New Configuration does, the rule follows the refusal.
         QTest::newRow("path") << "../x"
-                              << "Error! Name project is not valid";
+                              << "Error! Name project is not valid\nA name may not be empty or "
+                                 "only blanks, may not end in a blank or a dot, may not contain \\ "
+                                 "/ : * ? \" < > | or control characters, and may not be a "
+                                 "Windows device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
+                                 "LPT9).";
     }
     void refusedNamesShowTheNewConfigurationMessage() {
         QFETCH(QString, typed);
@@ -92,6 +97,29 @@ private slots:
             QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), message);
             QCOMPARE(after, (QStringList{"Other", "Plant A"}));
         }
+    }
+
+    // The list is in alphabetical order whatever the file system gives, and a double click
+    // on a name opens that configuration.
+    void theListIsSortedAndADoubleClickOpens() {
+        GuiProgram p([](const QString& dir) {
+            for (const char* name : {"zeta", "Alpha", "beta", "Gamma"})
+                QDir(dir).mkpath(QString("PROJECTS/%1/bin").arg(name));
+        });
+        QStringList order;
+        p.script = [&](QDialog& dialog) {
+            auto& d = static_cast<OpenConfigurationDialog&>(dialog);
+            for (int i = 0; i < d.ListBox1->count(); ++i)
+                order.append(d.ListBox1->item(i)->text());
+            QListWidgetItem* beta = d.ListBox1->item(1);
+            // As the window system delivers a double click.
+            QTest::mouseDClick(
+                d.windowHandle(), Qt::LeftButton, {},
+                d.ListBox1->viewport()->mapTo(&d, d.ListBox1->visualItemRect(beta).center()));
+        };
+        p.main().Btn_Open->click();
+        QCOMPARE(order, (QStringList{"Alpha", "beta", "Gamma", "zeta"}));
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("beta"));
     }
 
     void theOpenConfigurationFollowsARename() {
@@ -175,8 +203,14 @@ private slots:
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
                  QString("Name of the imported configuration"));
-        QCOMPARE(p.dialogs.shown.last().filter, QString("handover")); // suggested name
+        QCOMPARE(p.dialogs.shown.at(p.dialogs.shown.size() - 2).filter,
+                 QString("handover")); // suggested name
         QCOMPARE(after, (QStringList{"Other", "Plant A", "Site copy"}));
+        // The import is confirmed.
+        QCOMPARE(p.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(p.dialogs.shown.last().text,
+                 QString("The configuration \"Site copy\" was imported from \"%1\".")
+                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
         QCOMPARE(readTestFile(p.projects() + "/Site copy/ParGen.xml"), QByteArray("<Par_Gen/>"));
     }
 
@@ -192,6 +226,17 @@ private slots:
                      .startsWith("Error! The file is not a complete configuration archive"),
                  qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
         QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+        // The archive is checked before a name is asked for.
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text), QString());
+        QCOMPARE(p.dialogs.typedTexts, QStringList{"Broken"});
+
+        // libzip's reason is said in the program's language.
+        writeTestFile(p.path("text.zip"), "just some text, no archive at all");
+        p.state.texts.setText(2031, QStringLiteral("keine ZIP-Datei"));
+        p.dialogs.pickedFiles = {p.path("text.zip")};
+        p.main().Btn_Open->click();
+        QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error).endsWith("(keine ZIP-Datei)"),
+                 qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
     }
 
     void theUpdateDialogSavesTheHandOverReport() {

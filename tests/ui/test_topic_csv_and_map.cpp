@@ -242,7 +242,11 @@ private slots:
         e.dialogs.pickedFiles = {csv};
         d.PageControl->setCurrentIndex(1);
         QTest::mouseClick(d.Csv_Subscribe->exportButton, Qt::LeftButton);
-        QCOMPARE(e.dialogs.last(Kind::SaveFile), e.state.projectDir);
+        // The picker suggests a name; the file written is confirmed.
+        QCOMPARE(e.dialogs.last(Kind::SaveFile), e.projectFile(QStringLiteral("A subscribe.csv")));
+        QCOMPARE(e.dialogs.last(Kind::Information),
+                 QStringLiteral("The rules were written to \"%1\".")
+                     .arg(QDir::toNativeSeparators(csv + QStringLiteral(".csv"))));
         const QByteArray exported = readTestFile(csv + QStringLiteral(".csv"));
         QVERIFY(exported.startsWith("\xEF\xBB\xBFTopic,Retained,QoS,"));
         QVERIFY(exported.contains(",edited\r\n"));

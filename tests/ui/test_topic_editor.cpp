@@ -169,7 +169,9 @@ private slots:
     void layoutAndTexts() {
         Editor e;
         TopicEditor& d = *e.editor;
-        QCOMPARE(d.size(), QSize(1100, 337));
+        // Designed to show 20 rows (the screen may make it smaller, see test_screen_fit).
+        QCOMPARE(d.width(), 1100);
+        QVERIFY(d.height() > 337);
         QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
         QCOMPARE(d.PageControl->tabText(0), QStringLiteral("MQTT Publish"));
         QCOMPARE(d.PageControl->tabText(1), QStringLiteral("MQTT Subscribe"));
@@ -956,6 +958,42 @@ private slots:
         QCOMPARE(e.editor->PageControl->currentIndex(), 1);
         QCOMPARE(sub->currentGridRow(), 5);
         QCOMPARE(sub->currentGridColumn(), 1);
+    }
+
+    // Two publish rules the same in every field are pointed out at OK: No goes back to the
+    // second of them, Yes saves.
+    void identicalPublishRulesAreFlagged_data() {
+        QTest::addColumn<bool>("saveAnyway");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void identicalPublishRulesAreFlagged() {
+        QFETCH(bool, saveAnyway);
+        Editor e;
+        e.writeTopics(numberedRules(3, 0, false));
+        const QByteArray before = readTestFile(e.topicPath());
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 1));
+        QTest::mouseClick(e.editor->Btn_Copy_Row, Qt::LeftButton);
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, 1));
+        e.dialogs.answers = {UserDialogs::Answer::Yes}; // paste over row 3
+        QTest::mouseClick(e.editor->Btn_Paste_Row, Qt::LeftButton);
+        QCOMPARE(rowCells(e.pub(), 3), rowCells(e.pub(), 1));
+        e.dialogs.clear();
+        e.dialogs.answers = {saveAnyway ? UserDialogs::Answer::Yes : UserDialogs::Answer::No};
+        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
+        QCOMPARE(e.dialogs.last(Kind::YesNo),
+                 QStringLiteral("Publish rules 1 and 3 are the same in every field: the device "
+                                "would send each message twice. Save anyway?"));
+        if (saveAnyway) {
+            QVERIFY(!e.editor->isVisible());
+            QVERIFY(readTestFile(e.topicPath()) != before);
+        } else {
+            QVERIFY(e.editor->isVisible());
+            QCOMPARE(readTestFile(e.topicPath()), before);
+            QCOMPARE(pub->currentGridRow(), 3);
+        }
     }
 
     void okWithAFailingCheckWritesNothing() {

@@ -27,11 +27,9 @@ QSize frameExtra(const QWidget* window) {
 // platform without frames) none is reported; a usual title bar and border are kept free
 // then, so that the window still fits once it gets them.
 QSize frameReserve(const QWidget* window) {
-    const QSize reported = frameExtra(window);
-    if (reported.width() > 0 && reported.height() > 0) return reported;
     const int title = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
                            window->fontMetrics().height() + 12);
-    return {8, title + 8};
+    return frameExtra(window).expandedTo({8, title + 8});
 }
 
 bool fitsIn(QSize size, QSize room) {

@@ -1,11 +1,11 @@
 #include "ui/topic_delegates.h"
 
 #include "common/table_navigation.h"
+#include "ui/list_cell_editor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,67 +29,6 @@ int textMargin(const QStyleOptionViewItem& option) {
 QString plainHint(const QString& text) {
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
-
-// The editor of a fixed-list cell. The keys typed into the cell and into its open list
-// search the items together (the first key reaches the cell before its list opens), and the
-// entry the user highlighted in the open list is what the cell keeps when the list closes
-// by anything but Escape.
-class ListCellEditor : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-    // Chooses the first item that begins with the keys typed within the keyboard interval,
-    // else with this key alone; true when the key was one to search with.
-    bool search(const QKeyEvent& key) {
-        const QString text = key.text();
-        if (text.isEmpty() || !text.at(0).isPrint() ||
-            (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return false;
-        if (!lastKey_.isValid() || lastKey_.elapsed() > QApplication::keyboardInputInterval())
-            typed_.clear();
-        lastKey_.start();
-        typed_ += text;
-        int found = itemStartingWith(typed_);
-        if (found < 0 && typed_ != text) {
-            found = itemStartingWith(text);
-            if (found >= 0) typed_ = text;
-        }
-        if (found >= 0) choose(found);
-        return true;
-    }
-    // The entry the user moved to in the open list becomes the choice.
-    void takeHighlighted() {
-        const QModelIndex highlighted = view()->currentIndex();
-        if (userMoved && highlighted.isValid()) setCurrentIndex(highlighted.row());
-    }
-
-    // Escape in the open list: the choice the editor opened with comes back.
-    void escape() {
-        setCurrentIndex(original);
-        escaped = true;
-        userMoved = false;
-    }
-
-    int original = -1;      // the choice the editor opened with
-    bool userMoved = false; // in the open list, by a key or the mouse
-    bool escaped = false;   // the list was closed by Escape
-    bool closed = false;    // committed and handed back to the table
-
-private:
-    int itemStartingWith(const QString& text) const {
-        for (int i = 0; i < count(); ++i)
-            if (itemText(i).startsWith(text, Qt::CaseInsensitive)) return i;
-        return -1;
-    }
-    void choose(int i) {
-        setCurrentIndex(i);
-        view()->setCurrentIndex(model()->index(i, modelColumn()));
-        userMoved = true;
-    }
-
-    QString typed_;
-    QElapsedTimer lastKey_;
-};
 
 // The list editor an event belongs to: the cell's editor itself, or its open list.
 ListCellEditor* listEditorOf(QObject* object) {

@@ -9,11 +9,11 @@
 // alone and prints its resident memory as the value rings fill.
 
 #include "broker/mqtt_session.h"
-#include "common/user_dialogs.h"
 #include "monitor/monitor_configuration.h"
 #include "params/comm_params_file.h"
 #include "topics/topic_table.h"
 #include "ui/monitor_window.h"
+#include "ui/user_dialogs.h"
 #include "workspace/workspace.h"
 
 #include <QApplication>

@@ -22,7 +22,9 @@ namespace {
 
 constexpr int TextErrorConfiguration1Does = 1150; // "Error! The configuration "%1" does not exist"
 
-constexpr int TextNotAnArchive = 1156;  // "%1" the reason
+constexpr int TextNotAnArchive = 1156; // "%1" the reason
+constexpr int TextNoZip = 2031;
+constexpr int TextNoEntries = 2032;
 constexpr int TextLeavesFolder = 1157;  // "%1" the entry
 constexpr int TextLinkOrSpecial = 1158; // "%1" the entry
 constexpr int TextTwice = 1159;         // "%1" the entry
@@ -162,10 +164,13 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
     ZipReader zip(zipBytes, reason);
     if (!zip.duplicateName().isEmpty())
         throw AppError(texts.text(TextTwice).arg(zip.duplicateName()));
-    if (!zip.isOpen()) throw AppError(texts.text(TextNotAnArchive).arg(reason));
+    // libzip's own reasons are English; the two common ones are said in the user's language.
+    if (!zip.isOpen())
+        throw AppError(
+            texts.text(TextNotAnArchive).arg(zip.notAZip() ? texts.text(TextNoZip) : reason));
     // libzip reads an empty file as an archive without entries; ours always hold one.
     if (zip.count() == 0)
-        throw AppError(texts.text(TextNotAnArchive).arg(QStringLiteral("0 entries")));
+        throw AppError(texts.text(TextNotAnArchive).arg(texts.text(TextNoEntries)));
     if (zip.count() > ArchiveLimits::MaxEntries) throw AppError(texts.text(TextTooManyEntries));
 
     QList<ArchiveFile> files;

@@ -99,6 +99,7 @@ ZipReader::ZipReader(const QByteArray& bytes, QString& reason) : bytes_(bytes) {
         return;
     }
     const bool twice = zip_error_code_zip(&error) == ZIP_ER_EXISTS;
+    notAZip_ = zip_error_code_zip(&error) == ZIP_ER_NOZIP;
     reason = errorText(&error);
     if (!twice) return;
     // Open once more without the checks only to name the entry that is there twice.

@@ -50,6 +50,8 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     bool isOpen() const { return zip_ != nullptr; }
+    // When it did not open: whether the bytes are no zip archive at all.
+    bool notAZip() const { return notAZip_; }
     // When the archive did not open because two entries share a name: that name.
     const QString& duplicateName() const { return duplicate_; }
     qint64 count() const;
@@ -61,4 +63,5 @@ private:
     QByteArray bytes_;
     zip_t* zip_ = nullptr;
     QString duplicate_;
+    bool notAZip_ = false;
 };

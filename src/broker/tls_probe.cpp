@@ -192,7 +192,11 @@ QStringList ownCertificateProblems(X509* broker, const QString& host, const Text
 // The TLS 1.3 broker sends its verdict on the client certificate after the handshake:
 // a session ticket when it accepts, an alert when it refuses. Empty when accepted (or
 // nothing came in time), else the failure.
-QString brokerVerdict(SSL* ssl, StreamSocket::Handle socket, const StepWait& stepWait) {
+// The reason given when the connection ended without one from OpenSSL.
+constexpr int TextConnectionClosed = 2034;
+
+QString brokerVerdict(SSL* ssl, StreamSocket::Handle socket, const StepWait& stepWait,
+                      const TextTable& texts) {
     if (SSL_version(ssl) < TLS1_3_VERSION) return {};
     const StepWait wait(VerdictWaitMs, StepWait::Clock::now() + std::chrono::hours(1), nullptr);
     while (!wait.over() && !stepWait.over()) {
@@ -206,7 +210,7 @@ QString brokerVerdict(SSL* ssl, StreamSocket::Handle socket, const StepWait& ste
             continue;
         }
         const QString reason = lastSslError();
-        return reason.isEmpty() ? QStringLiteral("connection closed") : reason;
+        return reason.isEmpty() ? texts.text(TextConnectionClosed) : reason;
     }
     return {};
 }
@@ -328,10 +332,10 @@ TlsProbeResult probeTls(StreamSocket::Handle socket, const TlsFiles& files, cons
             continue;
         }
         failure = lastSslError();
-        if (failure.isEmpty()) failure = QStringLiteral("connection closed");
+        if (failure.isEmpty()) failure = texts.text(TextConnectionClosed);
         break;
     }
-    if (failure.isEmpty()) failure = brokerVerdict(ssl.get(), socket, wait);
+    if (failure.isEmpty()) failure = brokerVerdict(ssl.get(), socket, wait, texts);
     StreamSocket::closeHandle(socket);
 
     X509* broker = SSL_get0_peer_certificate(ssl.get());

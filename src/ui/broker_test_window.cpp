@@ -1,6 +1,7 @@
 #include "ui/broker_test_window.h"
 
 #include "broker/broker_texts.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 
 #include <QHBoxLayout>
@@ -101,6 +102,7 @@ BrokerTestWindow::BrokerTestWindow(BrokerTestInput input, const TextTable& texts
     connect(button_, &QPushButton::clicked, this, &BrokerTestWindow::reject);
 
     resize(720, 380);
+    keepOnScreen(this);
 }
 
 BrokerTestWindow::~BrokerTestWindow() {

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <functional>
+
 #include <cmath>
 
 namespace {
@@ -15,6 +18,9 @@ namespace {
 constexpr int Margin = 8;
 constexpr int TitleHeight = 22;
 constexpr int AreaGap = 10;
+constexpr int LegendLine = 20;
+// Past the byte count, at most this many cells are drawn per area.
+constexpr int MaxPastCells = 256;
 
 constexpr int TextInputTitle = 5045;
 constexpr int TextOutputTitle = 5046;
@@ -25,9 +31,25 @@ constexpr int TextSubscribeRule = 5050;
 constexpr int TextNoRule = 5051;
 constexpr int TextOverlap = 5052;
 constexpr int TextBits = 5053;
+constexpr int TextOverlapBytes = 2010;
+constexpr int TextPastCount = 2011;
+constexpr int TextLegend = 2012;
+constexpr int TextLegendRule = 2013;
+constexpr int TextLegendShared = 2014;
+constexpr int TextLegendOverlap = 2015;
+constexpr int TextLegendPast = 2016;
 
-int lines(qsizetype bytes) {
-    return int((bytes + ByteMapView::CellsPerLine - 1) / ByteMapView::CellsPerLine);
+int lines(qsizetype cells, int perLine) {
+    return int((cells + perLine - 1) / perLine);
+}
+
+void fillPast(QPainter& painter, const QRect& cell) {
+    painter.fillRect(cell, Qt::white);
+    painter.fillRect(cell, QBrush(ByteMapView::OverlapColor, Qt::BDiagPattern));
+    painter.save();
+    painter.setPen(QPen(ByteMapView::OverlapColor, 2));
+    painter.drawRect(cell.adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 } // namespace
@@ -38,6 +60,10 @@ const QColor ByteMapView::UnusedColor = QColor(0xF2, 0xF2, 0xF2);
 ByteMapView::ByteMapView(const TextTable& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
     setObjectName(QStringLiteral("ByteMapView"));
     setMouseTracking(true);
+    // The height follows the width: fewer cells per line need more lines.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void ByteMapView::setMap(ByteMap map, const TopicTable& rules) {
@@ -48,7 +74,18 @@ void ByteMapView::setMap(ByteMap map, const TopicTable& rules) {
     subscribeNames_.clear();
     for (const SubscribeRule& rule : rules.subscribe)
         subscribeNames_.append(rule.Mnemonic);
-    setMinimumSize(sizeHint());
+    pastInputs_.clear();
+    pastOutputs_.clear();
+    for (const MapFinding& finding : map_.findings) {
+        if (finding.kind != MapFindingKind::OutsideArea) continue;
+        QList<QList<int>>& past = finding.area == ByteArea::Input ? pastInputs_ : pastOutputs_;
+        const qint64 count = map_.bytes(finding.area).size();
+        const qint64 last = qMin(finding.lastByte, count + MaxPastCells - 1);
+        for (qint64 byte = qMax(finding.firstByte, count); byte <= last; ++byte) {
+            if (past.size() <= byte - count) past.resize(byte - count + 1);
+            past[byte - count].append(finding.rules);
+        }
+    }
     updateGeometry();
     update();
 }
@@ -59,23 +96,52 @@ QColor ByteMapView::ruleColor(ByteArea area, int rule) {
     return QColor::fromHsvF(float((30.0 + turn) / 360.0), rule % 2 ? 0.30f : 0.45f, 0.97f);
 }
 
-int ByteMapView::areaHeight(ByteArea area) const {
-    return TitleHeight + lines(map_.bytes(area).size()) * CellHeight;
+int ByteMapView::cellsPerLineFor(int width) {
+    const int fits = (width - 2 * Margin) / CellWidth;
+    return qBound(MinCellsPerLine, fits / MinCellsPerLine * MinCellsPerLine, CellsPerLine);
 }
 
-int ByteMapView::areaTop(ByteArea area) const {
-    return area == ByteArea::Input ? Margin : Margin + areaHeight(ByteArea::Input) + AreaGap;
+int ByteMapView::cellCount(ByteArea area) const {
+    return int(map_.bytes(area).size() +
+               (area == ByteArea::Input ? pastInputs_ : pastOutputs_).size());
+}
+
+bool ByteMapView::pastCount(ByteArea area, int byte) const {
+    return byte >= map_.bytes(area).size();
+}
+
+int ByteMapView::areaHeight(ByteArea area, int perLine) const {
+    return TitleHeight + lines(cellCount(area), perLine) * CellHeight;
+}
+
+int ByteMapView::areaTop(ByteArea area, int perLine) const {
+    return area == ByteArea::Input ? Margin
+                                   : Margin + areaHeight(ByteArea::Input, perLine) + AreaGap;
+}
+
+int ByteMapView::legendTop(int perLine) const {
+    return areaTop(ByteArea::Output, perLine) + areaHeight(ByteArea::Output, perLine) + AreaGap;
+}
+
+int ByteMapView::heightForWidth(int width) const {
+    return legendTop(cellsPerLineFor(width)) + 6 * LegendLine + Margin;
 }
 
 QSize ByteMapView::sizeHint() const {
     return {2 * Margin + CellsPerLine * CellWidth,
-            areaTop(ByteArea::Output) + areaHeight(ByteArea::Output) + Margin};
+            heightForWidth(2 * Margin + CellsPerLine * CellWidth)};
+}
+
+QSize ByteMapView::minimumSizeHint() const {
+    const int width = 2 * Margin + MinCellsPerLine * CellWidth;
+    return {width, heightForWidth(width)};
 }
 
 QRect ByteMapView::cellRect(ByteArea area, int byte) const {
-    const int top = areaTop(area) + TitleHeight;
-    return {Margin + (byte % CellsPerLine) * CellWidth, top + (byte / CellsPerLine) * CellHeight,
-            CellWidth, CellHeight};
+    const int perLine = cellsPerLine();
+    const int top = areaTop(area, perLine) + TitleHeight;
+    return {Margin + (byte % perLine) * CellWidth, top + (byte / perLine) * CellHeight, CellWidth,
+            CellHeight};
 }
 
 bool ByteMapView::overlapped(ByteArea area, int byte) const {
@@ -83,16 +149,20 @@ bool ByteMapView::overlapped(ByteArea area, int byte) const {
 }
 
 ByteMapView::Hit ByteMapView::hitAt(QPoint point) const {
+    const int perLine = cellsPerLine();
     for (ByteArea area : {ByteArea::Input, ByteArea::Output}) {
-        const int top = areaTop(area) + TitleHeight;
-        const qsizetype count = map_.bytes(area).size();
+        const int top = areaTop(area, perLine) + TitleHeight;
         if (point.y() < top || point.x() < Margin) continue;
         const int column = (point.x() - Margin) / CellWidth;
         const int line = (point.y() - top) / CellHeight;
-        const int byte = line * CellsPerLine + column;
-        if (column >= CellsPerLine || byte >= count) continue;
-        const QList<ByteUser>& users = map_.bytes(area)[byte];
+        const int byte = line * perLine + column;
+        if (column >= perLine || byte >= cellCount(area)) continue;
         Hit hit{area, byte, -1};
+        if (pastCount(area, byte)) {
+            hit.user = 0; // the first rule reaching it
+            return hit;
+        }
+        const QList<ByteUser>& users = map_.bytes(area)[byte];
         if (!users.isEmpty()) {
             const int x = point.x() - cellRect(area, byte).left();
             hit.user = int(qMin<qsizetype>(x * users.size() / CellWidth, users.size() - 1));
@@ -105,7 +175,7 @@ ByteMapView::Hit ByteMapView::hitAt(QPoint point) const {
 QColor ByteMapView::colorAt(QPoint point) const {
     const Hit hit = hitAt(point);
     if (hit.byte < 0) return {};
-    if (overlapped(hit.area, hit.byte)) return OverlapColor;
+    if (overlapped(hit.area, hit.byte) || pastCount(hit.area, hit.byte)) return OverlapColor;
     if (hit.user < 0) return UnusedColor;
     return ruleColor(hit.area, map_.bytes(hit.area)[hit.byte][hit.user].rule);
 }
@@ -130,11 +200,24 @@ QString ByteMapView::hintAt(QPoint point) const {
     if (hit.byte < 0) return {};
     QStringList lines{texts_.text(hit.area == ByteArea::Input ? TextInputByte : TextOutputByte) +
                       QString::number(hit.byte)};
+    if (pastCount(hit.area, hit.byte)) {
+        const qsizetype count = map_.bytes(hit.area).size();
+        const QList<QList<int>>& past = hit.area == ByteArea::Input ? pastInputs_ : pastOutputs_;
+        for (int rule : past[hit.byte - count])
+            lines.append(ruleText(hit.area, ByteUser{rule, 0xFF}));
+        lines.append(texts_.text(TextPastCount).arg(count));
+        return lines.join(u'\n');
+    }
     const QList<ByteUser>& users = map_.bytes(hit.area)[hit.byte];
     for (const ByteUser& user : users)
         lines.append(ruleText(hit.area, user));
     if (users.isEmpty()) lines.append(texts_.text(TextNoRule));
-    if (overlapped(hit.area, hit.byte)) lines.append(texts_.text(TextOverlap));
+    if (overlapped(hit.area, hit.byte)) {
+        // Whole bytes written twice are said to be bytes; bit fields, bits.
+        const bool wholeBytes = std::all_of(users.cbegin(), users.cend(),
+                                            [](const ByteUser& u) { return u.bits == 0xFF; });
+        lines.append(texts_.text(wholeBytes ? TextOverlapBytes : TextOverlap));
+    }
     return lines.join(u'\n');
 }
 
@@ -146,23 +229,27 @@ void ByteMapView::paintEvent(QPaintEvent* event) {
         small.setPixelSize(qMax(8, small.pixelSize() * 4 / 5));
     else
         small.setPointSizeF(small.pointSizeF() * 0.8);
+    const int perLine = cellsPerLine();
     for (ByteArea area : {ByteArea::Input, ByteArea::Output}) {
         painter.setPen(palette().windowText().color());
         painter.setFont(font());
-        painter.drawText(QRect(Margin, areaTop(area), CellsPerLine * CellWidth, TitleHeight),
+        painter.drawText(QRect(Margin, areaTop(area, perLine), width() - 2 * Margin, TitleHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, title(area));
         painter.setFont(small);
         const QList<QList<ByteUser>>& bytes = map_.bytes(area);
-        for (int byte = 0; byte < bytes.size(); ++byte) {
+        for (int byte = 0; byte < cellCount(area); ++byte) {
             const QRect cell = cellRect(area, byte);
             if (!event->rect().intersects(cell)) continue; // large areas: draw what is exposed
-            const QList<ByteUser>& users = bytes[byte];
+            const bool past = pastCount(area, byte);
             const bool overlap = overlapped(area, byte);
-            if (overlap) {
+            if (past) {
+                fillPast(painter, cell);
+            } else if (overlap) {
                 painter.fillRect(cell, OverlapColor);
-            } else if (users.isEmpty()) {
+            } else if (bytes[byte].isEmpty()) {
                 painter.fillRect(cell, UnusedColor);
             } else {
+                const QList<ByteUser>& users = bytes[byte];
                 for (int u = 0; u < users.size(); ++u) {
                     const int left = cell.left() + u * CellWidth / int(users.size());
                     const int right = cell.left() + (u + 1) * CellWidth / int(users.size());
@@ -170,12 +257,50 @@ void ByteMapView::paintEvent(QPaintEvent* event) {
                                      ruleColor(area, users[u].rule));
                 }
             }
-            painter.setPen(QColor(0xB0, 0xB0, 0xB0));
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            if (!past) {
+                painter.setPen(QColor(0xB0, 0xB0, 0xB0));
+                painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
             painter.setPen(overlap ? Qt::white : QColor(0x40, 0x40, 0x40));
             painter.drawText(cell, Qt::AlignCenter, QString::number(byte));
         }
     }
+    paintLegend(painter, legendTop(perLine));
+}
+
+void ByteMapView::paintLegend(QPainter& painter, int top) {
+    painter.setFont(font());
+    painter.setPen(palette().windowText().color());
+    painter.drawText(QRect(Margin, top, width() - 2 * Margin, LegendLine),
+                     Qt::AlignLeft | Qt::AlignVCenter, texts_.text(TextLegend));
+    const int swatch = LegendLine - 6;
+    const int textLeft = Margin + 2 * swatch + 8;
+    const auto item = [&](int line, int text, const std::function<void(const QRect&)>& draw) {
+        const int y = top + line * LegendLine;
+        const QRect box(Margin, y + 3, 2 * swatch, swatch);
+        draw(box);
+        painter.setPen(QColor(0xB0, 0xB0, 0xB0));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().windowText().color());
+        painter.drawText(QRect(textLeft, y, width() - textLeft - Margin, LegendLine),
+                         Qt::AlignLeft | Qt::AlignVCenter, texts_.text(text));
+    };
+    item(1, TextLegendRule, [&](const QRect& box) {
+        for (int i = 0; i < 4; ++i)
+            painter.fillRect(QRect(box.left() + i * box.width() / 4, box.top(), box.width() / 4 + 1,
+                                   box.height()),
+                             ruleColor(ByteArea::Input, i));
+    });
+    item(2, TextLegendShared, [&](const QRect& box) {
+        painter.fillRect(QRect(box.left(), box.top(), box.width() / 2, box.height()),
+                         ruleColor(ByteArea::Output, 0));
+        painter.fillRect(
+            QRect(box.center().x(), box.top(), box.width() - box.width() / 2, box.height()),
+            ruleColor(ByteArea::Output, 1));
+    });
+    item(3, TextNoRule, [&](const QRect& box) { painter.fillRect(box, UnusedColor); });
+    item(4, TextLegendOverlap, [&](const QRect& box) { painter.fillRect(box, OverlapColor); });
+    item(5, TextLegendPast, [&](const QRect& box) { fillPast(painter, box); });
 }
 
 bool ByteMapView::event(QEvent* event) {
@@ -191,10 +316,20 @@ bool ByteMapView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void ByteMapView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    update(); // the cells per line follow the width
+}
+
 void ByteMapView::mousePressEvent(QMouseEvent* event) {
     const Hit hit = hitAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || hit.byte < 0 || hit.user < 0) {
         QWidget::mousePressEvent(event);
+        return;
+    }
+    if (pastCount(hit.area, hit.byte)) {
+        const QList<QList<int>>& past = hit.area == ByteArea::Input ? pastInputs_ : pastOutputs_;
+        emit ruleClicked(hit.area, past[hit.byte - map_.bytes(hit.area).size()].value(0));
         return;
     }
     emit ruleClicked(hit.area, map_.bytes(hit.area)[hit.byte][hit.user].rule);

@@ -10,12 +10,15 @@ class TextTable;
 
 // The PROFIBUS input and output bytes as two grids of cells: each cell is coloured by the
 // rules using the byte (one stripe per rule), bytes written by more than one subscribe rule
-// are red, unused bytes are pale. Hovering names the rules; a click reports the rule under
-// the pointer.
+// are red, unused bytes are pale, and the bytes a rule would use past the byte count follow
+// the area as hatched red cells. As many cells per line as the width takes (8 to 32, in
+// steps of 8); a legend below. Hovering names the rules; a click reports the rule under the
+// pointer.
 class ByteMapView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int CellsPerLine = 32;
+    static constexpr int CellsPerLine = 32; // at most
+    static constexpr int MinCellsPerLine = 8;
     static constexpr int CellWidth = 30;
     static constexpr int CellHeight = 22;
     static const QColor OverlapColor;
@@ -36,6 +39,11 @@ public:
     static QColor ruleColor(ByteArea area, int rule);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // The cells drawn per line at the present width.
+    int cellsPerLine() const { return cellsPerLineFor(width()); }
 
 signals:
     void ruleClicked(ByteArea area, int rule);
@@ -43,6 +51,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -52,14 +61,24 @@ private:
         int user = -1; // index into the byte's users, -1 when none
     };
     Hit hitAt(QPoint point) const;
-    int areaTop(ByteArea area) const;
-    int areaHeight(ByteArea area) const;
+    static int cellsPerLineFor(int width);
+    // The cells of an area: its bytes, then those past the byte count that a rule reaches.
+    int cellCount(ByteArea area) const;
+    bool pastCount(ByteArea area, int byte) const;
+    int areaTop(ByteArea area, int perLine) const;
+    int areaHeight(ByteArea area, int perLine) const;
+    int legendTop(int perLine) const;
+    void paintLegend(QPainter& painter, int top);
     QString title(ByteArea area) const;
     QString ruleText(ByteArea area, const ByteUser& user) const;
     bool overlapped(ByteArea area, int byte) const;
 
     const TextTable& texts_;
     ByteMap map_;
+    QList<bool> overlapBytes_;
+    // Per area, the rules reaching each byte past the byte count (first such byte first).
+    QList<QList<int>> pastInputs_;
+    QList<QList<int>> pastOutputs_;
     QStringList publishNames_;
     QStringList subscribeNames_;
 };

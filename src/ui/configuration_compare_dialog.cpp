@@ -2,6 +2,8 @@
 
 #include "compare/configuration_diff.h"
 #include "texts/text_table.h"
+#include "ui/compare_captions.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 
 #include <QBoxLayout>
@@ -20,31 +22,51 @@ enum CompareText {
     TextClose = 267,
 };
 
+// A difference as shown (the editors' captions and values) and as stored (the hints).
 struct Line {
     QString what;
     QString left;
     QString right;
+    QString rawWhat;
+    QString rawLeft;
+    QString rawRight;
 };
 
 QList<Line> linesOf(const ConfigurationDiff& diff, const TextTable& texts) {
     QList<Line> lines;
     for (const ParamDifference& p : diff.params) {
+        const QString what = paramCaption(p.name, texts);
         if (p.secret)
-            lines.append({p.name, texts.text(TextDiffers), texts.text(TextDiffers)});
+            lines.append({what, texts.text(TextDiffers), texts.text(TextDiffers), p.name, {}, {}});
         else
-            lines.append({p.name, p.left, p.right});
+            lines.append({what, paramShownValue(p.name, p.left, texts),
+                          paramShownValue(p.name, p.right, texts), p.name, p.left, p.right});
     }
     for (const RuleDifference& r : diff.rules) {
-        const QString where = QStringLiteral("%1 %2").arg(r.table).arg(r.row);
+        const QString where = ruleCaption(r.table, r.row, texts);
+        const QString rawWhere = QStringLiteral("%1 %2").arg(r.table).arg(r.row);
         switch (r.change) {
         case RuleDifference::Change::Added:
-            lines.append({where + QLatin1Char(' ') + texts.text(TextAdded), {}, r.right});
+            lines.append({where + QLatin1Char(' ') + texts.text(TextAdded),
+                          {},
+                          r.right,
+                          rawWhere,
+                          {},
+                          r.right});
             break;
         case RuleDifference::Change::Removed:
-            lines.append({where + QLatin1Char(' ') + texts.text(TextRemoved), r.left, {}});
+            lines.append({where + QLatin1Char(' ') + texts.text(TextRemoved),
+                          r.left,
+                          {},
+                          rawWhere,
+                          r.left,
+                          {}});
             break;
         case RuleDifference::Change::Changed:
-            lines.append({where + QLatin1Char(' ') + r.field, r.left, r.right});
+            lines.append({where + QStringLiteral(": ") + ruleFieldCaption(r.table, r.field, texts),
+                          ruleShownValue(r.table, r.field, r.left, texts),
+                          ruleShownValue(r.table, r.field, r.right, texts),
+                          rawWhere + QLatin1Char(' ') + r.field, r.left, r.right});
             break;
         }
     }
@@ -74,9 +96,11 @@ ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& 
     for (int row = 0; row < lines.size(); ++row) {
         const Line& line = lines.at(row);
         const QStringList cells{line.what, line.left, line.right};
+        // The hints name what is stored: the element or attribute, the value as written.
+        const QStringList hints{line.rawWhat, line.rawLeft, line.rawRight};
         for (int column = 0; column < 3; ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));
-            item->setToolTip(cells.at(column));
+            item->setToolTip(hints.at(column).isEmpty() ? cells.at(column) : hints.at(column));
             Grid->setItem(row, column, item);
         }
     }
@@ -93,4 +117,5 @@ ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
+    keepOnScreen(this);
 }

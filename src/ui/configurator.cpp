@@ -51,6 +51,18 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     main.steps.showUpdateDialog = [this] {
         UpdateDialog& boot = updateDialog();
         boot.Form_Type = UpdateDialog::NetworkMode;
+        // Every press of Execute checks and compiles again: the configuration may have been
+        // changed (by the command-line tool, say) while the dialog was open.
+        boot.prepareImages = [this] {
+            MainWindow& m = *main_;
+            if (m.steps.checkConfiguration)
+                if (const auto failure = m.steps.checkConfiguration()) {
+                    m.showConfigurationFailure(*failure);
+                    return false;
+                }
+            if (m.steps.compileImages) m.steps.compileImages();
+            return true;
+        };
         main_->runModal(boot);
     };
     main.setLanguageHook(LanguageSlot::UpdateDialog, [this] {

@@ -1,7 +1,7 @@
 #include "ui/data_folder_notice.h"
 
-#include "ui/user_dialogs.h"
 #include "texts/text_table.h"
+#include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/data_folder.h"
 

@@ -5,6 +5,7 @@
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -21,7 +22,10 @@ GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const
         dialogs.showError(texts.text(TextNoParameters));
         return {GsdStepOutcome::NoParameters, {}};
     }
-    const QString chosen = dialogs.pickSaveFile(QString(), projectDir, texts.text(TextGsdFilter));
+    // The picker suggests the configuration's name, in its folder.
+    const QString suggested =
+        QDir(projectDir).filePath(QFileInfo(projectDir).fileName() + QStringLiteral(".gsd"));
+    const QString chosen = dialogs.pickSaveFile(QString(), suggested, texts.text(TextGsdFilter));
     if (chosen.isEmpty()) return {};
     const QString path = GsdFileName(chosen);
     if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};

@@ -94,6 +94,8 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
     applyUpdateTimer();
     Set_Lang();
+    // The close button stays in view when a small screen makes the window scroll.
+    keepInTopRightCorner(Btn_Close);
     keepOnScreen(this);
 }
 

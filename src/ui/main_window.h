@@ -98,6 +98,9 @@ public:
     QLabel* L_Name_Conf_L2 = nullptr;
     QLabel* LL_Update = nullptr;
 
+    // "Not compiled: correct it in step N", then the check's message.
+    void showConfigurationFailure(const ConfigurationFailure& failure);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -109,7 +112,6 @@ private:
     void Open_Project();
     void showOptions();
     void Update_Device();
-    void showConfigurationFailure(const ConfigurationFailure& failure);
 
     AppState& state_;
     UserDialogs& dialogs_;

@@ -1,13 +1,13 @@
 #include "ui/monitor_window.h"
 
 #include "common/atomic_file.h"
-#include "common/user_dialogs.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_texts.h"
 #include "topics/byte_map.h"
 #include "ui/error_handler.h"
 #include "ui/marked_byte_map_view.h"
 #include "ui/monitor_rules_model.h"
+#include "ui/user_dialogs.h"
 
 #include <QChart>
 #include <QChartView>

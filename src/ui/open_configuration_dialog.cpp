@@ -2,6 +2,8 @@
 
 #include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
+#include "common/app_error.h"
+#include "common/atomic_file.h"
 #include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
 #include "ui/configuration_compare_dialog.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,6 +142,12 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
         if (row >= 0) nameConf_ = ListBox1->item(row)->text();
     });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    // A double click on a name opens it, as OK does.
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!item) return;
+        nameConf_ = item->text();
+        accept();
+    });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     const auto step = [this](void (OpenConfigurationDialog::*action)()) {
         return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
@@ -189,6 +199,11 @@ void OpenConfigurationDialog::showEvent(QShowEvent* event) {
 
 void OpenConfigurationDialog::Load_Existing_Configuration() {
     names_ = listConfigurations(state_.workspace.projectsDir);
+    // In the order a person looks for a name, not the file system's.
+    std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
+        const int byLetters = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+        return byLetters != 0 ? byLetters < 0 : a < b;
+    });
 }
 
 void OpenConfigurationDialog::fillAndPreselect() {
@@ -223,13 +238,36 @@ bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
     return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+constexpr int TextNameRules = 130;
+constexpr int TextImported = 2033;
+
+// A refused name is explained as New Configuration explains it: the rule follows.
+template <class Action> void withNameRule(const TextTable& t, Action action) {
+    try {
+        action();
+    } catch (const AppError& e) {
+        const QString invalid = t.text(refusalText(CreateConfigurationResult::InvalidName));
+        const QString exists = t.text(refusalText(CreateConfigurationResult::AlreadyExists));
+        if (!e.message().startsWith(invalid) || e.message().startsWith(exists) ||
+            e.message().contains(t.text(TextNameRules)))
+            throw;
+        throw AppError(e.message() + QLatin1Char('\n') + t.text(TextNameRules));
+    }
+}
+
+} // namespace
+
 void OpenConfigurationDialog::duplicateSelected() {
     const QString name = selectedName();
     if (name.isEmpty()) return;
     const QString copy = dialogs_.askText(state_.texts.text(TextNameCopy1).arg(name), name);
     if (copy.isEmpty()) return;
     const QString& projects = state_.workspace.projectsDir;
-    duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    withNameRule(state_.texts, [&] {
+        duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    });
     refill(copy);
 }
 
@@ -239,7 +277,10 @@ void OpenConfigurationDialog::renameSelected() {
     const QString newName = dialogs_.askText(state_.texts.text(TextNewName1).arg(name), name);
     if (newName.isEmpty() || newName == name) return;
     const bool wasOpen = isOpenConfiguration(name);
-    renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
+    withNameRule(state_.texts, [&] {
+        renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName,
+                            state_.texts);
+    });
     // The open configuration follows its folder, and is remembered under its new name.
     if (wasOpen) {
         state_.openProject(newName);
@@ -253,8 +294,9 @@ void OpenConfigurationDialog::deleteSelected() {
     if (name.isEmpty()) return;
     const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
     // The open configuration is refused before any question.
+    // Enter alone keeps the configuration: No is the default answer.
     if (!isOpenConfiguration(name) &&
-        !dialogs_.askYesNo(state_.texts.text(TextDeleteConfiguration1Moved).arg(name)))
+        !dialogs_.askYesNoDefaultNo(state_.texts.text(TextDeleteConfiguration1Moved).arg(name)))
         return;
     deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
     refill(QString());
@@ -290,12 +332,16 @@ void OpenConfigurationDialog::importArchive() {
         dialogs_.pickOpenFile(t.text(TextImportConfiguration), state_.workspace.dataDir,
                               t.text(TextConfigurationArchiveZipZip));
     if (file.isEmpty()) return;
+    // A file that is no configuration archive is refused before a name is asked for.
+    readConfigurationArchive(readWholeFile(file, ArchiveLimits::MaxTotalBytes), t);
     const QString name =
         dialogs_.askText(t.text(TextNameImportedConfiguration), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;
-    const ImportedConfiguration imported =
-        importConfiguration(file, state_.workspace.projectsDir, name, t);
+    ImportedConfiguration imported;
+    withNameRule(
+        t, [&] { imported = importConfiguration(file, state_.workspace.projectsDir, name, t); });
     refill(name);
+    dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
     const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);
     if (!note.isEmpty()) dialogs_.showWarning(note);
 }

@@ -5,6 +5,7 @@
 #include "params/param_checks.h"
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
+#include "params/secret_params.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
 #include "ui/broker_test_button.h"
@@ -14,6 +15,7 @@
 #include "ui/param_input_limit.h"
 #include "ui/param_panel.h"
 #include "ui/screen_fit.h"
+#include "ui/secret_field.h"
 #include "ui/ui_style.h"
 #include "ui/unsaved_changes.h"
 #include "ui/user_dialogs.h"
@@ -58,6 +60,7 @@ constexpr int TextCertificateOverwrite = 1114;
 constexpr int TextCertificateFilter = 1115;
 constexpr int TextCertificateNotCopied = 1116;
 constexpr int TextCertificateNameRefused = 1308;
+constexpr int TextShowPassword = 2000;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -242,10 +245,13 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
 
     RowWidgets& widgets = rowWidgets_[static_cast<int>(def.row)];
     switch (def.kind) {
-    case RowKind::TextField:
+    case RowKind::TextField: {
         widgets.caption = addCaption(rowName, rowWidget);
-        widgets.field = addLineEdit(def, rowWidget);
+        QLineEdit* edit = addLineEdit(def, rowWidget);
+        widgets.field = edit;
+        if (isSecretParam(def.element)) widgets.show = maskSecretField(edit);
         break;
+    }
     case RowKind::Certificate: {
         widgets.caption = addCaption(rowName, rowWidget);
         QLineEdit* edit = addLineEdit(def, rowWidget);
@@ -313,8 +319,6 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
 QLineEdit* ParamEditor::addLineEdit(const ParamRowDef& def, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("E_") + def.element);
-    // Passwords are shown as typed.
-    edit->setEchoMode(QLineEdit::Normal);
     if (def.maxLength > 0 || def.digitsOnly)
         edit->setValidator(new InputLimit(def.maxLength, def.digitsOnly, edit));
     parent->layout()->addWidget(edit);
@@ -396,6 +400,7 @@ void ParamEditor::Set_Lang() {
         for (int i = 0; i < 4; ++i)
             if (w.bytes[i]) w.bytes[i]->setToolTip(hintText(t, def.firstOctetHint + i));
         if (w.pick) w.pick->setToolTip(hint);
+        if (w.show) w.show->setToolTip(t.text(TextShowPassword));
         if (def.kind == RowKind::FixedList)
             static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
@@ -428,6 +433,9 @@ void ParamEditor::FormShow() {
     // Taken before reading: a change in between is asked about at OK, never lost.
     loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
     values_ = LoadCommParams(state_.projectFiles.parGen);
+    pendingCertificates_.clear();
+    for (const RowWidgets& w : rowWidgets_)
+        if (w.show) remaskSecretField(static_cast<QLineEdit*>(w.field));
     showValues(values_);
     markFieldsToFill(paramsToFill(values_, state_.texts));
     Move_GroupBoxs();
@@ -512,10 +520,15 @@ void ParamEditor::Btn_OKClick() {
     // A file that cannot be written is reported by the general handler; the values entered
     // stay on screen.
     const QString& path = state_.projectFiles.parGen;
-    switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
-                                       state_.texts.text(TextParGenChangedElsewhere), dialogs_,
-                                       [&] { SaveCommParams(path, edited); })) {
+    switch (saveUnlessChangedElsewhere(
+        state_.projectDir, path, loadedStamp_, state_.texts.text(TextParGenChangedElsewhere),
+        dialogs_, [&] {
+            pendingCertificates_.copyInto(state_.projectDir, certificateNames(),
+                                          certificateTexts());
+            SaveCommParams(path, edited);
+        })) {
     case GuardedSave::Saved:
+        pendingCertificates_.clear();
         break;
     case GuardedSave::ReloadTheirs:
         FormShow();
@@ -630,13 +643,26 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
                              QStringLiteral("\n\n") + t.text(TextSaveAnyway));
 }
 
-void ParamEditor::pickCertificate(CertificateField pressed, QLineEdit* target) {
-    runStep(dialogs_, [&] {
-        const TextTable& t = state_.texts;
-        const CertificateTexts texts{
-            t.text(TextCertificateFilter), t.text(TextCertificateOverwrite),
+CertificateTexts ParamEditor::certificateTexts() const {
+    const TextTable& t = state_.texts;
+    return {t.text(TextCertificateFilter), t.text(TextCertificateOverwrite),
             t.text(TextCertificateNotCopied), t.text(TextCertificateNameRefused)};
-        if (const auto name = importCertificate(pressed, state_.projectDir, dialogs_, texts))
+}
+
+QStringList ParamEditor::certificateNames() const {
+    QStringList names;
+    for (CertificateField f : {CertificateField::ServerCertificate, CertificateField::CaCertificate,
+                               CertificateField::ClientCertificate, CertificateField::ClientKey})
+        if (auto* edit = qobject_cast<QLineEdit*>(field(certificateElement(f))))
+            names.append(edit->text());
+    return names;
+}
+
+void ParamEditor::pickCertificate(CertificateField, QLineEdit* target) {
+    runStep(dialogs_, [&] {
+        // The copy waits for the save: Cancel leaves the certificate folder untouched.
+        if (const auto name =
+                pendingCertificates_.pick(state_.projectDir, dialogs_, certificateTexts()))
             target->setText(*name);
     });
 }

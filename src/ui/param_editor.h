@@ -5,6 +5,7 @@
 #include "params/param_checks.h"
 #include "params/param_layout.h"
 #include "ui/certificate_import.h"
+#include "ui/pending_certificates.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <functional>
+
+class QAction;
 
 struct AppState;
 struct ParamRowDef;
@@ -74,7 +77,9 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
     // True when the values on screen differ from those loaded or last saved.
-    bool hasUnsavedChanges() const { return values() != values_; }
+    bool hasUnsavedChanges() const {
+        return values() != values_ || !pendingCertificates_.isEmpty();
+    }
     // Cancel and the close box: with unsaved changes, asks Save / Discard / Keep editing.
     void reject() override;
 
@@ -90,6 +95,7 @@ private:
         QWidget* field = nullptr;          // the line edit or list of the row
         std::array<QLineEdit*, 4> bytes{}; // Address and BoxAddress rows
         QToolButton* pick = nullptr;       // the "..." of a certificate row
+        QAction* show = nullptr;           // the eye of a password field
     };
 
     void buildPanels(QWidget* list);
@@ -113,6 +119,9 @@ private:
     // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
     bool topicsFitOrSaveAnyway(const CommParams& edited);
     void pickCertificate(CertificateField pressed, QLineEdit* target);
+    CertificateTexts certificateTexts() const;
+    // The certificate names the fields hold now.
+    QStringList certificateNames() const;
     bool pointKey(QLineEdit* byteField);
     void scrollByWheel(const QWheelEvent* event);
 
@@ -122,6 +131,8 @@ private:
     CommParams values_;
     // ParGen.xml as loaded: OK never overwrites a change another program made since.
     FileStamp loadedStamp_;
+    // Certificates picked since the opening: copied at the save, forgotten at a discard.
+    PendingCertificates pendingCertificates_;
     bool loading_ = false;
     int wheelRemainder_ = 0;
 

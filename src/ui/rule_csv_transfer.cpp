@@ -13,6 +13,7 @@ constexpr int TextFileExists = 1103;
 constexpr int TextCsvFilter = 5054;
 constexpr int TextExportTitle = 5056;
 constexpr int TextImportTitle = 5057;
+constexpr int TextRulesExported = 2035;
 
 QString withCsvExtension(const QString& path) {
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;
@@ -28,6 +29,7 @@ bool exportRulesToFile(const TopicTable& table, RuleList list, const QString& st
     const QString path = withCsvExtension(chosen);
     if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return false;
     writeFileAtomically(path, rulesCsv(table, list));
+    dialogs.showInformation(texts.text(TextRulesExported).arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

@@ -7,17 +7,29 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
 namespace {
 
 const char* const ContentScrollName = "screenFitScroll";
+const char* const CornerProperty = "screenFitTopRight";
+const char* const KeepsSizeProperty = "screenFitKeepsSize";
 // The push buttons whose top lies this close to the bottom form the bottom row.
 constexpr int BottomRowHeight = 48;
 
 QSize frameExtra(const QWidget* window) {
     return window->frameGeometry().size() - window->geometry().size();
+}
+
+// The room to leave for the frame. Before a window manager has framed the window (and on a
+// platform without frames) none is reported; a usual title bar and border are kept free
+// then, so that the window still fits once it gets them.
+QSize frameReserve(const QWidget* window) {
+    const int title = qMax(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
+                           window->fontMetrics().height() + 12);
+    return frameExtra(window).expandedTo({8, title + 8});
 }
 
 bool fitsIn(QSize size, QSize room) {
@@ -29,12 +41,15 @@ bool fitsIn(QSize size, QSize room) {
 // corner as designed.
 void scrollContent(QWidget* window, QSize designed, QSize size) {
     QList<QWidget*> bottomRow;
+    QList<QWidget*> topRight;
     QList<QWidget*> content;
     int rowTop = designed.height();
     for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) continue;
-        if (qobject_cast<QPushButton*>(child) &&
-            child->geometry().top() >= designed.height() - BottomRowHeight) {
+        if (child->property(CornerProperty).toBool()) {
+            topRight.append(child);
+        } else if (qobject_cast<QPushButton*>(child) &&
+                   child->geometry().top() >= designed.height() - BottomRowHeight) {
             bottomRow.append(child);
             rowTop = qMin(rowTop, child->geometry().top());
         } else {
@@ -61,6 +76,10 @@ void scrollContent(QWidget* window, QSize designed, QSize size) {
     const QSize shift = designed - size;
     for (QWidget* button : bottomRow)
         button->move(button->x() - shift.width(), button->y() - shift.height());
+    for (QWidget* button : topRight) {
+        button->move(button->x() - shift.width(), button->y());
+        button->raise(); // over the scrolled content
+    }
 }
 
 class ScreenKeeper : public QObject {
@@ -69,26 +88,58 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show) {
+        if (watched != window_) return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (window_->property(KeepsSizeProperty).toBool() && shownBefore_)
+                designed_ = lastSize_;
+            shownBefore_ = true;
             place();
-            // A window manager adds its frame only once the window is shown: place again
-            // when the frame turned out different from what was allowed for.
-            const QSize extra = frameExtra(window_);
-            QTimer::singleShot(0, this, [this, extra] {
-                if (window_ && window_->isVisible() && frameExtra(window_) != extra) place();
-            });
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // A window manager adds its frame once the window is shown: centred again, once,
+            // when the frame turned out different from the one placed with.
+            if (window_->isVisible() && !replaced_ && frameExtra(window_) != placedExtra_) {
+                replaced_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    if (window_ && window_->isVisible()) place();
+                });
+            }
+            break;
+        case QEvent::Hide:
+            lastSize_ = window_->size();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
-    void place() { placeOnScreen(window_, designed_, programScreenArea(window_)); }
+    void place() {
+        placedExtra_ = frameExtra(window_);
+        replaced_ = !placedExtra_.isEmpty(); // a frame already known needs no second try
+        placeOnScreen(window_, designed_, programScreenArea(window_));
+    }
 
     QPointer<QWidget> window_;
     QSize designed_;
+    QSize lastSize_;
+    QSize placedExtra_;
+    bool replaced_ = false;
+    bool shownBefore_ = false;
 };
 
 } // namespace
+
+void keepInTopRightCorner(QWidget* child) {
+    child->setProperty(CornerProperty, true);
+}
+
+void keepSizeBetweenShowings(QWidget* window) {
+    window->setProperty(KeepsSizeProperty, true);
+}
 
 QRect programScreenArea(const QWidget* window) {
     const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : window;
@@ -103,7 +154,7 @@ void keepOnScreen(QWidget* window) {
 
 void placeOnScreen(QWidget* window, QSize designed, const QRect& available) {
     const QSize extra = frameExtra(window);
-    const QSize room = available.size() - extra;
+    const QSize room = available.size() - frameReserve(window);
     QSize size = designed.boundedTo(room);
     if (window->layout()) {
         // The layout shrinks the window's lists and tables, down to its minimum.

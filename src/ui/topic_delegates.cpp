@@ -1,6 +1,7 @@
 #include "ui/topic_delegates.h"
 
 #include "common/table_navigation.h"
+#include "ui/list_cell_editor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,6 +28,27 @@ int textMargin(const QStyleOptionViewItem& option) {
 // Rich-text hints would swallow "<...>"; this keeps the text and its line breaks as they are.
 QString plainHint(const QString& text) {
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+// The list editor an event belongs to: the cell's editor itself, or its open list.
+ListCellEditor* listEditorOf(QObject* object) {
+    for (QObject* up = object; up; up = up->parent())
+        if (auto* editor = dynamic_cast<ListCellEditor*>(up)) return editor;
+    return nullptr;
+}
+
+bool isNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -61,9 +83,6 @@ bool TopicCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
 }
 
 bool TopicCellDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        tabLeavesDropDown(object, *static_cast<QKeyEvent*>(event)))
-        return true;
     if (event->type() == QEvent::KeyPress && enterJumps && jumpAfterEnter) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* editor = qobject_cast<QWidget*>(object);
@@ -75,23 +94,6 @@ bool TopicCellDelegate::eventFilter(QObject* object, QEvent* event) {
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
-}
-
-bool TopicCellDelegate::tabLeavesDropDown(QObject* object, const QKeyEvent& key) {
-    // The open list of a drop-down cell takes the keys; Tab and Shift+Tab must still move
-    // on to the next or previous cell, as they do everywhere else in the table.
-    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return false;
-    auto* list = qobject_cast<QAbstractItemView*>(object);
-    if (!list) return false;
-    QComboBox* combo = nullptr;
-    for (QObject* up = list->parent(); up && !combo; up = up->parent())
-        combo = qobject_cast<QComboBox*>(up);
-    if (!combo) return false;
-    combo->hidePopup();
-    emit commitData(combo);
-    emit closeEditor(combo, key.key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
-                                                     : QAbstractItemDelegate::EditPreviousItem);
-    return true;
 }
 
 // ---- CheckBoxCellDelegate ----
@@ -192,26 +194,89 @@ QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option,
 
 QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
-    auto* combo = new QComboBox(parent);
-    combo->setFrame(false);
-    combo->setEditable(editable_);
-    combo->addItems(items_);
+    auto* self = const_cast<ListCellDelegate*>(this);
     if (editable_) {
+        auto* combo = new QComboBox(parent);
+        combo->setFrame(false);
+        combo->setEditable(true);
+        combo->addItems(items_);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr); // typed text stays exactly as typed
-    } else {
-        // A fixed list is only for choosing: the choice is stored at once.
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            auto* self = const_cast<ListCellDelegate*>(this);
-            emit self->commitData(combo);
-            emit self->closeEditor(combo, QAbstractItemDelegate::NoHint);
-        });
-        combo->view()->installEventFilter(const_cast<ListCellDelegate*>(this));
-        QTimer::singleShot(0, combo, [combo] {
-            if (combo->isVisible()) combo->showPopup();
-        });
+        return combo;
     }
+    auto* combo = new ListCellEditor(parent);
+    combo->setFrame(false);
+    combo->addItems(items_);
+    // A fixed list is only for choosing: the choice is stored at once.
+    connect(combo, &QComboBox::activated, this, [self, combo] {
+        if (combo->closed) return;
+        self->leave(combo, QAbstractItemDelegate::NoHint);
+    });
+    // The open list is watched too: its keys, the mouse over it, and its closing.
+    QAbstractItemView* list = combo->view();
+    list->installEventFilter(self);
+    list->viewport()->installEventFilter(self);
+    list->parentWidget()->installEventFilter(self);
+    QTimer::singleShot(0, combo, [combo] {
+        if (combo->isVisible() && !combo->closed) combo->showPopup();
+    });
     return combo;
+}
+
+void ListCellDelegate::leave(QComboBox* editor, QAbstractItemDelegate::EndEditHint hint) {
+    auto* combo = static_cast<ListCellEditor*>(editor);
+    emit commitData(combo);
+    combo->closed = true;
+    combo->hidePopup();
+    emit closeEditor(combo, hint);
+}
+
+bool ListCellDelegate::eventFilter(QObject* object, QEvent* event) {
+    ListCellEditor* combo = editable_ ? nullptr : listEditorOf(object);
+    if (!combo) return TopicCellDelegate::eventFilter(object, event);
+    // Only the editor itself is the table's; its list must never be taken for one.
+    const bool inList = object != combo;
+    const auto passOn = [&] {
+        return inList ? false : TopicCellDelegate::eventFilter(object, event);
+    };
+    if (combo->closed) return inList ? false : event->type() == QEvent::FocusOut;
+    if (inList && event->type() == QEvent::Hide && object == combo->view()->parentWidget()) {
+        // Not when the table closes the editor (it hides the list after its own commit).
+        if (!std::exchange(combo->escaped, false) && combo->isVisible()) {
+            combo->takeHighlighted();
+            emit commitData(combo);
+        }
+        combo->userMoved = false;
+        return false;
+    }
+    if (inList && event->type() == QEvent::MouseMove) combo->userMoved = true;
+    if (inList && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        combo->escape(); // the list closes by itself, the cell stays as it was
+    if (event->type() != QEvent::KeyPress) return passOn();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab in the closed editor is the table's own; in the open list it moves on too.
+        if (!inList) return passOn();
+        combo->takeHighlighted();
+        leave(combo, key->key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                               : QAbstractItemDelegate::EditPreviousItem);
+        return true;
+    case Qt::Key_Escape:
+        if (inList) combo->escape();
+        return passOn();
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        combo->setCurrentIndex(-1);
+        leave(combo, QAbstractItemDelegate::NoHint);
+        return true;
+    default:
+        if (inList && isNavigationKey(key->key())) combo->userMoved = true;
+        if (combo->search(*key)) return true;
+        return passOn();
+    }
 }
 
 void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -229,16 +294,17 @@ void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
         found = combo->count() - 1;
     }
     combo->setCurrentIndex(found);
+    if (auto* list = dynamic_cast<ListCellEditor*>(editor)) list->original = found;
 }
 
 void ListCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
     auto* combo = static_cast<QComboBox*>(editor);
-    if (editable_) {
-        model->setData(index, combo->currentText(), Qt::EditRole);
-    } else if (combo->currentIndex() >= 0) {
-        model->setData(index, combo->currentText(), Qt::EditRole);
-    }
+    // The table commits before it closes an editor whose list is still open.
+    if (auto* list = dynamic_cast<ListCellEditor*>(editor); list && list->view()->isVisible())
+        list->takeHighlighted();
+    // A fixed list without a choice is an empty cell (Delete clears it): "" is stored.
+    model->setData(index, combo->currentText(), Qt::EditRole);
 }
 
 void ListCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QKeyEvent;
 
 // The cell editors of the topic tables. The base is the free-text editor; it also gives a
@@ -28,8 +29,6 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
-    // Tab or Shift+Tab in the open list of a drop-down: closes it and moves on.
-    bool tabLeavesDropDown(QObject* object, const QKeyEvent& key);
     // The width the cell's text may use.
     virtual int textWidth(const QStyleOptionViewItem& option) const;
 };
@@ -79,8 +78,15 @@ public:
 
 protected:
     int textWidth(const QStyleOptionViewItem& option) const override;
+    // A fixed list: keys typed into the cell and its open list choose together; Tab,
+    // Shift+Tab, Enter or a click elsewhere keep the highlighted entry; Escape closes the
+    // list and keeps the cell; Delete and Backspace clear it.
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // Stores the editor's choice and hands the cell back to the table.
+    void leave(QComboBox* editor, QAbstractItemDelegate::EndEditHint hint);
+
     static constexpr int ArrowWidth = 14;
     QStringList items_;
     bool editable_;

@@ -6,6 +6,7 @@
 #include "topics/topic_grid_rules.h"
 #include "ui/byte_map_view.h"
 #include "ui/error_handler.h"
+#include "ui/flow_layout.h"
 #include "ui/guarded_save.h"
 #include "ui/rule_csv_bar.h"
 #include "ui/rule_csv_transfer.h"
@@ -22,13 +23,17 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -57,6 +62,7 @@ constexpr int TextDeleteRowQuestion = 723;
 constexpr int TextByteMapTab = 5044;
 constexpr int TextRulesImported = 5055;
 constexpr int ByteMapTab = 2;
+constexpr int TextIdenticalRules = 2036;
 
 RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
@@ -70,35 +76,6 @@ QPushButton* addButton(QWidget* parent, const char* name) {
     button->setAutoDefault(false);
     return button;
 }
-
-// The row commands and the option: when the window is narrower than they need, they scroll
-// sideways instead of being cut, and OK and Cancel beside them stay in view.
-class CommandStrip : public QScrollArea {
-public:
-    explicit CommandStrip(QWidget* parent) : QScrollArea(parent) {
-        setObjectName(QStringLiteral("commandStrip"));
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {widget()->sizeHint().width(), heightFor(width())}; }
-    QSize minimumSizeHint() const override { return {0, heightFor(width())}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QScrollArea::resizeEvent(event);
-        if (height() != heightFor(width())) updateGeometry();
-    }
-
-private:
-    int heightFor(int width) const {
-        const QSize content = widget()->sizeHint();
-        const bool bar = content.width() > width;
-        return content.height() + (bar ? horizontalScrollBar()->sizeHint().height() : 0);
-    }
-};
 
 } // namespace
 
@@ -114,8 +91,29 @@ TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDia
     runModal = [](QDialog& dialog) { return dialog.exec(); };
     buildControls();
     Set_Lang();
-    resize(ClientWidth, ClientHeight);
+    // Tall enough for a useful part of the list where the screen allows; the user's size is
+    // kept from one opening to the next.
+    resize(ClientWidth, qMax(ClientHeight, heightShowingRows(RowsShownAtFirst)));
+    keepSizeBetweenShowings(this);
     keepOnScreen(this);
+}
+
+int TopicEditor::heightShowingRows(int rows) const {
+    // Everything around the publish table at its size hint, plus a table of `rows` rows.
+    const TopicGridView* table = ACG_Publish;
+    const int frame = 2 * table->frameWidth();
+    const int tableHeight = table->horizontalHeader()->sizeHint().height() +
+                            rows * table->verticalHeader()->defaultSectionSize() + frame +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    const QMargins outer = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const int page = 4 + Csv_Publish->sizeHint().height() + 6; // the page's margins, spacing
+    const int tabs = PageControl->tabBar()->sizeHint().height() + 4;
+    // The row commands take two lines in a narrower window.
+    const int bottom = 2 * qMax(Btn_OK->sizeHint().height(), Btn_OK->minimumHeight()) + 6 + 8;
+    const int slack = 10; // styles differ by a few pixels; never a row short
+    return outer.top() + 54 + spacing + tabs + page + tableHeight + spacing + bottom +
+           outer.bottom() + slack;
 }
 
 void TopicEditor::buildControls() {
@@ -135,33 +133,33 @@ void TopicEditor::buildControls() {
     ACG_Subscribe = addTable(TopicList::Subscribe);
     addByteMap();
 
-    auto* strip = new CommandStrip(this);
-    auto* commands = new QWidget;
+    // The row commands and the option go on to a second line in a narrow window, so that
+    // none is cut or scrolled away; OK and Cancel stay at the right.
+    auto* commands = new QWidget(this);
     commands->setObjectName(QStringLiteral("commands"));
-    auto* row = new QHBoxLayout(commands);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto* row = new FlowLayout(commands, 6);
     Btn_Delete_Row = addButton(commands, "Btn_Delete_Row");
     Btn_Insert_Row = addButton(commands, "Btn_Insert_Row");
     Btn_Copy_Row = addButton(commands, "Btn_Copy_Row");
     Btn_Paste_Row = addButton(commands, "Btn_Paste_Row");
     CB_Allow_CR_LF = new QCheckBox(commands);
     CB_Allow_CR_LF->setObjectName(QStringLiteral("CB_Allow_CR_LF"));
+    CB_Allow_CR_LF->setMinimumHeight(28);
     for (QWidget* w : {static_cast<QWidget*>(Btn_Delete_Row), static_cast<QWidget*>(Btn_Insert_Row),
-                       static_cast<QWidget*>(Btn_Copy_Row), static_cast<QWidget*>(Btn_Paste_Row)})
+                       static_cast<QWidget*>(Btn_Copy_Row), static_cast<QWidget*>(Btn_Paste_Row),
+                       static_cast<QWidget*>(CB_Allow_CR_LF)})
         row->addWidget(w);
-    row->addSpacing(14);
-    row->addWidget(CB_Allow_CR_LF);
-    row->addStretch(1);
-    strip->setWidget(commands);
+    QSizePolicy flowing(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    flowing.setHeightForWidth(true);
+    commands->setSizePolicy(flowing);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
-    bottom->addWidget(strip, 1);
+    bottom->addWidget(commands, 1);
     Btn_OK = addButton(this, "Btn_OK");
     Btn_Cancel = addButton(this, "Btn_Cancel");
-    bottom->addWidget(Btn_OK);
-    bottom->addWidget(Btn_Cancel);
+    bottom->addWidget(Btn_OK, 0, Qt::AlignTop);
+    bottom->addWidget(Btn_Cancel, 0, Qt::AlignTop);
     layout->addLayout(bottom);
 
     connect(Btn_OK, &QPushButton::clicked, this,
@@ -396,7 +394,12 @@ void TopicEditor::Btn_PasteRowClick() {
 // ---- CSV files and the byte map ----
 
 void TopicEditor::exportRules(TopicList list) {
-    exportRulesToFile(topicTable(), ruleList(list), state_.projectDir, dialogs_, state_.texts);
+    // The picker suggests "<configuration> publish.csv" (or subscribe) in the configuration.
+    const QString name = QFileInfo(state_.projectDir).fileName() +
+                         (list == TopicList::Publish ? QStringLiteral(" publish.csv")
+                                                     : QStringLiteral(" subscribe.csv"));
+    exportRulesToFile(topicTable(), ruleList(list), QDir(state_.projectDir).filePath(name),
+                      dialogs_, state_.texts);
 }
 
 void TopicEditor::importRules(TopicList list) {
@@ -439,6 +442,7 @@ void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) 
     TopicGridModel* cells = view->topicModel();
     const QString original = cells->cellText(gridRow, column);
     template_.setEditsTemplate(true);
+    template_.setLineBreaksAllowed(CB_Allow_CR_LF->isChecked());
     template_.setText(original);
     template_.Laod_Keywords();
     template_.M_Text->setFocus();
@@ -477,6 +481,7 @@ void TopicEditor::Btn_OKClick() {
         showFailedCell(*failure);
         return;
     }
+    if (!identicalPublishRulesAccepted(rules, rows)) return;
     // A file that cannot be written is reported by the general handler; the dialog stays.
     const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
     switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
@@ -491,4 +496,21 @@ void TopicEditor::Btn_OKClick() {
     case GuardedSave::BackToEditing:
         return;
     }
+}
+
+bool TopicEditor::identicalPublishRulesAccepted(const TopicTable& rules,
+                                                const TopicRowNumbers& rows) {
+    // The device would publish the same message twice: allowed, but never unnoticed.
+    for (qsizetype second = 1; second < rules.publish.size(); ++second)
+        for (qsizetype first = 0; first < second; ++first) {
+            if (!(rules.publish.at(first) == rules.publish.at(second))) continue;
+            const int firstRow = int(rows.publish.value(first, int(first) + 1));
+            const int secondRow = int(rows.publish.value(second, int(second) + 1));
+            if (dialogs_.askYesNo(
+                    state_.texts.text(TextIdenticalRules).arg(firstRow).arg(secondRow)))
+                return true;
+            showFailedCell({TopicList::Publish, secondRow, 1, {}, {}});
+            return false;
+        }
+    return true;
 }

@@ -31,7 +31,9 @@ class TopicEditor : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 1100;
-    static constexpr int ClientHeight = 337;
+    static constexpr int ClientHeight = 337; // at least
+    // The rows the tables show at the first opening, where the screen has room.
+    static constexpr int RowsShownAtFirst = 20;
 
     TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDialog& templateDialog,
                 QWidget* parent = nullptr);
@@ -97,12 +99,16 @@ protected:
 
 private:
     void buildControls();
+    int heightShowingRows(int rows) const;
     TopicGridView* addTable(TopicList list);
     void addByteMap();
     void warnAboutLostRules(const TopicTable& loaded);
     // Brings the user to the cell of a failed check: its tab, row and column.
     void showFailedCell(const TopicFailure& failure);
     void applyTableTitles(TopicList list);
+    // When two publish rules are the same in every field: asks whether to save anyway; No
+    // shows the second of them.
+    bool identicalPublishRulesAccepted(const TopicTable& rules, const TopicRowNumbers& rows);
     bool publishTabActive() const;
 
     AppState& state_;

@@ -177,7 +177,22 @@ void TopicGridView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (clearsListCell(*event)) {
+        model_->setData(currentIndex(), QString(), Qt::EditRole);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool TopicGridView::clearsListCell(const QKeyEvent& key) const {
+    // A drop-down cell has no text to edit: Delete and Backspace empty it, as they do
+    // with its list open.
+    const QModelIndex cell = currentIndex();
+    return state() != EditingState && cell.isValid() &&
+           (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace) &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           topicColumns(model_->list()).at(cell.column()).editor == TopicCellEditor::List;
 }
 
 void TopicGridView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -55,6 +55,7 @@ private:
     void applyColumnLayout();
     TopicCellDelegate* delegateOf(int column) const;
     void editAfterClick();
+    bool clearsListCell(const QKeyEvent& key) const;
 
     TopicGridModel* model_;
     const AppSettings& settings_;

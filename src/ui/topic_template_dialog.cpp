@@ -5,6 +5,7 @@
 #include "workspace/app_state.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@ constexpr int TextCancel = 1708;             // "Cancel"
 
 constexpr int ClientWidth = 635;
 constexpr int ClientHeight = 396;
+constexpr int TextNoLineBreaks = 2001;
 
 } // namespace
 
@@ -76,6 +78,13 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     Btn_Cancel->setGeometry(ClientWidth - 12 - 88, ClientHeight - 38, 88, 28);
     Btn_Cancel->setAutoDefault(false);
+    L_No_Line_Breaks = new QLabel(this);
+    L_No_Line_Breaks->setObjectName(QStringLiteral("L_No_Line_Breaks"));
+    L_No_Line_Breaks->setGeometry(12, ClientHeight - 44, Btn_OK->x() - 24, 40);
+    L_No_Line_Breaks->setWordWrap(true);
+    L_No_Line_Breaks->setStyleSheet(QStringLiteral("color: #b00000"));
+    L_No_Line_Breaks->hide();
+    M_Text->installEventFilter(this);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -89,7 +98,24 @@ void TopicTemplateDialog::setEditsTemplate(bool editsTemplate) {
     Set_Lang();
 }
 
+void TopicTemplateDialog::setLineBreaksAllowed(bool allowed) {
+    lineBreaksAllowed_ = allowed;
+    L_No_Line_Breaks->hide();
+}
+
+bool TopicTemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == M_Text && event->type() == QEvent::KeyPress && !lineBreaksAllowed_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            L_No_Line_Breaks->show();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TopicTemplateDialog::setText(const QString& text) {
+    L_No_Line_Breaks->hide();
     M_Text->clear();
     M_Text->setPlainText(text);
 }
@@ -120,6 +146,7 @@ void TopicTemplateDialog::Set_Lang() {
     ACG_Keywords->setHorizontalHeaderLabels({t.text(TextKeyword), t.text(TextDescriptionKeyword)});
     Btn_OK->setText(t.text(TextOK));
     Btn_Cancel->setText(t.text(TextCancel));
+    L_No_Line_Breaks->setText(t.text(TextNoLineBreaks));
 }
 
 QString lineBreakFor(const QString& originalText) {

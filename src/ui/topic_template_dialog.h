@@ -21,6 +21,11 @@ public:
     void setEditsTemplate(bool editsTemplate);
     bool editsTemplate() const { return editsTemplate_; }
 
+    // Whether "Allow CR and LF in Template" is on. When it is off, Enter in the text area
+    // makes no line break and a note says why (the compile would drop it without a word).
+    void setLineBreaksAllowed(bool allowed);
+    bool lineBreaksAllowed() const { return lineBreaksAllowed_; }
+
     // Empties the text area, then puts the cell's text into it.
     void setText(const QString& text);
     // The text area's text, its line breaks written as `lineBreak`.
@@ -37,10 +42,15 @@ public:
     QTableWidget* ACG_Keywords = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
+    QLabel* L_No_Line_Breaks = nullptr; // the note shown when Enter was refused
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AppState& state_;
     bool editsTemplate_ = true;
+    bool lineBreaksAllowed_ = true;
 };
 
 // The line break to store for a text edited in the dialog: the one the cell's text already

@@ -170,7 +170,8 @@ void UpdateDialog::buildButtonPanel() {
     line->setGeometry(Margin, 0, ClientWidth - 2 * Margin, 1);
     line->setStyleSheet(QStringLiteral("background: #c8d0da;"));
 
-    L_Status = new QLabel(P_Button);
+    P_Status = addPanel(this, "P_Status");
+    L_Status = new QLabel(P_Status);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->setWordWrap(true);
     L_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -200,7 +201,8 @@ void UpdateDialog::layOutPanels() {
     } panels[] = {{P_Title, TitleHeight},
                   {P_IP_Address, AddressHeight},
                   {P_Options, OptionsHeight},
-                  {P_Button, ButtonHeight}};
+                  {P_Button, ButtonHeight},
+                  {P_Status, StatusHeight}};
     for (const auto& p : panels) {
         p.panel->setGeometry(0, top, ClientWidth, p.height);
         p.panel->show();
@@ -233,7 +235,7 @@ void UpdateDialog::Set_Lang() {
     Btn_Report->setToolTip(t.text(TextSavePDFReportOpen));
 
     // The buttons sit at the right edge, each as wide as its caption needs; the status of
-    // the reachability test takes the room left of them.
+    // the test and the updater has the row below them to itself.
     const int updateWidth = qMax(150, Btn_Update->sizeHint().width() + 16);
     const int cancelWidth = qMax(80, Btn_Cancel->sizeHint().width() + 16);
     const int updateLeft = ClientWidth - Margin - updateWidth;
@@ -243,7 +245,7 @@ void UpdateDialog::Set_Lang() {
     const int reportWidth = Btn_Report->sizeHint().width() + 16;
     const int reportLeft = cancelLeft - 8 - reportWidth;
     Btn_Report->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
-    L_Status->setGeometry(Margin, 1, qMax(0, reportLeft - 8 - Margin), PushButtonHeight + 10);
+    L_Status->setGeometry(Margin, 0, ClientWidth - 2 * Margin, StatusHeight - 4);
 }
 
 void UpdateDialog::showEvent(QShowEvent* event) {
@@ -335,6 +337,8 @@ void UpdateDialog::Btn_UpdateClick() {
     const int option = CB_Update_Options->currentIndex();
     const bool readBack = CB_Update_Option_Read_Back->isChecked();
     if (!filesNeededArePresent(option)) return;
+    // The images sent are those of the configuration as it is at this press.
+    if (prepareImages && !prepareImages()) return;
     UpdateRoadHooks hooks;
     hooks.clock = pingClock;
     hooks.eventPump = pumpEvents;

@@ -32,6 +32,8 @@ public:
     static constexpr int AddressHeight = 49;
     static constexpr int OptionsHeight = 72;
     static constexpr int ButtonHeight = 40;
+    // The status line under the buttons, across the whole width.
+    static constexpr int StatusHeight = 34;
     // Shown while the reachability test runs, followed by the address.
     static constexpr int TextTesting = 1038;
     // Followed by the path of the missing file.
@@ -56,6 +58,10 @@ public:
     void setEchoClient(EchoClient* client) { echoClient_ = client; }
     // The clock of the test's five-second limit; tests may replace it.
     MillisecondClock pingClock = monotonicMilliseconds;
+    // Run at every press of the update button before anything is tested or sent: the
+    // checks and the compile run of the open configuration as it is now (it may have changed
+    // since the dialog opened). False, or an AppError, ends the press; it has told the user.
+    std::function<bool()> prepareImages;
     // Starts the updater and waits for it (Start_Program with no arguments, normal window).
     std::function<StartProgramResult(const QString& program)> startUpdater;
 
@@ -76,6 +82,7 @@ public:
     QFrame* P_IP_Address = nullptr;
     QFrame* P_Options = nullptr;
     QFrame* P_Button = nullptr;
+    QFrame* P_Status = nullptr;
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
     QLabel* L_IP_Address = nullptr;

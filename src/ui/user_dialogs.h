@@ -13,6 +13,8 @@ public:
     virtual void showWarning(const QString& text) = 0;
     virtual void showInformation(const QString& text) = 0;
     virtual bool askYesNo(const QString& text) = 0;
+    // A question whose safe answer is No (a deletion): Enter alone answers No.
+    virtual bool askYesNoDefaultNo(const QString& text) { return askYesNo(text); }
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // An empty result means the user cancelled.
     virtual QString pickOpenFile(const QString& title, const QString& startDir,

@@ -16,10 +16,13 @@ QWidget* dialogParent() {
 
 QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
-                                    QMessageBox::StandardButton escape) {
+                                    QMessageBox::StandardButton escape,
+                                    QMessageBox::StandardButton byDefault = QMessageBox::NoButton) {
     QMessageBox box(icon, title, text, buttons, dialogParent());
     box.setEscapeButton(escape);
-    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    if (byDefault == QMessageBox::NoButton)
+        byDefault = buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    box.setDefaultButton(byDefault);
     const int result = box.exec();
     return static_cast<QMessageBox::StandardButton>(result);
 }
@@ -29,6 +32,7 @@ constexpr int TextError = 1110;
 constexpr int TextWarning = 1111;
 constexpr int TextInformation = 1112;
 constexpr int TextConfirm = 1113;
+constexpr int TextInput = 2030;
 
 } // namespace
 
@@ -54,6 +58,12 @@ void WidgetDialogs::showInformation(const QString& text) {
 bool WidgetDialogs::askYesNo(const QString& text) {
     return showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool WidgetDialogs::askYesNoDefaultNo(const QString& text) {
+    return showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 UserDialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text) {
@@ -101,7 +111,7 @@ QString qtFileFilter(const QString& filter) {
 
 QString WidgetDialogs::askText(const QString& label, const QString& initial) {
     bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), QStringLiteral("Input"), label,
+    const QString text = QInputDialog::getText(dialogParent(), title(TextInput, "Input"), label,
                                                QLineEdit::Normal, initial, &ok);
     return ok ? text : QString();
 }

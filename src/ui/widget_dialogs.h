@@ -15,6 +15,7 @@ public:
     void showWarning(const QString& text) override;
     void showInformation(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool askYesNoDefaultNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
     QString pickOpenFile(const QString& title, const QString& startDir,
                          const QString& filter) override;

@@ -103,6 +103,29 @@ private slots:
         }
     }
 
+    // The list is in alphabetical order whatever the file system gives, and a double click
+    // on a name opens that configuration.
+    void theListIsSortedAndADoubleClickOpens() {
+        GuiProgram p([](const QString& dir) {
+            for (const char* name : {"zeta", "Alpha", "beta", "Gamma"})
+                QDir(dir).mkpath(QString("PROJECTS/%1/bin").arg(name));
+        });
+        QStringList order;
+        p.script = [&](QDialog& dialog) {
+            auto& d = static_cast<OpenConfigurationDialog&>(dialog);
+            for (int i = 0; i < d.ListBox1->count(); ++i)
+                order.append(d.ListBox1->item(i)->text());
+            QListWidgetItem* beta = d.ListBox1->item(1);
+            // As the window system delivers a double click.
+            QTest::mouseDClick(
+                d.windowHandle(), Qt::LeftButton, {},
+                d.ListBox1->viewport()->mapTo(&d, d.ListBox1->visualItemRect(beta).center()));
+        };
+        p.main().Btn_Open->click();
+        QCOMPARE(order, (QStringList{"Alpha", "beta", "Gamma", "zeta"}));
+        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("beta"));
+    }
+
     void theOpenConfigurationFollowsARename() {
         GuiProgram p(makeConfigurations);
         p.state.openProject("Plant A");
@@ -185,8 +208,14 @@ private slots:
         p.main().Btn_Open->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
                  QString("Name of the imported configuration"));
-        QCOMPARE(p.dialogs.shown.last().filter, QString("handover")); // suggested name
+        QCOMPARE(p.dialogs.shown.at(p.dialogs.shown.size() - 2).filter,
+                 QString("handover")); // suggested name
         QCOMPARE(after, (QStringList{"Other", "Plant A", "Site copy"}));
+        // The import is confirmed.
+        QCOMPARE(p.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+        QCOMPARE(p.dialogs.shown.last().text,
+                 QString("The configuration \"Site copy\" was imported from \"%1\".")
+                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
         QCOMPARE(readTestFile(p.projects() + "/Site copy/ParGen.xml"), QByteArray("<Par_Gen/>"));
     }
 
@@ -241,6 +270,17 @@ private slots:
                      .startsWith("Error! The file is not a complete configuration archive"),
                  qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
         QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+        // The archive is checked before a name is asked for.
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text), QString());
+        QCOMPARE(p.dialogs.typedTexts, QStringList{"Broken"});
+
+        // libzip's reason is said in the program's language.
+        writeTestFile(p.path("text.zip"), "just some text, no archive at all");
+        p.state.texts.setText(2031, QStringLiteral("keine ZIP-Datei"));
+        p.dialogs.pickedFiles = {p.path("text.zip")};
+        p.main().Btn_Open->click();
+        QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error).endsWith("(keine ZIP-Datei)"),
+                 qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
     }
 
     void theUpdateDialogSavesTheHandOverReport() {
@@ -268,7 +308,17 @@ private slots:
         GuiProgram p(makeConfigurations);
         writeTestFile(p.projects() + "/Other/ParGen.xml",
                       "<Par_Gen><MQTT_Server_URL>site</MQTT_Server_URL>"
-                      "<MQTT_Password>s3cret</MQTT_Password></Par_Gen>");
+                      "<MQTT_Password>s3cret</MQTT_Password><Select_Device>2</Select_Device>"
+                      "<TLS_Enable>1</TLS_Enable><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>");
+        writeTestFile(p.projects() + "/Other/MQTT_Set_Topic.xml",
+                      "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"Y\" QoS=\"0\" "
+                      "Mnemonic=\"\"/>"
+                      "<row Topic=\"b\" Retained=\"N\" QoS=\"0\" "
+                      "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
+        writeTestFile(p.projects() + "/Plant A/MQTT_Set_Topic.xml",
+                      "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"N\" QoS=\"0\" "
+                      "Mnemonic=\"\"/>"
+                      "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
         const auto compareOther = clickOn("Other", &OpenConfigurationDialog::Btn_Compare);
 
         // Nothing open: nothing to compare with.
@@ -279,6 +329,7 @@ private slots:
 
         p.state.openProject("Plant A");
         QStringList shown;
+        QStringList hints;
         bool readOnly = false;
         p.script = [&](QDialog& dialog) {
             static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) -> int {
@@ -286,6 +337,8 @@ private slots:
                 for (int r = 0; r < grid->rowCount(); ++r)
                     shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
                                  grid->item(r, 2)->text());
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    hints.append(grid->item(r, 0)->toolTip());
                 readOnly = grid->editTriggers() == QAbstractItemView::NoEditTriggers;
                 view.show();
                 saveShot(view, "compare_view");
@@ -294,8 +347,19 @@ private slots:
             compareOther(dialog);
         };
         p.main().Btn_Open->click();
-        QVERIFY2(shown.contains("MQTT_Server_URL|site|"), qPrintable(shown.join('\n')));
-        QVERIFY(shown.contains("MQTT_Password|(differs)|(differs)"));
+        // The editors' captions and values; what is stored only as the hint.
+        const QString all = shown.join('\n');
+        for (const char* line :
+             {"Server URL|site|", "Password|(differs)|(differs)",
+              "Type|Ethernet Cable + Mobile Connection|Only Ethernet Cable", "Enable TLS|On|Off",
+              "IP Address, byte 1|10|", "MQTT Publish, rule 1: Retained|On|Off",
+              "MQTT Publish, rule 2 (removed)|b|"})
+            QVERIFY2(all.contains(QString::fromUtf8(line)),
+                     qPrintable(line + ("\n" + all) + p.dialogs.texts().join('\n')));
+        for (const char* raw : {"MQTT_Server_URL", "Select_Device", "TLS_Enable", "Ethernet_IP1",
+                                "MQTT_Publish 1 Retained", "MQTT_Publish 2"})
+            QVERIFY2(hints.contains(QString::fromUtf8(raw)), qPrintable(hints.join('\n')));
+        QVERIFY(!all.contains("MQTT_Server_URL") && !all.contains("Select_Device"));
         QVERIFY(readOnly);
         QVERIFY(!shown.join(' ').contains("s3cret"));
 

@@ -168,7 +168,7 @@ private slots:
         p.state.texts.setText(4257, QStringLiteral("DNS ").repeated(40));
         p.main().Change_Language();
         const QString faults = walkFaults(p, true).join(QLatin1Char('\n'));
-        QVERIFY2(faults.contains(QLatin1String("English: TopicEditor/commandStrip/commands/"
+        QVERIFY2(faults.contains(QLatin1String("English: TopicEditor/commands/"
                                                "Btn_Insert_Row text \"Insert Row\"")),
                  qPrintable(faults));
         QVERIFY2(faults.contains(QLatin1String("cut: ParamEditor/panelList/panels/CP_Eth_Conn/rows/"

@@ -68,7 +68,9 @@ private slots:
         QCOMPARE(outcome.path, p.file(QStringLiteral("Plant.gsd")));
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, ScriptedDialogs::Kind::SaveFile);
-        QCOMPARE(dialogs.shown[0].text, p.dir);
+        // The configuration's name is suggested.
+        QCOMPARE(dialogs.shown[0].text,
+                 QDir(p.dir).filePath(QFileInfo(p.dir).fileName() + QStringLiteral(".gsd")));
         QCOMPARE(dialogs.shown[0].filter, QStringLiteral("Generic Station Description (*.gsd)"));
         QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.gsd"))),
                  readTestFile(QStringLiteral(QS_TEST_DATA "/gsd/in244_out100.gsd")));

@@ -652,6 +652,7 @@ private slots:
         p.dialogs.pickedFiles = {chosen};
         QTest::mouseClick(p.main().Btn_PROFIBUS_GSD, Qt::LeftButton);
         QCOMPARE(p.dialogs.shown.size(), 2); // the picker, then the confirmation
+        QCOMPARE(p.dialogs.shown[0].text, p.projects() + "/P/P.gsd"); // the name suggested
         QCOMPARE(p.dialogs.shown[1].kind, ScriptedDialogs::Kind::Information);
         const QString written =
             p.dialogs.shown[1].text.mid(QString("The GSD file was written: ").size());

@@ -122,6 +122,8 @@ private slots:
     void pickLists();
     void inputLimits();
     void pasteIsCutAtTheLimit();
+    void aPastedAddressFillsTheFourFields_data();
+    void aPastedAddressFillsTheFourFields();
 
     void okWithoutEditsKeepsTheFile_data();
     void okWithoutEditsKeepsTheFile();
@@ -151,6 +153,7 @@ private slots:
     void wheelScrollsTheList();
 
     void certificateButton();
+    void passwordsAreMasked();
     void screenshots();
 };
 
@@ -263,10 +266,10 @@ void TestParamEditor::texts() {
              QStringLiteral("Insert Fourth byte of Default Gateway"));
     QCOMPARE(e.widget(QStringLiteral("Btn_TLS_Client_Auth_Key"))->toolTip(), t.text(566));
 
-    // Passwords are shown as typed.
+    // Passwords are masked, each with its eye (see passwordsAreMasked).
     for (const char* element : {"MQTT_Password", "WiFi_PWD", "TLS_Client_Auth_Key_Password",
                                 "GSM_GPRS_PASSWORD", "GSM_GPRS_PASSWORD_2"})
-        QCOMPARE(e.edit(element)->echoMode(), QLineEdit::Normal);
+        QCOMPARE(e.edit(element)->echoMode(), QLineEdit::Password);
 }
 
 void TestParamEditor::languageChange() {
@@ -401,6 +404,47 @@ void TestParamEditor::pasteIsCutAtTheLimit() {
     e.dialog->hide();
     QVERIFY(e.open());
     QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QString(40, QLatin1Char('h')));
+}
+
+// "127.0.0.57" pasted into any byte of an address once went whole into that one field.
+void TestParamEditor::aPastedAddressFillsTheFourFields_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("first byte") << "Ethernet_IP1"
+                                << "127.0.0.57" << QStringList{"127", "0", "0", "57"};
+    QTest::newRow("third byte, spaces around") << "Ethernet_IP3"
+                                               << " 10.1.22.254\n"
+                                               << QStringList{"10", "1", "22", "254"};
+    QTest::newRow("mask") << "Ethernet_SM2"
+                          << "255.255.255.0" << QStringList{"255", "255", "255", "0"};
+    QTest::newRow("no address: one field as before")
+        << "Ethernet_IP4"
+        << "77" << QStringList{"192", "168", "0", "77"};
+    QTest::newRow("five parts: no address, taken as typed for the checks to judge")
+        << "Ethernet_IP2"
+        << "1.2.3.4.5" << QStringList{"192", "1.2.3.4.5", "0", "10"};
+}
+
+void TestParamEditor::aPastedAddressFillsTheFourFields() {
+    QFETCH(QString, field);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, expected);
+    Editor e;
+    QVERIFY(e.open());
+    const QString prefix = field.chopped(1);
+    const QStringList before = {"192", "168", "0", "10"};
+    for (int i = 0; i < 4; ++i)
+        e.widget<QLineEdit>(QStringLiteral("E_%1%2").arg(prefix).arg(i + 1))->setText(before[i]);
+    QLineEdit* target = e.widget<QLineEdit>(QStringLiteral("E_") + field);
+    target->setFocus();
+    target->selectAll();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        shown << e.widget<QLineEdit>(QStringLiteral("E_%1%2").arg(prefix).arg(i + 1))->text();
+    QCOMPARE(shown, expected);
 }
 
 void TestParamEditor::okWithoutEditsKeepsTheFile_data() {
@@ -1046,33 +1090,94 @@ void TestParamEditor::wheelScrollsTheList() {
     QCOMPARE(type->currentIndex(), 0);
 }
 
+// A picked certificate is copied into the configuration at OK, not at the pick: Cancel
+// (discarding) once left the copy behind.
 void TestParamEditor::certificateButton() {
     Editor e;
     QVERIFY(e.open());
     QTemporaryDir elsewhere;
     const QString picked = QDir(elsewhere.path()).filePath(QStringLiteral("ca.pem"));
     writeTestFile(picked, "-----BEGIN CERTIFICATE-----\n");
-
-    e.dialogs.pickedFiles = {picked};
-    e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate"))->click();
     const QString folder = QDir(e.state.projectDir).filePath(QStringLiteral("Certificates"));
-    QCOMPARE(e.dialogs.last(Kind::OpenFile), folder);
+    const QString copy = QDir(folder).filePath(QStringLiteral("ca.pem"));
+
+    // Picked, then discarded: nothing copied.
+    e.dialogs.pickedFiles = {picked};
+    QTest::mouseClick(e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate")),
+                      Qt::LeftButton);
+    QCOMPARE(e.dialogs.last(Kind::OpenFile), e.state.projectDir); // no folder made yet
     QCOMPARE(e.edit("TLS_Client_CA_Certificate")->text(), QStringLiteral("ca.pem"));
-    QVERIFY(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ca.pem"))));
+    QVERIFY(!QFileInfo::exists(copy));
+    e.dialogs.answers = {UserDialogs::Answer::No}; // discard the changes
+    QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QVERIFY(!e.dialog->isVisible());
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(!QFileInfo::exists(folder));
+
+    // Picked, then OK: copied with the save.
+    QVERIFY(e.open());
+    e.edit("NTP_Poll_Time")->setText(QStringLiteral("3600"));
+    e.dialogs.pickedFiles = {picked};
+    QTest::mouseClick(e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate")),
+                      Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(copy));
+    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QVERIFY2(!e.dialog->isVisible(), qPrintable(e.dialogs.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(readTestFile(copy), QByteArray("-----BEGIN CERTIFICATE-----\n"));
+    QVERIFY(readTestFile(e.parGen()).contains("ca.pem"));
 
     // Cancelled: the field stays.
+    QVERIFY(e.open());
     e.edit("TLS_Client_Auth_Key")->setText(QStringLiteral("old.key"));
     e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_Auth_Key"))->click();
     QCOMPARE(e.edit("TLS_Client_Auth_Key")->text(), QStringLiteral("old.key"));
-
-    // Another configuration: the picker starts in its folder.
-    e.dialog->reject();
-    createConfiguration(e.state.workspace.projectsDir, QStringLiteral("Other"));
-    e.state.openProject(QStringLiteral("Other"));
-    QVERIFY(e.open());
+    // Picked from the folder itself: taken as it is; the picker starts in the folder now.
+    e.dialogs.pickedFiles = {copy};
     e.widget<QToolButton>(QStringLiteral("Btn_TLS_Server_Auth_Certificate"))->click();
-    QCOMPARE(e.dialogs.last(Kind::OpenFile),
-             QDir(e.state.projectDir).filePath(QStringLiteral("Certificates")));
+    QCOMPARE(e.dialogs.last(Kind::OpenFile), folder);
+    QCOMPARE(e.edit("TLS_Server_Auth_Certificate")->text(), QStringLiteral("ca.pem"));
+
+    // A picked file that replaces one of the same name is asked about at the pick, and the
+    // copy still waits for OK.
+    writeTestFile(picked, "new\n");
+    e.dialogs.pickedFiles = {picked};
+    e.dialogs.answers = {UserDialogs::Answer::Yes};
+    e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate"))->click();
+    QCOMPARE(readTestFile(copy), QByteArray("-----BEGIN CERTIFICATE-----\n"));
+    QVERIFY(e.dialog->hasUnsavedChanges()); // the same name, yet something to save
+}
+
+// Passwords and PINs are masked; the eye at the field's end shows them while it is down.
+void TestParamEditor::passwordsAreMasked() {
+    Editor e;
+    QVERIFY(e.open());
+    e.list("Select_Device")->setCurrentIndex(2); // every secret field shown
+    for (const char* element : {"MQTT_Password", "WiFi_PWD", "TLS_Client_Auth_Key_Password",
+                                "GSM_GPRS_PIN", "GSM_GPRS_PASSWORD"})
+        QVERIFY2(e.edit(element)->echoMode() == QLineEdit::Password, element);
+    QCOMPARE(e.edit("MQTT_Username")->echoMode(), QLineEdit::Normal);
+
+    QLineEdit* password = e.edit("MQTT_Password");
+    password->setText(QStringLiteral("s3cret"));
+    QVERIFY(password->displayText() != QStringLiteral("s3cret"));
+    auto* eye = password->findChild<QAction*>(QStringLiteral("showSecret"));
+    QVERIFY(eye);
+    QCOMPARE(eye->toolTip(), e.state.texts.text(2000));
+    QToolButton* eyeButton = nullptr;
+    for (auto* b : password->findChildren<QToolButton*>())
+        if (b->defaultAction() == eye) eyeButton = b;
+    QVERIFY(eyeButton);
+    e.dialog->panelList()->ensureWidgetVisible(password);
+    QTest::mouseClick(eyeButton, Qt::LeftButton);
+    QCOMPARE(password->displayText(), QStringLiteral("s3cret"));
+    QTest::mouseClick(eyeButton, Qt::LeftButton);
+    QVERIFY(password->displayText() != QStringLiteral("s3cret"));
+    // Shown when the editor closes, masked at the next opening.
+    QTest::mouseClick(eyeButton, Qt::LeftButton);
+    e.dialogs.answers = {UserDialogs::Answer::No};
+    e.dialog->reject();
+    QVERIFY(e.open());
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
 }
 
 // With QS_SHOTS set to a folder, the editor is drawn there for each connection type: the

@@ -3,9 +3,12 @@
 // offscreen platform's screen, set before the application starts); by itself it runs on
 // the platform's default screen. The windows are in German, whose texts are the longest.
 
+#include "compare/configuration_diff.h"
 #include "dialog_walk.h"
 #include "gui_fixture.h"
 #include "support/test_support.h"
+#include "ui/broker_test_window.h"
+#include "ui/configuration_compare_dialog.h"
 #include "ui/screen_fit.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/topic_editor.h"
@@ -14,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -30,8 +35,10 @@ void copyShippedLanguages(const QString& programDir) {
 
 // The buttons that end a window: they must always be in view.
 bool endsTheWindow(const QWidget* w) {
-    static const QStringList names = {QStringLiteral("Btn_OK"), QStringLiteral("Btn_Cancel"),
-                                      QStringLiteral("Btn_Update"), QStringLiteral("LbButton1")};
+    static const QStringList names = {
+        QStringLiteral("Btn_OK"),     QStringLiteral("Btn_Cancel"),
+        QStringLiteral("Btn_Update"), QStringLiteral("LbButton1"),
+        QStringLiteral("Btn_Close"),  QStringLiteral("CB_Allow_CR_LF")};
     return names.contains(w->objectName());
 }
 
@@ -49,6 +56,49 @@ QString shotName(const QString& window) {
     return QStringLiteral("%1_%2_%3").arg(screen, scale.isEmpty() ? "1" : scale, window);
 }
 
+// Every window: the main window's own, and those made when they are needed (the comparison
+// and the broker test).
+QList<QWidget*> everyWindow(GuiProgram& p) {
+    QList<QWidget*> windows = programWindows(*p.ui);
+    ConfigurationDiff diff;
+    diff.params = {
+        {QStringLiteral("MQTT_Server_URL"), QStringLiteral("broker.example"),
+         QStringLiteral("10.0.0.1"), false},
+        {QStringLiteral("Select_Device"), QStringLiteral("2"), QStringLiteral("0"), false}};
+    diff.rules = {{RuleDifference::Change::Added,
+                   QStringLiteral("MQTT_Publish"),
+                   4,
+                   QStringLiteral("Topic"),
+                   {},
+                   QStringLiteral("plant/line-7/temperature")}};
+    auto* compare = new ConfigurationCompareDialog(
+        diff, QStringLiteral("Anlage 1"), QStringLiteral("Anlage 2"), p.state.texts, &p.main());
+    compare->setObjectName(QStringLiteral("ConfigurationCompareDialog"));
+    windows.append(compare);
+    windows.append(new BrokerTestWindow(BrokerTestInput{}, p.state.texts, {}, &p.main()));
+    return windows;
+}
+
+// Room a window manager's title bar needs at least: no window may take the whole height of
+// the screen while the platform reports no frame.
+constexpr int TitleBarRoom = 20;
+
+// Under X11 the frames are real (run under Xvfb with a window manager to see them).
+bool underWindowManager() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// With QS_SCREEN_SHOTS naming a folder, under X11: the whole screen as the user sees it,
+// frames and title bars included (ImageMagick's import).
+void saveScreen(const QString& name) {
+    const QString folder = qEnvironmentVariable("QS_SCREEN_SHOTS");
+    if (folder.isEmpty() || !underWindowManager()) return;
+    QDir().mkpath(folder);
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"),
+                       QDir(folder).filePath(name + QStringLiteral(".png"))});
+}
+
 } // namespace
 
 class TestScreenFit : public QObject {
@@ -57,26 +107,47 @@ class TestScreenFit : public QObject {
 private slots:
     void everyWindowInsideTheScreen() {
         GuiProgram p(copyShippedLanguages);
-        p.state.settings.language = QStringLiteral("Deutsch");
+        // German by default, whose texts are the longest; QS_LANGUAGE names another.
+        const QString language = qEnvironmentVariable("QS_LANGUAGE", QStringLiteral("Deutsch"));
+        p.state.settings.language = language;
         p.state.loadLanguage();
         p.main().Change_Language();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         qInfo("available area %s", qPrintable(rectText(area)));
 
         QStringList faults;
-        for (QWidget* window : programWindows(*p.ui)) {
+        for (QWidget* window : everyWindow(p)) {
             for (int showing = 0; showing < 2; ++showing) {
                 window->show();
                 QCoreApplication::processEvents();
+                if (underWindowManager()) {
+                    // The window manager frames the window, and the window is placed again.
+                    QVERIFY(QTest::qWaitForWindowExposed(window));
+                    // (Qt learns the frame again only at the first showing.)
+                    if (!QTest::qWaitFor(
+                            [window] {
+                                return window->frameGeometry().height() >
+                                       window->geometry().height();
+                            },
+                            1500))
+                        qInfo("%s: no frame reported", qPrintable(window->objectName()));
+                    QTest::qWait(300);
+                }
                 const QRect frame = window->frameGeometry();
                 if (!area.contains(frame))
                     faults.append(QStringLiteral("%1: frame %2 outside %3")
                                       .arg(window->objectName(), rectText(frame), rectText(area)));
-                // Centred, unless the window is as big as the area.
-                if ((frame.center() - area.center()).manhattanLength() > 2)
+                if (!underWindowManager() && frame.height() > area.height() - TitleBarRoom)
+                    faults.append(QStringLiteral("%1: %2 high leaves no room for a title bar")
+                                      .arg(window->objectName())
+                                      .arg(frame.height()));
+                // Centred, unless the window is as big as the area. A window manager may
+                // frame it after it was placed; it is centred again then, within a little.
+                const int off = underWindowManager() ? 24 : 2;
+                if ((frame.center() - area.center()).manhattanLength() > off)
                     faults.append(QStringLiteral("%1: frame %2 not centred in %3")
                                       .arg(window->objectName(), rectText(frame), rectText(area)));
-                for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
                     if (!endsTheWindow(button) || !button->isVisibleTo(window)) continue;
                     const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
                     if (!window->rect().contains(inWindow))
@@ -88,7 +159,10 @@ private slots:
                         faults.append(QStringLiteral("%1: %2 cut, %3")
                                           .arg(window->objectName(), button->objectName(), why));
                 }
-                if (showing == 0) saveShot(*window, shotName(window->objectName()));
+                if (showing == 0) {
+                    saveShot(*window, shotName(window->objectName()));
+                    saveScreen(shotName(language + QLatin1Char('_') + window->objectName()));
+                }
                 window->hide();
             }
         }
@@ -97,7 +171,8 @@ private slots:
 
     void samePlaceEveryTime() {
         GuiProgram p;
-        for (QWidget* window : programWindows(*p.ui)) {
+        for (QWidget* window : everyWindow(p)) {
+            if (window->objectName() == QLatin1String("TopicEditor")) continue; // keeps its size
             window->show();
             QCoreApplication::processEvents();
             const QRect first = window->frameGeometry();
@@ -120,8 +195,11 @@ private slots:
         auto* ok = options->findChild<QPushButton*>(QStringLiteral("Btn_OK"));
         const QPoint fromCorner = QPoint(designed.width(), designed.height()) - ok->pos();
         placeOnScreen(options, designed, QRect(0, 0, 300, 200));
-        QCOMPARE(options->size(), QSize(300, 200));
-        QCOMPARE(QPoint(300, 200) - ok->pos(), fromCorner);
+        // Smaller than the area by room for a frame the platform does not report.
+        QVERIFY(options->width() < 300 && options->width() > 250);
+        QVERIFY(options->height() <= 200 - TitleBarRoom && options->height() > 120);
+        const QPoint corner(options->width(), options->height());
+        QCOMPARE(corner - ok->pos(), fromCorner);
         QCOMPARE(ok->parentWidget(), options);
         auto* scroll = options->findChild<QScrollArea*>(QStringLiteral("screenFitScroll"));
         QVERIFY(scroll);
@@ -129,23 +207,41 @@ private slots:
         QCOMPARE(scroll->widget()->width(), designed.width());
     }
 
-    // The topic editor opens at its designed size where the screen has room, and grows with
-    // its window: the tables take the room.
-    void topicEditorGrows() {
+    // The topic editor opens showing 20 rows where the screen has room (it once showed 7
+    // on any screen), else as tall as the screen allows; it grows with its window and opens
+    // again at the size the user left it.
+    void topicEditorShowsTwentyRowsAndKeepsItsSize() {
         GuiProgram p;
         TopicEditor* editor = &p.ui->topicEditor();
         QVERIFY(editor->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         editor->show();
         QCoreApplication::processEvents();
-        const QSize frame = editor->frameGeometry().size() - editor->geometry().size();
-        QCOMPARE(editor->size(), QSize(TopicEditor::ClientWidth, TopicEditor::ClientHeight)
-                                     .boundedTo(area.size() - frame));
-        const QSize table = editor->ACG_Publish->size();
-        editor->resize(editor->size() + QSize(200, 300));
+        if (underWindowManager()) QTest::qWait(500); // framed and placed again
+        TopicGridView* table = editor->ACG_Publish;
+        const int shownRows = table->viewport()->height() / table->rowHeight(0);
+        qInfo("topic editor %dx%d, %d rows", editor->width(), editor->height(), shownRows);
+        QVERIFY(editor->width() == TopicEditor::ClientWidth ||
+                editor->frameGeometry().width() >= area.width() - 2 * TitleBarRoom);
+        if (editor->frameGeometry().height() < area.height() - 2 * TitleBarRoom)
+            QVERIFY2(shownRows >= TopicEditor::RowsShownAtFirst,
+                     qPrintable(QString::number(shownRows)));
+        else
+            QVERIFY(shownRows >= 3);
+        // A window manager may keep its own size for a window as large as the screen: the
+        // size kept between showings is checked where the program alone decides it.
+        if (underWindowManager()) return editor->hide();
+
+        const QSize table0 = table->size();
+        const QSize chosen = editor->size() - QSize(0, 40);
+        editor->resize(chosen);
         QCoreApplication::processEvents();
-        QCOMPARE(editor->ACG_Publish->width(), table.width() + 200);
-        QVERIFY(editor->ACG_Publish->height() >= table.height() + 300);
+        QCOMPARE(table->width(), table0.width()); // the tables take the change
+        QCOMPARE(table->height(), table0.height() - 40);
+        editor->hide();
+        editor->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->size(), chosen);
         editor->hide();
     }
 };

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -150,10 +151,9 @@ private slots:
         QCOMPARE(pixel(view, corner(ByteArea::Output, 3)), drawn(ByteMapView::OverlapColor));
 
         // The hint names the rules and the overlap.
-        QCOMPARE(
-            view->hintAt(centre(ByteArea::Output, 3)),
-            QStringLiteral("Output byte 3\nSubscribe rule 3 (Motor)\nSubscribe rule 4 "
-                           "(Pumpe)\nOverlap! More than one subscribe rule writes these bits"));
+        QCOMPARE(view->hintAt(centre(ByteArea::Output, 3)),
+                 QStringLiteral("Output byte 3\nSubscribe rule 3 (Motor)\nSubscribe rule 4 "
+                                "(Pumpe)\nOverlap! More than one subscribe rule writes this byte"));
         QCOMPARE(view->hintAt(shared.center()),
                  QStringLiteral("Output byte 0\nSubscribe rule 1 (Ventil 1), bits 0-3\n"
                                 "Subscribe rule 2 (Ventil 2), bits 4-7"));
@@ -183,6 +183,47 @@ private slots:
         saveShot(d, QStringLiteral("topic_byte_map_after_edit"));
     }
 
+    // A rule running past the byte count is drawn as an error after the last byte, hatched
+    // red, and says so; the legend explains the colours; the cells per line follow the
+    // width, so the map never scrolls sideways.
+    void byteMapShowsRulesPastTheCountAndALegend() {
+        Editor e;
+        TopicTable table = sampleTable();
+        table.publish.append(publishRule("t/c", "38", "4", "Zähler")); // bytes 38-41 of 40
+        SaveTopicTable(table, e.topicPath());
+        e.open();
+        TopicEditor& d = *e.editor;
+        d.PageControl->setCurrentIndex(2);
+        ByteMapView* view = d.Byte_Map;
+        QTRY_VERIFY(view->isVisible());
+        const QRect past = view->cellRect(ByteArea::Input, 41);
+        QCOMPARE(view->colorAt(past.center()), ByteMapView::OverlapColor);
+        QCOMPARE(pixel(view, past.topLeft() + QPoint(1, 1)), drawn(ByteMapView::OverlapColor));
+        QCOMPARE(view->hintAt(past.center()),
+                 QStringLiteral("Input byte 41\nPublish rule 3 (Zähler)\nPast the byte count (40 "
+                                "bytes): the checks refuse this rule"));
+        QVERIFY(!view->cellRect(ByteArea::Input, 42).isEmpty());
+        QCOMPARE(view->hintAt(view->cellRect(ByteArea::Input, 39).center()),
+                 QStringLiteral("Input byte 39\nPublish rule 3 (Zähler)"));
+        QTest::mouseClick(view, Qt::LeftButton, {}, past.center());
+        QCOMPARE(d.PageControl->currentIndex(), 0);
+        QCOMPARE(d.ACG_Publish->currentGridRow(), 3);
+
+        d.PageControl->setCurrentIndex(2);
+        auto* scroll = d.findChild<QScrollArea*>(QStringLiteral("TS_Byte_Map"));
+        for (int width : {1100, 700, 420}) {
+            d.resize(width, 600);
+            QApplication::processEvents();
+            const int perLine = view->cellsPerLine();
+            QVERIFY2(perLine >= 8 && perLine % 8 == 0, qPrintable(QString::number(perLine)));
+            QVERIFY(view->cellRect(ByteArea::Input, perLine - 1).right() < view->width());
+            QVERIFY2(!scroll->horizontalScrollBar()->isVisible(),
+                     qPrintable(QString::number(width)));
+        }
+        QVERIFY(view->cellsPerLine() < ByteMapView::CellsPerLine);
+        saveShot(d, QStringLiteral("topic_byte_map_narrow"));
+    }
+
     void exportAndImport() {
         Editor e;
         SaveTopicTable(sampleTable(), e.topicPath());
@@ -201,7 +242,11 @@ private slots:
         e.dialogs.pickedFiles = {csv};
         d.PageControl->setCurrentIndex(1);
         QTest::mouseClick(d.Csv_Subscribe->exportButton, Qt::LeftButton);
-        QCOMPARE(e.dialogs.last(Kind::SaveFile), e.state.projectDir);
+        // The picker suggests a name; the file written is confirmed.
+        QCOMPARE(e.dialogs.last(Kind::SaveFile), e.projectFile(QStringLiteral("A subscribe.csv")));
+        QCOMPARE(e.dialogs.last(Kind::Information),
+                 QStringLiteral("The rules were written to \"%1\".")
+                     .arg(QDir::toNativeSeparators(csv + QStringLiteral(".csv"))));
         const QByteArray exported = readTestFile(csv + QStringLiteral(".csv"));
         QVERIFY(exported.startsWith("\xEF\xBB\xBFTopic,Retained,QoS,"));
         QVERIFY(exported.contains(",edited\r\n"));

@@ -24,9 +24,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -167,7 +169,9 @@ private slots:
     void layoutAndTexts() {
         Editor e;
         TopicEditor& d = *e.editor;
-        QCOMPARE(d.size(), QSize(1100, 337));
+        // Designed to show 20 rows (the screen may make it smaller, see test_screen_fit).
+        QCOMPARE(d.width(), 1100);
+        QVERIFY(d.height() > 337);
         QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
         QCOMPARE(d.PageControl->tabText(0), QStringLiteral("MQTT Publish"));
         QCOMPARE(d.PageControl->tabText(1), QStringLiteral("MQTT Subscribe"));
@@ -423,6 +427,45 @@ private slots:
         QCOMPARE(e.cell(TopicList::Publish, 3, 10), original);
     }
 
+    // With "Allow CR and LF in Template" off, Enter in the template dialog once made a line
+    // break that the compile dropped without a word: now it makes none and a note says so.
+    void enterInTheTemplateDialogFollowsTheOption_data() {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("option off") << false << "ab";
+        QTest::newRow("option on") << true << "a\r\nb";
+    }
+    void enterInTheTemplateDialogFollowsTheOption() {
+        QFETCH(bool, allowed);
+        QFETCH(QString, stored);
+        Editor e;
+        e.open();
+        if (allowed) QTest::mouseClick(e.editor->CB_Allow_CR_LF, Qt::LeftButton);
+        QCOMPARE(e.editor->CB_Allow_CR_LF->isChecked(), allowed);
+        bool noteShown = false;
+        bool noteAtFirst = true;
+        e.modal = [&](QDialog& d) {
+            auto& t = dynamic_cast<TopicTemplateDialog&>(d);
+            t.show();
+            QTest::keyClick(t.M_Text, Qt::Key_A);
+            noteAtFirst = t.L_No_Line_Breaks->isVisible();
+            QTest::keyClick(t.M_Text, Qt::Key_Return);
+            noteShown = t.L_No_Line_Breaks->isVisible();
+            QTest::keyClick(t.M_Text, Qt::Key_B);
+            QTest::mouseClick(t.Btn_OK, Qt::LeftButton);
+            return t.result();
+        };
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->scrollTo(e.pub().cellIndex(1, 10));
+        doubleClick(pub->viewport(), cellCentre(pub, 1, 10));
+        QCOMPARE(e.modalRuns, 1);
+        QVERIFY(!noteAtFirst);
+        QCOMPARE(noteShown, !allowed);
+        QCOMPARE(e.cell(TopicList::Publish, 1, 10), stored);
+        if (!allowed)
+            QCOMPARE(e.templateDialog->L_No_Line_Breaks->text(), e.state.texts.text(2001));
+    }
+
     void doubleClickOpensTheTemplateDialogOnlyOnTemplateCells() {
         Editor e;
         e.open();
@@ -602,6 +645,161 @@ private slots:
                     pub->findChild<QComboBox*>()->view()->isVisible());
     }
 
+    // Type a topic, Tab: the list of the next cell opens by itself; a key highlights an
+    // entry. Whatever takes the focus away then keeps that entry (once only a choice made
+    // with Enter or a click was stored, and QoS was saved empty); Escape closes the list and
+    // keeps the cell as it was.
+    void aHighlightedChoiceIsKeptWhenTheFocusLeaves_data() {
+        QTest::addColumn<bool>("subscribe");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("leave"); // tab, backtab, click, enter, escape
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("subscribe QoS, Tab") << true << 3 << "1"
+                                            << "tab"
+                                            << "1";
+        QTest::newRow("subscribe data type, Tab") << true << 4 << "F"
+                                                  << "tab"
+                                                  << "Float";
+        QTest::newRow("publish QoS, Shift+Tab") << false << 3 << "2"
+                                                << "backtab"
+                                                << "2";
+        QTest::newRow("publish data type, click elsewhere") << false << 4 << "B"
+                                                            << "click"
+                                                            << "Base64";
+        QTest::newRow("subscribe data type, click through the window") << true << 4 << "S"
+                                                                       << "window click"
+                                                                       << "SInt";
+        QTest::newRow("subscribe QoS, Enter") << true << 3 << "2"
+                                              << "enter"
+                                              << "2";
+        QTest::newRow("publish data type, Escape") << false << 4 << "F"
+                                                   << "escape"
+                                                   << "";
+    }
+    void aHighlightedChoiceIsKeptWhenTheFocusLeaves() {
+        QFETCH(bool, subscribe);
+        QFETCH(int, column);
+        QFETCH(QString, key);
+        QFETCH(QString, leave);
+        QFETCH(QString, expected);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData|closeEditor")));
+        Editor e;
+        const TopicList list = subscribe ? TopicList::Subscribe : TopicList::Publish;
+        e.open();
+        e.selectTab(list);
+        TopicGridView* view = e.editor->table(list);
+        view->setFocus();
+        view->setCurrentCell(2, 1);
+        typeKeys(view, QStringLiteral("x")); // the topic, then Tab on to the list
+        while (view->currentGridColumn() < column) {
+            pressKey(view, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        // From a check box cell Tab only selects the list; a click opens it.
+        if (!view->isEditing())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 2, column));
+        QTRY_VERIFY(view->findChild<QComboBox*>() &&
+                    view->findChild<QComboBox*>()->view()->isVisible());
+        QCOMPARE(view->currentGridColumn(), column);
+        typeKeys(view, key);
+        if (leave == QLatin1String("tab")) {
+            pressKey(view, Qt::Key_Tab);
+        } else if (leave == QLatin1String("backtab")) {
+            QTest::keyClick(view->window()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (leave == QLatin1String("enter")) {
+            pressKey(view, Qt::Key_Return);
+        } else if (leave == QLatin1String("escape")) {
+            pressKey(view, Qt::Key_Escape);
+            QTRY_VERIFY(!view->findChild<QComboBox*>() ||
+                        !view->findChild<QComboBox*>()->view()->isVisible());
+            QVERIFY(e.editor->isVisible());
+        } else if (leave == QLatin1String("window click")) {
+            // As the window system delivers it: the open list closes first.
+            QWidget* window = view->window();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              view->viewport()->mapTo(window, cellCentre(view, 5, 1)));
+            QApplication::processEvents();
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              view->viewport()->mapTo(window, cellCentre(view, 6, 1)));
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 5, 1));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(view, 6, 1));
+        }
+        QApplication::processEvents();
+        QCOMPARE(e.cell(list, 2, column), expected);
+        QCOMPARE(e.cell(list, 2, 1), QStringLiteral("x"));
+    }
+
+    // "St" typed into a selected Data Type cell: the first key opens the editor, the list
+    // opens before the second key arrives; both keys together choose "String" (it once
+    // became "SInt"). Text cells keep every key anyway.
+    void fastKeysIntoADropDownCellAreKept_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("listOpensBetween");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("St, list opens between") << "S"
+                                                << "t" << true << "String";
+        QTest::newRow("St, at once") << "S"
+                                     << "t" << false << "String";
+        QTest::newRow("Si, list opens between") << "S"
+                                                << "i" << true << "SInt";
+        QTest::newRow("a key that matches nothing") << "F"
+                                                    << "q" << true << "Float";
+    }
+    void fastKeysIntoADropDownCellAreKept() {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(bool, listOpensBetween);
+        QFETCH(QString, expected);
+        Editor e;
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(3, 4);
+        typeKeys(pub, first);
+        if (listOpensBetween)
+            QTRY_VERIFY(pub->findChild<QComboBox*>() &&
+                        pub->findChild<QComboBox*>()->view()->isVisible());
+        typeKeys(pub, then);
+        pressKey(pub, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCOMPARE(e.cell(TopicList::Publish, 3, 4), expected);
+    }
+
+    // Delete and Backspace clear a drop-down cell, with its list shown or not.
+    void deleteAndBackspaceClearADropDownCell_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("listOpen");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << false;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << false;
+        QTest::newRow("Delete, list open") << int(Qt::Key_Delete) << true;
+        QTest::newRow("Backspace, list open") << int(Qt::Key_Backspace) << true;
+    }
+    void deleteAndBackspaceClearADropDownCell() {
+        QFETCH(int, key);
+        QFETCH(bool, listOpen);
+        Editor e;
+        e.writeTopics(numberedRules(3, 0, false));
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        pub->setFocus();
+        pub->setCurrentCell(2, 4);
+        QCOMPARE(e.cell(TopicList::Publish, 2, 4), QStringLiteral("Int"));
+        if (listOpen) {
+            QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 2, 4));
+            QTRY_VERIFY(pub->findChild<QComboBox*>() &&
+                        pub->findChild<QComboBox*>()->view()->isVisible());
+        }
+        pressKey(pub, Qt::Key(key));
+        QApplication::processEvents();
+        QCOMPARE(e.cell(TopicList::Publish, 2, 4), QString());
+        QVERIFY(!pub->isEditing());
+        QCOMPARE(e.cell(TopicList::Publish, 2, 3), QStringLiteral("1")); // only that cell
+        QVERIFY(e.editor->isVisible());
+    }
+
     // F2 and typing start editing as in any spreadsheet.
     void f2AndTypingStartEditing() {
         Editor e;
@@ -760,6 +958,42 @@ private slots:
         QCOMPARE(e.editor->PageControl->currentIndex(), 1);
         QCOMPARE(sub->currentGridRow(), 5);
         QCOMPARE(sub->currentGridColumn(), 1);
+    }
+
+    // Two publish rules the same in every field are pointed out at OK: No goes back to the
+    // second of them, Yes saves.
+    void identicalPublishRulesAreFlagged_data() {
+        QTest::addColumn<bool>("saveAnyway");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void identicalPublishRulesAreFlagged() {
+        QFETCH(bool, saveAnyway);
+        Editor e;
+        e.writeTopics(numberedRules(3, 0, false));
+        const QByteArray before = readTestFile(e.topicPath());
+        e.open();
+        TopicGridView* pub = e.editor->ACG_Publish;
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 1));
+        QTest::mouseClick(e.editor->Btn_Copy_Row, Qt::LeftButton);
+        QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, 1));
+        e.dialogs.answers = {UserDialogs::Answer::Yes}; // paste over row 3
+        QTest::mouseClick(e.editor->Btn_Paste_Row, Qt::LeftButton);
+        QCOMPARE(rowCells(e.pub(), 3), rowCells(e.pub(), 1));
+        e.dialogs.clear();
+        e.dialogs.answers = {saveAnyway ? UserDialogs::Answer::Yes : UserDialogs::Answer::No};
+        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
+        QCOMPARE(e.dialogs.last(Kind::YesNo),
+                 QStringLiteral("Publish rules 1 and 3 are the same in every field: the device "
+                                "would send each message twice. Save anyway?"));
+        if (saveAnyway) {
+            QVERIFY(!e.editor->isVisible());
+            QVERIFY(readTestFile(e.topicPath()) != before);
+        } else {
+            QVERIFY(e.editor->isVisible());
+            QCOMPARE(readTestFile(e.topicPath()), before);
+            QCOMPARE(pub->currentGridRow(), 3);
+        }
     }
 
     void okWithAFailingCheckWritesNothing() {

@@ -109,11 +109,12 @@ private slots:
 
     void networkLayoutAndTexts() {
         dialog_->show();
-        QCOMPARE(dialog_->size(), QSize(449, 230));
+        QCOMPARE(dialog_->size(), QSize(449, 264));
         const QList<QPair<QWidget*, QRect>> panels{{dialog_->P_Title, {0, 0, 449, 69}},
                                                    {dialog_->P_IP_Address, {0, 69, 449, 49}},
                                                    {dialog_->P_Options, {0, 118, 449, 72}},
-                                                   {dialog_->P_Button, {0, 190, 449, 40}}};
+                                                   {dialog_->P_Button, {0, 190, 449, 40}},
+                                                   {dialog_->P_Status, {0, 230, 449, 34}}};
         for (const auto& [panel, geometry] : panels) {
             QCOMPARE(panel->geometry(), geometry);
             QVERIFY(panel->isVisible());
@@ -452,13 +453,81 @@ private slots:
         QCOMPARE(shown->Btn_Update->text(), QStringLiteral("Aktualisierung starten"));
     }
 
+    // The status line has a row of its own: the longest status of each language is shown
+    // whole (beside "Hand-over Report" it was cut to nothing, or to "Das" in German).
+    void theStatusLineShowsItsWholeText() {
+        dialog_->show();
+        const QFontMetrics metrics(dialog_->L_Status->font());
+        for (int text : {UpdateDialog::TextTesting, UpdateDialog::TextUpdaterEnded,
+                         UpdateDialog::TextUpdaterStillRuns, UpdateDialog::TextUpdaterCrashed}) {
+            const QString shown = state_.texts.text(text) + QStringLiteral("255.255.255.255…");
+            dialog_->L_Status->setText(shown);
+            const QRect needed = metrics.boundingRect(QRect(0, 0, dialog_->L_Status->width(), 1000),
+                                                      Qt::TextWordWrap, shown);
+            QVERIFY2(needed.height() <= dialog_->L_Status->height(), qPrintable(shown));
+            QVERIFY(dialog_->L_Status->width() > dialog_->Btn_Update->x());
+            QVERIFY(dialog_->L_Status->geometry().top() + dialog_->P_Status->y() >=
+                    dialog_->P_Button->geometry().bottom());
+        }
+    }
+
+    // Execute checks and compiles again at every press: a change made while the dialog was
+    // open (a failing value, a new name) once still sent the images compiled at its opening.
+    void executeChecksAndCompilesAgain_data() {
+        QTest::addColumn<bool>("stillPasses");
+        QTest::newRow("changed so that a check fails") << false;
+        QTest::newRow("changed and still right") << true;
+    }
+    void executeChecksAndCompilesAgain() {
+        QFETCH(bool, stillPasses);
+        dialog_.reset();
+        Configurator program(state_, dialogs_);
+        MainWindow& main = program.mainWindow();
+        UpdateDialog& update = program.updateDialog();
+        update.setEchoClient(&echo_);
+        update.pingClock = [this] { return echo_.now; };
+        echo_.outcomes = {"R"};
+        const QString bank1 = ProjectFiles::of(state_.projectDir).bank1;
+        const QString parGen = QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml"));
+        QByteArray atOpening;
+        QByteArray atPress;
+        main.runModal = [&](QDialog& dialog) {
+            if (&dialog != &update) return int(QDialog::Rejected);
+            update.show();
+            atOpening = readTestFile(bank1);
+            writeTestFile(parGen, stillPasses ? "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                                                "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>"
+                                                "</Par_Gen>"
+                                              : "<Par_Gen></Par_Gen>");
+            QTest::mouseClick(update.Btn_Update, Qt::LeftButton);
+            atPress = readTestFile(bank1);
+            update.hide();
+            return int(QDialog::Rejected);
+        };
+        main.Btn_Click(main.Btn_CreateBin);
+        QVERIFY(!atOpening.isEmpty());
+        if (stillPasses) {
+            QCOMPARE(dialogs_.texts(), QStringList());
+            QVERIFY(atPress != atOpening);
+            QVERIFY(atPress.contains("line7"));
+            QCOMPARE(updaterRuns(), 1);
+        } else {
+            QCOMPARE(dialogs_.shown.size(), 1);
+            QVERIFY2(dialogs_.texts().value(0).contains(state_.texts.text(20)),
+                     qPrintable(dialogs_.texts().join(QLatin1Char('\n'))));
+            QCOMPARE(updaterRuns(), 0);
+            QVERIFY(!QFile::exists(scriptPath()));
+            QCOMPARE(echo_.targets, QStringList());
+        }
+    }
+
     // Grabs the dialog for a look by eye (and checks that the grab has the client size).
     void grabForReview() {
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
         QDir().mkpath(QStringLiteral("/tmp/shots"));
         QPixmap shot = dialog_->grab();
-        QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(449, 230));
+        QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(449, 264));
         shot.save(QStringLiteral("/tmp/shots/UpdateDialog.png"));
         echo_.outcomes = {"R"};
         echo_.duringRequest = [&] {

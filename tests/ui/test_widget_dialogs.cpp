@@ -1,6 +1,9 @@
+#include "texts/text_table.h"
 #include "ui/widget_dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +83,47 @@ private slots:
             BoxWatcher box(escape());
             QCOMPARE(dialogs.askYesNoCancel("Save?"), UserDialogs::Answer::Cancel);
         }
+    }
+
+    // Enter alone: Yes for an ordinary question, No for one whose safe answer is No (the
+    // deletion of a configuration once went ahead on Enter).
+    void enterTakesTheDefaultAnswer() {
+        WidgetDialogs dialogs;
+        const auto enter = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); };
+        {
+            BoxWatcher box(enter);
+            QVERIFY(dialogs.askYesNo("Overwrite?"));
+        }
+        {
+            BoxWatcher box(enter);
+            QVERIFY(!dialogs.askYesNoDefaultNo("Delete?"));
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        {
+            BoxWatcher box(press(QMessageBox::Yes));
+            QVERIFY(dialogs.askYesNoDefaultNo("Delete?"));
+        }
+    }
+
+    // The input box's title comes from the text table (it was "Input" in every language).
+    void theInputTitleIsTranslated() {
+        TextTable texts;
+        texts.loadDefaults();
+        texts.setText(2030, QStringLiteral("Eingabe"));
+        WidgetDialogs dialogs;
+        dialogs.setTexts(&texts);
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(input);
+            title = input->windowTitle();
+            QTest::keyClick(input->findChild<QLineEdit*>(), Qt::Key_End);
+            QTest::keyClicks(input->findChild<QLineEdit*>(), QStringLiteral("x"));
+            QTest::keyClick(input, Qt::Key_Return);
+        });
+        QCOMPARE(dialogs.askText(QStringLiteral("Name"), QStringLiteral("A")),
+                 QStringLiteral("Ax"));
+        QCOMPARE(title, QStringLiteral("Eingabe"));
     }
 
     void fileFilters_data() {

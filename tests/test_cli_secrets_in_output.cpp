@@ -143,6 +143,9 @@ private slots:
             {"import without secrets", {"import", at("without.zip"), at("PROJECTS/Imported")}},
             {"diff", {"diff", plant, other}},
             {"report", {"report", plant, at("plant.pdf")}},
+            {"new", {"new", at("PROJECTS/New")}},
+            {"monitor, password refused", {"monitor", plant, "--duration", "1", "--timeout", "5"}},
+            {"send, shown only", {"send", plant, "1", "42"}},
         };
     }
 

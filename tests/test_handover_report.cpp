@@ -289,7 +289,7 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(R"(2-29\s+\S+\s+Used by no rule)")));
         // The rule table's columns: bytes, data type, QoS, retained, when, swap.
         QVERIFY(text.contains(QRegularExpression(
-            R"(a/temp\s+\$VALUE\$\s+TEMP\s+0-1\s+Int\s+2\s+Yes\s+On change\s+Byte swap)")));
+            R"(a/temp\s+\$VALUE\$\s+TEMP\s+0-1\s+Int\s+2\s+Yes\s+On\s+change\s+Byte\s+swap)")));
         QVERIFY(text.contains("Every 250 ms"));
     }
 
@@ -446,11 +446,12 @@ private slots:
         const QString pdf = tmp_.filePath(language + ".pdf");
         const CliRun r = runCli({"report", dir, pdf, "--language", langFile(language)});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        const QString text = pdfText(pdf);
+        // A caption may wrap inside its narrow column: words apart by any blank count.
+        const QString text = pdfText(pdf).simplified();
         // Title, "Auto Baudrate", "None", "Mnemonic", attribute values, sign-off, page foot.
         for (const int index : {1072, 483, 484, 718, 737, 2213, 2215, 2216, 2219, 2221, 2227})
             QVERIFY2(
-                text.contains(texts.text(index).trimmed()),
+                text.contains(texts.text(index).simplified()),
                 qPrintable(QStringLiteral("text %1 \"%2\"").arg(index).arg(texts.text(index))));
         QString pageOf = QRegularExpression::escape(texts.text(2220).trimmed());
         pageOf.replace(QStringLiteral("\\%1"), QStringLiteral("1"))

@@ -206,9 +206,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("after");
-        QTest::newRow("parameters read-only for the owner")
+        // (A read-only file is not replaced at all: see test_configuration_rules.)
+        QTest::newRow("parameters the owner may only write")
             << "save parameters"
-            << "PROJECTS/Plant/ParGen.xml" << 0400 << 0400;
+            << "PROJECTS/Plant/ParGen.xml" << 0200 << 0200;
         QTest::newRow("parameters readable by the group")
             << "save parameters"
             << "PROJECTS/Plant/ParGen.xml" << 0640 << 0600;

@@ -48,15 +48,11 @@ int runCheck(const QStringList& args) {
         printErr(failure->message);
         return ExitFailure;
     }
-    // OK means that the compile run succeeds: the images are built in memory, from the same
-    // read, and anything the builder still refuses is a failure here too.
-    try {
-        ImageCompiler compiler;
-        compiler.CompileImages(configuration);
-    } catch (const AppError& e) {
-        printErr(e.message());
-        return ExitFailure;
-    }
+    // OK means that the compile run succeeds: the images are built in memory from the same
+    // read, and anything the builder still refuses is a failure here too, worded as compile
+    // words it.
+    ImageCompiler compiler;
+    compiler.CompileImages(configuration);
     printOut(QStringLiteral("OK"));
     return ExitOk;
 }

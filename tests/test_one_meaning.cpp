@@ -12,6 +12,7 @@
 #include "params/par_gen_file.h"
 #include "params/param_names.h"
 #include "report/certificate_summary.h"
+#include "report/report_data.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
@@ -175,6 +176,10 @@ private slots:
         compiler.CompileImages(c.dir);
         QCOMPARE(compiler.paramImage().u32(ParamOffset::InputAreaSize), quint32(in));
         QCOMPARE(compiler.paramImage().u32(ParamOffset::OutputAreaSize), quint32(out));
+        // The hand-over report's numbers, named as the master sees them.
+        const HandoverReportData report = gatherHandoverReportData(c.dir);
+        QCOMPARE(report.masterOutputBytes, in);
+        QCOMPARE(report.masterInputBytes, out);
         // The byte map, as the command prints it.
         const CliRun map = runCli({QStringLiteral("map"), c.dir, QStringLiteral("--json")});
         QCOMPARE(map.exitCode, 0);

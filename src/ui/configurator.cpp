@@ -55,12 +55,11 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         // changed (by the command-line tool, say) while the dialog was open.
         boot.prepareImages = [this] {
             MainWindow& m = *main_;
-            if (m.steps.checkConfiguration)
-                if (const auto failure = m.steps.checkConfiguration()) {
+            if (m.steps.checkAndCompile)
+                if (const auto failure = m.steps.checkAndCompile()) {
                     m.showConfigurationFailure(*failure);
                     return false;
                 }
-            if (m.steps.compileImages) m.steps.compileImages();
             return true;
         };
         main_->runModal(boot);

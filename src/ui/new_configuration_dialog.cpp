@@ -12,6 +12,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+constexpr int TextCreateNewConfiguration = 100;      // "Create New Configuration"
+constexpr int TextCreateNewConfiguration2 = 101;     // "Create New Configuration"
+constexpr int TextNameNewConfiguration = 102;        // "Name of the new Configuration"
+constexpr int TextOK = 103;                          // "OK"
+constexpr int TextCancel = 104;                      // "Cancel"
+constexpr int TextInsertHereNameNew = 108;           // "Insert here the name of new configuration"
+constexpr int TextConfirmNameNewConfiguration = 109; // "Confirm the Name of new Configuration"
+constexpr int TextCancelNewConfiguration = 110;      // "Cancel the New Configuration"
+
+constexpr int TextCannotCreate = 1451;
+
+} // namespace
+
 NewConfigurationDialog::NewConfigurationDialog(AppState& state, UserDialogs& dialogs,
                                                QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
@@ -64,21 +79,6 @@ void NewConfigurationDialog::showEvent(QShowEvent* event) {
     E_New_Proj->setFocus();
     QDialog::showEvent(event);
 }
-
-namespace {
-
-constexpr int TextCreateNewConfiguration = 100;      // "Create New Configuration"
-constexpr int TextCreateNewConfiguration2 = 101;     // "Create New Configuration"
-constexpr int TextNameNewConfiguration = 102;        // "Name of the new Configuration"
-constexpr int TextOK = 103;                          // "OK"
-constexpr int TextCancel = 104;                      // "Cancel"
-constexpr int TextInsertHereNameNew = 108;           // "Insert here the name of new configuration"
-constexpr int TextConfirmNameNewConfiguration = 109; // "Confirm the Name of new Configuration"
-constexpr int TextCancelNewConfiguration = 110;      // "Cancel the New Configuration"
-
-constexpr int TextCannotCreate = 1451;
-
-} // namespace
 
 void NewConfigurationDialog::Btn_OKClick() {
     const QString name = E_New_Proj->text();

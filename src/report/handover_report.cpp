@@ -368,7 +368,7 @@ private:
         const CommParams& v = values();
         const QString cableAddress = v.flag(QString::fromLatin1(ParamName::Eth_Conn_DHCP_Cable))
                                          ? t_(TextDhcp)
-                                         : address(v, QStringLiteral("Ethernet_IP"));
+                                         : address(v, QLatin1String(ParamAddress::Ethernet_IP));
         QString broker = v.text(QString::fromLatin1(ParamName::MQTT_Server_URL));
         const QString port = v.text(QString::fromLatin1(ParamName::MQTT_Server_Port));
         if (!port.isEmpty()) broker += QLatin1Char(':') + port;

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_texts.h"
+#include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "ui/error_handler.h"
 #include "ui/marked_byte_map_view.h"
@@ -205,7 +206,7 @@ void MonitorWindow::connectBroker() {
                 [this] {
                     connected_ = true;
                     status_->setText(texts_.text(Connected).arg(
-                        configuration_.params.value(QStringLiteral("MQTT_Client_ID")) +
+                        configuration_.params.value(QLatin1String(ParamName::MQTT_Client_ID)) +
                         QLatin1String(MonitorSession::ClientIdSuffix)));
                     updateSendState();
                 },

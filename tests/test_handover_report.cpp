@@ -475,6 +475,47 @@ private slots:
         }
     }
 
+    // Made while the live monitor runs, the report records what it saw of each rule and names
+    // the rules it never saw; made without it, the section is not there.
+    void commissioningRecordWhileTheMonitorRuns() {
+        const QString dir = configuration("Commissioning", ParGen,
+                                          topicFile(publishRow("a/b", "0", "2", "MN"), {}));
+        HandoverReportData data = gatherHandoverReportData(dir);
+        const auto allText = [&] {
+            QStringList parts;
+            for (const ReportBlock& block :
+                 handoverReportDocument(data, texts_, QDateTime()).blocks) {
+                parts.append(block.text);
+                for (const QList<ReportCell>& row : block.rows)
+                    for (const ReportCell& cell : row)
+                        parts.append(cell.text);
+            }
+            return parts.join(u'|');
+        };
+        QVERIFY(!allText().contains(QStringLiteral("Commissioning record")));
+
+        CommissioningLine seen{QStringLiteral("MQTT Publish"),
+                               1,
+                               QStringLiteral("MN"),
+                               QStringLiteral("a/b"),
+                               QStringLiteral("21.5"),
+                               QDateTime(QDate(2026, 12, 13), QTime(10, 0, 5)),
+                               42};
+        CommissioningLine never{QStringLiteral("MQTT Subscribe"),
+                                3,
+                                QStringLiteral("SET"),
+                                QStringLiteral("c/d"),
+                                QString(),
+                                QDateTime(),
+                                0};
+        data.commissioning = CommissioningSummary{{seen}, {never}};
+        const QString text = allText();
+        QVERIFY2(text.contains(QStringLiteral("Commissioning record|")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("MQTT Publish 1|MN|a/b|21.5|2026-12-13 10:00:05|42")));
+        QVERIFY(text.contains(QStringLiteral("Rules never seen|")));
+        QVERIFY(text.contains(QStringLiteral("MQTT Subscribe 3|SET|c/d")));
+    }
+
     void commandLine_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("optionsFirst");

@@ -99,6 +99,13 @@ enum ReportText {
     TextOverlapsMany = 2241,
     TextImagesCurrent = 2242,
     TextImagesStale = 2243,
+    TextCommissioningRecord = 1580,
+    TextWhatLiveMonitorReceived = 1581,
+    TextLastValue = 1583,
+    TextReceived = 1584,
+    TextMessages = 1585,
+    TextRulesNeverSeen = 1586,
+    TextEveryRuleWasSeen = 1587,
 };
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
@@ -329,6 +336,7 @@ public:
         publishRules();
         subscribeRules();
         byteMap();
+        commissioning();
         certificates();
         gsdModules();
         images();
@@ -544,6 +552,42 @@ private:
                     subscribe_, subscribeBytes_, ByteArea::Output, TextSubscribeRule);
     }
 
+    // What the live monitor saw, when the report is made while it runs.
+    void commissioning() {
+        if (!data_.commissioning) return;
+        const CommissioningSummary& record = *data_.commissioning;
+        doc_.addHeading(t_(TextCommissioningRecord));
+        doc_.addParagraph(t_(TextWhatLiveMonitorReceived));
+        if (record.seen.isEmpty()) {
+            doc_.addParagraph(t_(TextNone));
+        } else {
+            ReportBlock& table = doc_.addTable({{t_(TextRule), 0},
+                                                {t_(TextMnemonic), 2},
+                                                {t_(TextTopic), 3},
+                                                {t_(TextLastValue), 3},
+                                                {t_(TextReceived), 0},
+                                                {t_(TextMessages), 0}});
+            for (const CommissioningLine& line : record.seen)
+                table.rows.append({{line.list + QLatin1Char(' ') + QString::number(line.row)},
+                                   {line.mnemonic},
+                                   {line.topic},
+                                   {line.value},
+                                   {line.received.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                                   {QString::number(line.count)}});
+        }
+        doc_.addSubheading(t_(TextRulesNeverSeen));
+        if (record.neverSeen.isEmpty()) {
+            doc_.addParagraph(t_(TextEveryRuleWasSeen));
+            return;
+        }
+        ReportBlock& never =
+            doc_.addTable({{t_(TextRule), 0}, {t_(TextMnemonic), 2}, {t_(TextTopic), 3}});
+        for (const CommissioningLine& line : record.neverSeen)
+            never.rows.append({{line.list + QLatin1Char(' ') + QString::number(line.row), true},
+                               {line.mnemonic},
+                               {line.topic}});
+    }
+
     void certificates() {
         doc_.addHeading(t_(TextCertificates));
         if (data_.certificates.isEmpty()) {
@@ -604,11 +648,13 @@ ReportDocument handoverReportDocument(const HandoverReportData& data, const Text
 }
 
 void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
-                         const QDateTime& when) {
+                         const QDateTime& when,
+                         const std::optional<CommissioningSummary>& commissioning) {
     ReportDocument document;
     {
         // The values are dropped once the pages are made of them.
-        const HandoverReportData data = gatherHandoverReportData(projectDir);
+        HandoverReportData data = gatherHandoverReportData(projectDir);
+        data.commissioning = commissioning;
         document = handoverReportDocument(data, texts, when);
     }
     writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "report/report_data.h"
+
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class TextTable;
-struct HandoverReportData;
 struct ReportDocument;
 
 // The hand-over report of a configuration: what an installer leaves with the device and the
@@ -20,5 +22,7 @@ ReportDocument handoverReportDocument(const HandoverReportData& data, const Text
 
 // The report as one PDF (A4), written with the safe writer. Needs a QGuiApplication.
 // Throws AppError when a project file cannot be read or the PDF cannot be written.
+// With commissioning, the report holds what the live monitor saw of each rule.
 void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
-                         const QDateTime& when = QDateTime::currentDateTime());
+                         const QDateTime& when = QDateTime::currentDateTime(),
+                         const std::optional<CommissioningSummary>& commissioning = std::nullopt);

@@ -5,7 +5,25 @@
 #include "report/image_checksums.h"
 #include "topics/topic_table.h"
 
+#include <QDateTime>
 #include <QString>
+#include <optional>
+
+// What the live monitor saw of one rule, for a report made while it runs.
+struct CommissioningLine {
+    QString list; // the rule's table, as the editor names it ("MQTT Publish")
+    int row = 0;  // its row in the file
+    QString mnemonic;
+    QString topic;
+    QString value; // the last value as shown, or why it did not read
+    QDateTime received;
+    qint64 count = 0;
+};
+
+struct CommissioningSummary {
+    QList<CommissioningLine> seen;
+    QList<CommissioningLine> neverSeen; // rules the monitor watched without any message
+};
 
 // Everything the hand-over report shows, read from a configuration in one place, so that
 // the pages are made from values and never read a file themselves.
@@ -22,6 +40,8 @@ struct HandoverReportData {
     int masterInputBytes = 0;
     QList<CertificateSummary> certificates;
     ImageChecksums images;
+    // Set when the report is made while the live monitor runs.
+    std::optional<CommissioningSummary> commissioning;
 };
 
 // Reads the configuration in projectDir. Throws AppError when a project file cannot be read.

@@ -5,6 +5,7 @@
 #include "images/image_compiler.h"
 #include "monitor/monitor_configuration.h"
 #include "ui/about_box.h"
+#include "ui/commissioning_summary.h"
 #include "ui/gsd_step.h"
 #include "ui/main_window.h"
 #include "ui/monitor_window.h"
@@ -48,11 +49,16 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     });
 
     // The update dialog: step 5 shows it after the compile run, always in network mode.
-    main.steps.showUpdateDialog = [this] {
+    main.steps.showUpdateDialog = [this, &state] {
         UpdateDialog& boot = updateDialog();
         boot.Form_Type = UpdateDialog::NetworkMode;
         // Every press of Execute checks and compiles again: the configuration may have been
         // changed (by the command-line tool, say) while the dialog was open.
+        boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
+            if (!monitor_ || monitor_->property("projectDir").toString() != state.projectDir)
+                return std::nullopt;
+            return commissioningSummary(commissioningRecord(monitor_->store()));
+        };
         boot.prepareImages = [this] {
             MainWindow& m = *main_;
             if (m.steps.checkAndCompile)

@@ -425,6 +425,7 @@ void UpdateDialog::saveHandoverReport() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
-    writeHandoverReport(state_.projectDir, file, t);
+    writeHandoverReport(state_.projectDir, file, t, QDateTime::currentDateTime(),
+                        commissioning ? commissioning() : std::nullopt);
     dialogs_.showInformation(t.text(TextHandOverReportWas).arg(QDir::toNativeSeparators(file)));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/report_data.h"
+
 #include "device/reachability.h"
 #include "workspace/start_program.h"
 
@@ -62,6 +64,9 @@ public:
     // checks and the compile run of the open configuration as it is now (it may have changed
     // since the dialog opened). False, or an AppError, ends the press; it has told the user.
     std::function<bool()> prepareImages;
+    // What the live monitor saw of the open configuration, for the hand-over report; nothing
+    // (or no hook) when no monitor runs for it.
+    std::function<std::optional<CommissioningSummary>()> commissioning;
     // Starts the updater and waits for it (Start_Program with no arguments, normal window).
     std::function<StartProgramResult(const QString& program)> startUpdater;
 

@@ -39,7 +39,8 @@ void BM_Import(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const QString dir =
-            importConfiguration(zip, projects.path(), QStringLiteral("Copy %1").arg(n++), texts());
+            importConfiguration(zip, projects.path(), QStringLiteral("Copy %1").arg(n++), texts())
+                .dir;
         state.PauseTiming();
         QDir(dir).removeRecursively();
         state.ResumeTiming();

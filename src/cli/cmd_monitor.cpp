@@ -5,6 +5,7 @@
 #include "monitor/monitor_session.h"
 #include "monitor/monitor_texts.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,7 +141,7 @@ int runMonitor(const QStringList& args) {
         } else if (a.startsWith(QLatin1String("--"))) {
             return usageError(self(), QStringLiteral("unknown option %1").arg(a));
         } else if (dir.isEmpty()) {
-            dir = a;
+            dir = resolvedPath(a);
         } else {
             return usageError(self(), QStringLiteral("only one directory is monitored"));
         }

@@ -3,6 +3,7 @@
 #include "monitor/monitor_session.h"
 #include "monitor/test_value.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ int runSend(const QStringList& args) {
     bool ok = false;
     const int row = positional[1].toInt(&ok);
     if (!ok || row < 1) return usageError(self(), QStringLiteral("ROW is a row number from 1"));
-    const QString& dir = positional[0];
+    const QString dir = resolvedPath(positional[0]);
     if (!QFileInfo(dir).isDir()) {
         printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                      .arg(QDir::toNativeSeparators(dir)));

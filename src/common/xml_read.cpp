@@ -21,8 +21,7 @@ QDomDocument parseChecked(const QByteArray& data, const QString& pathForMessages
 
 QByteArray readXmlFile(const QString& path) {
     // Every XML file the program reads is its own (a configuration's, Mendrel.xml): a link
-    // could lead into another configuration or anywhere else.
-    refuseSymbolicLink(path);
+    // could lead into another configuration or anywhere else, so readWholeFile refuses one.
     QByteArray data = readWholeFile(path);
     // Refuses, before the parser sees it, what would make it run for ages.
     checkXmlShape(data, path);

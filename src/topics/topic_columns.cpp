@@ -92,3 +92,9 @@ int lastVisibleTopicColumn(TopicList list) {
         if (!column.hidden()) last = column.column;
     return last;
 }
+
+bool isCheckBoxColumn(TopicList list, int column) {
+    for (const TopicColumn& c : topicColumns(list))
+        if (c.column == column) return c.editor == TopicCellEditor::CheckBox;
+    return false;
+}

@@ -32,6 +32,9 @@ enum class TopicList { Publish, Subscribe };
 // Every column of the table, in column order, hidden ones included.
 const QList<TopicColumn>& topicColumns(TopicList list);
 
+// Whether the column holds a check box ("Y" / "N" / "").
+bool isCheckBoxColumn(TopicList list, int column);
+
 // The column that holds the template (publish 10, subscribe 12).
 int templateColumn(TopicList list);
 // The columns never shown (row-number column excluded).

@@ -35,11 +35,7 @@ public:
         : fields_(fields), path_(path) {
         for (const RuleField<Rule>& field : fields) {
             attributes_.append(QString::fromLatin1(field.attribute));
-            bool checkBox = false;
-            for (const TopicColumn& column : topicColumns(list))
-                if (column.column == field.column)
-                    checkBox = column.editor == TopicCellEditor::CheckBox;
-            checkBox_.append(checkBox);
+            checkBox_.append(isCheckBoxColumn(list, field.column));
         }
         shortTexts_.resize(fields.size());
         values_.resize(fields.size());

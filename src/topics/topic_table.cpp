@@ -68,16 +68,10 @@ bool isBlankTopic(const QString& topic) {
 
 namespace {
 
-bool isCheckBox(TopicList list, int column) {
-    for (const TopicColumn& c : topicColumns(list))
-        if (c.column == column) return c.editor == TopicCellEditor::CheckBox;
-    return false;
-}
-
 template <class Rule>
 bool allFieldsBlank(const Rule& rule, TopicList list, const QList<RuleField<Rule>>& fields) {
     for (const RuleField<Rule>& field : fields)
-        if (!isCheckBox(list, field.column) && !(rule.*field.member).trimmed().isEmpty())
+        if (!isCheckBoxColumn(list, field.column) && !(rule.*field.member).trimmed().isEmpty())
             return false;
     return true;
 }

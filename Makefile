@@ -19,8 +19,15 @@ run: build
 # Every C++ file of ours, for the formatting targets.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h')
 
+# The test build's configuration; format-check configures it too, for the compile commands
+# the naming check reads.
+TEST_CONFIGURE = cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON \
+	-DQS_TESTS=ON -DQS_WARNINGS_AS_ERRORS=ON
+
 format-check: deps
 	clang-format --dry-run --Werror $(FORMAT_FILES)
+	$(TEST_CONFIGURE)
+	scripts/check-names.sh build-test
 
 format: deps
 	clang-format -i $(FORMAT_FILES)
@@ -30,8 +37,7 @@ format: deps
 TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64
 test: format-check
 	@scripts/install-deps.sh $(TEST_PACKAGES)
-	cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON -DQS_TESTS=ON \
-		-DQS_WARNINGS_AS_ERRORS=ON
+	$(TEST_CONFIGURE)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

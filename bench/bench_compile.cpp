@@ -32,7 +32,7 @@ void BM_CompileRun(benchmark::State& state) {
     const Configuration& c = configuration();
     ImageCompiler compiler;
     for (auto _ : state) {
-        compiler.CompileImages(c.dir);
+        compiler.compileImages(c.dir);
         benchmark::DoNotOptimize(compiler.mqttImageBytes().size());
     }
     state.counters["image_bytes"] = double(compiler.mqttImageBytes().size());
@@ -44,8 +44,8 @@ void BM_CompileRunAndWrite(benchmark::State& state) {
     const Configuration& c = configuration();
     ImageCompiler compiler;
     for (auto _ : state) {
-        compiler.CompileImages(c.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(c.dir);
+        compiler.writeImageFiles();
     }
     reportPeakMemory(state);
 }

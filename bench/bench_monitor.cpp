@@ -121,27 +121,27 @@ QString writeConfiguration(const QString& folder, quint16 port) {
     TopicTable t;
     for (int i = 0; i < RulesPerList; ++i) {
         PublishRule r;
-        r.Topic = topicOf("out", i);
-        r.QoS = QStringLiteral("0");
-        r.Retained = QStringLiteral("N");
-        r.DataType = QStringLiteral("Float");
-        r.Dimension = QStringLiteral("4");
-        r.Position = QString::number(i % 60 * 4);
-        r.Template = QStringLiteral("{\"value\":$VALUE$,\"ts\":\"$TS$\"}");
-        r.Mnemonic = QStringLiteral("Signal %1").arg(i);
+        r.topic = topicOf("out", i);
+        r.qos = QStringLiteral("0");
+        r.retained = QStringLiteral("N");
+        r.dataType = QStringLiteral("Float");
+        r.dimension = QStringLiteral("4");
+        r.position = QString::number(i % 60 * 4);
+        r.templateText = QStringLiteral("{\"value\":$VALUE$,\"ts\":\"$TS$\"}");
+        r.mnemonic = QStringLiteral("Signal %1").arg(i);
         t.publish.append(r);
         SubscribeRule s;
-        s.Topic = topicOf("in", i);
-        s.QoS = QStringLiteral("0");
-        s.DataType = QStringLiteral("Int");
-        s.Dimension = QStringLiteral("2");
-        s.Position = QString::number(i % 120 * 2);
-        s.Template = QStringLiteral("$VALUE$");
-        s.Mnemonic = QStringLiteral("Command %1").arg(i);
+        s.topic = topicOf("in", i);
+        s.qos = QStringLiteral("0");
+        s.dataType = QStringLiteral("Int");
+        s.dimension = QStringLiteral("2");
+        s.position = QString::number(i % 120 * 2);
+        s.templateText = QStringLiteral("$VALUE$");
+        s.mnemonic = QStringLiteral("Command %1").arg(i);
         t.subscribe.append(s);
     }
-    SaveCommParams(ProjectFiles::of(dir).parGen, p);
-    SaveTopicTable(t, ProjectFiles::of(dir).mqttSetTopic);
+    saveCommParams(ProjectFiles::of(dir).parGen, p);
+    saveTopicTable(t, ProjectFiles::of(dir).mqttSetTopic);
     return dir;
 }
 

@@ -29,8 +29,8 @@ using largest::configuration;
 const Configuration& compiledConfiguration() {
     static const bool compiled = [] {
         ImageCompiler compiler;
-        compiler.CompileImages(configuration().dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(configuration().dir);
+        compiler.writeImageFiles();
         return true;
     }();
     (void)compiled;

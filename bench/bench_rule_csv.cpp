@@ -29,28 +29,28 @@ TopicTable fullTable() {
     TopicTable table;
     for (int i = 0; i < TopicEditorRows; ++i) {
         PublishRule p;
-        p.Topic = filled("plant/publish/", i);
-        p.Retained = QStringLiteral("Y");
-        p.QoS = QStringLiteral("1");
-        p.DataType = QStringLiteral("Int");
-        p.Dimension = QStringLiteral("4");
-        p.Position = QString::number(i % 240);
-        p.FormatHex = QStringLiteral("N");
-        p.Template = QStringLiteral("{\"value\": $VALUE$,\r\n \"unit\": \"°C\"}");
-        p.OnChange = QStringLiteral("Y");
-        p.Mnemonic = filled("Publish rule, \"quoted\" ", i);
+        p.topic = filled("plant/publish/", i);
+        p.retained = QStringLiteral("Y");
+        p.qos = QStringLiteral("1");
+        p.dataType = QStringLiteral("Int");
+        p.dimension = QStringLiteral("4");
+        p.position = QString::number(i % 240);
+        p.formatHex = QStringLiteral("N");
+        p.templateText = QStringLiteral("{\"value\": $VALUE$,\r\n \"unit\": \"°C\"}");
+        p.onChange = QStringLiteral("Y");
+        p.mnemonic = filled("Publish rule, \"quoted\" ", i);
         table.publish.append(p);
 
         SubscribeRule s;
-        s.Topic = filled("plant/subscribe/", i);
-        s.Retained = QStringLiteral("N");
-        s.QoS = QStringLiteral("0");
-        s.DataType = QStringLiteral("Int");
-        s.Dimension = QStringLiteral("2");
-        s.Position = QString::number(i % 240);
-        s.Template = i % 2 ? QStringLiteral("@a%1.4@ @b%2.4@").arg(i % 1900).arg(i % 1900 + 4)
-                           : QStringLiteral("$VALUE$");
-        s.Mnemonic = filled("Subscribe rule ", i);
+        s.topic = filled("plant/subscribe/", i);
+        s.retained = QStringLiteral("N");
+        s.qos = QStringLiteral("0");
+        s.dataType = QStringLiteral("Int");
+        s.dimension = QStringLiteral("2");
+        s.position = QString::number(i % 240);
+        s.templateText = i % 2 ? QStringLiteral("@a%1.4@ @b%2.4@").arg(i % 1900).arg(i % 1900 + 4)
+                               : QStringLiteral("$VALUE$");
+        s.mnemonic = filled("Subscribe rule ", i);
         table.subscribe.append(s);
     }
     return table;

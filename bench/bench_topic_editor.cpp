@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -44,31 +45,31 @@ TopicTable fullTable() {
     TopicTable table;
     for (int i = 1; i <= TopicEditorRows; ++i) {
         PublishRule p;
-        p.Topic = filled("plant/publish/", i);
-        p.Retained = QStringLiteral("Y");
-        p.QoS = QStringLiteral("1");
-        p.DataType = QStringLiteral("Int");
-        p.Dimension = QStringLiteral("2");
-        p.Position = QString::number(i % 240);
-        p.FormatHex = QStringLiteral("N");
-        p.Template = QStringLiteral("{\"value\": $VALUE$}").leftJustified(60, u' ');
-        p.OnChange = p.OnCMD = p.OnTimer = QStringLiteral("Y");
-        p.Time = QStringLiteral("1000");
-        p.Swap = p.Swap_Word = QStringLiteral("N");
-        p.Mnemonic = filled("publish rule ", i);
+        p.topic = filled("plant/publish/", i);
+        p.retained = QStringLiteral("Y");
+        p.qos = QStringLiteral("1");
+        p.dataType = QStringLiteral("Int");
+        p.dimension = QStringLiteral("2");
+        p.position = QString::number(i % 240);
+        p.formatHex = QStringLiteral("N");
+        p.templateText = QStringLiteral("{\"value\": $VALUE$}").leftJustified(60, u' ');
+        p.onChange = p.onCommand = p.onTimer = QStringLiteral("Y");
+        p.time = QStringLiteral("1000");
+        p.swap = p.swapWord = QStringLiteral("N");
+        p.mnemonic = filled("publish rule ", i);
         table.publish.append(p);
 
         SubscribeRule s;
-        s.Topic = filled("plant/subscribe/", i);
-        s.Retained = QStringLiteral("N");
-        s.QoS = QStringLiteral("0");
-        s.DataType = QStringLiteral("Float");
-        s.Dimension = QStringLiteral("4");
-        s.Position = QString::number(i % 240);
-        s.FormatHex = QStringLiteral("N");
-        s.Template = QStringLiteral("{\"set\": $VALUE$}").leftJustified(60, u' ');
-        s.Swap = s.Swap_Word = QStringLiteral("N");
-        s.Mnemonic = filled("subscribe rule ", i);
+        s.topic = filled("plant/subscribe/", i);
+        s.retained = QStringLiteral("N");
+        s.qos = QStringLiteral("0");
+        s.dataType = QStringLiteral("Float");
+        s.dimension = QStringLiteral("4");
+        s.position = QString::number(i % 240);
+        s.formatHex = QStringLiteral("N");
+        s.templateText = QStringLiteral("{\"set\": $VALUE$}").leftJustified(60, u' ');
+        s.swap = s.swapWord = QStringLiteral("N");
+        s.mnemonic = filled("subscribe rule ", i);
         table.subscribe.append(s);
     }
     return table;
@@ -92,14 +93,14 @@ struct Fixture {
         state.startUp(dir.path());
         createConfiguration(state.workspace.projectsDir, QStringLiteral("Full"));
         state.openProject(QStringLiteral("Full"));
-        SaveTopicTable(fullTable(),
+        saveTopicTable(fullTable(),
                        QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
         templateDialog = std::make_unique<TopicTemplateDialog>(state);
         editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
     }
 
     void open() {
-        editor->FormShow();
+        editor->prepareShowing();
         editor->show();
         QApplication::processEvents(); // layout and first paint
     }
@@ -131,7 +132,8 @@ template <class Command>
 void runRowCommand(benchmark::State& state, TopicList list, Command command) {
     Fixture& f = fixture();
     f.open();
-    f.editor->PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    f.editor->findChild<QTabWidget*>(QStringLiteral("pages"))
+        ->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
     TopicGridModel* model = f.editor->model(list);
     const TextGrid full = model->grid();
     for (auto _ : state) {
@@ -148,12 +150,12 @@ void runRowCommand(benchmark::State& state, TopicList list, Command command) {
 }
 
 void BM_InsertRow(benchmark::State& state) {
-    runRowCommand(state, TopicList::Publish, [](TopicEditor& e) { e.Btn_InsertRowClick(); });
+    runRowCommand(state, TopicList::Publish, [](TopicEditor& e) { e.insertRowClicked(); });
 }
 BENCHMARK(BM_InsertRow)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteRow(benchmark::State& state) {
-    runRowCommand(state, TopicList::Subscribe, [](TopicEditor& e) { e.Btn_DeleteRowClick(); });
+    runRowCommand(state, TopicList::Subscribe, [](TopicEditor& e) { e.deleteRowClicked(); });
 }
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
 

@@ -66,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ImageCompiler compiler;
     try {
-        compiler.CompileImages(projectDir);
+        compiler.compileImages(projectDir);
     } catch (const AppError& e) {
         if (e.message().isEmpty()) fuzzFailure("an AppError without a message");
         if (fileBytes(files.bank1) != PreviousBank1 || fileBytes(files.bank2) != PreviousBank2)
             fuzzFailure("a failed compile run touched the image files");
         return 0;
     }
-    compiler.WriteImageFiles();
+    compiler.writeImageFiles();
 
     const QByteArray bank1 = fileBytes(files.bank1);
     const QByteArray bank2 = fileBytes(files.bank2);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile(path, inputBytes(data, size));
     TextTable table = defaults;
     try {
-        LoadLanguageFile(table, path);
+        loadLanguageFile(table, path);
     } catch (...) {
         fuzzFailure("LoadLanguageFile threw; it must leave the table as it was instead");
     }

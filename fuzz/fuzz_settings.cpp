@@ -11,16 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile(path, inputBytes(data, size));
     AppSettings settings;
     try {
-        settings = ReadSettingsFile(path);
+        settings = readSettingsFile(path);
     } catch (...) {
         fuzzFailure("ReadSettingsFile threw; a bad file must give the defaults");
     }
     try {
-        Save_Setting(again, settings);
+        saveSettings(again, settings);
     } catch (const AppError&) {
         return 0; // a value the file cannot hold is refused with a message: fine
     }
-    if (ReadSettingsFile(again) != settings)
+    if (readSettingsFile(again) != settings)
         fuzzFailure("the settings changed on their way through Save_Setting");
     return 0;
 }

@@ -1,5 +1,5 @@
-// LoadTopicTable over any bytes: it gives a table or throws AppError, nothing else; and
-// the rules it gave survive SaveTopicTable and a second load (each list up to its first
+// loadTopicTable over any bytes: it gives a table or throws AppError, nothing else; and
+// the rules it gave survive saveTopicTable and a second load (each list up to its first
 // blank topic, as the writer keeps it).
 #include "common/app_error.h"
 #include "fuzz_support.h"
@@ -9,7 +9,7 @@ namespace {
 
 template <class Rule> QList<Rule> upToBlankTopic(const QList<Rule>& rules) {
     qsizetype n = 0;
-    while (n < rules.size() && !isBlankTopic(rules[n].Topic))
+    while (n < rules.size() && !isBlankTopic(rules[n].topic))
         ++n;
     return rules.first(n);
 }
@@ -23,20 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile(path, inputBytes(data, size));
     TopicTable table;
     try {
-        table = LoadTopicTable(path);
+        table = loadTopicTable(path);
     } catch (const AppError& e) {
         if (e.message().isEmpty()) fuzzFailure("an AppError without a message");
         return 0;
     }
     try {
-        SaveTopicTable(table, again);
+        saveTopicTable(table, again);
     } catch (const AppError&) {
         return 0; // a value XML cannot hold is refused with a message: fine
     }
     TopicTable kept = table;
     kept.publish = upToBlankTopic(table.publish);
     kept.subscribe = upToBlankTopic(table.subscribe);
-    if (LoadTopicTable(again) != kept)
+    if (loadTopicTable(again) != kept)
         fuzzFailure("the topic table changed on its way through SaveTopicTable");
     return 0;
 }

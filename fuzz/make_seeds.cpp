@@ -28,7 +28,7 @@ QString seedPath(const char* target, const char* name) {
 }
 
 void settingsSeeds() {
-    Save_Setting(seedPath("settings", "defaults.xml"), AppSettings());
+    saveSettings(seedPath("settings", "defaults.xml"), AppSettings());
     AppSettings s;
     s.activeProject = QStringLiteral("Plant <North> & Co");
     s.lastIpAddress = QStringLiteral("10.0.0.7");
@@ -36,12 +36,12 @@ void settingsSeeds() {
     s.enableInternet = true;
     s.enableUpdate = true;
     s.doubleClickAutoSize = true;
-    Save_Setting(seedPath("settings", "filled.xml"), s);
+    saveSettings(seedPath("settings", "filled.xml"), s);
     s.activeProject = QStringLiteral("Anlage Süd ÄÖÜ 東京");
     s.language = QString();
     s.enableUpdate = false;
     s.enableJumpFieldTables = true;
-    Save_Setting(seedPath("settings", "unicode.xml"), s);
+    saveSettings(seedPath("settings", "unicode.xml"), s);
 }
 
 CommParams richParams() {
@@ -90,54 +90,54 @@ CommParams richParams() {
 TopicTable richTopics() {
     TopicTable t;
     PublishRule p;
-    p.Topic = QStringLiteral("plant/line1/temperature");
-    p.Retained = QStringLiteral("Y");
-    p.QoS = QStringLiteral("1");
-    p.DataType = QStringLiteral("Int");
-    p.Dimension = QStringLiteral("2");
-    p.Position = QStringLiteral("0");
-    p.Template = QStringLiteral("{\"t\": $VALUE$}\r\n");
-    p.OnChange = QStringLiteral("Y");
-    p.OnTimer = QStringLiteral("Y");
-    p.Time = QStringLiteral("1000");
-    p.Swap = QStringLiteral("N");
-    p.Mnemonic = QStringLiteral("Temperature <°C>");
+    p.topic = QStringLiteral("plant/line1/temperature");
+    p.retained = QStringLiteral("Y");
+    p.qos = QStringLiteral("1");
+    p.dataType = QStringLiteral("Int");
+    p.dimension = QStringLiteral("2");
+    p.position = QStringLiteral("0");
+    p.templateText = QStringLiteral("{\"t\": $VALUE$}\r\n");
+    p.onChange = QStringLiteral("Y");
+    p.onTimer = QStringLiteral("Y");
+    p.time = QStringLiteral("1000");
+    p.swap = QStringLiteral("N");
+    p.mnemonic = QStringLiteral("Temperature <°C>");
     t.publish.append(p);
-    p.Topic = QStringLiteral("plant/line1/name");
-    p.DataType = QStringLiteral("String");
-    p.Dimension = QStringLiteral("16");
-    p.Position = QStringLiteral("2");
-    p.Template = QStringLiteral("$VALUE$");
-    p.OnTimer = QString();
-    p.Swap_Word = QStringLiteral("Y");
-    p.Mnemonic = QStringLiteral("Name");
+    p.topic = QStringLiteral("plant/line1/name");
+    p.dataType = QStringLiteral("String");
+    p.dimension = QStringLiteral("16");
+    p.position = QStringLiteral("2");
+    p.templateText = QStringLiteral("$VALUE$");
+    p.onTimer = QString();
+    p.swapWord = QStringLiteral("Y");
+    p.mnemonic = QStringLiteral("Name");
     t.publish.append(p);
     SubscribeRule s;
-    s.Topic = QStringLiteral("plant/line1/set");
-    s.QoS = QStringLiteral("0");
-    s.DataType = QStringLiteral("SInt");
-    s.Dimension = QStringLiteral("1");
-    s.Position = QStringLiteral("4");
-    s.Template = QStringLiteral("{\"a\": @x0.8@, \"b\": @y16.8@}");
-    s.Swap = QStringLiteral("Y");
-    s.Mnemonic = QStringLiteral("Setpoint");
+    s.topic = QStringLiteral("plant/line1/set");
+    s.qos = QStringLiteral("0");
+    s.dataType = QStringLiteral("SInt");
+    s.dimension = QStringLiteral("1");
+    s.position = QStringLiteral("4");
+    s.templateText = QStringLiteral("{\"a\": @x0.8@, \"b\": @y16.8@}");
+    s.swap = QStringLiteral("Y");
+    s.mnemonic = QStringLiteral("Setpoint");
     t.subscribe.append(s);
-    s.Topic = QStringLiteral("plant/line1/mode");
-    s.DataType = QStringLiteral("Float");
-    s.Template = QStringLiteral("$VALUE$\nend");
+    s.topic = QStringLiteral("plant/line1/mode");
+    s.dataType = QStringLiteral("Float");
+    s.templateText = QStringLiteral("$VALUE$\nend");
     t.subscribe.append(s);
-    t.Option_Allow_CR_LF = true;
+    t.allowLineBreaks = true;
     return t;
 }
 
 void paramsSeeds() {
-    SaveCommParams(seedPath("comm_params", "defaults.xml"), CommParams());
-    SaveCommParams(seedPath("comm_params", "rich.xml"), richParams());
+    saveCommParams(seedPath("comm_params", "defaults.xml"), CommParams());
+    saveCommParams(seedPath("comm_params", "rich.xml"), richParams());
 }
 
 void topicSeeds() {
-    SaveTopicTable(TopicTable(), seedPath("topic_table", "empty.xml"));
-    SaveTopicTable(richTopics(), seedPath("topic_table", "rich.xml"));
+    saveTopicTable(TopicTable(), seedPath("topic_table", "empty.xml"));
+    saveTopicTable(richTopics(), seedPath("topic_table", "rich.xml"));
 }
 
 // ParGen.xml, the separator, MQTT_Set_Topic.xml: the input form of fuzz_compile_run.

@@ -15,6 +15,7 @@ packages=(
     libzip-dev            # configuration archives (src/archive)
     fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
     clang-format          # make format-check (run by make test)
+    clang-tidy            # the naming check of make format-check
     qt6-translations-l10n # Qt's own texts (standard buttons, file dialogs) in the chosen language
     libmosquitto-dev      # MQTT client of the broker connection test
     libssl-dev            # TLS diagnosis of the broker connection test

@@ -215,8 +215,8 @@ class TestBrokerTest : public QObject {
         in.projectDir = project_.path();
         for (const QString& topic : topics) {
             SubscribeRule rule;
-            rule.Topic = topic;
-            rule.QoS = QStringLiteral("1");
+            rule.topic = topic;
+            rule.qos = QStringLiteral("1");
             in.subscribeRules.append(rule);
         }
         return in;

@@ -22,21 +22,21 @@ namespace {
 
 PublishRule pubAt(const QString& position, const QString& dimension) {
     PublishRule rule;
-    rule.Topic = QStringLiteral("p");
-    rule.DataType = QStringLiteral("String");
-    rule.Position = position;
-    rule.Dimension = dimension;
+    rule.topic = QStringLiteral("p");
+    rule.dataType = QStringLiteral("String");
+    rule.position = position;
+    rule.dimension = dimension;
     return rule;
 }
 
 SubscribeRule subAt(const QString& position, const QString& dimension,
                     const QString& templateText = QString()) {
     SubscribeRule rule;
-    rule.Topic = QStringLiteral("s");
-    rule.DataType = QStringLiteral("String");
-    rule.Position = position;
-    rule.Dimension = dimension;
-    rule.Template = templateText;
+    rule.topic = QStringLiteral("s");
+    rule.dataType = QStringLiteral("String");
+    rule.position = position;
+    rule.dimension = dimension;
+    rule.templateText = templateText;
     return rule;
 }
 
@@ -155,7 +155,7 @@ private slots:
         table.publish = publish;
         table.subscribe = subscribe;
         if (QByteArray(QTest::currentDataTag()).startsWith("no number"))
-            table.subscribe[1].Topic = QStringLiteral(" ");
+            table.subscribe[1].topic = QStringLiteral(" ");
         const ByteMap map = buildByteMap(table, TopicByteCounts{bytes, bytes});
         QCOMPARE(usersText(map.inputs), inputs);
         QCOMPARE(usersText(map.outputs), outputs);
@@ -204,12 +204,12 @@ private slots:
                       "<PROFINET_NB_OUT>2</PROFINET_NB_OUT></Par_Gen>");
         TopicTable table;
         table.publish = {pubAt("0", "2")};
-        table.publish[0].Mnemonic = QStringLiteral("Temperatur");
+        table.publish[0].mnemonic = QStringLiteral("Temperatur");
         table.subscribe = {subAt("0", "1", "@a0.4@"), subAt("0", "1", "@b4.4@")};
-        table.subscribe[0].Mnemonic = QStringLiteral("Ventil");
-        table.subscribe[1].Mnemonic = QStringLiteral("Pumpe");
+        table.subscribe[0].mnemonic = QStringLiteral("Ventil");
+        table.subscribe[1].mnemonic = QStringLiteral("Pumpe");
         const QString topics = dir + QStringLiteral("/MQTT_Set_Topic.xml");
-        SaveTopicTable(table, topics);
+        saveTopicTable(table, topics);
 
         CliRun run = runCli({QStringLiteral("map"), dir});
         QCOMPARE(run.exitCode, 0);
@@ -228,8 +228,8 @@ private slots:
                                          "information: output byte 1 written by no rule\n"));
 
         // An overlap: exit status 1, and the same in JSON.
-        table.subscribe[1].Template = QStringLiteral("@b3.4@");
-        SaveTopicTable(table, topics);
+        table.subscribe[1].templateText = QStringLiteral("@b3.4@");
+        saveTopicTable(table, topics);
         run = runCli({QStringLiteral("map"), dir});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.out.contains(QStringLiteral("    0  1 (Ventil) bits 0-3, 2 (Pumpe) bits "

@@ -32,15 +32,15 @@ class TestCliBroker : public QObject {
         p.setValue(QStringLiteral("MQTT_Password"), QStringLiteral("secret"));
         if (change) change(p);
         const ProjectFiles files = ProjectFiles::of(projectDir);
-        SaveCommParams(files.parGen, p);
+        saveCommParams(files.parGen, p);
         TopicTable table;
         for (const QString& topic : topics) {
             SubscribeRule rule;
-            rule.Topic = topic;
-            rule.QoS = QStringLiteral("0");
+            rule.topic = topic;
+            rule.qos = QStringLiteral("0");
             table.subscribe.append(rule);
         }
-        SaveTopicTable(table, files.mqttSetTopic);
+        saveTopicTable(table, files.mqttSetTopic);
         return projectDir;
     }
 

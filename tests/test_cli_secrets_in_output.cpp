@@ -72,7 +72,7 @@ class TestCliSecretsInOutput : public QObject {
                 QVERIFY(
                     QFile::copy(broker_->certificate(file), projectDir + "/Certificates/" + file));
         }
-        SaveCommParams(ProjectFiles::of(projectDir).parGen, p);
+        saveCommParams(ProjectFiles::of(projectDir).parGen, p);
         writeTestFile(ProjectFiles::of(projectDir).mqttSetTopic,
                       topicFile("<row Topic=\"plant/a\" Retained=\"N\" QoS=\"0\" Mnemonic=\"\" "
                                 "DataType=\"Int\" Dimension=\"2\" Position=\"0\" "

@@ -53,7 +53,7 @@ private slots:
         table.loadDefaults();
         for (int i = 0; i < TextTable::OverrideLimit; ++i)
             table.setText(i, QStringLiteral("overwritten?"));
-        LoadLanguageFile(table, path);
+        loadLanguageFile(table, path);
         const QStringList& defaults = TextTable::englishDefaults();
         for (int i = 0; i < TextTable::OverrideLimit; ++i)
             if (table.text(i) != defaults.at(i))

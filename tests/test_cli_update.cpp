@@ -1,5 +1,5 @@
 #include "common/xml_read.h"
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 #include "support/cli_run.h"
 #include "support/read_only_directory.h"
 #include "support/stand_in_updater.h"

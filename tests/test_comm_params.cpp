@@ -30,12 +30,12 @@ class TestCommParams : public QObject {
 
     CommParams loadBytes(const QByteArray& bytes) {
         writeTestFile(path(), bytes);
-        return LoadCommParams(path());
+        return loadCommParams(path());
     }
 
 private slots:
     void withoutFileEveryValueIsItsDefault() {
-        const CommParams params = LoadCommParams(path(QStringLiteral("absent.xml")));
+        const CommParams params = loadCommParams(path(QStringLiteral("absent.xml")));
         QCOMPARE(params, CommParams());
         QCOMPARE(params.text(QStringLiteral("Ethernet_IP4")), QStringLiteral("10"));
         QCOMPARE(params.text(QStringLiteral("MQTT_ASync_Send_Time")), QStringLiteral("10"));
@@ -45,7 +45,7 @@ private slots:
 
     // Names, order, defaults and the layout of the file, against bytes written by hand.
     void defaultsSaveExactBytes() {
-        SaveCommParams(path(), CommParams());
+        saveCommParams(path(), CommParams());
         QCOMPARE(readTestFile(path()), dataFile(QStringLiteral("defaults_ParGen.xml")));
     }
 
@@ -158,11 +158,11 @@ private slots:
     // and saving it gives the normalised file written by hand.
     void handEditedFileNormalises() {
         writeTestFile(path(), dataFile(QStringLiteral("hand_edited_ParGen.xml")));
-        const CommParams params = LoadCommParams(path());
-        SaveCommParams(path(), params);
+        const CommParams params = loadCommParams(path());
+        saveCommParams(path(), params);
         QCOMPARE(readTestFile(path()),
                  dataFile(QStringLiteral("hand_edited_normalised_ParGen.xml")));
-        QCOMPARE(LoadCommParams(path()), params);
+        QCOMPARE(loadCommParams(path()), params);
     }
 
     void textsComeBackUnchanged_data() {
@@ -190,8 +190,8 @@ private slots:
         QFETCH(QString, text);
         CommParams params;
         params.setValue(element, text);
-        SaveCommParams(path(), params);
-        const CommParams loaded = LoadCommParams(path());
+        saveCommParams(path(), params);
+        const CommParams loaded = loadCommParams(path());
         QCOMPARE(loaded.value(element), text);
         QCOMPARE(loaded, params);
     }
@@ -201,11 +201,11 @@ private slots:
         // values longer than the editor takes), then load-save-load.
         CommParams params = unusualCommParams(false);
         params.setIndex(QStringLiteral("Select_Device"), -1);
-        SaveCommParams(path(), params);
-        const CommParams once = LoadCommParams(path());
+        saveCommParams(path(), params);
+        const CommParams once = loadCommParams(path());
         QCOMPARE(once, params);
-        SaveCommParams(path(), once);
-        QCOMPARE(LoadCommParams(path()), params);
+        saveCommParams(path(), once);
+        QCOMPARE(loadCommParams(path()), params);
     }
 
     void setTextTakesOnlyValuesOfItsKind_data() {
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QString, place);
         writeTestFile(path(), bytes);
         try {
-            LoadCommParams(path());
+            loadCommParams(path());
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.message().startsWith(QDir::toNativeSeparators(path()) +
@@ -289,12 +289,12 @@ private slots:
     }
 
     void failedSaveKeepsThePreviousFile() {
-        SaveCommParams(path(), CommParams());
+        saveCommParams(path(), CommParams());
         const QByteArray before = readTestFile(path());
         CommParams bad;
         bad.setValue(QStringLiteral("WiFi_SSID"), QStringLiteral("a\x02z"));
         try {
-            SaveCommParams(path(), bad);
+            saveCommParams(path(), bad);
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("WiFi_SSID")), qPrintable(e.message()));
@@ -302,7 +302,7 @@ private slots:
         }
         QCOMPARE(readTestFile(path()), before);
         QVERIFY_THROWS_EXCEPTION(
-            AppError, SaveCommParams(path(QStringLiteral("no/such/dir/ParGen.xml")), CommParams()));
+            AppError, saveCommParams(path(QStringLiteral("no/such/dir/ParGen.xml")), CommParams()));
         QCOMPARE(QDir(tmp_.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("ParGen.xml")});
     }

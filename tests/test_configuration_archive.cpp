@@ -3,7 +3,7 @@
 #include "archive/archive_manifest.h"
 #include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
-#include "archive/zip_handle.h"
+#include "archive/zip_reader.h"
 #include "common/app_error.h"
 #include "params/comm_params_file.h"
 #include "params/private_keys.h"
@@ -223,7 +223,7 @@ private slots:
                               "GSM_GPRS_PIN", "Certificates/bundle.pem", "Certificates/client.der",
                               "Certificates/site.pfx"}));
         // Everything else arrives as it was: the user name, the key's file name.
-        const CommParams params = LoadCommParams(imported.dir + "/ParGen.xml");
+        const CommParams params = loadCommParams(imported.dir + "/ParGen.xml");
         QCOMPARE(params.text("MQTT_Username"), QString("conv"));
         QCOMPARE(params.text("MQTT_Password"), QString());
         QCOMPARE(params.text("TLS_Client_Auth_Key"), QString("client.der"));

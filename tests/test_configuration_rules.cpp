@@ -165,7 +165,7 @@ private slots:
         QVERIFY(QFileInfo::exists(in + "/out.gsd"));
         expectOk(
             {"rules", "import", plant, "publish", QDir(in).relativeFilePath(root_ + "/rules.csv")});
-        QCOMPARE(LoadTopicTable(plant_ + "/MQTT_Set_Topic.xml").publish.size(), 3);
+        QCOMPARE(loadTopicTable(plant_ + "/MQTT_Set_Topic.xml").publish.size(), 3);
         expectOk({"rules", "export", plant, "publish", "out.csv"});
         QVERIFY(QFileInfo::exists(in + "/out.csv"));
         expectOk({"export", plant, "out.zip"});
@@ -252,11 +252,11 @@ private slots:
             QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
             QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
             QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
-            const QList<PublishRule> rules = LoadTopicTable(plant_ + "/MQTT_Set_Topic.xml").publish;
+            const QList<PublishRule> rules = loadTopicTable(plant_ + "/MQTT_Set_Topic.xml").publish;
             QCOMPARE(rules.size(), 200);
             QSet<QString> topics;
             for (const PublishRule& rule : rules)
-                topics.insert(rule.Topic);
+                topics.insert(rule.topic);
             QCOMPARE(topics.size(), 200);
             QVERIFY(!QFileInfo::exists(plant_ + "/.qs40283.lock"));
         }

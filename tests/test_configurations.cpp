@@ -99,11 +99,11 @@ private slots:
 
     void searchIgnoresCaseAndTakesTheFirst() {
         const QStringList names{"Other", "PLANT A", "plant a"};
-        QCOMPARE(Search_Open_Conf(names, "Plant A"), 1);
-        QCOMPARE(Search_Open_Conf(names, "plant a"), 1);
-        QCOMPARE(Search_Open_Conf(names, "Plant"), -1);
-        QCOMPARE(Search_Open_Conf(names, ""), -1);
-        QCOMPARE(Search_Open_Conf({}, "x"), -1);
+        QCOMPARE(findConfigurationName(names, "Plant A"), 1);
+        QCOMPARE(findConfigurationName(names, "plant a"), 1);
+        QCOMPARE(findConfigurationName(names, "Plant"), -1);
+        QCOMPARE(findConfigurationName(names, ""), -1);
+        QCOMPARE(findConfigurationName({}, "x"), -1);
     }
 
     void openNameIsTheLastPart() {

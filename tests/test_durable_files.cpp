@@ -50,14 +50,14 @@ void makeConfiguration(const QString& dir) {
     CommParams params;
     params.setText(QStringLiteral("MQTT_Server_URL"), QStringLiteral("broker.site"));
     params.setText(QStringLiteral("NTP_Poll_Time"), QStringLiteral("60"));
-    SaveCommParams(dir + QStringLiteral("/ParGen.xml"), params);
+    saveCommParams(dir + QStringLiteral("/ParGen.xml"), params);
     writeTestFile(dir + QStringLiteral("/MQTT_Set_Topic.xml"), TopicsXml);
     ImageCompiler compiler;
-    compiler.CompileImages(dir);
-    compiler.WriteImageFiles();
+    compiler.compileImages(dir);
+    compiler.writeImageFiles();
     // The next compile run gives other images, so that a replaced image would show.
     params.setText(QStringLiteral("MQTT_Server_URL"), QStringLiteral("broker.changed"));
-    SaveCommParams(dir + QStringLiteral("/ParGen.xml"), params);
+    saveCommParams(dir + QStringLiteral("/ParGen.xml"), params);
     writeTestFile(dir + QStringLiteral("/bin/notes.txt"), "kept beside the images");
     writeTestFile(dir + QStringLiteral("/Certificates/ca.pem"), "old certificate\n");
     writeTestFile(dir + QStringLiteral("/Mendrel.xml"), "<Conf_Settings/>");
@@ -205,8 +205,8 @@ QMap<QString, Writer> writers() {
               [](const QString& dir, const QString&) {
                   return failureOf([&] {
                       TopicTable table;
-                      table.Option_Allow_CR_LF = true;
-                      SaveTopicTable(table, dir + QStringLiteral("/MQTT_Set_Topic.xml"));
+                      table.allowLineBreaks = true;
+                      saveTopicTable(table, dir + QStringLiteral("/MQTT_Set_Topic.xml"));
                   });
               }});
     w.insert(QStringLiteral("Save_Setting"),
@@ -215,7 +215,7 @@ QMap<QString, Writer> writers() {
                   return failureOf([&] {
                       AppSettings settings;
                       settings.language = QStringLiteral("Deutsch");
-                      Save_Setting(dir + QStringLiteral("/Mendrel.xml"), settings);
+                      saveSettings(dir + QStringLiteral("/Mendrel.xml"), settings);
                   });
               }});
     w.insert(QStringLiteral("update script"),
@@ -224,8 +224,8 @@ QMap<QString, Writer> writers() {
                   // Configuration only: the script of a firmware update is refused earlier,
                   // without a firmware file.
                   return failureOf([&] {
-                      Compile_XML_Parameter_New_Boot(QStringLiteral("192.168.0.5"), 2, false,
-                                                     Workspace::at(dir), dir);
+                      writeUpdateScript(QStringLiteral("192.168.0.5"), 2, false, Workspace::at(dir),
+                                        dir);
                   });
               }});
     w.insert(QStringLiteral("certificate copy"),
@@ -493,13 +493,13 @@ private slots:
         for (int k = 0; k < Variants; ++k) {
             const QString reference = tmp.filePath(QStringLiteral("ref%1").arg(k));
             QVERIFY(QDir().mkpath(reference));
-            CommParams params = LoadCommParams(dir + QStringLiteral("/ParGen.xml"));
+            CommParams params = loadCommParams(dir + QStringLiteral("/ParGen.xml"));
             params.setText(QStringLiteral("MQTT_Server_URL"), serverFor(k));
             params.setText(QStringLiteral("PROFIBUS_ID_Device"), stationFor(k));
-            SaveCommParams(reference + QStringLiteral("/ParGen.xml"), params);
+            saveCommParams(reference + QStringLiteral("/ParGen.xml"), params);
             writeTestFile(reference + QStringLiteral("/MQTT_Set_Topic.xml"), TopicsXml);
             ImageCompiler compiler;
-            compiler.CompileImages(reference);
+            compiler.compileImages(reference);
             expected.append({compiler.paramImageBytes(), compiler.mqttImageBytes()});
         }
         // Images of different runs differ in both files, so a mixed pair would show.
@@ -570,7 +570,7 @@ private slots:
             QVERIFY(a.waitForFinished(30000) && b.waitForFinished(30000));
             QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
             QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
-            const CommParams params = LoadCommParams(dir + QStringLiteral("/ParGen.xml"));
+            const CommParams params = loadCommParams(dir + QStringLiteral("/ParGen.xml"));
             QCOMPARE(params.text(QStringLiteral("NTP_Poll_Time")), pollFor(round));
             QCOMPARE(params.text(QStringLiteral("MQTT_Server_URL")), serverFor(round));
         }

@@ -46,11 +46,11 @@ private slots:
         const QByteArray expected =
             readTestFile(QStringLiteral(QS_TEST_DATA "/gsd/in244_out100.gsd"));
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(GsdFileText(244, 100), expected);
+        QCOMPARE(gsdFileText(244, 100), expected);
     }
 
     void headerBoxAndLineEnds() {
-        const QByteArray text = GsdFileText(244, 244);
+        const QByteArray text = gsdFileText(244, 244);
         QVERIFY(text.endsWith("EndSlotDefinition\r\n\r\n\r\n\r\n\r\n"));
         QCOMPARE(text.count('\n'), text.count("\r\n"));
         QCOMPARE(text.count('\r'), text.count("\r\n"));
@@ -174,7 +174,7 @@ private slots:
         QFETCH(int, outputs);
         QFETCH(QStringList, sizeLines);
         QFETCH(QStringList, moduleLines);
-        const QStringList lines = linesOf(GsdFileText(inputs, outputs));
+        const QStringList lines = linesOf(gsdFileText(inputs, outputs));
         const qsizetype at = lines.indexOf(QStringLiteral("Modular_Station=1"));
         QCOMPARE(lines.mid(at + 1, 6),
                  (QStringList{sizeLines[0], "Modul_Offset=1", sizeLines[1], sizeLines[2],
@@ -184,7 +184,7 @@ private slots:
     }
 
     void moduleTen() {
-        const QStringList lines = linesOf(GsdFileText(640, 0));
+        const QStringList lines = linesOf(gsdFileText(640, 0));
         const qsizetype at =
             lines.indexOf(QStringLiteral("Module=\"DI  (PORT10)    \" 0x42,0x3F,0x00,0x0A"));
         QVERIFY(at > 0);
@@ -193,8 +193,8 @@ private slots:
     }
 
     void absurdSizesAreRefused() {
-        QVERIFY_THROWS_EXCEPTION(AppError, GsdFileText(2000000000, 0));
-        QCOMPARE(linesOf(GsdFileText(64 * 65535, 0)).size(), 200 - 2 + 4 * 65535);
+        QVERIFY_THROWS_EXCEPTION(AppError, gsdFileText(2000000000, 0));
+        QCOMPARE(linesOf(gsdFileText(64 * 65535, 0)).size(), 200 - 2 + 4 * 65535);
     }
 
     void fileName_data() {
@@ -214,7 +214,7 @@ private slots:
     void fileName() {
         QFETCH(QString, chosen);
         QFETCH(QString, name);
-        QCOMPARE(GsdFileName(chosen), name);
+        QCOMPARE(gsdFileName(chosen), name);
     }
 
     void sizesFromParGen_data() {
@@ -245,7 +245,7 @@ private slots:
         Project p;
         p.parGen(xml);
         const GsdSizes sizes = gsdSizesOf(readParGen(p.file(QStringLiteral("ParGen.xml"))).params);
-        QCOMPARE(gsdFileOf(p.dir), std::optional<QByteArray>(GsdFileText(inputs, outputs)));
+        QCOMPARE(gsdFileOf(p.dir), std::optional<QByteArray>(gsdFileText(inputs, outputs)));
         QCOMPARE(sizes.inputLength, inputs);
         QCOMPARE(sizes.outputLength, outputs);
     }

@@ -160,8 +160,8 @@ private slots:
 
     void reportHoldsWhatTheInstallerLeaves() {
         ImageCompiler compiler;
-        compiler.CompileImages(dir_);
-        compiler.WriteImageFiles();
+        compiler.compileImages(dir_);
+        compiler.writeImageFiles();
         const QString bank1Sha = QCryptographicHash::hash(readTestFile(dir_ + "/bin/bank1.bin"),
                                                           QCryptographicHash::Sha256)
                                      .toHex();
@@ -316,8 +316,8 @@ private slots:
         const QString dir = configuration("Margins " + QString(QTest::currentDataTag()), ParGen,
                                           topicFile(publish, subscribe));
         ImageCompiler compiler;
-        compiler.CompileImages(dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(dir);
+        compiler.writeImageFiles();
         const QString pdf = report(dir, "margins " + QString(QTest::currentDataTag()) + ".pdf");
         const QList<Page> pages = pdfWords(pdf);
         QVERIFY(pdfText(pdf).contains(letters.repeated(10 / letters.size())));
@@ -442,7 +442,7 @@ private slots:
         QFETCH(QString, language);
         TextTable texts;
         texts.loadDefaults();
-        LoadLanguageFile(texts, langFile(language));
+        loadLanguageFile(texts, langFile(language));
         const QString dir = configuration(
             "Language " + language, "<Par_Gen><Select_Device>2</Select_Device></Par_Gen>",
             topicFile(publishRow("a/b", "0", "2", "MN"), subscribeRow("c/d", "0", "2", "MS")));

@@ -114,8 +114,8 @@ std::optional<QString> compileRun(const QString& dir, QByteArray* bank1 = nullpt
                                   QByteArray* bank2 = nullptr) {
     ImageCompiler compiler;
     try {
-        compiler.CompileImages(dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(dir);
+        compiler.writeImageFiles();
     } catch (const AppError& e) {
         return e.message();
     }
@@ -239,12 +239,12 @@ private slots:
             switch (reader) {
             case Settings: {
                 // A bad settings file never stops the start: every value its default.
-                QCOMPARE(ReadSettingsFile(path), AppSettings());
+                QCOMPARE(readSettingsFile(path), AppSettings());
                 continue;
             }
             case Params:
                 try {
-                    const CommParams params = LoadCommParams(path);
+                    const CommParams params = loadCommParams(path);
                     QVERIFY2(answer != Answer::Error, context + " gave values");
                     if (answer == Answer::Defaults) QVERIFY2(params == CommParams(), context);
                     if (answer == Answer::Fallbacks) QVERIFY2(params == emptyRootParams(), context);
@@ -254,7 +254,7 @@ private slots:
                 break;
             case Topics:
                 try {
-                    const TopicTable table = LoadTopicTable(path);
+                    const TopicTable table = loadTopicTable(path);
                     QVERIFY2(answer != Answer::Error, context + " gave a table");
                     if (answer == Answer::Defaults) QVERIFY2(table == TopicTable(), context);
                 } catch (const AppError& e) {
@@ -319,7 +319,7 @@ private slots:
         const QString path = QDir(dir.path()).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
         makeOversized(path);
         try {
-            LoadTopicTable(path);
+            loadTopicTable(path);
             QFAIL("a file over 16 MiB was read");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("too large")), qPrintable(e.message()));
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(file.resize(MaxUserFileBytes));
         file.close();
         try {
-            LoadTopicTable(path);
+            loadTopicTable(path);
             QFAIL("16 MiB of zeros parsed");
         } catch (const AppError& e) {
             QVERIFY2(!e.message().contains(QStringLiteral("too large")), qPrintable(e.message()));
@@ -452,7 +452,7 @@ private slots:
 
         TextTable table;
         table.loadDefaults();
-        LoadLanguageFile(table, path);
+        loadLanguageFile(table, path);
         QCOMPARE(table.size(), TextTable::Size);
         QCOMPARE(table.text(12), text12);
         for (int i = 0; i < TextTable::Size; ++i)
@@ -461,7 +461,7 @@ private slots:
         // Chosen as the language, the same file leaves the language as it is named: the
         // file exists (or, vanished, English is taken instead).
         QString language = QStringLiteral("Deutsch");
-        LoadLanguage(table, dir.path(), language);
+        loadLanguage(table, dir.path(), language);
         QCOMPARE(table.text(12), text12);
         QCOMPARE(language, shape == Shape::DanglingLink ? QStringLiteral("English")
                                                         : QStringLiteral("Deutsch"));
@@ -470,18 +470,18 @@ private slots:
     // ---- Findings of the fuzz targets ----
 
     // fuzz_settings: a value of blanks, read from a CDATA section, came back empty after
-    // Save_Setting (the reader drops a text of blanks only).
+    // saveSettings (the reader drops a text of blanks only).
     void settingsOfBlanksSurviveASave() {
         const QString fixture = QStringLiteral(QS_TEST_DATA "/hostile/settings-blank-language.xml");
-        const AppSettings read = ReadSettingsFile(fixture);
+        const AppSettings read = readSettingsFile(fixture);
         QCOMPARE(read.language, QStringLiteral(" "));
 
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
         AppSettings settings = read;
         settings.activeProject = QStringLiteral("\t \n");
-        Save_Setting(path, settings);
-        QCOMPARE(ReadSettingsFile(path), settings);
+        saveSettings(path, settings);
+        QCOMPARE(readSettingsFile(path), settings);
     }
 
     // ---- Writers facing a read-only configuration directory ----
@@ -495,28 +495,28 @@ private slots:
             << std::function<void(const QString&)>([](const QString& dir) {
                    CommParams params;
                    params.setValue(QStringLiteral("MQTT_Server_URL"), QStringLiteral("new"));
-                   SaveCommParams(QDir(dir).filePath(QStringLiteral("ParGen.xml")), params);
+                   saveCommParams(QDir(dir).filePath(QStringLiteral("ParGen.xml")), params);
                });
         QTest::newRow("SaveTopicTable")
             << QStringLiteral("MQTT_Set_Topic.xml")
             << std::function<void(const QString&)>([](const QString& dir) {
                    TopicTable table;
-                   table.Option_Allow_CR_LF = true;
-                   SaveTopicTable(table, QDir(dir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+                   table.allowLineBreaks = true;
+                   saveTopicTable(table, QDir(dir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
                });
         QTest::newRow("Save_Setting")
             << QStringLiteral("Mendrel.xml")
             << std::function<void(const QString&)>([](const QString& dir) {
                    AppSettings settings;
                    settings.language = QStringLiteral("Deutsch");
-                   Save_Setting(QDir(dir).filePath(QStringLiteral("Mendrel.xml")), settings);
+                   saveSettings(QDir(dir).filePath(QStringLiteral("Mendrel.xml")), settings);
                });
         QTest::newRow("WriteImageFiles")
             << QStringLiteral("bin/bank1.bin")
             << std::function<void(const QString&)>([](const QString& dir) {
                    ImageCompiler compiler;
-                   compiler.CompileImages(dir);
-                   compiler.WriteImageFiles();
+                   compiler.compileImages(dir);
+                   compiler.writeImageFiles();
                });
     }
 
@@ -572,7 +572,7 @@ private:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("ParGen.xml"));
         writeTestFile(path, "<Par_Gen/>");
-        return LoadCommParams(path);
+        return loadCommParams(path);
     }
 };
 

@@ -97,8 +97,8 @@ private slots:
     void configurationWithoutFiles() {
         Project p;
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(p.dir);
+        compiler.writeImageFiles();
         const QByteArray bank1 = p.bank1();
         QCOMPARE(bank1.size(), 2048);
         QCOMPARE(bank1.mid(0x590, 4).toHex(), QByteArray("00000800"));
@@ -115,8 +115,8 @@ private slots:
         Project p;
         QVERIFY(QDir(p.file(QStringLiteral("bin"))).removeRecursively());
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(p.dir);
+        compiler.writeImageFiles();
         QCOMPARE(p.bank1().size(), 2048);
         QCOMPARE(p.bank2().size(), 221);
     }
@@ -126,8 +126,8 @@ private slots:
         writeFullBroker(p);
         writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")), manyRules(20));
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(p.dir);
+        compiler.writeImageFiles();
         QCOMPARE(p.bank1().size(), 2048);
     }
 
@@ -140,15 +140,15 @@ private slots:
         QFETCH(QString, damaged);
         Project p;
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(p.dir);
+        compiler.writeImageFiles();
         const QByteArray bank1 = p.bank1();
         const QByteArray bank2 = p.bank2();
 
         writeTestFile(p.file(damaged), "<Root>\n<open></Root>");
-        expectAppError([&] { compiler.CompileImages(p.dir); }, {damaged, QStringLiteral("line 2")});
+        expectAppError([&] { compiler.compileImages(p.dir); }, {damaged, QStringLiteral("line 2")});
         // Nothing of the failed run can be written, and the earlier files stay as they were.
-        expectAppError([&] { compiler.WriteImageFiles(); }, {});
+        expectAppError([&] { compiler.writeImageFiles(); }, {});
         QCOMPARE(p.bank1(), bank1);
         QCOMPARE(p.bank2(), bank2);
         QVERIFY(compiler.paramImageBytes().isEmpty());
@@ -160,8 +160,8 @@ private slots:
         writeFullBroker(p);
         writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")), manyRules(90));
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(p.dir);
+        compiler.writeImageFiles();
         // 221 header bytes; ten broker texts of 64 + 1; four certificates of 64 lines of 65
         // bytes (CR LF) + 1; per publish rule 49 + 91 (topic) + 91 (template) + 6 ("m0000");
         // per subscribe rule 12 + 4 + 27 + 91 + 91.
@@ -177,9 +177,9 @@ private slots:
         writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")), manyRules(200));
         ImageCompiler compiler;
         // As above with 201 bytes per text: 221 + 650 + 16644 + 1024 * 457 + 1024 * 445.
-        expectAppError([&] { compiler.CompileImages(p.dir); },
+        expectAppError([&] { compiler.compileImages(p.dir); },
                        {QStringLiteral("941163"), QStringLiteral("524288")});
-        expectAppError([&] { compiler.WriteImageFiles(); }, {});
+        expectAppError([&] { compiler.writeImageFiles(); }, {});
         QVERIFY(!QFileInfo::exists(p.file(QStringLiteral("bin/bank1.bin"))));
         QVERIFY(!QFileInfo::exists(p.file(QStringLiteral("bin/bank2.bin"))));
     }
@@ -190,9 +190,9 @@ private slots:
         writeTestFile(full.file(QStringLiteral("MQTT_Set_Topic.xml")), manyRules(30));
         Project empty;
         ImageCompiler compiler;
-        compiler.CompileImages(full.dir);
-        compiler.CompileImages(empty.dir);
-        compiler.WriteImageFiles();
+        compiler.compileImages(full.dir);
+        compiler.compileImages(empty.dir);
+        compiler.writeImageFiles();
         // The empty configuration's images, nothing of the earlier run: the reset checksum and
         // the 221-byte image; and nothing was written into the first configuration.
         QCOMPARE(empty.bank1().mid(0x7FC).toHex(), QByteArray("8a0d0000"));
@@ -205,16 +205,16 @@ private slots:
         QVERIFY(QDir(p.file(QStringLiteral("bin"))).removeRecursively());
         writeTestFile(p.file(QStringLiteral("bin")), "a file where the folder should be");
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
-        expectAppError([&] { compiler.WriteImageFiles(); }, {QStringLiteral("bin")});
+        compiler.compileImages(p.dir);
+        expectAppError([&] { compiler.writeImageFiles(); }, {QStringLiteral("bin")});
     }
 
     void vanishedConfigurationIsNotRecreated() {
         Project p;
         ImageCompiler compiler;
-        compiler.CompileImages(p.dir);
+        compiler.compileImages(p.dir);
         QVERIFY(QDir(p.dir).removeRecursively());
-        expectAppError([&] { compiler.WriteImageFiles(); }, {QStringLiteral("bin")});
+        expectAppError([&] { compiler.writeImageFiles(); }, {QStringLiteral("bin")});
         QVERIFY(!QFileInfo::exists(p.dir));
     }
 };

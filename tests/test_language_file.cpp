@@ -105,7 +105,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, text);
         TextTable table = defaultTable();
-        LoadLanguageFile(table,
+        loadLanguageFile(table,
                          writeLng(QStringLiteral("grammar.lng"), Utf8Bom + line.toUtf8() + "\r\n"));
         compareWithDefaults(table, index, text);
     }
@@ -134,13 +134,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         TextTable table = defaultTable();
-        LoadLanguageFile(table, writeLng(QStringLiteral("encoding.lng"), bytes));
+        loadLanguageFile(table, writeLng(QStringLiteral("encoding.lng"), bytes));
         compareWithDefaults(table, 12, text);
     }
 
     void lineEndingsAndOrder() {
         TextTable table = defaultTable();
-        LoadLanguageFile(table, writeLng(QStringLiteral("lines.lng"),
+        loadLanguageFile(table, writeLng(QStringLiteral("lines.lng"),
                                          "STR12 = a\rSTR13 = b\r\nSTR14 = c\nSTR15 = d\n\n"
                                          "STR13 = later wins\r\nSTR16 = e"));
         QCOMPARE(table.text(12), QStringLiteral("a"));
@@ -153,14 +153,14 @@ private slots:
 
     void nulEndsTheText() {
         TextTable table = defaultTable();
-        LoadLanguageFile(table, writeLng(QStringLiteral("nul.lng"),
+        loadLanguageFile(table, writeLng(QStringLiteral("nul.lng"),
                                          QByteArray("STR12 = A\nSTR13 = BC\0DE\nSTR14 = F", 33)));
         QCOMPARE(table.text(12), QStringLiteral("A"));
         QCOMPARE(table.text(13), QStringLiteral("BC"));
         QCOMPARE(table.text(14), TextTable::englishDefaults().at(14));
 
         TextTable wide = defaultTable();
-        LoadLanguageFile(wide, writeLng(QStringLiteral("nul16.lng"),
+        loadLanguageFile(wide, writeLng(QStringLiteral("nul16.lng"),
                                         utf16(QStringLiteral("STR12 = A\nSTR13 = B") + QChar(0) +
                                                   QStringLiteral("\nSTR14 = C"),
                                               true)));
@@ -174,18 +174,18 @@ private slots:
         TextTable table = defaultTable();
         table.setText(12, QStringLiteral("kept"));
 
-        LoadLanguageFile(table, QDir(tmp_.path()).filePath(QStringLiteral("missing.lng")));
+        loadLanguageFile(table, QDir(tmp_.path()).filePath(QStringLiteral("missing.lng")));
         QCOMPARE(table.text(12), QStringLiteral("kept"));
 
         const QString dir = QDir(tmp_.path()).filePath(QStringLiteral("Directory.lng"));
         QVERIFY(QDir().mkpath(dir));
-        LoadLanguageFile(table, dir);
+        loadLanguageFile(table, dir);
         QCOMPARE(table.text(12), QStringLiteral("kept"));
 
         // Larger than 16 MiB: refused before it is read, even though it starts validly.
         QByteArray huge("STR12 = too large\n");
         huge.append(QByteArray(16 * 1024 * 1024, ' '));
-        LoadLanguageFile(table, writeLng(QStringLiteral("huge.lng"), huge));
+        loadLanguageFile(table, writeLng(QStringLiteral("huge.lng"), huge));
         QCOMPARE(table.text(12), QStringLiteral("kept"));
     }
 
@@ -224,7 +224,7 @@ private slots:
 
         TextTable table;
         QString current = language;
-        LoadLanguage(table, dir.path(), current);
+        ::loadLanguage(table, dir.path(), current);
         QCOMPARE(current, resultLanguage);
         compareWithDefaults(table, 12, text12);
     }
@@ -239,11 +239,11 @@ private slots:
 
         TextTable table;
         QString language = QStringLiteral("Deutsch");
-        LoadLanguage(table, dir.path(), language);
+        ::loadLanguage(table, dir.path(), language);
         QCOMPARE(table.text(12), QStringLiteral("Information (de)"));
 
         language = QStringLiteral("Italiano");
-        LoadLanguage(table, dir.path(), language);
+        ::loadLanguage(table, dir.path(), language);
         compareWithDefaults(table, 13, QStringLiteral("Opzioni"));
         QCOMPARE(language, QStringLiteral("Italiano"));
     }

@@ -16,13 +16,13 @@ PublishRule publishRule(const QString& topic, const QString& dataType, const QSt
                         const QString& hex = QStringLiteral("N"),
                         const QString& dimension = QStringLiteral("2")) {
     PublishRule r;
-    r.Topic = topic;
-    r.QoS = QStringLiteral("0");
-    r.DataType = dataType;
-    r.Template = tmpl;
-    r.FormatHex = hex;
-    r.Dimension = dimension;
-    r.Mnemonic = QStringLiteral("m-") + topic;
+    r.topic = topic;
+    r.qos = QStringLiteral("0");
+    r.dataType = dataType;
+    r.templateText = tmpl;
+    r.formatHex = hex;
+    r.dimension = dimension;
+    r.mnemonic = QStringLiteral("m-") + topic;
     return r;
 }
 
@@ -30,12 +30,12 @@ SubscribeRule subscribeRule(const QString& topic, const QString& tmpl,
                             const QString& qos = QStringLiteral("1"),
                             const QString& retained = QStringLiteral("Y")) {
     SubscribeRule r;
-    r.Topic = topic;
-    r.QoS = qos;
-    r.Retained = retained;
-    r.DataType = QStringLiteral("Int");
-    r.Template = tmpl;
-    r.Mnemonic = QStringLiteral("s-") + topic;
+    r.topic = topic;
+    r.qos = qos;
+    r.retained = retained;
+    r.dataType = QStringLiteral("Int");
+    r.templateText = tmpl;
+    r.mnemonic = QStringLiteral("s-") + topic;
     return r;
 }
 
@@ -178,7 +178,7 @@ private slots:
                                          QStringLiteral("a\r\n$VALUE$")));
         QCOMPARE(decodePayload("a5", monitorRules(table).first().decode, texts_).text,
                  QStringLiteral("5"));
-        table.Option_Allow_CR_LF = true;
+        table.allowLineBreaks = true;
         QCOMPARE(decodePayload("a\r\n5", monitorRules(table).first().decode, texts_).text,
                  QStringLiteral("5"));
         QVERIFY(!decodePayload("a5", monitorRules(table).first().decode, texts_).ok());

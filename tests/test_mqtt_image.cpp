@@ -22,17 +22,17 @@ namespace {
 QByteArray buildImage(const QByteArray& parGenXml, const QByteArray& topicXml,
                       const QString& certificatesDir = QString()) {
     QTemporaryDir dir;
-    TMQTT mqtt;
-    ResetMqttRecords(mqtt);
+    MqttRecords mqtt;
+    resetMqttRecords(mqtt);
     if (!parGenXml.isEmpty()) {
         const ParGenFile parGen = parseParGen(parGenXml, QStringLiteral("ParGen.xml"));
-        FillMqttHeader(mqtt, ParGenValues(parGen), certificatesDir);
+        fillMqttHeader(mqtt, ParGenValues(parGen), certificatesDir);
     }
     const QString topicPath = dir.filePath(QStringLiteral("MQTT_Set_Topic.xml"));
     if (!topicXml.isEmpty()) writeTestFile(topicPath, topicXml);
-    PrepareMqttRecords(mqtt, readTopicFile(topicPath), topicPath);
+    prepareMqttRecords(mqtt, readTopicFile(topicPath), topicPath);
     QByteArray buffer(MqttImageBufferSize, '\0');
-    const qint64 length = BuildMqttImage(mqtt, MqttImageBase, 0, buffer, MqttImageBufferSize - 1);
+    const qint64 length = buildMqttImage(mqtt, MqttImageBase, 0, buffer, MqttImageBufferSize - 1);
     return buffer.left(length);
 }
 
@@ -520,7 +520,7 @@ private slots:
     void dataTypeCode() {
         QFETCH(QString, text);
         QFETCH(uint, code);
-        QCOMPARE(DataTypeCode(text), quint32(code));
+        QCOMPARE(::dataTypeCode(text), quint32(code));
     }
 
     void scanBitFields_data() {
@@ -546,11 +546,11 @@ private slots:
         QFETCH(bool, found);
         QFETCH(uint, position);
         QFETCH(uint, length);
-        const auto range = ScanBitFields(text);
+        const auto range = ::scanBitFields(text);
         QCOMPARE(range.has_value(), found);
         if (found) {
-            QCOMPARE(range->Position, quint32(position));
-            QCOMPARE(range->Length, quint32(length));
+            QCOMPARE(range->position, quint32(position));
+            QCOMPARE(range->length, quint32(length));
         }
     }
 
@@ -560,10 +560,10 @@ private slots:
             text += QStringLiteral("@b%1.8@ ").arg(8 * i);
         // Field 102 would reach byte 1000; it is not taken.
         text += QStringLiteral("@b8000.8@");
-        const auto range = ScanBitFields(text);
+        const auto range = ::scanBitFields(text);
         QVERIFY(range);
-        QCOMPARE(range->Position, 0u);
-        QCOMPARE(range->Length, 102u); // last bit 808 -> byte 101
+        QCOMPARE(range->position, 0u);
+        QCOMPARE(range->length, 102u); // last bit 808 -> byte 101
     }
 
     void subscribeTemplateRangeReplacesPositionAndLength() {
@@ -577,17 +577,17 @@ private slots:
     }
 
     void stripCrLf() {
-        QCOMPARE(StripCrLf(QStringLiteral("a\r\nb\rc\nd"), false), QStringLiteral("abcd"));
-        QCOMPARE(StripCrLf(QStringLiteral("a\r\nb"), true), QStringLiteral("a\r\nb"));
+        QCOMPARE(stripLineBreaks(QStringLiteral("a\r\nb\rc\nd"), false), QStringLiteral("abcd"));
+        QCOMPARE(stripLineBreaks(QStringLiteral("a\r\nb"), true), QStringLiteral("a\r\nb"));
     }
 
     void buildTouchesOnlyItsBytes() {
-        TMQTT mqtt;
-        ResetMqttRecords(mqtt);
-        mqtt.Server_Address = QStringLiteral("b");
-        LayOutMqttImage(mqtt);
+        MqttRecords mqtt;
+        resetMqttRecords(mqtt);
+        mqtt.serverAddress = QStringLiteral("b");
+        layOutMqttImage(mqtt);
         QByteArray buffer(400, '\xAA');
-        const qint64 end = BuildMqttImage(mqtt, MqttImageBase, 16, buffer, 399);
+        const qint64 end = buildMqttImage(mqtt, MqttImageBase, 16, buffer, 399);
         QCOMPARE(end, 16 + 223);
         QCOMPARE(buffer.left(16), QByteArray(16, '\xAA'));
         QCOMPARE(buffer.mid(end), QByteArray(400 - end, '\xAA'));
@@ -597,50 +597,50 @@ private slots:
     }
 
     void imageThatDoesNotFitIsRefused() {
-        TMQTT mqtt;
-        ResetMqttRecords(mqtt);
-        mqtt.TLS_CA_Cert = QString(300, QLatin1Char('c'));
-        LayOutMqttImage(mqtt);
-        QCOMPARE(mqtt.Image_Length, qint64(221 + 301));
+        MqttRecords mqtt;
+        resetMqttRecords(mqtt);
+        mqtt.tlsCaCertificate = QString(300, QLatin1Char('c'));
+        layOutMqttImage(mqtt);
+        QCOMPARE(mqtt.imageLength, qint64(221 + 301));
         QByteArray buffer(1024, '\xAA');
         try {
-            BuildMqttImage(mqtt, MqttImageBase, 0, buffer, 520);
+            buildMqttImage(mqtt, MqttImageBase, 0, buffer, 520);
             QFAIL("an image of 522 bytes was built into 521");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("522")), qPrintable(e.message()));
         }
         QCOMPARE(buffer, QByteArray(1024, '\xAA'));
         // One byte more and it fits exactly.
-        QCOMPARE(BuildMqttImage(mqtt, MqttImageBase, 0, buffer, 521), qint64(522));
+        QCOMPARE(buildMqttImage(mqtt, MqttImageBase, 0, buffer, 521), qint64(522));
     }
 
     void writeHelpers() {
         QByteArray out(20, '\xAA');
         auto* data = reinterpret_cast<uchar*>(out.data());
-        TMQTTString text;
-        text.CString = QStringLiteral("xy");
-        text.Address = 0x123;
-        text.Len = 2;
-        QCOMPARE(WriteStringRef(data, 1, text, MqttImageBase), qint64(13));
+        MqttTextReference text;
+        text.text = QStringLiteral("xy");
+        text.address = 0x123;
+        text.length = 2;
+        QCOMPARE(writeTextReference(data, 1, text, MqttImageBase), qint64(13));
         QCOMPARE(out.mid(1, 12).toHex(), QByteArray("230108000200000023010800"));
-        QCOMPARE(WriteStringRef(data, 1, TMQTTString(), MqttImageBase), qint64(13));
+        QCOMPARE(writeTextReference(data, 1, MqttTextReference(), MqttImageBase), qint64(13));
         QCOMPARE(out.mid(1, 12), QByteArray(12, '\0'));
-        QCOMPARE(WriteStringBytes(data, 13, QStringLiteral("xy")), qint64(16));
+        QCOMPARE(writeTextBytes(data, 13, QStringLiteral("xy")), qint64(16));
         QCOMPARE(out.mid(13, 4), QByteArray("xy\0\xAA", 4));
-        QCOMPARE(WriteStringBytes(data, 13, QString()), qint64(13));
+        QCOMPARE(writeTextBytes(data, 13, QString()), qint64(13));
     }
 
     void resetClearsAnEarlierBuild() {
-        TMQTT mqtt;
-        ResetMqttRecords(mqtt);
-        mqtt.Mode = 2;
-        mqtt.Server_Address = QStringLiteral("old");
-        mqtt.Publish_Data.append(TMQTT_Publish_Data());
-        mqtt.Publish_Topic_Count = 1;
-        ResetMqttRecords(mqtt);
-        LayOutMqttImage(mqtt);
+        MqttRecords mqtt;
+        resetMqttRecords(mqtt);
+        mqtt.mode = 2;
+        mqtt.serverAddress = QStringLiteral("old");
+        mqtt.publishData.append(MqttPublishRecord());
+        mqtt.publishTopicCount = 1;
+        resetMqttRecords(mqtt);
+        layOutMqttImage(mqtt);
         QByteArray buffer(MqttImageBufferSize, '\0');
-        const qint64 end = BuildMqttImage(mqtt, MqttImageBase, 0, buffer, MqttImageBufferSize - 1);
+        const qint64 end = buildMqttImage(mqtt, MqttImageBase, 0, buffer, MqttImageBufferSize - 1);
         QCOMPARE(buffer.left(end).toHex(), emptyTextHeader("00000000"
                                                            "00000000",
                                                            "0000", NoRules, "00000000")
@@ -665,7 +665,7 @@ private slots:
         QTemporaryDir dir;
         const QString certificates = dir.filePath(QStringLiteral("Certificates"));
         writeTestFile(certificates + QStringLiteral("/ca.pem"), content);
-        QCOMPARE(CertificateText(QStringLiteral("ca.pem"), certificates), expected);
+        QCOMPARE(::certificateText(QStringLiteral("ca.pem"), certificates), expected);
     }
 
     void certificateNamesThatAreNotLookedUp() {
@@ -679,16 +679,16 @@ private slots:
                             certificates + QStringLiteral("/link.pem")));
         // No file of that name, or no name: the name itself, as before.
         for (const QString& name : {QStringLiteral("missing.pem"), QString()})
-            QCOMPARE(CertificateText(name, certificates), name);
+            QCOMPARE(::certificateText(name, certificates), name);
         // A name that is not a bare file name of the folder is refused, never looked up.
         for (const QString& name :
              {QStringLiteral("../ParGen.xml"), QStringLiteral("..\\ParGen.xml"),
               project + QStringLiteral("/ParGen.xml"), QStringLiteral("sub/x.pem"),
               QStringLiteral("."), QStringLiteral(".."), QStringLiteral("ca.pem ")})
-            QVERIFY_THROWS_EXCEPTION(AppError, CertificateText(name, certificates));
+            QVERIFY_THROWS_EXCEPTION(AppError, ::certificateText(name, certificates));
         // A folder of that name is no certificate file.
-        QVERIFY_THROWS_EXCEPTION(AppError, CertificateText(QStringLiteral("sub"), certificates));
-        QCOMPARE(CertificateText(QStringLiteral("in.pem"), certificates),
+        QVERIFY_THROWS_EXCEPTION(AppError, ::certificateText(QStringLiteral("sub"), certificates));
+        QCOMPARE(::certificateText(QStringLiteral("in.pem"), certificates),
                  QStringLiteral("inside\r\n"));
     }
 
@@ -706,7 +706,7 @@ private slots:
         QVERIFY(QFile::link(certificates, elsewhere));
         const auto refusal = [](const QString& name, const QString& folder) -> QString {
             try {
-                CertificateText(name, folder);
+                ::certificateText(name, folder);
             } catch (const AppError& e) {
                 return e.message();
             }

@@ -42,10 +42,10 @@ struct Configuration {
                            const QString& bytesOut = QStringLiteral("244")) {
         QDir().mkpath(dir);
         CommParams params;
-        params.setValue(QLatin1String(ParamName::NTP_Poll_Time), QStringLiteral("1000"));
+        params.setValue(QLatin1String(ParamName::NtpPollTime), QStringLiteral("1000"));
         QByteArray xml = commParamsXml(params, file(QStringLiteral("ParGen.xml")));
-        replaceElement(xml, ParamName::PROFINET_NB_IN, bytesIn);
-        replaceElement(xml, ParamName::PROFINET_NB_OUT, bytesOut);
+        replaceElement(xml, ParamName::ConverterInputBytes, bytesIn);
+        replaceElement(xml, ParamName::ConverterOutputBytes, bytesOut);
         writeTestFile(file(QStringLiteral("ParGen.xml")), xml);
     }
     QString file(const QString& name) const { return QDir(dir).filePath(name); }
@@ -100,7 +100,7 @@ const QStringList EmptyRows = {
 
 QByteArray bothImages(const QString& dir) {
     ImageCompiler compiler;
-    compiler.CompileImages(dir);
+    compiler.compileImages(dir);
     return compiler.paramImageBytes() + compiler.mqttImageBytes();
 }
 
@@ -161,19 +161,19 @@ private slots:
         const ParGenFile parGen = readParGen(c.file(QStringLiteral("ParGen.xml")));
 
         // GSD: the master's inputs are the converter's output area.
-        QCOMPARE(gsdFileOf(c.dir), std::optional<QByteArray>(GsdFileText(out, in)));
+        QCOMPARE(gsdFileOf(c.dir), std::optional<QByteArray>(gsdFileText(out, in)));
         // The checks: a publish rule's last byte may be byte in - 1, not byte in.
         const TopicByteCounts counts = topicByteCountsOf(parGen.params);
-        QCOMPARE(counts.Byte_IN, in);
-        QCOMPARE(counts.Byte_OUT, out);
+        QCOMPARE(counts.inputBytes, in);
+        QCOMPARE(counts.outputBytes, out);
         TopicTable table = readTopicFile(c.file(QStringLiteral("MQTT_Set_Topic.xml"))).table;
-        table.publish[0].Position = QString::number(in - 2);
+        table.publish[0].position = QString::number(in - 2);
         QCOMPARE(topicCheckFailure(table, counts, texts_), std::nullopt);
-        table.publish[0].Position = QString::number(in - 1);
+        table.publish[0].position = QString::number(in - 1);
         QVERIFY(topicCheckFailure(table, counts, texts_));
         // Both images.
         ImageCompiler compiler;
-        compiler.CompileImages(c.dir);
+        compiler.compileImages(c.dir);
         QCOMPARE(compiler.paramImage().u32(ParamOffset::InputAreaSize), quint32(in));
         QCOMPARE(compiler.paramImage().u32(ParamOffset::OutputAreaSize), quint32(out));
         // The hand-over report's numbers, named as the master sees them.
@@ -305,8 +305,8 @@ private slots:
                 name = kind;
         }
         CommParams params = readParGen(c.file(QStringLiteral("ParGen.xml"))).params;
-        params.setValue(QLatin1String(ParamName::TLS_Server_Auth_Certificate), name);
-        SaveCommParams(c.file(QStringLiteral("ParGen.xml")), params);
+        params.setValue(QLatin1String(ParamName::TlsServerAuthCertificate), name);
+        saveCommParams(c.file(QStringLiteral("ParGen.xml")), params);
 
         // The image.
         QVERIFY_THROWS_EXCEPTION(AppError, bothImages(c.dir));

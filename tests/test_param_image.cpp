@@ -26,10 +26,10 @@ QByteArray emitted(const QByteArray& parGen) {
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     if (!parGen.isNull()) writeTestFile(path, parGen);
     ParamImage image;
-    ResetParamImage(image);
-    TMQTT mqtt;
-    ResetMqttRecords(mqtt);
-    FillFromParGen(readParGen(path), dir.filePath(QStringLiteral("Certificates")), image, mqtt);
+    resetParamImage(image);
+    MqttRecords mqtt;
+    resetMqttRecords(mqtt);
+    fillFromParGen(readParGen(path), dir.filePath(QStringLiteral("Certificates")), image, mqtt);
     image.setU32(0x590, 0x80000);
     QByteArray buffer(4 + 2048 + 4, '\xAA');
     if (EmitParamImage(image, buffer, 4) != 4 + 2048) qFatal("wrong end position");

@@ -2,7 +2,7 @@
 // them in order in one shell, as on a fresh clone after `make run` (the tool in build/bin, the
 // folders the first start makes), with device addresses replaced by 127.0.0.1 and a stand-in
 // updater where the README puts the updater. A README change that breaks one fails here.
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
 #include "workspace/workspace.h"

@@ -88,13 +88,13 @@ TopicTable largestTable() {
         for (const RuleField<PublishRule>& field : publishRuleFields())
             if (isCheckBox(TopicList::Publish, field.column))
                 p.*field.member = boxes[(i + field.column) % 3];
-        p.QoS = QString::number(i % 3);
-        p.DataType = QStringLiteral("Float");
-        p.Dimension = QStringLiteral("4");
-        p.Position = QString::number(i % 240);
-        p.Template = QStringLiteral("{\"v\": $VALUE$,\r\n \"n\": \"%1\"}").arg(i);
-        p.OnTimer = i % 2 ? QStringLiteral("Y") : QString();
-        p.Time = QString::number(i + 1);
+        p.qos = QString::number(i % 3);
+        p.dataType = QStringLiteral("Float");
+        p.dimension = QStringLiteral("4");
+        p.position = QString::number(i % 240);
+        p.templateText = QStringLiteral("{\"v\": $VALUE$,\r\n \"n\": \"%1\"}").arg(i);
+        p.onTimer = i % 2 ? QStringLiteral("Y") : QString();
+        p.time = QString::number(i + 1);
         SubscribeRule s;
         f = 0;
         for (const RuleField<SubscribeRule>& field : subscribeRuleFields())
@@ -102,11 +102,11 @@ TopicTable largestTable() {
         for (const RuleField<SubscribeRule>& field : subscribeRuleFields())
             if (isCheckBox(TopicList::Subscribe, field.column))
                 s.*field.member = boxes[(i + field.column) % 3];
-        s.QoS = QString::number((i + 1) % 3);
-        s.DataType = QStringLiteral("SInt");
-        s.Dimension = QString::number(1 + i % 3);
-        s.Position = QString::number(i % 200);
-        s.Template = QStringLiteral("@a%1.3@;\n@b%2.2@").arg(i % 64).arg(i % 64 + 3);
+        s.qos = QString::number((i + 1) % 3);
+        s.dataType = QStringLiteral("SInt");
+        s.dimension = QString::number(1 + i % 3);
+        s.position = QString::number(i % 200);
+        s.templateText = QStringLiteral("@a%1.3@;\n@b%2.2@").arg(i % 64).arg(i % 64 + 3);
         table.publish.append(p);
         table.subscribe.append(s);
     }
@@ -178,9 +178,9 @@ private slots:
             << Header + "\na/b, y , 1 , float ,4,0,,m\n"
             << QList<PublishRule>{[] {
                    PublishRule r = pub("a/b", "4", "0", "", "m");
-                   r.Retained = "Y";
-                   r.QoS = "1";
-                   r.DataType = "Float";
+                   r.retained = "Y";
+                   r.qos = "1";
+                   r.dataType = "Float";
                    return r;
                }()}
             << QString();
@@ -281,7 +281,7 @@ private slots:
                                                            {"Dimension", "4"},
                                                            {"Position", "0"},
                                                            {"Mnemonic", "sm"}})};
-        SaveTopicTable(before, topics());
+        saveTopicTable(before, topics());
         const QByteArray beforeBytes = readTestFile(topics());
         writeTestFile(path(QStringLiteral("rules.csv")), csv);
 
@@ -289,7 +289,7 @@ private slots:
                                    QStringLiteral("publish"), path(QStringLiteral("rules.csv"))});
         if (message.isEmpty()) {
             QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-            const TopicTable after = LoadTopicTable(topics());
+            const TopicTable after = loadTopicTable(topics());
             QCOMPARE(after.publish.size(), rules.size());
             QCOMPARE(after.publish, rules);
             QCOMPARE(after.subscribe, before.subscribe);
@@ -305,10 +305,10 @@ private slots:
     void exportBytes() {
         TopicTable table;
         PublishRule rule = pub("a,b", "2", "0", "x\r\ny \"q\"", "Grüße");
-        rule.FormatHex = QStringLiteral("Y");
+        rule.formatHex = QStringLiteral("Y");
         PublishRule empty; // blanks and a check box: no rule, and no record
-        empty.Topic = QStringLiteral(" ");
-        empty.Retained = QStringLiteral("Y");
+        empty.topic = QStringLiteral(" ");
+        empty.retained = QStringLiteral("Y");
         table.publish = {empty, rule, empty};
         const QByteArray expected =
             "\xEF\xBB\xBF"
@@ -328,11 +328,11 @@ private slots:
     void formulaCells() {
         TopicTable table;
         table.publish = {pub("t", "1", "0", "", "=1+2"), pub("u", "1", "1", "", "'=HYPERLINK(x)")};
-        table.publish[0].IPAddress = QStringLiteral("@SUM(A1)");
-        table.publish[0].InputTemplate = QStringLiteral("\tx");
-        table.publish[1].IPAddress = QStringLiteral("-2");
-        table.publish[1].InputTemplate = QStringLiteral("\rx");
-        table.publish[1].Time = QStringLiteral("+3");
+        table.publish[0].ipAddress = QStringLiteral("@SUM(A1)");
+        table.publish[0].inputTemplate = QStringLiteral("\tx");
+        table.publish[1].ipAddress = QStringLiteral("-2");
+        table.publish[1].inputTemplate = QStringLiteral("\rx");
+        table.publish[1].time = QStringLiteral("+3");
         const QByteArray csv = rulesCsv(table, RuleList::Publish);
         const QByteArray header = "\xEF\xBB\xBFTopic,Retained,QoS,DataType,Dimension,Position,"
                                   "IPAddress,FormatHex,InputTemplate,Template,OnChange,OnCMD,"
@@ -347,9 +347,9 @@ private slots:
             importRulesCsv(TopicTable(), RuleList::Publish,
                            Header + "\n'plain,N,0,Int,1,0,,'=x\nb,N,0,Int,1,1,,'''@y\n", false,
                            TopicByteCounts{}, texts_, QStringLiteral("t.csv"));
-        QCOMPARE(typed.publish.at(0).Topic, QStringLiteral("'plain"));
-        QCOMPARE(typed.publish.at(0).Mnemonic, QStringLiteral("=x"));
-        QCOMPARE(typed.publish.at(1).Mnemonic, QStringLiteral("''@y"));
+        QCOMPARE(typed.publish.at(0).topic, QStringLiteral("'plain"));
+        QCOMPARE(typed.publish.at(0).mnemonic, QStringLiteral("=x"));
+        QCOMPARE(typed.publish.at(1).mnemonic, QStringLiteral("''@y"));
     }
 
     // Files far beyond the limits are refused early, and the table stays as it was: 8 million
@@ -390,7 +390,7 @@ private slots:
         }
         QVERIFY2(thrown.contains(message), qPrintable(thrown));
 
-        SaveTopicTable(before, topics());
+        saveTopicTable(before, topics());
         const QByteArray beforeBytes = readTestFile(topics());
         writeTestFile(path(QStringLiteral("big.csv")), csv);
         const CliRun run = runCli({QStringLiteral("rules"), QStringLiteral("import"), dir_,
@@ -410,13 +410,13 @@ private slots:
     void writerKeepsTheReadersBounds() {
         TopicTable before;
         before.publish = manyRules(2);
-        SaveTopicTable(before, topics());
+        saveTopicTable(before, topics());
         const QByteArray beforeBytes = readTestFile(topics());
         TopicTable tooLong = before;
-        tooLong.publish[1].Template = QString(MaxTopicFieldChars + 1, u'x');
+        tooLong.publish[1].templateText = QString(MaxTopicFieldChars + 1, u'x');
         QString message;
         try {
-            SaveTopicTable(tooLong, topics());
+            saveTopicTable(tooLong, topics());
         } catch (const AppError& e) {
             message = e.message();
         }
@@ -428,14 +428,14 @@ private slots:
         TopicTable tooLarge;
         for (int i = 0; i < TopicEditorRows; ++i) {
             PublishRule rule = pub("t" + QString::number(i), "1", "0", "", "m");
-            rule.Template = QString(1000, u'"');
-            rule.IPAddress = rule.Template;
-            rule.InputTemplate = rule.Template;
+            rule.templateText = QString(1000, u'"');
+            rule.ipAddress = rule.templateText;
+            rule.inputTemplate = rule.templateText;
             tooLarge.publish.append(rule);
         }
         message.clear();
         try {
-            SaveTopicTable(tooLarge, topics());
+            saveTopicTable(tooLarge, topics());
         } catch (const AppError& e) {
             message = e.message();
         }
@@ -465,7 +465,7 @@ private slots:
 
         // The same through the command-line tool, from one configuration into another.
         writeTestFile(path(QStringLiteral("ParGen.xml")), "<Par_Gen/>");
-        SaveTopicTable(table, topics());
+        saveTopicTable(table, topics());
         const QString other = QDir(tmp_.path()).filePath(QStringLiteral("PROJECTS/Plant B"));
         QDir(other).removeRecursively();
         QDir().mkpath(other);
@@ -481,7 +481,7 @@ private slots:
             QVERIFY2(in.exitCode == 0, qPrintable(in.err));
         }
         const TopicTable copied =
-            LoadTopicTable(QDir(other).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+            loadTopicTable(QDir(other).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
         QCOMPARE(copied.publish, table.publish);
         QCOMPARE(copied.subscribe, table.subscribe);
     }
@@ -490,7 +490,7 @@ private slots:
     void append() {
         TopicTable before;
         before.publish = manyRules(1000);
-        SaveTopicTable(before, topics());
+        saveTopicTable(before, topics());
         const QByteArray beforeBytes = readTestFile(topics());
         const QString csv = path(QStringLiteral("more.csv"));
         const QStringList args = {QStringLiteral("rules"),
@@ -511,22 +511,22 @@ private slots:
         writeTestFile(csv, manyRows(24));
         run = runCli(args);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const TopicTable after = LoadTopicTable(topics());
+        const TopicTable after = loadTopicTable(topics());
         QCOMPARE(after.publish, manyRules(1000) + manyRules(24));
 
         // A failing imported rule is named by its CSV line, not by its row in the table.
         writeTestFile(csv, Header + "\nz,N,0,Float,2,0,,m\n");
         TopicTable small;
         small.publish = manyRules(3);
-        SaveTopicTable(small, topics());
+        saveTopicTable(small, topics());
         run = runCli(args);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("line 2, column 5: \"Dimension\": Error row 4")),
                  qPrintable(run.err));
 
         // A rule already there that fails its check stops the import too, and says so.
-        small.publish[1].Dimension = QStringLiteral("3");
-        SaveTopicTable(small, topics());
+        small.publish[1].dimension = QStringLiteral("3");
+        saveTopicTable(small, topics());
         writeTestFile(csv, manyRows(1));
         run = runCli(args);
         QCOMPARE(run.exitCode, 1);

@@ -94,13 +94,13 @@ class TestSecretFileModes : public QObject {
     void runWriter(const QString& writer) {
         const QString plant = at("PROJECTS/Plant");
         if (writer == "save parameters") {
-            SaveCommParams(plant + "/ParGen.xml", LoadCommParams(plant + "/ParGen.xml"));
+            saveCommParams(plant + "/ParGen.xml", loadCommParams(plant + "/ParGen.xml"));
         } else if (writer == "save topics") {
-            SaveTopicTable(TopicTable(), plant + "/MQTT_Set_Topic.xml");
+            saveTopicTable(TopicTable(), plant + "/MQTT_Set_Topic.xml");
         } else if (writer == "compile") {
             ImageCompiler compiler;
-            compiler.CompileImages(plant);
-            compiler.WriteImageFiles();
+            compiler.compileImages(plant);
+            compiler.writeImageFiles();
         } else if (writer == "compile, no bin yet") {
             QDir(plant + "/bin").removeRecursively();
             runWriter("compile");

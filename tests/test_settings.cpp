@@ -135,7 +135,7 @@ private slots:
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
         if (present) writeTestFile(path, content);
 
-        const AppSettings s = ReadSettingsFile(path);
+        const AppSettings s = readSettingsFile(path);
         QCOMPARE(s.activeProject, project);
         QCOMPARE(s.lastIpAddress, ip);
         QCOMPARE(s.language, language);
@@ -150,13 +150,13 @@ private slots:
         QTemporaryDir dir;
         const QString asDirectory = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
         QVERIFY(QDir().mkpath(asDirectory));
-        QCOMPARE(ReadSettingsFile(asDirectory), AppSettings());
+        QCOMPARE(readSettingsFile(asDirectory), AppSettings());
 
         const QString huge = QDir(dir.path()).filePath(QStringLiteral("huge.xml"));
         QByteArray bytes = conf(FullGroups);
         bytes.append(QByteArray(16 * 1024 * 1024, ' '));
         writeTestFile(huge, bytes);
-        QCOMPARE(ReadSettingsFile(huge), AppSettings());
+        QCOMPARE(readSettingsFile(huge), AppSettings());
     }
 
     void writesTheFixedOrder() {
@@ -170,7 +170,7 @@ private slots:
         s.enableUpdate = false;
         s.enableJumpFieldTables = true;
         s.doubleClickAutoSize = false;
-        Save_Setting(path, s);
+        saveSettings(path, s);
         const QByteArray expected = "<Conf_Settings>\n"
                                     " <lastproj>\n"
                                     "  <projectname>Anlage \xC3\x84 &amp; B</projectname>\n"
@@ -194,7 +194,7 @@ private slots:
     void defaultsOfAFirstStart() {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
-        Save_Setting(path, ReadSettingsFile(path));
+        saveSettings(path, readSettingsFile(path));
         const QByteArray expected = "<Conf_Settings>\n"
                                     " <lastproj>\n"
                                     "  <projectname/>\n"
@@ -234,8 +234,8 @@ private slots:
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
         // Replaces whatever was there, including a file the reader would not accept.
         writeTestFile(path, "<?xml version=\"1.0\"?><Garbage>");
-        Save_Setting(path, s);
-        const AppSettings back = ReadSettingsFile(path);
+        saveSettings(path, s);
+        const AppSettings back = readSettingsFile(path);
         QCOMPARE(back.activeProject, s.activeProject);
         QCOMPARE(back.lastIpAddress, s.lastIpAddress);
         QCOMPARE(back.language, s.language);
@@ -253,7 +253,7 @@ private slots:
         s.activeProject = QStringLiteral("New");
         bool thrown = false;
         try {
-            Save_Setting(path, s);
+            saveSettings(path, s);
         } catch (const AppError& e) {
             thrown = true;
             QVERIFY(e.message().contains(QStringLiteral("Mendrel.xml")));
@@ -272,7 +272,7 @@ private slots:
         AppSettings s;
         s.activeProject = QStringLiteral("Plant") + QChar(1);
         try {
-            Save_Setting(path, s);
+            saveSettings(path, s);
             QFAIL("a file that cannot be read back was written");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("Mendrel.xml")), qPrintable(e.message()));
@@ -285,7 +285,7 @@ private slots:
     void missingDirectoryThrows() {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("gone/Mendrel.xml"));
-        QVERIFY_THROWS_EXCEPTION(AppError, Save_Setting(path, AppSettings()));
+        QVERIFY_THROWS_EXCEPTION(AppError, saveSettings(path, AppSettings()));
     }
 };
 

@@ -133,7 +133,7 @@ private slots:
         table.loadDefaults();
         for (int i = 0; i < TextTable::OverrideLimit; ++i)
             if (hasText(english.at(i))) table.setText(i, NotSet);
-        LoadLanguageFile(table, path);
+        loadLanguageFile(table, path);
         QCOMPARE(table.size(), TextTable::Size);
 
         const bool isEnglish = name == QLatin1String("English");

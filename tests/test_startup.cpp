@@ -46,7 +46,7 @@ private slots:
         // Closing writes the defaults.
         app.saveSettings();
         const AppSettings written =
-            ReadSettingsFile(program.filePath(QStringLiteral("Mendrel.xml")));
+            readSettingsFile(program.filePath(QStringLiteral("Mendrel.xml")));
         QCOMPARE(written, AppSettings());
     }
 
@@ -100,7 +100,7 @@ private slots:
         }
 
         app.saveSettings();
-        QCOMPARE(ReadSettingsFile(program.filePath(QStringLiteral("Mendrel.xml"))).activeProject,
+        QCOMPARE(readSettingsFile(program.filePath(QStringLiteral("Mendrel.xml"))).activeProject,
                  name);
     }
 

@@ -22,13 +22,13 @@ void assign(Rule& rule, const QList<RuleField<Rule>>& fields, const QString& ass
 
 PublishRule validPublish(const QStringList& changes = {}) {
     PublishRule r;
-    r.Topic = QStringLiteral("plant/value");
-    r.QoS = QStringLiteral("0");
-    r.DataType = QStringLiteral("Int");
-    r.Dimension = QStringLiteral("2");
-    r.Position = QStringLiteral("0");
-    r.Template = QStringLiteral("$VALUE$");
-    r.OnTimer = QStringLiteral("N");
+    r.topic = QStringLiteral("plant/value");
+    r.qos = QStringLiteral("0");
+    r.dataType = QStringLiteral("Int");
+    r.dimension = QStringLiteral("2");
+    r.position = QStringLiteral("0");
+    r.templateText = QStringLiteral("$VALUE$");
+    r.onTimer = QStringLiteral("N");
     for (const QString& c : changes)
         assign(r, publishRuleFields(), c);
     return r;
@@ -36,11 +36,11 @@ PublishRule validPublish(const QStringList& changes = {}) {
 
 SubscribeRule validSubscribe(const QStringList& changes = {}) {
     SubscribeRule r;
-    r.Topic = QStringLiteral("plant/cmd");
-    r.QoS = QStringLiteral("1");
-    r.DataType = QStringLiteral("Int");
-    r.Dimension = QStringLiteral("2");
-    r.Position = QStringLiteral("0");
+    r.topic = QStringLiteral("plant/cmd");
+    r.qos = QStringLiteral("1");
+    r.dataType = QStringLiteral("Int");
+    r.dimension = QStringLiteral("2");
+    r.position = QStringLiteral("0");
     for (const QString& c : changes)
         assign(r, subscribeRuleFields(), c);
     return r;
@@ -248,10 +248,10 @@ private slots:
         TopicTable table;
         table.publish = {validPublish(), validPublish({"Topic= \t "})};
         QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(2, PubTopic)));
-        table.publish[1].Topic = QStringLiteral("x");
+        table.publish[1].topic = QStringLiteral("x");
         table.subscribe = {validSubscribe({"Topic="}), validSubscribe({"Dimension=0"})};
         QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(1, SubTopic)));
-        table.subscribe[0].Topic = QStringLiteral("x");
+        table.subscribe[0].topic = QStringLiteral("x");
         QCOMPARE(topicCheckFailure(table, {}, texts_), std::optional<QString>(row(2, SubInt)));
     }
 
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(failure->row, 7);
         QCOMPARE(failure->column, 6);
         QCOMPARE(failure->message, row(7, PubPos) + QStringLiteral("243"));
-        table.publish[1].Position = QStringLiteral("5");
+        table.publish[1].position = QStringLiteral("5");
         const auto second = firstTopicFailure(table, {}, texts_, rows);
         QVERIFY(second);
         QCOMPARE(second->list, TopicList::Subscribe);
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(topicCheckFailure(table, {}, texts_),
                  std::optional<QString>(QStringLiteral(
                      "Error row 1!! [MQTT Publish] Dimension must be equal to 4 or 8")));
-        table.publish[0].Dimension = QStringLiteral("4");
+        table.publish[0].dimension = QStringLiteral("4");
         QCOMPARE(topicCheckFailure(table, {}, texts_), std::nullopt);
     }
 
@@ -299,7 +299,7 @@ private slots:
     void templateDollars() {
         QFETCH(QString, text);
         QFETCH(bool, wrong);
-        QCOMPARE(Error_In_Topic_Template(text), wrong);
+        QCOMPARE(hasOddDollarSigns(text), wrong);
     }
 
     void byteCountsFromParGen_data() {
@@ -333,15 +333,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
         if (!bytes.isEmpty()) writeTestFile(path, bytes);
         const TopicByteCounts counts = topicByteCountsOf(readParGen(path).params);
-        QCOMPARE(counts.Byte_IN, in);
-        QCOMPARE(counts.Byte_OUT, out);
+        QCOMPARE(counts.inputBytes, in);
+        QCOMPARE(counts.outputBytes, out);
     }
 
     void extremeByteCountDoesNotOverflow() {
         TopicTable table;
         table.publish = {validPublish()};
         TopicByteCounts counts;
-        counts.Byte_IN = INT_MIN;
+        counts.inputBytes = INT_MIN;
         QCOMPARE(topicCheckFailure(table, counts, texts_),
                  std::optional<QString>(row(1, PubPos) + "-2147483649"));
     }

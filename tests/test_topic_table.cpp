@@ -11,13 +11,13 @@ namespace {
 
 PublishRule publish(const QString& topic) {
     PublishRule r;
-    r.Topic = topic;
+    r.topic = topic;
     return r;
 }
 
 SubscribeRule subscribe(const QString& topic) {
     SubscribeRule r;
-    r.Topic = topic;
+    r.topic = topic;
     return r;
 }
 
@@ -44,7 +44,7 @@ TopicTable sampleTable() {
                    QString::fromUtf8("Température 1")};
     PublishRule p2 = publish(QStringLiteral("a'b")); // check boxes never touched: ""
     PublishRule blank = publish(QStringLiteral(" \t "));
-    blank.Retained = QStringLiteral("Y");
+    blank.retained = QStringLiteral("Y");
     t.publish = {blank, p1, p2, blank};
     SubscribeRule s1{QStringLiteral("cmd/#"),
                      "N",
@@ -62,7 +62,7 @@ TopicTable sampleTable() {
                      "N",
                      "commands"};
     t.subscribe = {s1, subscribe(QString())};
-    t.Option_Allow_CR_LF = true;
+    t.allowLineBreaks = true;
     return t;
 }
 
@@ -83,13 +83,13 @@ class TestTopicTable : public QObject {
 
     TopicTable loadBytes(const QByteArray& bytes) {
         writeTestFile(path(), bytes);
-        return LoadTopicTable(path());
+        return loadTopicTable(path());
     }
 
     void expectLoadError(const QByteArray& bytes, const QStringList& parts) {
         writeTestFile(path(), bytes);
         try {
-            LoadTopicTable(path());
+            loadTopicTable(path());
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.message().startsWith(QDir::toNativeSeparators(path())),
@@ -103,9 +103,9 @@ private slots:
     void init() { QFile::remove(path()); }
 
     void withoutFileBothListsAreEmpty() {
-        const TopicTable t = LoadTopicTable(path());
+        const TopicTable t = loadTopicTable(path());
         QVERIFY(t.publish.isEmpty() && t.subscribe.isEmpty());
-        QVERIFY(!t.Option_Allow_CR_LF);
+        QVERIFY(!t.allowLineBreaks);
     }
 
     // Layout, attribute order, escapes and line breaks, against bytes written by hand.
@@ -113,12 +113,12 @@ private slots:
         const QByteArray expected =
             readTestFile(QStringLiteral(QS_TEST_DATA "/params/expected_MQTT_Set_Topic.xml"));
         QVERIFY(!expected.isEmpty());
-        SaveTopicTable(sampleTable(), path());
+        saveTopicTable(sampleTable(), path());
         QCOMPARE(readTestFile(path()), expected);
     }
 
     void emptyTableSaveExactBytes() {
-        SaveTopicTable(TopicTable(), path());
+        saveTopicTable(TopicTable(), path());
         QCOMPARE(readTestFile(path()), QByteArray("<MQTT_Set_Topic>\n"
                                                   " <MQTT_Publish/>\n"
                                                   " <MQTT_Subscribe/>\n"
@@ -127,21 +127,21 @@ private slots:
                                                   " </MQTT_Options>\n"
                                                   "</MQTT_Set_Topic>\n"
                                                   "<!--SW_VERSION = 1.001-->\n"));
-        const TopicTable t = LoadTopicTable(path());
-        QVERIFY(t.publish.isEmpty() && t.subscribe.isEmpty() && !t.Option_Allow_CR_LF);
+        const TopicTable t = loadTopicTable(path());
+        QVERIFY(t.publish.isEmpty() && t.subscribe.isEmpty() && !t.allowLineBreaks);
     }
 
     // Empty rules are never saved; what is saved loads back unchanged, line breaks, quotes,
     // markup and never-touched check boxes included.
     void roundTrip() {
-        SaveTopicTable(sampleTable(), path());
-        const TopicTable loaded = LoadTopicTable(path());
+        saveTopicTable(sampleTable(), path());
+        const TopicTable loaded = loadTopicTable(path());
         TopicTable expected = sampleTable();
         expected.publish = expected.publish.mid(1, 2);
         expected.subscribe.resize(1);
         QCOMPARE(loaded, expected);
-        QCOMPARE(loaded.publish[1].OnTimer, QString());
-        QCOMPARE(loaded.publish[0].Template, QStringLiteral("{\"t\":$VALUE$}\r\n<&>"));
+        QCOMPARE(loaded.publish[1].onTimer, QString());
+        QCOMPARE(loaded.publish[0].templateText, QStringLiteral("{\"t\":$VALUE$}\r\n<&>"));
     }
 
     // The blank-row rule: an empty row is skipped wherever it stands, in the file and in a
@@ -150,14 +150,14 @@ private slots:
     void emptyRowsAreSkippedWhereverTheyStand() {
         TopicTable t;
         PublishRule content = publish(QStringLiteral(" "));
-        content.Mnemonic = QStringLiteral("no topic yet");
+        content.mnemonic = QStringLiteral("no topic yet");
         t.publish = {publish(QStringLiteral("a")), publish(QString()), content,
                      publish(QStringLiteral("b"))};
-        SaveTopicTable(t, path());
-        const TopicTable saved = LoadTopicTable(path());
+        saveTopicTable(t, path());
+        const TopicTable saved = loadTopicTable(path());
         QCOMPARE(saved.publish.size(), 3);
-        QCOMPARE(saved.publish[1].Mnemonic, QStringLiteral("no topic yet"));
-        QCOMPARE(saved.publish[2].Topic, QStringLiteral("b"));
+        QCOMPARE(saved.publish[1].mnemonic, QStringLiteral("no topic yet"));
+        QCOMPARE(saved.publish[2].topic, QStringLiteral("b"));
 
         writeTestFile(path(), topicFile("<row/><row Topic=\"a\" Retained=\"\" QoS=\"\" "
                                         "Mnemonic=\"\"/><row Topic=\" \" Retained=\"Y\" "
@@ -180,8 +180,8 @@ private slots:
             s.*f.member = QStringLiteral("\ns%1 ]]> &amp;\n").arg(++n);
         t.publish = {p, p};
         t.subscribe = {s};
-        SaveTopicTable(t, path());
-        QCOMPARE(LoadTopicTable(path()), t);
+        saveTopicTable(t, path());
+        QCOMPARE(loadTopicTable(path()), t);
     }
 
     void missingAttributesTakeLoadDefaults() {
@@ -189,24 +189,24 @@ private slots:
             loadBytes(topicFile(publishRow(FullPublish), publishRow(FullSubscribe)));
         QCOMPARE(t.publish.size(), 1);
         const PublishRule& p = t.publish[0];
-        QCOMPARE(p.FormatHex, QStringLiteral("N"));
-        QCOMPARE(p.OnChange, QStringLiteral("N"));
-        QCOMPARE(p.OnCMD, QStringLiteral("N"));
-        QCOMPARE(p.OnTimer, QStringLiteral("N"));
-        QCOMPARE(p.Swap, QStringLiteral("N"));
-        QCOMPARE(p.Swap_Word, QStringLiteral("N"));
-        QCOMPARE(p.DataType, QString());
-        QCOMPARE(p.Time, QString());
+        QCOMPARE(p.formatHex, QStringLiteral("N"));
+        QCOMPARE(p.onChange, QStringLiteral("N"));
+        QCOMPARE(p.onCommand, QStringLiteral("N"));
+        QCOMPARE(p.onTimer, QStringLiteral("N"));
+        QCOMPARE(p.swap, QStringLiteral("N"));
+        QCOMPARE(p.swapWord, QStringLiteral("N"));
+        QCOMPARE(p.dataType, QString());
+        QCOMPARE(p.time, QString());
         // A missing template means $VALUE$, to the editor as to the device.
-        QCOMPARE(p.Template, QStringLiteral("$VALUE$"));
+        QCOMPARE(p.templateText, QStringLiteral("$VALUE$"));
         const SubscribeRule& s = t.subscribe[0];
-        QCOMPARE(s.FormatHex, QStringLiteral("N"));
-        QCOMPARE(s.Port, QString());
-        QCOMPARE(s.EthType, QString());
-        QCOMPARE(s.Swap_Word, QStringLiteral("N"));
-        QCOMPARE(s.Mnemonic, QStringLiteral("n"));
+        QCOMPARE(s.formatHex, QStringLiteral("N"));
+        QCOMPARE(s.port, QString());
+        QCOMPARE(s.ethType, QString());
+        QCOMPARE(s.swapWord, QStringLiteral("N"));
+        QCOMPARE(s.mnemonic, QStringLiteral("n"));
         // The next save writes the defaults.
-        SaveTopicTable(t, path());
+        saveTopicTable(t, path());
         QVERIFY(readTestFile(path()).contains(
             " FormatHex=\"N\" InputTemplate=\"\" Template=\"$VALUE$\""));
     }
@@ -314,7 +314,7 @@ private slots:
             "</MQTT_Publish><MQTT_Subscribe/>"
             "<MQTT_Publish><row/><row/></MQTT_Publish><MQTT_Subscribe><row/></MQTT_Subscribe></R>");
         QCOMPARE(t.publish.size(), 1);
-        QCOMPARE(t.publish[0].Topic, QStringLiteral("t"));
+        QCOMPARE(t.publish[0].topic, QStringLiteral("t"));
         QVERIFY(t.subscribe.isEmpty());
     }
 
@@ -333,9 +333,9 @@ private slots:
                       "Retained=\"\" QoS=\"\" Mnemonic=\"\"/>",
                       QByteArray()));
         QCOMPARE(t.publish.size(), 3); // the empty row is skipped, the rules after it are not
-        QCOMPARE(t.publish[0].Topic, QStringLiteral("1"));
-        QCOMPARE(t.publish[1].Topic, QStringLiteral("2"));
-        QCOMPARE(t.publish[2].Topic, QStringLiteral("4"));
+        QCOMPARE(t.publish[0].topic, QStringLiteral("1"));
+        QCOMPARE(t.publish[1].topic, QStringLiteral("2"));
+        QCOMPARE(t.publish[2].topic, QStringLiteral("4"));
     }
 
     void option_data() {
@@ -360,13 +360,13 @@ private slots:
     void option() {
         QFETCH(QByteArray, options);
         QFETCH(bool, allowed);
-        QCOMPARE(loadBytes(topicFile(QByteArray(), QByteArray(), options)).Option_Allow_CR_LF,
+        QCOMPARE(loadBytes(topicFile(QByteArray(), QByteArray(), options)).allowLineBreaks,
                  allowed);
     }
 
     void commentRemovedLoadsTheSame() {
-        SaveTopicTable(sampleTable(), path());
-        const TopicTable withComment = LoadTopicTable(path());
+        saveTopicTable(sampleTable(), path());
+        const TopicTable withComment = loadTopicTable(path());
         QByteArray bytes = readTestFile(path());
         bytes.replace("<!--SW_VERSION = 1.001-->\n", "");
         QCOMPARE(loadBytes(bytes), withComment);
@@ -378,22 +378,22 @@ private slots:
             t.publish.append(publish(QString::number(i)));
         for (int i = 1; i <= 1030; ++i)
             t.subscribe.append(subscribe(QString::number(i)));
-        SaveTopicTable(t, path());
-        const TopicTable loaded = LoadTopicTable(path());
+        saveTopicTable(t, path());
+        const TopicTable loaded = loadTopicTable(path());
         QCOMPARE(loaded.publish.size(), 1500);
         QCOMPARE(loaded.subscribe.size(), 1030);
-        QCOMPARE(loaded.publish.last().Topic, QStringLiteral("1500"));
+        QCOMPARE(loaded.publish.last().topic, QStringLiteral("1500"));
     }
 
     void failedSaveKeepsThePreviousFile() {
-        SaveTopicTable(sampleTable(), path());
+        saveTopicTable(sampleTable(), path());
         const QByteArray before = readTestFile(path());
         TopicTable bad;
         PublishRule p = publish(QStringLiteral("t"));
-        p.Template = QStringLiteral("a\x1b[0m");
+        p.templateText = QStringLiteral("a\x1b[0m");
         bad.publish = {p};
         try {
-            SaveTopicTable(bad, path());
+            saveTopicTable(bad, path());
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("Template")) &&
@@ -402,7 +402,7 @@ private slots:
         }
         QCOMPARE(readTestFile(path()), before);
         QVERIFY_THROWS_EXCEPTION(
-            AppError, SaveTopicTable(TopicTable(), tmp_.filePath(QStringLiteral("no/dir/x.xml"))));
+            AppError, saveTopicTable(TopicTable(), tmp_.filePath(QStringLiteral("no/dir/x.xml"))));
         QCOMPARE(QDir(tmp_.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("MQTT_Set_Topic.xml")});
     }

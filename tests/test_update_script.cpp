@@ -87,8 +87,7 @@ private slots:
         const Workspace ws = Workspace::at(tmp.path());
         writeTestFile(ws.firmwareFile(), "firmware");
         const QString project = tmp.filePath(QStringLiteral("PROJECTS/Plant"));
-        Compile_XML_Parameter_New_Boot(QStringLiteral("192.168.0.010"), option, readBack, ws,
-                                       project);
+        writeUpdateScript(QStringLiteral("192.168.0.010"), option, readBack, ws, project);
 
         const QByteArray bytes = readTestFile(tmp.filePath(QStringLiteral("Ethernet_Update.xml")));
         QVERIFY(bytes.startsWith("<Ethernet_Update>"));
@@ -116,9 +115,8 @@ private slots:
         QTemporaryDir tmp;
         const QString before = QDir::currentPath();
         QDir::setCurrent(tmp.path());
-        Compile_XML_Parameter_New_Boot(QStringLiteral("10.0.0.1"), 2, true,
-                                       Workspace::at(QStringLiteral(".")),
-                                       QStringLiteral("PROJECTS/Plant"));
+        writeUpdateScript(QStringLiteral("10.0.0.1"), 2, true, Workspace::at(QStringLiteral(".")),
+                          QStringLiteral("PROJECTS/Plant"));
         QDir::setCurrent(before);
         const QDomDocument doc = parseXmlFile(tmp.filePath(QStringLiteral("Ethernet_Update.xml")));
         const QDomNodeList names = doc.elementsByTagName(QStringLiteral("Ope_FileName"));
@@ -140,9 +138,9 @@ private slots:
     void unknownOptionWritesNothing() {
         QTemporaryDir tmp;
         for (int option : {-1, 3})
-            QVERIFY_THROWS_EXCEPTION(
-                AppError, Compile_XML_Parameter_New_Boot(QStringLiteral("1.2.3.4"), option, true,
-                                                         Workspace::at(tmp.path()), tmp.path()));
+            QVERIFY_THROWS_EXCEPTION(AppError,
+                                     writeUpdateScript(QStringLiteral("1.2.3.4"), option, true,
+                                                       Workspace::at(tmp.path()), tmp.path()));
         QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("Ethernet_Update.xml"))));
     }
 
@@ -151,7 +149,7 @@ private slots:
         const Workspace ws = Workspace::at(tmp.path());
         writeTestFile(ws.firmwareFile(), "firmware");
         writeTestFile(ws.updateScript(), "<old><Operations/></old>");
-        Compile_XML_Parameter_New_Boot(QStringLiteral("a&b<c"), 1, true, ws, tmp.path());
+        writeUpdateScript(QStringLiteral("a&b<c"), 1, true, ws, tmp.path());
         const QDomDocument doc = parseXmlFile(ws.updateScript());
         QCOMPARE(rootNode(doc).toElement().tagName(), QStringLiteral("Ethernet_Update"));
         QCOMPARE(childTextOr(rootNode(doc), QStringLiteral("IP_Address_Dev"), QString()),
@@ -165,8 +163,7 @@ private slots:
         const Workspace ws = Workspace::at(tmp.path());
         for (int option : {0, 1}) {
             try {
-                Compile_XML_Parameter_New_Boot(QStringLiteral("1.2.3.4"), option, false, ws,
-                                               tmp.path());
+                writeUpdateScript(QStringLiteral("1.2.3.4"), option, false, ws, tmp.path());
                 QFAIL("no error for a missing firmware file");
             } catch (const AppError& error) {
                 QVERIFY2(error.message().contains(QDir::toNativeSeparators(ws.firmwareFile())),
@@ -174,15 +171,15 @@ private slots:
             }
             QVERIFY(!QFileInfo::exists(ws.updateScript()));
         }
-        Compile_XML_Parameter_New_Boot(QStringLiteral("1.2.3.4"), 2, false, ws, tmp.path());
+        writeUpdateScript(QStringLiteral("1.2.3.4"), 2, false, ws, tmp.path());
         QVERIFY(QFileInfo::exists(ws.updateScript()));
     }
 
     void scriptThatCannotBeWritten() {
         QTemporaryDir tmp;
         const Workspace ws = Workspace::at(tmp.filePath(QStringLiteral("missing")));
-        QVERIFY_THROWS_EXCEPTION(AppError, Compile_XML_Parameter_New_Boot(QStringLiteral("1.2.3.4"),
-                                                                          0, true, ws, tmp.path()));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, writeUpdateScript(QStringLiteral("1.2.3.4"), 0, true, ws, tmp.path()));
     }
 };
 

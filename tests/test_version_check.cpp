@@ -126,7 +126,7 @@ private slots:
     void convVersion() {
         QFETCH(QString, text);
         QFETCH(int, number);
-        QCOMPARE(Conv_Version(text), number);
+        QCOMPARE(versionNumber(text), number);
     }
 
     void urls() {
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QByteArray, response);
         QFETCH(bool, newer);
         LocalServer server(response);
-        QCOMPARE(Check_Version(localService(server.port())), newer);
+        QCOMPARE(isNewerVersionAvailable(localService(server.port())), newer);
 
         const QByteArray request = server.request();
         QVERIFY2(
@@ -179,12 +179,12 @@ private slots:
 
     void failedRequestIsNotNewer() {
         QCOMPARE(fetchVersionReply(localService(closedPort())), QString());
-        QVERIFY(!Check_Version(localService(closedPort())));
+        QVERIFY(!isNewerVersionAvailable(localService(closedPort())));
     }
 
     void silentServerGivesUpAtTheTimeout() {
         LocalServer server(QByteArray(), /*answer=*/false);
-        QVERIFY(!Check_Version(localService(server.port(), 1000)));
+        QVERIFY(!isNewerVersionAvailable(localService(server.port(), 1000)));
     }
 
     void eventsGoOnWhileWaiting() {
@@ -194,7 +194,7 @@ private slots:
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(50);
-        QVERIFY(!Check_Version(localService(server.port(), 1000)));
+        QVERIFY(!isNewerVersionAvailable(localService(server.port(), 1000)));
         QVERIFY(ticks > 0);
     }
 };

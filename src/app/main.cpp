@@ -1,6 +1,7 @@
 #include "ui/configurator.h"
 #include "ui/data_folder_notice.h"
 #include "ui/error_handler.h"
+#include "ui/guarded_application.h"
 #include "ui/main_window.h"
 #include "ui/widget_dialogs.h"
 #include "workspace/app_state.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     WidgetDialogs dialogs;
     GuardedApplication app(argc, argv, dialogs);
 
-    AppState& state = App();
+    AppState& state = appState();
     // The start must complete whatever goes wrong in it.
     runStep(dialogs, [&] {
         state.startUp(workspaceFor(QCoreApplication::applicationDirPath(),

@@ -22,13 +22,13 @@ constexpr int TextPrivateKeyFile = 1412; // "%1" the file's name
 // `set` spell it.
 int describingText(const QString& name) {
     static const QList<std::pair<QLatin1String, int>> texts = {
-        {QLatin1String(ParamName::MQTT_Password), 1405},
-        {QLatin1String(ParamName::WiFi_PWD), 1406},
-        {QLatin1String(ParamName::TLS_Client_Auth_Key_Password), 1407},
-        {QLatin1String(ParamName::GSM_GPRS_PIN), 1408},
-        {QLatin1String(ParamName::GSM_GPRS_PASSWORD), 1409},
-        {QLatin1String(ParamName::GSM_GPRS_PIN_2), 1410},
-        {QLatin1String(ParamName::GSM_GPRS_PASSWORD_2), 1411},
+        {QLatin1String(ParamName::MqttPassword), 1405},
+        {QLatin1String(ParamName::WiFiPassword), 1406},
+        {QLatin1String(ParamName::TlsClientAuthKeyPassword), 1407},
+        {QLatin1String(ParamName::GsmGprsPin), 1408},
+        {QLatin1String(ParamName::GsmGprsPassword), 1409},
+        {QLatin1String(ParamName::GsmGprsPin2), 1410},
+        {QLatin1String(ParamName::GsmGprsPassword2), 1411},
     };
     for (const auto& [element, index] : texts)
         if (element == name) return index;
@@ -45,8 +45,8 @@ FilesWithoutSecrets withoutSecrets(const QList<ArchiveFile>& files, const QStrin
         if (file.name != ParGenName) continue;
         // Rewritten from its values, not edited: a second element of a secret's name or a
         // comment holding one does not survive either.
-        CommParams params = LoadCommParams(QDir(dir).filePath(ParGenName));
-        clientKey = params.text(QLatin1String(ParamName::TLS_Client_Auth_Key));
+        CommParams params = loadCommParams(QDir(dir).filePath(ParGenName));
+        clientKey = params.text(QLatin1String(ParamName::TlsClientAuthKey));
         for (const ParamDef& def : commParamDefs()) {
             if (!isSecretParam(def.name) || params.text(def.name).isEmpty()) continue;
             params.setText(def.name, QString());

@@ -2,7 +2,8 @@
 
 #include "archive/archive_manifest.h"
 #include "archive/archive_secrets.h"
-#include "archive/zip_handle.h"
+#include "archive/zip_reader.h"
+#include "archive/zip_writer.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
@@ -252,15 +253,15 @@ ImportedConfiguration importConfiguration(const QString& archivePath, const QStr
         // The staging folder stays its owner's only (0700), and so does all it holds: it
         // becomes the configuration, which holds secrets.
         const QDir into(staging.path());
-        durable_io::narrowFolder(staging.path(), FileAccess::OwnerOnly);
-        durable_io::makeFolder(ProjectFiles::of(staging.path()).binDir, staging.target(),
-                               FileAccess::OwnerOnly);
+        DurableIo::narrowFolder(staging.path(), FileAccess::OwnerOnly);
+        DurableIo::makeFolder(ProjectFiles::of(staging.path()).binDir, staging.target(),
+                              FileAccess::OwnerOnly);
         for (const ArchiveFile& file : archive.files) {
             const QString path = into.filePath(file.name);
             const QString folder =
                 file.name.endsWith(QLatin1Char('/')) ? path : QFileInfo(path).path();
             if (!makeOwnerOnlyFolder(folder))
-                durable_io::makeFolder(folder, staging.target(), FileAccess::OwnerOnly); // why
+                DurableIo::makeFolder(folder, staging.target(), FileAccess::OwnerOnly); // why
             if (!file.name.endsWith(QLatin1Char('/')))
                 writeFileAtomically(path, file.bytes, FileAccess::OwnerOnly);
         }

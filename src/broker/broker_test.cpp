@@ -45,7 +45,7 @@ public:
 
     BrokerTestResult run() {
         const CommParams& p = input_.params;
-        host_ = p.value(QLatin1String(ParamName::MQTT_Server_URL)).trimmed();
+        host_ = p.value(QLatin1String(ParamName::MqttServerUrl)).trimmed();
         if (!resolve() || !connectTcp() || !handshakeTls() || !connectMqtt()) return result_;
         // Once connected, the test always ends with a clean disconnect.
         if (options_.whileConnected) {
@@ -118,7 +118,7 @@ private:
     }
 
     bool readPort() {
-        const QString text = input_.params.value(QLatin1String(ParamName::MQTT_Server_Port));
+        const QString text = input_.params.value(QLatin1String(ParamName::MqttServerPort));
         bool ok = false;
         const int port = text.trimmed().toInt(&ok);
         if (!ok || port < 1 || port > 65535) return false;
@@ -129,10 +129,9 @@ private:
     bool connectTcp() {
         begin(BrokerStep::TcpConnect);
         if (!readPort())
-            return fail(
-                BrokerStep::TcpConnect,
-                {t(BrokerText::InvalidPort)
-                     .arg(input_.params.value(QLatin1String(ParamName::MQTT_Server_Port)))});
+            return fail(BrokerStep::TcpConnect,
+                        {t(BrokerText::InvalidPort)
+                             .arg(input_.params.value(QLatin1String(ParamName::MqttServerPort)))});
         const TcpConnectResult connection = ::connectTcp(addresses_, port_, stepWait());
         const QString where = QStringLiteral("%1:%2").arg(connection.address).arg(port_);
         switch (connection.status) {
@@ -161,21 +160,21 @@ private:
         // The names as the device image takes them: a name with blanks around it is not a
         // file name of the Certificates folder, for the image nor here.
         auto name = [&](const char* element) { return p.value(QLatin1String(element)); };
-        if (p.flag(QLatin1String(ParamName::TLS_En_Server_Auth)))
-            files.trustedNames.append(name(ParamName::TLS_Server_Auth_Certificate));
-        if (p.flag(QLatin1String(ParamName::TLS_En_Client_Auth))) {
-            if (!name(ParamName::TLS_Client_CA_Certificate).isEmpty())
-                files.trustedNames.append(name(ParamName::TLS_Client_CA_Certificate));
-            files.clientCertificate = name(ParamName::TLS_Client_Auth_Certificate);
-            files.clientKey = name(ParamName::TLS_Client_Auth_Key);
-            files.keyPassword = p.value(QLatin1String(ParamName::TLS_Client_Auth_Key_Password));
+        if (p.flag(QLatin1String(ParamName::TlsEnableServerAuth)))
+            files.trustedNames.append(name(ParamName::TlsServerAuthCertificate));
+        if (p.flag(QLatin1String(ParamName::TlsEnableClientAuth))) {
+            if (!name(ParamName::TlsClientCaCertificate).isEmpty())
+                files.trustedNames.append(name(ParamName::TlsClientCaCertificate));
+            files.clientCertificate = name(ParamName::TlsClientAuthCertificate);
+            files.clientKey = name(ParamName::TlsClientAuthKey);
+            files.keyPassword = p.value(QLatin1String(ParamName::TlsClientAuthKeyPassword));
         }
         return files;
     }
 
     bool handshakeTls() {
         begin(BrokerStep::TlsHandshake);
-        if (!input_.params.flag(QLatin1String(ParamName::TLS_Enable)))
+        if (!input_.params.flag(QLatin1String(ParamName::TlsEnable)))
             return skip(BrokerStep::TlsHandshake,
                         t(BrokerText::IsOff).arg(t(BrokerText::TlsPanelCaption)));
         const TlsFiles files = tlsFiles();
@@ -208,24 +207,24 @@ private:
         MqttConnectSettings s;
         s.host = host_;
         s.port = port_;
-        const QString configuredId = p.value(QLatin1String(ParamName::MQTT_Client_ID));
+        const QString configuredId = p.value(QLatin1String(ParamName::MqttClientId));
         s.clientId = options_.exactClientId ? configuredId : configuredId + options_.clientIdSuffix;
         s.cleanSession =
-            options_.exactClientId ? p.flag(QLatin1String(ParamName::MQTT_Clean_Session)) : true;
+            options_.exactClientId ? p.flag(QLatin1String(ParamName::MqttCleanSession)) : true;
         // As the converter reads it: an integer, its low 16 bits, 0 when not a number.
         s.keepAliveSeconds =
-            integerOr(p.value(QLatin1String(ParamName::MQTT_Keep_Alive)), 0) & 0xFFFF;
+            integerOr(p.value(QLatin1String(ParamName::MqttKeepAlive)), 0) & 0xFFFF;
         // libmosquitto takes no keep-alive below 5 s but 0; the broker treats both the same
         // within the few seconds of the test.
         if (s.keepAliveSeconds > 0 && s.keepAliveSeconds < 5) s.keepAliveSeconds = 5;
-        s.username = p.value(QLatin1String(ParamName::MQTT_Username));
-        s.password = p.value(QLatin1String(ParamName::MQTT_Password));
-        if (p.flag(QLatin1String(ParamName::MQTT_WillFlag))) {
+        s.username = p.value(QLatin1String(ParamName::MqttUsername));
+        s.password = p.value(QLatin1String(ParamName::MqttPassword));
+        if (p.flag(QLatin1String(ParamName::MqttWillFlag))) {
             MqttWill will;
-            will.topic = p.value(QLatin1String(ParamName::MQTT_Will_Topic_Name));
-            will.message = p.value(QLatin1String(ParamName::MQTT_Will_Message)).toUtf8();
-            will.qos = std::max(0, p.index(QLatin1String(ParamName::MQTT_Will_QoS)));
-            will.retained = p.flag(QLatin1String(ParamName::MQTT_Will_Retained));
+            will.topic = p.value(QLatin1String(ParamName::MqttWillTopicName));
+            will.message = p.value(QLatin1String(ParamName::MqttWillMessage)).toUtf8();
+            will.qos = std::max(0, p.index(QLatin1String(ParamName::MqttWillQos)));
+            will.retained = p.flag(QLatin1String(ParamName::MqttWillRetained));
             s.will = will;
         }
         s.tls = tls_.context.get();
@@ -264,9 +263,9 @@ private:
     QList<QPair<QString, int>> subscribeFilters(QStringList& invalid) const {
         QList<QPair<QString, int>> filters;
         for (const SubscribeRule& rule : input_.subscribeRules) {
-            const QString topic = withoutLineBreaks(rule.Topic);
-            const int qos = integerOr(rule.QoS, -1);
-            if (isBlankTopic(rule.Topic) || qos < 0 || qos > 2)
+            const QString topic = withoutLineBreaks(rule.topic);
+            const int qos = integerOr(rule.qos, -1);
+            if (isBlankTopic(rule.topic) || qos < 0 || qos > 2)
                 invalid.append(topic);
             else
                 filters.append({topic, qos});
@@ -285,7 +284,7 @@ private:
         // One request per topic, or all at once; libmosquitto gives one request a single
         // QoS, so "all at once" is one request per QoS the rules use.
         QList<QList<QPair<QString, int>>> requests;
-        if (input_.params.flag(QLatin1String(ParamName::MQTT_Enable_Single_Subscribe))) {
+        if (input_.params.flag(QLatin1String(ParamName::MqttEnableSingleSubscribe))) {
             for (const auto& f : filters)
                 requests.append({f});
         } else {
@@ -328,14 +327,14 @@ private:
         if (!options_.publish) return; // never sent unasked: it reaches real systems
         begin(BrokerStep::Publish);
         const CommParams& p = input_.params;
-        if (!p.flag(QLatin1String(ParamName::MQTT_PublishTopicConnection))) {
+        if (!p.flag(QLatin1String(ParamName::MqttPublishTopicConnection))) {
             skip(BrokerStep::Publish, t(IsOff).arg(t(PublishConnectionCaption)));
             return;
         }
-        const QString topic = p.value(QLatin1String(ParamName::MQTT_Connection_Topic_Name));
+        const QString topic = p.value(QLatin1String(ParamName::MqttConnectionTopicName));
         switch (session_.publish(
-            topic, p.value(QLatin1String(ParamName::MQTT_Connection_Message)).toUtf8(),
-            p.flag(QLatin1String(ParamName::MQTT_Connection_Retained)), stepWait())) {
+            topic, p.value(QLatin1String(ParamName::MqttConnectionMessage)).toUtf8(),
+            p.flag(QLatin1String(ParamName::MqttConnectionRetained)), stepWait())) {
         case MqttSession::Wait::Answered:
             pass(BrokerStep::Publish, {t(Sent).arg(topic)});
             return;

@@ -100,7 +100,7 @@ int runBrokerTestCommand(const QStringList& args) {
     TextTable texts;
     texts.loadDefaults();
     const BrokerTestInput input =
-        brokerTestInput(dir, LoadCommParams(ProjectFiles::of(dir).parGen));
+        brokerTestInput(dir, loadCommParams(ProjectFiles::of(dir).parGen));
     const BrokerTestResult result = runBrokerTest(
         input, options, texts, [&](const BrokerStepReport& r) { printStep(r, texts); });
     printOut(brokerTestSummary(result, texts));

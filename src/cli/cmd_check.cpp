@@ -52,7 +52,7 @@ int runCheck(const QStringList& args) {
     // read, and anything the builder still refuses is a failure here too, worded as compile
     // words it.
     ImageCompiler compiler;
-    compiler.CompileImages(configuration);
+    compiler.compileImages(configuration);
     printOut(QStringLiteral("OK"));
     return ExitOk;
 }

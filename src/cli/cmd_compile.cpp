@@ -37,8 +37,8 @@ int runCompile(const QStringList& args) {
     const ConfigurationSnapshot configuration = readConfiguration(dir);
     if (!configurationMayBeCompiled(configuration, force)) return ExitFailure;
     ImageCompiler compiler;
-    compiler.CompileImages(configuration);
-    compiler.WriteImageFiles();
+    compiler.compileImages(configuration);
+    compiler.writeImageFiles();
     const ProjectFiles& files = configuration.files;
     printOut(QStringLiteral("%1: %2 bytes")
                  .arg(QDir::toNativeSeparators(files.bank1))

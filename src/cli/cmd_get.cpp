@@ -63,7 +63,7 @@ int runGet(const QStringList& args) {
                      .arg(QDir::toNativeSeparators(dir)));
         return ExitFailure;
     }
-    const CommParams params = LoadCommParams(ProjectFiles::of(dir).parGen);
+    const CommParams params = loadCommParams(ProjectFiles::of(dir).parGen);
     const QList<ParamDef>& defs = commParamDefs();
     for (int i = 0; i < defs.size(); ++i)
         if (wanted.isEmpty() || wanted.contains(i))

@@ -41,7 +41,7 @@ int runGsd(const QStringList& args) {
         printErr(QStringLiteral("qs40283-cli: %1").arg(texts.text(TextNoParameters)));
         return ExitFailure;
     }
-    const QString path = GsdFileName(file);
+    const QString path = gsdFileName(file);
     if (QFileInfo::exists(path) && !force) {
         printErr(QStringLiteral("qs40283-cli: %1 exists; use --force to replace it")
                      .arg(QDir::toNativeSeparators(path)));

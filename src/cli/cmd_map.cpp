@@ -38,9 +38,9 @@ class RuleNames {
 public:
     explicit RuleNames(const TopicFile& file) : rows_(file.rows) {
         for (const PublishRule& rule : file.table.publish)
-            publish_.append(rule.Mnemonic);
+            publish_.append(rule.mnemonic);
         for (const SubscribeRule& rule : file.table.subscribe)
-            subscribe_.append(rule.Mnemonic);
+            subscribe_.append(rule.mnemonic);
     }
     QString mnemonic(ByteArea area, int rule) const {
         return (area == ByteArea::Input ? publish_ : subscribe_).value(rule);
@@ -123,12 +123,13 @@ QString userText(ByteArea area, const ByteUser& user, const RuleNames& names) {
 
 void printArea(ByteArea area, const ByteMap& map, const RuleNames& names) {
     const QList<QList<ByteUser>>& bytes = map.bytes(area);
-    printOut(QStringLiteral("%1 bytes (%2 %3): byte, %4 rules")
-                 .arg(area == ByteArea::Input ? QStringLiteral("Input") : QStringLiteral("Output"),
-                      QString::fromLatin1(area == ByteArea::Input ? ParamName::PROFINET_NB_IN
-                                                                  : ParamName::PROFINET_NB_OUT))
-                 .arg(bytes.size())
-                 .arg(listName(area)));
+    printOut(
+        QStringLiteral("%1 bytes (%2 %3): byte, %4 rules")
+            .arg(area == ByteArea::Input ? QStringLiteral("Input") : QStringLiteral("Output"),
+                 QString::fromLatin1(area == ByteArea::Input ? ParamName::ConverterInputBytes
+                                                             : ParamName::ConverterOutputBytes))
+            .arg(bytes.size())
+            .arg(listName(area)));
     for (qsizetype byte = 0; byte < bytes.size(); ++byte) {
         QStringList users;
         for (const ByteUser& user : bytes[byte])

@@ -68,7 +68,7 @@ int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
     const TopicTable imported = importRulesCsv(current, list, csv, append,
                                                topicByteCountsOf(readParGen(files.parGen).params),
                                                texts, QDir::toNativeSeparators(csvPath));
-    SaveTopicTable(imported, files.mqttSetTopic);
+    saveTopicTable(imported, files.mqttSetTopic);
     printOut(QStringLiteral("%1 %2 rules in %3")
                  .arg(ruleCount(imported, list))
                  .arg(listName(list), QDir::toNativeSeparators(files.mqttSetTopic)));

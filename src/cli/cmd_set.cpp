@@ -106,7 +106,7 @@ int runSet(const QStringList& args) {
     // Read, changed and written under the lock: a second writer never loses this change.
     const ConfigurationLock lock(dir);
     const QString path = ProjectFiles::of(dir).parGen;
-    CommParams params = LoadCommParams(path);
+    CommParams params = loadCommParams(path);
     for (const Assignment& a : assignments)
         params.setText(a.name, a.value);
 
@@ -120,7 +120,7 @@ int runSet(const QStringList& args) {
             printErr(fillInMessage(toFill, texts, true));
         return ExitFailure;
     }
-    SaveCommParams(path, params);
+    saveCommParams(path, params);
     return ExitOk;
 }
 

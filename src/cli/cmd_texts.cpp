@@ -46,7 +46,7 @@ int runTexts(const CliCommand& self, const QStringList& args) {
 
     TextTable table;
     table.loadDefaults();
-    // Read here rather than through LoadLanguageFile, which ignores a file it cannot read:
+    // Read here rather than through loadLanguageFile, which ignores a file it cannot read:
     // a file the user names must exist. readWholeFile throws AppError with the reason.
     if (haveLanguage) applyLanguageText(table, decodeLanguageBytes(readWholeFile(languageFile)));
 

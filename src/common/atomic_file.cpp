@@ -8,33 +8,33 @@
 void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access) {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    durable_io::checkReplaceable(path);
-    durable_io::removeStaleTemporaries(folder);
+    DurableIo::checkReplaceable(path);
+    DurableIo::removeStaleTemporaries(folder);
     // QSaveFile is not used: on a full disk it renamed a cut-off temporary into place and
     // reported success, and it never syncs the folder.
-    const QString temporary = durable_io::writeTemporary(folder, path, data, path, access);
+    const QString temporary = DurableIo::writeTemporary(folder, path, data, path, access);
     try {
-        durable_io::renameOver(temporary, path);
+        DurableIo::renameOver(temporary, path);
     } catch (const AppError&) {
-        durable_io::removeQuietly(temporary);
+        DurableIo::removeQuietly(temporary);
         throw;
     }
-    durable_io::syncFolder(folder);
+    DurableIo::syncFolder(folder);
 }
 
 bool makeOwnerOnlyFolder(const QString& path) {
     try {
-        durable_io::makeFolder(path, path, FileAccess::OwnerOnly);
+        DurableIo::makeFolder(path, path, FileAccess::OwnerOnly);
         return true;
     } catch (const AppError&) {
         // Already there (narrowed below), or not to be made: the caller names it in its words.
     }
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isDir()) return false;
-    durable_io::narrowFolder(path, FileAccess::OwnerOnly);
+    DurableIo::narrowFolder(path, FileAccess::OwnerOnly);
     return true;
 }
 
 void refuseSymbolicLink(const QString& path) {
-    durable_io::refuseLink(path);
+    DurableIo::refuseLink(path);
 }

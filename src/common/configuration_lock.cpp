@@ -35,7 +35,7 @@ bool canTakeNewFiles(const QString& folder) {
 ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
     wait = lockWaitFor(wait);
     const QString path = QDir(projectDir).filePath(QString::fromLatin1(FileName));
-    durable_io::refuseLink(path);
+    DurableIo::refuseLink(path);
     // QLockFile cannot read a folder and would name no holder ("process 0"): say what is there.
     if (QFileInfo(path).isDir())
         throw AppError::inFile(path, QStringLiteral("is a folder where the configuration's lock "

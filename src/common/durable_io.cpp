@@ -28,7 +28,7 @@
 #include <sys/ioctl.h>
 #endif
 
-namespace durable_io {
+namespace DurableIo {
 
 namespace {
 
@@ -347,4 +347,4 @@ void removeTreeQuietly(const QString& path) {
     passCrashPoint();
 }
 
-} // namespace durable_io
+} // namespace DurableIo

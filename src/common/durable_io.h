@@ -8,7 +8,7 @@
 
 // The building blocks of the safe writers (atomic_file.h, file_group_writer.h). Every
 // function throws AppError naming the file and the reason in words when it fails.
-namespace durable_io {
+namespace DurableIo {
 
 // The reason for an errno value in words, as the C library gives it with a lower-case first
 // letter: "no space left on device", "read-only file system", "permission denied".
@@ -59,4 +59,4 @@ void removeQuietly(const QString& path);
 // Removes a temporary folder of this program and what it holds, ignoring errors.
 void removeTreeQuietly(const QString& path);
 
-} // namespace durable_io
+} // namespace DurableIo

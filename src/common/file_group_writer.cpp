@@ -17,7 +17,7 @@
 #include <unistd.h>
 #endif
 
-using namespace durable_io;
+using namespace DurableIo;
 
 namespace {
 

@@ -74,12 +74,12 @@ int openNoFollow(int folderFd, const QByteArray& name, const QString& pathForMes
         errno = ENOENT;
         return -1;
     }
-    cannotRead(pathForMessages, durable_io::reasonOf(error));
+    cannotRead(pathForMessages, DurableIo::reasonOf(error));
 }
 
 QByteArray readOpened(int fd, const QString& path, qint64 maxBytes) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) cannotRead(path, durable_io::reasonOf(errno));
+    if (::fstat(fd, &st) != 0) cannotRead(path, DurableIo::reasonOf(errno));
     if (S_ISDIR(st.st_mode))
         throw AppError::inFile(path, QStringLiteral("is a directory, not a file"));
     // A pipe or a device would block the read or never end; only plain files are read.
@@ -96,7 +96,7 @@ QByteArray readOpened(int fd, const QString& path, qint64 maxBytes) {
         const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
         if (n < 0) {
             if (errno == EINTR) continue;
-            cannotRead(path, durable_io::reasonOf(errno));
+            cannotRead(path, DurableIo::reasonOf(errno));
         }
         if (n == 0) break;
         got += n;
@@ -119,7 +119,7 @@ std::optional<QByteArray> readAt(int folderFd, const QByteArray& name, const QSt
 
 // Windows: the link (or junction, or shortcut) is refused by name before the file is opened.
 std::optional<QByteArray> readPlain(const QString& path, qint64 maxBytes) {
-    durable_io::refuseLink(path);
+    DurableIo::refuseLink(path);
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
     if (info.isDir()) throw AppError::inFile(path, QStringLiteral("is a directory, not a file"));
@@ -149,7 +149,7 @@ std::optional<QByteArray> readFileIfPresent(const QString& path, qint64 maxBytes
 
 QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
     std::optional<QByteArray> data = readFileIfPresent(path, maxBytes);
-    if (!data) cannotRead(path, durable_io::reasonOf(ENOENT));
+    if (!data) cannotRead(path, DurableIo::reasonOf(ENOENT));
     return std::move(*data);
 }
 
@@ -162,7 +162,7 @@ std::optional<QByteArray> readFileInFolder(const QString& folder, const QString&
     if (folderFd.get() < 0) return std::nullopt;
     return readAt(folderFd.get(), QFile::encodeName(name), path, maxBytes);
 #else
-    durable_io::refuseLink(folder);
+    DurableIo::refuseLink(folder);
     if (!QFileInfo(folder).isDir()) return std::nullopt;
     return readPlain(path, maxBytes);
 #endif

@@ -18,14 +18,14 @@ void emptyDataCells(TextGrid& grid, int row) {
 
 } // namespace
 
-void DeleteTableRow(int R, TextGrid& grid) {
+void deleteTableRow(int R, TextGrid& grid) {
     if (!isDataRow(grid, R)) return;
     for (int r = R; r <= grid.rowCount() - 2; ++r)
         copyDataCells(grid, r + 1, r);
     emptyDataCells(grid, grid.rowCount() - 1);
 }
 
-void InsertTableRow(int R, TextGrid& grid, bool markFirst) {
+void insertTableRow(int R, TextGrid& grid, bool markFirst) {
     if (!isDataRow(grid, R)) return;
     for (int r = grid.rowCount() - 2; r >= R; --r)
         copyDataCells(grid, r, r + 1);
@@ -33,14 +33,14 @@ void InsertTableRow(int R, TextGrid& grid, bool markFirst) {
     if (markFirst) grid.setCell(R, 1, QStringLiteral("Y"));
 }
 
-void CopyTableRow(const TextGrid& grid, int R, QStringList& clipboard) {
+void copyTableRow(const TextGrid& grid, int R, QStringList& clipboard) {
     if (!isDataRow(grid, R)) return;
     clipboard.clear();
     for (int c = 1; c < grid.columnCount(); ++c)
         clipboard.append(grid.cell(R, c));
 }
 
-bool IsTableRowUsed(const TextGrid& grid, int R) {
+bool isTableRowUsed(const TextGrid& grid, int R) {
     for (int c = 1; c < grid.columnCount(); ++c)
         if (!grid.isCheckBoxColumn(c) && !grid.cell(R, c).trimmed().isEmpty()) return true;
     return false;
@@ -51,10 +51,10 @@ PasteCheck checkTablePaste(const TextGrid& grid, int R, bool allowed,
     if (!isDataRow(grid, R)) return PasteCheck::NotADataRow;
     if (!allowed) return PasteCheck::NothingCopied;
     if (grid.columnCount() - 1 != clipboard.size()) return PasteCheck::OtherTable;
-    return IsTableRowUsed(grid, R) ? PasteCheck::OverwritesRow : PasteCheck::Fits;
+    return isTableRowUsed(grid, R) ? PasteCheck::OverwritesRow : PasteCheck::Fits;
 }
 
-void WriteTableRow(TextGrid& grid, int R, const QStringList& clipboard) {
+void writeTableRow(TextGrid& grid, int R, const QStringList& clipboard) {
     for (int i = 0; i < clipboard.size(); ++i)
         grid.setCell(R, i + 1, clipboard.at(i));
 }

@@ -9,14 +9,14 @@
 // change the row count. A row outside the data rows is ignored.
 
 // Moves rows R+1.. up by one and empties the last row.
-void DeleteTableRow(int R, TextGrid& grid);
+void deleteTableRow(int R, TextGrid& grid);
 
 // Moves rows R.. down by one (the last row's content is lost) and empties row R;
 // with markFirst, column 1 of row R receives "Y".
-void InsertTableRow(int R, TextGrid& grid, bool markFirst);
+void insertTableRow(int R, TextGrid& grid, bool markFirst);
 
 // Replaces the clipboard with the data cells of row R, column 1 first.
-void CopyTableRow(const TextGrid& grid, int R, QStringList& clipboard);
+void copyTableRow(const TextGrid& grid, int R, QStringList& clipboard);
 
 // The three messages of a paste (texts/paste_messages.h fetches them from the text table).
 struct PasteMessages {
@@ -35,7 +35,7 @@ enum class PasteCheck {
 };
 PasteCheck checkTablePaste(const TextGrid& grid, int R, bool allowed, const QStringList& clipboard);
 // Writes the clipboard into row R (after checkTablePaste gave OverwritesRow or Fits).
-void WriteTableRow(TextGrid& grid, int R, const QStringList& clipboard);
+void writeTableRow(TextGrid& grid, int R, const QStringList& clipboard);
 
 // A row counts as used when a data cell outside the check-box columns holds more than blanks.
-bool IsTableRowUsed(const TextGrid& grid, int R);
+bool isTableRowUsed(const TextGrid& grid, int R);

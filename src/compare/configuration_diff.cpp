@@ -26,10 +26,10 @@ void compareRules(const QString& table, const QList<Rule>& left, const QList<Rul
         }
     for (qsizetype i = common; i < left.size(); ++i)
         out.append(
-            {Change::Removed, table, int(i) + 1, QStringLiteral("Topic"), left.at(i).Topic, {}});
+            {Change::Removed, table, int(i) + 1, QStringLiteral("Topic"), left.at(i).topic, {}});
     for (qsizetype i = common; i < right.size(); ++i)
         out.append(
-            {Change::Added, table, int(i) + 1, QStringLiteral("Topic"), {}, right.at(i).Topic});
+            {Change::Added, table, int(i) + 1, QStringLiteral("Topic"), {}, right.at(i).topic});
 }
 
 struct LoadedConfiguration {
@@ -74,9 +74,9 @@ ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& r
         else
             diff.params.append({name, a, b, false});
     }
-    if (leftTopics.Option_Allow_CR_LF != rightTopics.Option_Allow_CR_LF)
-        diff.params.append({OptionName, leftTopics.Option_Allow_CR_LF ? "Y" : "N",
-                            rightTopics.Option_Allow_CR_LF ? "Y" : "N", false});
+    if (leftTopics.allowLineBreaks != rightTopics.allowLineBreaks)
+        diff.params.append({OptionName, leftTopics.allowLineBreaks ? "Y" : "N",
+                            rightTopics.allowLineBreaks ? "Y" : "N", false});
     compareRules(QStringLiteral("MQTT_Publish"), leftTopics.publish, rightTopics.publish,
                  publishRuleFields(), diff.rules);
     compareRules(QStringLiteral("MQTT_Subscribe"), leftTopics.subscribe, rightTopics.subscribe,

@@ -40,8 +40,8 @@ HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
                                               "started"));
 
     ImageCompiler compiler;
-    compiler.CompileImages(configuration);
-    compiler.WriteImageFiles();
+    compiler.compileImages(configuration);
+    compiler.writeImageFiles();
     const ProjectFiles& files = configuration.files;
     report(bytesLine(files.bank1, compiler.paramImageBytes().size()));
     report(bytesLine(files.bank2, compiler.mqttImageBytes().size()));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configuration/configuration_snapshot.h"
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 #include "device/reachability.h"
 #include "workspace/start_program.h"
 #include "workspace/workspace.h"

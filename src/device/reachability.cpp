@@ -14,8 +14,8 @@ qint64 monotonicMilliseconds() {
 
 namespace {
 
-// PingReply: the outcome of one request overwrites ping_res.
-int PingReply(EchoOutcome outcome) {
+// pingReply: the outcome of one request overwrites echoResult.
+int pingReply(EchoOutcome outcome) {
     return outcome == EchoOutcome::Reply ? 1 : 2;
 }
 
@@ -34,7 +34,7 @@ PingResult sendPing(EchoClient& client, const QString& target, const Millisecond
             outcome = EchoOutcome::Failure;
         }
         if (outcome == EchoOutcome::Failure) return {false, result.pingRes};
-        result.pingRes = PingReply(outcome);
+        result.pingRes = pingReply(outcome);
         if (result.pingRes == 1) ++replies;
         if (replies >= RepliesWanted || clock() - start > PingTestLimitMs) break;
         if (eventPump) eventPump();

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 
 #include <QString>
 #include <functional>
 
-// The update dialog's reachability test (Send_Ping).
+// The update dialog's reachability test (sendEcho).
 constexpr int EchoTimeoutMs = 400;       // per request
 constexpr qint64 PingTestLimitMs = 5000; // no new request once more than this has passed
 constexpr int RepliesWanted = 2;
 
-// ping_res: 0 no outcome yet, 1 the last request got a reply with data, 2 it got none.
+// echoResult: 0 no outcome yet, 1 the last request got a reply with data, 2 it got none.
 struct PingResult {
-    bool reachable = false; // true exactly when ping_res is 1 at the end
+    bool reachable = false; // true exactly when echoResult is 1 at the end
     int pingRes = 0;
 };
 

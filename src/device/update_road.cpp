@@ -23,8 +23,8 @@ UpdateRoadResult runUpdateRoad(const UpdateRoadRequest& request, const Workspace
     report(QStringLiteral("%1 answers").arg(request.address));
     if (hooks.reachable) hooks.reachable();
 
-    Compile_XML_Parameter_New_Boot(request.address, request.option, request.readBack, workspace,
-                                   request.projectDir);
+    writeUpdateScript(request.address, request.option, request.readBack, workspace,
+                      request.projectDir);
     result.scriptWritten = true;
     report(QStringLiteral("%1 written").arg(QDir::toNativeSeparators(workspace.updateScript())));
 

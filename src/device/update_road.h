@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 #include "device/reachability.h"
 #include "workspace/workspace.h"
 

@@ -52,8 +52,8 @@ void appendOperation(QDomDocument& doc, QDomElement& operations, const Transfer&
 
 } // namespace
 
-void Compile_XML_Parameter_New_Boot(const QString& addressText, int option, bool readBack,
-                                    const Workspace& workspace, const QString& projectDir) {
+void writeUpdateScript(const QString& addressText, int option, bool readBack,
+                       const Workspace& workspace, const QString& projectDir) {
     if (option < 0 || option > 2)
         throw AppError(QStringLiteral("Unknown update option %1").arg(option));
     const ProjectFiles files = ProjectFiles::of(projectDir);

@@ -47,7 +47,7 @@ qint64 GsdModuleCount(qint64 areaLength) {
     return areaLength > 0 ? (areaLength + ChunkBytes - 1) / ChunkBytes : 0;
 }
 
-QByteArray GsdFileText(qint32 inputLength, qint32 outputLength) {
+QByteArray gsdFileText(qint32 inputLength, qint32 outputLength) {
     const qint64 inputModules = GsdModuleCount(inputLength);
     const qint64 modules = inputModules + GsdModuleCount(outputLength);
     if (modules > MaxGsdModules)
@@ -94,7 +94,7 @@ QByteArray GsdFileText(qint32 inputLength, qint32 outputLength) {
     return text;
 }
 
-QString GsdFileName(const QString& chosen) {
+QString gsdFileName(const QString& chosen) {
     return chosen.endsWith(QStringLiteral(".gsd"), Qt::CaseInsensitive)
                ? chosen
                : chosen + QStringLiteral(".gsd");

@@ -16,7 +16,7 @@ constexpr qint64 MaxGsdModules = 65535;
 
 // The whole file: ASCII, every line ended by CR LF. Throws AppError when the sizes need more
 // than MaxGsdModules modules.
-QByteArray GsdFileText(qint32 inputLength, qint32 outputLength);
+QByteArray gsdFileText(qint32 inputLength, qint32 outputLength);
 
 // The chosen name as it is when it ends with ".gsd" in any letter case, else with ".gsd" added.
-QString GsdFileName(const QString& chosen);
+QString gsdFileName(const QString& chosen);

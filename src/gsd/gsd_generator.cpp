@@ -15,7 +15,7 @@ std::optional<QByteArray> gsdFileOf(const QString& projectDir) {
     const ParGenFile parGen = readParGen(ProjectFiles::of(projectDir).parGen);
     if (!parGen.present) return std::nullopt;
     const GsdSizes sizes = gsdSizesOf(parGen.params);
-    return GsdFileText(sizes.inputLength, sizes.outputLength);
+    return gsdFileText(sizes.inputLength, sizes.outputLength);
 }
 
 void writeGsdFile(const QString& path, const QByteArray& text) {

@@ -2,10 +2,10 @@
 
 #include "images/mqtt_image_header.h"
 
-void FillFromParGen(const ParGenFile& parGen, const QString& certificatesDir, ParamImage& image,
-                    TMQTT& mqtt) {
+void fillFromParGen(const ParGenFile& parGen, const QString& certificatesDir, ParamImage& image,
+                    MqttRecords& mqtt) {
     if (!parGen.present) return;
     const ParGenValues values(parGen);
-    FillParamImage(image, values);
-    FillMqttHeader(mqtt, values, certificatesDir);
+    fillParamImage(image, values);
+    fillMqttHeader(mqtt, values, certificatesDir);
 }

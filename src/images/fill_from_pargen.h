@@ -9,5 +9,5 @@
 // Fills the parameter image and the header of the MQTT record from the one read of a
 // configuration's ParGen.xml. Without the file both keep their reset values. Certificates are
 // read from certificatesDir.
-void FillFromParGen(const ParGenFile& parGen, const QString& certificatesDir, ParamImage& image,
-                    TMQTT& mqtt);
+void fillFromParGen(const ParGenFile& parGen, const QString& certificatesDir, ParamImage& image,
+                    MqttRecords& mqtt);

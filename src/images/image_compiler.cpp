@@ -8,8 +8,8 @@
 #include <QDir>
 
 ImageCompiler::ImageCompiler() {
-    ResetParamImage(param_);
-    ResetMqttRecords(mqtt_);
+    resetParamImage(param_);
+    resetMqttRecords(mqtt_);
 }
 
 void ImageCompiler::forgetLastRun() {
@@ -19,14 +19,14 @@ void ImageCompiler::forgetLastRun() {
     mqttUsed_ = 0;
 }
 
-void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
+void ImageCompiler::compileImages(const ConfigurationSnapshot& configuration) {
     forgetLastRun();
 
     const ProjectFiles& files = configuration.files;
-    ResetParamImage(param_);
-    ResetMqttRecords(mqtt_);
-    FillFromParGen(configuration.parGen, files.certificatesDir, param_, mqtt_);
-    PrepareMqttRecords(mqtt_, configuration.topics, files.mqttSetTopic);
+    resetParamImage(param_);
+    resetMqttRecords(mqtt_);
+    fillFromParGen(configuration.parGen, files.certificatesDir, param_, mqtt_);
+    prepareMqttRecords(mqtt_, configuration.topics, files.mqttSetTopic);
     // The buffers are made by the first run, once the project files have been read: they do
     // not add to what reading the largest topic file takes.
     if (paramBuffer_.isEmpty()) paramBuffer_ = QByteArray(ParamBufferSize, '\0');
@@ -34,7 +34,7 @@ void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
     // The base address is part of the parameter image, so it is set before the checksum.
     param_.setU32(ParamOffset::MqttImageAddress, MqttImageBase);
     const qint64 mqttLength =
-        BuildMqttImage(mqtt_, MqttImageBase, 0, mqttBuffer_, MqttBufferSize - 1);
+        buildMqttImage(mqtt_, MqttImageBase, 0, mqttBuffer_, MqttBufferSize - 1);
     const qint64 paramLength = EmitParamImage(param_, paramBuffer_, 0);
 
     mqttUsed_ = mqttLength;
@@ -42,12 +42,12 @@ void ImageCompiler::CompileImages(const ConfigurationSnapshot& configuration) {
     projectDir_ = configuration.dir;
 }
 
-void ImageCompiler::CompileImages(const QString& projectDir) {
+void ImageCompiler::compileImages(const QString& projectDir) {
     forgetLastRun(); // also when the files cannot be read
-    CompileImages(readConfiguration(projectDir));
+    compileImages(readConfiguration(projectDir));
 }
 
-void ImageCompiler::WriteImageFiles() const {
+void ImageCompiler::writeImageFiles() const {
     if (projectDir_.isEmpty() || paramUsed_ == 0 || mqttUsed_ == 0)
         throw AppError(QStringLiteral("There are no compiled images to write"));
     const ProjectFiles files = ProjectFiles::of(projectDir_);

@@ -22,28 +22,28 @@ public:
     // (certificates are read from its Certificates folder). Throws AppError (a rule that
     // cannot be converted, a certificate that cannot be read, an image that does not fit);
     // the images of a failed run are never written.
-    void CompileImages(const ConfigurationSnapshot& configuration);
+    void compileImages(const ConfigurationSnapshot& configuration);
     // The same after reading both files once (callers that hold a read pass it instead).
-    void CompileImages(const QString& projectDir);
+    void compileImages(const QString& projectDir);
 
     // Writes bank1.bin and bank2.bin of the last successful run together (both or neither,
     // see writeFilesTogether), creating the bin folder when it is missing. Throws AppError
     // when there is nothing compiled or the files cannot be written.
-    void WriteImageFiles() const;
+    void writeImageFiles() const;
 
     // The used parts of the two buffers (empty before a successful run).
     QByteArray paramImageBytes() const { return paramBuffer_.left(paramUsed_); }
     QByteArray mqttImageBytes() const { return mqttBuffer_.left(mqttUsed_); }
 
     const ParamImage& paramImage() const { return param_; }
-    const TMQTT& mqttRecords() const { return mqtt_; }
+    const MqttRecords& mqttRecords() const { return mqtt_; }
 
 private:
     void forgetLastRun();
 
     QString projectDir_;
     ParamImage param_;
-    TMQTT mqtt_;
+    MqttRecords mqtt_;
     QByteArray paramBuffer_;
     QByteArray mqttBuffer_;
     qint64 paramUsed_ = 0;

@@ -34,10 +34,10 @@ public:
     }
     // A text reference: the address (base + offset, 0 for an empty text), the length, the
     // address again.
-    void ref(const TMQTTString& text, quint32 base) {
-        const quint32 address = text.Address == 0 ? 0 : base + text.Address;
+    void ref(const MqttTextReference& text, quint32 base) {
+        const quint32 address = text.address == 0 ? 0 : base + text.address;
         u32(address);
-        i32(text.Len);
+        i32(text.length);
         u32(address);
     }
     // UTF-8 and a zero byte; nothing for an empty text.
@@ -61,87 +61,87 @@ private:
     qint64 end_;
 };
 
-void writeHeader(ImageWriter& w, const TMQTT& m, quint32 base) {
-    const TMQTTPacket_ConnectData& c = m.Connect_Data;
-    w.u32(m.Mode);
-    w.u32(m.Time_Poll);
-    w.u32(base + m.Server_Address_Add);
-    w.u16(m.Server_Port);
-    w.chars(c.Struct_ID);
-    w.i32(c.Struct_Version);
-    w.u8(c.MQTTVersion);
-    w.ref(c.ClientID, base);
-    w.u16(c.KeepAliveInterval);
-    w.u8(c.CleanSession);
-    w.u8(c.WillFlag);
-    w.chars(c.Will.Struct_ID);
-    w.i32(c.Will.Struct_Version);
-    w.ref(c.Will.TopicName, base);
-    w.ref(c.Will.WillMessage, base);
-    w.u8(c.Will.Retained);
-    w.u8(c.Will.QoS);
-    w.ref(c.Username, base);
-    w.ref(c.Password, base);
-    w.i32(m.Topic_Filter_Count);
-    w.u32(base + m.Topic_Filters_Add);
-    w.u32(base + m.Topic_Filter_QoS_Add);
-    w.u32(base + m.Subscribe_Data_Add);
-    w.i32(m.Publish_Topic_Count);
-    w.u32(base + m.Publish_Data_Add);
-    w.u32(m.TLS_Flag);
-    w.u32(m.TLS_Server_Authentication);
-    w.u32(base + m.TLS_Server_Cert_Add);
-    w.u32(m.TLS_Server_Cert_Len);
-    w.u32(m.TLS_Client_Authentication);
-    w.u32(base + m.TLS_Client_Cert_Add);
-    w.u32(m.TLS_Client_Cert_Len);
-    w.u32(base + m.TLS_Client_Key_Add);
-    w.u32(m.TLS_Client_Key_Len);
-    w.u32(m.TLS_Client_Key_Password);
-    w.u32(base + m.TLS_Client_Key_Add_Pass);
-    w.u32(base + m.NTP_Server_Address_Add);
-    w.u32(m.NTP_Server_Poll);
-    w.u8(m.onconnectFlag);
-    w.ref(m.onconnect.topicName, base);
-    w.ref(m.onconnect.conn_message, base);
-    w.u8(m.onconnect.reteined);
-    w.u8(m.onconnect.qos);
-    w.ref(m.topic_answer_dali, base);
-    w.u32(base + m.TLS_CA_Cert_Add);
-    w.u32(m.TLS_CA_Cert_Len);
+void writeHeader(ImageWriter& w, const MqttRecords& m, quint32 base) {
+    const MqttConnectData& c = m.connectData;
+    w.u32(m.mode);
+    w.u32(m.pollTime);
+    w.u32(base + m.serverAddressAddress);
+    w.u16(m.serverPort);
+    w.chars(c.structId);
+    w.i32(c.structVersion);
+    w.u8(c.mqttVersion);
+    w.ref(c.clientId, base);
+    w.u16(c.keepAliveInterval);
+    w.u8(c.cleanSession);
+    w.u8(c.willFlag);
+    w.chars(c.will.structId);
+    w.i32(c.will.structVersion);
+    w.ref(c.will.topicName, base);
+    w.ref(c.will.willMessage, base);
+    w.u8(c.will.retained);
+    w.u8(c.will.qos);
+    w.ref(c.username, base);
+    w.ref(c.password, base);
+    w.i32(m.topicFilterCount);
+    w.u32(base + m.topicFiltersAddress);
+    w.u32(base + m.topicFilterQoSAddress);
+    w.u32(base + m.subscribeDataAddress);
+    w.i32(m.publishTopicCount);
+    w.u32(base + m.publishDataAddress);
+    w.u32(m.tlsFlag);
+    w.u32(m.tlsServerAuthentication);
+    w.u32(base + m.tlsServerCertificateAddress);
+    w.u32(m.tlsServerCertificateLength);
+    w.u32(m.tlsClientAuthentication);
+    w.u32(base + m.tlsClientCertificateAddress);
+    w.u32(m.tlsClientCertificateLength);
+    w.u32(base + m.tlsClientKeyAddress);
+    w.u32(m.tlsClientKeyLength);
+    w.u32(m.tlsClientKeyPassword);
+    w.u32(base + m.tlsClientKeyPassphraseAddress);
+    w.u32(base + m.ntpServerAddressAddress);
+    w.u32(m.ntpServerPollTime);
+    w.u8(m.onConnectFlag);
+    w.ref(m.onConnect.topicName, base);
+    w.ref(m.onConnect.message, base);
+    w.u8(m.onConnect.retained);
+    w.u8(m.onConnect.qos);
+    w.ref(m.daliAnswerTopic, base);
+    w.u32(base + m.tlsCaCertificateAddress);
+    w.u32(m.tlsCaCertificateLength);
     w.u8(0); // EmptyTextOffset: the target of every empty plain address
 }
 
-void writeSubscribeRecord(ImageWriter& w, const TMQTT_Subscribe_Data& r, quint32 base) {
-    w.u32(r.Position);
-    w.u32(r.Length);
-    w.u32(r.Type_SubData);
-    w.u32(base + r.Input_Template_Add);
-    w.u32(base + r.Output_Template_Add);
-    w.u32(r.IP_Address);
-    w.u16(r.Port);
-    w.u8(r.Proto);
+void writeSubscribeRecord(ImageWriter& w, const MqttSubscribeRecord& r, quint32 base) {
+    w.u32(r.position);
+    w.u32(r.length);
+    w.u32(r.subscribeDataType);
+    w.u32(base + r.inputTemplateAddress);
+    w.u32(base + r.outputTemplateAddress);
+    w.u32(r.ipAddress);
+    w.u16(r.port);
+    w.u8(r.protocol);
 }
 
-void writePublishRecord(ImageWriter& w, const TMQTT_Publish_Data& r, quint32 base) {
-    w.u32(base + r.Desc_Add);
-    w.ref(r.Publish_Topic, base);
-    w.u8(r.Retained);
-    w.i32(r.QoS);
-    w.u32(base + r.Input_Template_Add);
-    w.u32(base + r.Output_Template_Add);
-    w.u32(r.Source_IP_Address);
-    w.u32(r.Position);
-    w.u16(r.Length);
-    w.u16(r.Type_Data);
-    w.u32(r.Timer);
-    w.u32(r.Options);
+void writePublishRecord(ImageWriter& w, const MqttPublishRecord& r, quint32 base) {
+    w.u32(base + r.descriptionAddress);
+    w.ref(r.publishTopic, base);
+    w.u8(r.retained);
+    w.i32(r.qos);
+    w.u32(base + r.inputTemplateAddress);
+    w.u32(base + r.outputTemplateAddress);
+    w.u32(r.sourceIpAddress);
+    w.u32(r.position);
+    w.u16(r.length);
+    w.u16(r.dataType);
+    w.u32(r.timer);
+    w.u32(r.options);
 }
 
 // Writes the text area in walk order; every text and table must land where the layout put it.
 class WriteVisitor {
 public:
-    WriteVisitor(const TMQTT& mqtt, ImageWriter& w, qint64 start, quint32 base)
+    WriteVisitor(const MqttRecords& mqtt, ImageWriter& w, qint64 start, quint32 base)
         : m_(mqtt), w_(w), start_(start), base_(base) {}
 
     void plain(const QString& text, const quint32& add, const quint32* = nullptr) {
@@ -150,29 +150,29 @@ public:
         w_.text(text);
     }
 
-    void ref(const TMQTTString& text) {
-        if (text.CString.isEmpty()) return;
-        expectAt(text.Address);
-        w_.text(text.CString);
+    void ref(const MqttTextReference& text) {
+        if (text.text.isEmpty()) return;
+        expectAt(text.address);
+        w_.text(text.text);
     }
 
     void table(MqttTable kind, qint32, const quint32& add) {
         expectAt(add);
         switch (kind) {
         case MqttTable::TopicFilterRefs:
-            for (const TMQTTString& filter : m_.Topic_Filters)
+            for (const MqttTextReference& filter : m_.topicFilters)
                 w_.ref(filter, base_);
             break;
         case MqttTable::TopicFilterQoS:
-            for (qint32 qos : m_.Topic_Filter_QoS)
+            for (qint32 qos : m_.topicFilterQoS)
                 w_.i32(qos);
             break;
         case MqttTable::SubscribeRecords:
-            for (const TMQTT_Subscribe_Data& r : m_.Subscribe_Data)
+            for (const MqttSubscribeRecord& r : m_.subscribeData)
                 writeSubscribeRecord(w_, r, base_);
             break;
         case MqttTable::PublishRecords:
-            for (const TMQTT_Publish_Data& r : m_.Publish_Data)
+            for (const MqttPublishRecord& r : m_.publishData)
                 writePublishRecord(w_, r, base_);
             break;
         }
@@ -187,7 +187,7 @@ public:
     }
 
 private:
-    const TMQTT& m_;
+    const MqttRecords& m_;
     ImageWriter& w_;
     qint64 start_;
     quint32 base_;
@@ -195,34 +195,34 @@ private:
 
 } // namespace
 
-qint64 WriteStringRef(uchar* out, qint64 pos, const TMQTTString& text, quint32 base) {
+qint64 writeTextReference(uchar* out, qint64 pos, const MqttTextReference& text, quint32 base) {
     ImageWriter w(out, pos, std::numeric_limits<qint64>::max());
     w.ref(text, base);
     return w.pos();
 }
 
-qint64 WriteStringBytes(uchar* out, qint64 pos, const QString& text) {
+qint64 writeTextBytes(uchar* out, qint64 pos, const QString& text) {
     ImageWriter w(out, pos, std::numeric_limits<qint64>::max());
     w.text(text);
     return w.pos();
 }
 
-qint64 BuildMqttImage(const TMQTT& mqtt, quint32 base, qint64 start, QByteArray& buffer,
+qint64 buildMqttImage(const MqttRecords& mqtt, quint32 base, qint64 start, QByteArray& buffer,
                       qint64 highest) {
-    if (mqtt.Image_Length < TextAreaOffset)
+    if (mqtt.imageLength < TextAreaOffset)
         throw AppError(QStringLiteral("MQTT image: the records were not laid out"));
     const qint64 last = std::min<qint64>(highest, buffer.size() - 1);
-    if (start < 0 || start + mqtt.Image_Length - 1 > last)
+    if (start < 0 || start + mqtt.imageLength - 1 > last)
         throw AppError(QStringLiteral("The MQTT image needs %1 bytes, but the device holds at most "
                                       "%2 bytes; shorten the topics, templates or certificates.")
-                           .arg(mqtt.Image_Length)
+                           .arg(mqtt.imageLength)
                            .arg(std::max<qint64>(0, last - start + 1)));
 
-    ImageWriter w(reinterpret_cast<uchar*>(buffer.data()), start, start + mqtt.Image_Length);
+    ImageWriter w(reinterpret_cast<uchar*>(buffer.data()), start, start + mqtt.imageLength);
     writeHeader(w, mqtt, base);
     WriteVisitor area(mqtt, w, start, base);
     area.expectAt(TextAreaOffset);
-    WalkMqttTextArea(mqtt, area);
-    area.expectAt(mqtt.Image_Length);
+    walkMqttTextArea(mqtt, area);
+    area.expectAt(mqtt.imageLength);
     return w.pos();
 }

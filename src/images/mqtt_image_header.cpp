@@ -31,7 +31,7 @@ QString withCrLfLines(const QString& text) {
 
 } // namespace
 
-QString CertificateText(const QString& name, const QString& certificatesDir) {
+QString certificateText(const QString& name, const QString& certificatesDir) {
     if (name.isEmpty() || certificatesDir.isEmpty()) return name;
     std::optional<QByteArray> read = readCertificateFile(certificatesDir, name);
     if (!read) return name;
@@ -41,7 +41,7 @@ QString CertificateText(const QString& name, const QString& certificatesDir) {
     return withCrLfLines(QString::fromUtf8(bytes));
 }
 
-void FillMqttHeader(TMQTT& m, const ParGenValues& v, const QString& certificatesDir) {
+void fillMqttHeader(MqttRecords& m, const ParGenValues& v, const QString& certificatesDir) {
     auto u8 = [&](const char* name, qint32 fallback) {
         return static_cast<quint8>(v.number(QLatin1String(name), fallback));
     };
@@ -53,42 +53,41 @@ void FillMqttHeader(TMQTT& m, const ParGenValues& v, const QString& certificates
     };
     auto text = [&](const char* name) { return v.textOr(QLatin1String(name)); };
     auto certificate = [&](const char* name) {
-        return CertificateText(text(name), certificatesDir);
+        return certificateText(text(name), certificatesDir);
     };
 
-    TMQTTPacket_ConnectData& c = m.Connect_Data;
-    m.Mode =
-        ProtocolMode | (v.flag(ParamName::MQTT_Enable_Single_Subscribe) ? SingleSubscribeBit : 0);
-    m.Time_Poll = u32(ParamName::MQTT_ASync_Send_Time, 10);
-    m.Server_Address = text(ParamName::MQTT_Server_URL);
-    m.Server_Port = u16(ParamName::MQTT_Server_Port, 1883);
-    c.ClientID.CString = text(ParamName::MQTT_Client_ID);
-    c.KeepAliveInterval = u16(ParamName::MQTT_Keep_Alive, 0);
-    c.CleanSession = u8(ParamName::MQTT_Clean_Session, 0);
-    c.WillFlag = u8(ParamName::MQTT_WillFlag, 0);
-    c.Will.TopicName.CString = text(ParamName::MQTT_Will_Topic_Name);
-    c.Will.WillMessage.CString = text(ParamName::MQTT_Will_Message);
-    c.Will.Retained = u8(ParamName::MQTT_Will_Retained, 0);
-    c.Will.QoS = u8(ParamName::MQTT_Will_QoS, 0);
-    m.onconnectFlag = u8(ParamName::MQTT_PublishTopicConnection, 0);
-    m.onconnect.topicName.CString = text(ParamName::MQTT_Connection_Topic_Name);
-    m.onconnect.conn_message.CString = text(ParamName::MQTT_Connection_Message);
-    m.onconnect.reteined = u8(ParamName::MQTT_Connection_Retained, 0);
-    m.onconnect.qos = 0;
-    c.Username.CString = text(ParamName::MQTT_Username);
-    c.Password.CString = text(ParamName::MQTT_Password);
-    m.topic_answer_dali = TMQTTString();
+    MqttConnectData& c = m.connectData;
+    m.mode = ProtocolMode | (v.flag(ParamName::MqttEnableSingleSubscribe) ? SingleSubscribeBit : 0);
+    m.pollTime = u32(ParamName::MqttAsyncSendTime, 10);
+    m.serverAddress = text(ParamName::MqttServerUrl);
+    m.serverPort = u16(ParamName::MqttServerPort, 1883);
+    c.clientId.text = text(ParamName::MqttClientId);
+    c.keepAliveInterval = u16(ParamName::MqttKeepAlive, 0);
+    c.cleanSession = u8(ParamName::MqttCleanSession, 0);
+    c.willFlag = u8(ParamName::MqttWillFlag, 0);
+    c.will.topicName.text = text(ParamName::MqttWillTopicName);
+    c.will.willMessage.text = text(ParamName::MqttWillMessage);
+    c.will.retained = u8(ParamName::MqttWillRetained, 0);
+    c.will.qos = u8(ParamName::MqttWillQos, 0);
+    m.onConnectFlag = u8(ParamName::MqttPublishTopicConnection, 0);
+    m.onConnect.topicName.text = text(ParamName::MqttConnectionTopicName);
+    m.onConnect.message.text = text(ParamName::MqttConnectionMessage);
+    m.onConnect.retained = u8(ParamName::MqttConnectionRetained, 0);
+    m.onConnect.qos = 0;
+    c.username.text = text(ParamName::MqttUsername);
+    c.password.text = text(ParamName::MqttPassword);
+    m.daliAnswerTopic = MqttTextReference();
 
-    m.TLS_Flag = u32(ParamName::TLS_Enable, 0);
-    m.TLS_Server_Authentication = u32(ParamName::TLS_En_Server_Auth, 0);
-    m.TLS_Server_Cert = certificate(ParamName::TLS_Server_Auth_Certificate);
-    m.TLS_Client_Authentication = u32(ParamName::TLS_En_Client_Auth, 0);
-    m.TLS_CA_Cert = certificate(ParamName::TLS_Client_CA_Certificate);
-    m.TLS_Client_Cert = certificate(ParamName::TLS_Client_Auth_Certificate);
-    m.TLS_Client_Key = certificate(ParamName::TLS_Client_Auth_Key);
-    m.TLS_Client_Key_Pass = text(ParamName::TLS_Client_Auth_Key_Password);
-    m.TLS_Client_Key_Password = 0;
+    m.tlsFlag = u32(ParamName::TlsEnable, 0);
+    m.tlsServerAuthentication = u32(ParamName::TlsEnableServerAuth, 0);
+    m.tlsServerCertificate = certificate(ParamName::TlsServerAuthCertificate);
+    m.tlsClientAuthentication = u32(ParamName::TlsEnableClientAuth, 0);
+    m.tlsCaCertificate = certificate(ParamName::TlsClientCaCertificate);
+    m.tlsClientCertificate = certificate(ParamName::TlsClientAuthCertificate);
+    m.tlsClientKey = certificate(ParamName::TlsClientAuthKey);
+    m.tlsClientKeyPassphrase = text(ParamName::TlsClientAuthKeyPassword);
+    m.tlsClientKeyPassword = 0;
 
-    m.NTP_Server_Address = text(ParamName::NTP_Server_URL);
-    m.NTP_Server_Poll = u32(ParamName::NTP_Poll_Time, 1000);
+    m.ntpServerAddress = text(ParamName::NtpServerUrl);
+    m.ntpServerPollTime = u32(ParamName::NtpPollTime, 1000);
 }

@@ -15,10 +15,10 @@ public:
         add = bytes == 0 ? EmptyTextOffset : place(bytes + 1);
     }
 
-    void ref(TMQTTString& text) {
-        const qint64 bytes = text.CString.toUtf8().size();
-        text.Len = static_cast<qint32>(bytes);
-        text.Address = bytes == 0 ? 0 : place(bytes + 1);
+    void ref(MqttTextReference& text) {
+        const qint64 bytes = text.text.toUtf8().size();
+        text.length = static_cast<qint32>(bytes);
+        text.address = bytes == 0 ? 0 : place(bytes + 1);
     }
 
     void table(MqttTable kind, qint32 count, quint32& add) {
@@ -27,7 +27,7 @@ public:
 
 private:
     // Offsets past 4 GiB cannot occur with files of bounded size; such an image is refused
-    // by BuildMqttImage long before, by Image_Length.
+    // by buildMqttImage long before, by Image_Length.
     quint32 place(qint64 bytes) {
         const auto at = static_cast<quint32>(offset);
         offset += bytes;
@@ -37,27 +37,27 @@ private:
 
 } // namespace
 
-void ResetMqttRecords(TMQTT& mqtt) {
-    mqtt = TMQTT();
-    mqtt.Connect_Data.Struct_ID = {'M', 'Q', 'T', 'C'};
-    mqtt.Connect_Data.Will.Struct_ID = {'M', 'Q', 'T', 'W'};
-    mqtt.Connect_Data.MQTTVersion = 4;
+void resetMqttRecords(MqttRecords& mqtt) {
+    mqtt = MqttRecords();
+    mqtt.connectData.structId = {'M', 'Q', 'T', 'C'};
+    mqtt.connectData.will.structId = {'M', 'Q', 'T', 'W'};
+    mqtt.connectData.mqttVersion = 4;
 }
 
-void LayOutMqttImage(TMQTT& mqtt) {
-    const qsizetype n = mqtt.Topic_Filter_Count > 0 ? mqtt.Topic_Filter_Count : 0;
-    const qsizetype m = mqtt.Publish_Topic_Count > 0 ? mqtt.Publish_Topic_Count : 0;
-    if (mqtt.Topic_Filters.size() != n || mqtt.Topic_Filter_QoS.size() != n ||
-        mqtt.Subscribe_Data.size() != n || mqtt.Publish_Data.size() != m)
+void layOutMqttImage(MqttRecords& mqtt) {
+    const qsizetype n = mqtt.topicFilterCount > 0 ? mqtt.topicFilterCount : 0;
+    const qsizetype m = mqtt.publishTopicCount > 0 ? mqtt.publishTopicCount : 0;
+    if (mqtt.topicFilters.size() != n || mqtt.topicFilterQoS.size() != n ||
+        mqtt.subscribeData.size() != n || mqtt.publishData.size() != m)
         throw AppError(QStringLiteral("MQTT image: the rule counts do not match the rule lists"));
 
     // Without rules of a kind, its table addresses stay at offset 0.
-    mqtt.Topic_Filters_Add = 0;
-    mqtt.Topic_Filter_QoS_Add = 0;
-    mqtt.Subscribe_Data_Add = 0;
-    mqtt.Publish_Data_Add = 0;
+    mqtt.topicFiltersAddress = 0;
+    mqtt.topicFilterQoSAddress = 0;
+    mqtt.subscribeDataAddress = 0;
+    mqtt.publishDataAddress = 0;
 
     LayoutVisitor layout;
-    WalkMqttTextArea(mqtt, layout);
-    mqtt.Image_Length = layout.offset;
+    walkMqttTextArea(mqtt, layout);
+    mqtt.imageLength = layout.offset;
 }

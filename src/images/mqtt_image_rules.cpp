@@ -1,4 +1,4 @@
-// PrepareMqttRecords: the rules of the one read of MQTT_Set_Topic.xml (topics/topic_file.h,
+// prepareMqttRecords: the rules of the one read of MQTT_Set_Topic.xml (topics/topic_file.h,
 // empty rows already skipped) turned into image records.
 
 #include "common/app_error.h"
@@ -32,7 +32,7 @@ public:
 
     QString topic(const QString& text) const {
         if (isBlankTopic(text)) fail(QStringLiteral("the topic is missing"));
-        return StripCrLf(text, false);
+        return stripLineBreaks(text, false);
     }
     qint32 qos(const QString& text) const {
         const auto value = parseDecimal(text);
@@ -52,40 +52,41 @@ bool isYes(const QString& text) {
 }
 
 template <class Rule> quint32 swapBits(const Rule& rule) {
-    return (isYes(rule.Swap) ? SwapBytesBit : 0) | (isYes(rule.Swap_Word) ? SwapWordsBit : 0);
+    return (isYes(rule.swap) ? SwapBytesBit : 0) | (isYes(rule.swapWord) ? SwapWordsBit : 0);
 }
 
 // The template keeps its line breaks here; the option that may remove them comes later.
-TMQTT_Publish_Data publishRecord(const PublishRule& rule, const Row& row, bool withParameters) {
-    TMQTT_Publish_Data r;
-    r.Publish_Topic.CString = row.topic(rule.Topic);
-    r.Retained = isYes(rule.Retained) ? 1 : 0;
-    r.QoS = row.qos(rule.QoS);
-    r.Description = rule.Mnemonic;
-    r.Options = (isYes(rule.OnChange) ? OnChangeBit : 0) | (isYes(rule.OnCMD) ? OnCommandBit : 0) |
-                (isYes(rule.OnTimer) ? OnTimerBit : 0) | swapBits(rule);
-    if (r.Options & OnTimerBit) r.Timer = static_cast<quint32>(decimalOr(rule.Time.trimmed(), 0));
+MqttPublishRecord publishRecord(const PublishRule& rule, const Row& row, bool withParameters) {
+    MqttPublishRecord r;
+    r.publishTopic.text = row.topic(rule.topic);
+    r.retained = isYes(rule.retained) ? 1 : 0;
+    r.qos = row.qos(rule.qos);
+    r.description = rule.mnemonic;
+    r.options = (isYes(rule.onChange) ? OnChangeBit : 0) |
+                (isYes(rule.onCommand) ? OnCommandBit : 0) |
+                (isYes(rule.onTimer) ? OnTimerBit : 0) | swapBits(rule);
+    if (r.options & OnTimerBit) r.timer = static_cast<quint32>(decimalOr(rule.time.trimmed(), 0));
     if (withParameters) {
-        r.Type_Data = static_cast<quint16>(DataTypeCode(rule.DataType));
-        r.Length = static_cast<quint16>(decimalOr(rule.Dimension, 4));
-        r.Position = static_cast<quint32>(decimalOr(rule.Position, 0));
+        r.dataType = static_cast<quint16>(dataTypeCode(rule.dataType));
+        r.length = static_cast<quint16>(decimalOr(rule.dimension, 4));
+        r.position = static_cast<quint32>(decimalOr(rule.position, 0));
     }
-    r.Output_Template = rule.Template;
+    r.outputTemplate = rule.templateText;
     return r;
 }
 
 // The subscribe template keeps its line breaks whatever the option says.
-TMQTT_Subscribe_Data subscribeRecord(const SubscribeRule& rule, bool withParameters) {
-    TMQTT_Subscribe_Data r;
-    r.Input_Template = rule.Template;
-    r.Type_SubData = swapBits(rule);
+MqttSubscribeRecord subscribeRecord(const SubscribeRule& rule, bool withParameters) {
+    MqttSubscribeRecord r;
+    r.inputTemplate = rule.templateText;
+    r.subscribeDataType = swapBits(rule);
     if (withParameters) {
-        r.Type_SubData |= DataTypeCode(rule.DataType);
-        r.Length = static_cast<quint32>(decimalOr(rule.Dimension, 4));
-        r.Position = static_cast<quint32>(decimalOr(rule.Position, 0));
-        if (const auto range = ScanBitFields(r.Input_Template)) {
-            r.Position = range->Position;
-            r.Length = range->Length;
+        r.subscribeDataType |= dataTypeCode(rule.dataType);
+        r.length = static_cast<quint32>(decimalOr(rule.dimension, 4));
+        r.position = static_cast<quint32>(decimalOr(rule.position, 0));
+        if (const auto range = scanBitFields(r.inputTemplate)) {
+            r.position = range->position;
+            r.length = range->length;
         }
     }
     return r;
@@ -97,26 +98,26 @@ int rowNumber(const QList<int>& rows, qsizetype i) {
 
 } // namespace
 
-void PrepareMqttRecords(TMQTT& mqtt, const TopicFile& topics, const QString& topicFilePath) {
-    mqtt.Topic_Filter_Count = 0;
-    mqtt.Topic_Filters.clear();
-    mqtt.Topic_Filter_QoS.clear();
-    mqtt.Subscribe_Data.clear();
-    mqtt.Publish_Topic_Count = 0;
-    mqtt.Publish_Data.clear();
+void prepareMqttRecords(MqttRecords& mqtt, const TopicFile& topics, const QString& topicFilePath) {
+    mqtt.topicFilterCount = 0;
+    mqtt.topicFilters.clear();
+    mqtt.topicFilterQoS.clear();
+    mqtt.subscribeData.clear();
+    mqtt.publishTopicCount = 0;
+    mqtt.publishData.clear();
 
     // Mode 0 means there was no ParGen.xml: rules carry no data type, length or position, and
     // only the first subscribe rule counts.
-    const bool withParameters = mqtt.Mode != 0;
+    const bool withParameters = mqtt.mode != 0;
     const TopicTable& table = topics.table;
     for (qsizetype i = 0; i < table.publish.size(); ++i) {
         const Row row(topicFilePath, TopicFileReader::PublishList,
                       rowNumber(topics.rows.publish, i));
-        TMQTT_Publish_Data record = publishRecord(table.publish[i], row, withParameters);
+        MqttPublishRecord record = publishRecord(table.publish[i], row, withParameters);
         // The default template holds no line break to remove.
-        if (!table.Option_Allow_CR_LF)
-            record.Output_Template = StripCrLf(record.Output_Template, false);
-        mqtt.Publish_Data.append(std::move(record));
+        if (!table.allowLineBreaks)
+            record.outputTemplate = stripLineBreaks(record.outputTemplate, false);
+        mqtt.publishData.append(std::move(record));
     }
     const qsizetype subscribeRules =
         withParameters ? table.subscribe.size() : qMin<qsizetype>(table.subscribe.size(), 1);
@@ -124,14 +125,14 @@ void PrepareMqttRecords(TMQTT& mqtt, const TopicFile& topics, const QString& top
         const SubscribeRule& rule = table.subscribe[i];
         const Row row(topicFilePath, TopicFileReader::SubscribeList,
                       rowNumber(topics.rows.subscribe, i));
-        TMQTTString filter;
-        filter.CString = row.topic(rule.Topic);
-        const qint32 qos = row.qos(rule.QoS);
-        mqtt.Topic_Filters.append(filter);
-        mqtt.Topic_Filter_QoS.append(qos);
-        mqtt.Subscribe_Data.append(subscribeRecord(rule, withParameters));
+        MqttTextReference filter;
+        filter.text = row.topic(rule.topic);
+        const qint32 qos = row.qos(rule.qos);
+        mqtt.topicFilters.append(filter);
+        mqtt.topicFilterQoS.append(qos);
+        mqtt.subscribeData.append(subscribeRecord(rule, withParameters));
     }
-    mqtt.Topic_Filter_Count = static_cast<qint32>(mqtt.Subscribe_Data.size());
-    mqtt.Publish_Topic_Count = static_cast<qint32>(mqtt.Publish_Data.size());
-    LayOutMqttImage(mqtt);
+    mqtt.topicFilterCount = static_cast<qint32>(mqtt.subscribeData.size());
+    mqtt.publishTopicCount = static_cast<qint32>(mqtt.publishData.size());
+    layOutMqttImage(mqtt);
 }

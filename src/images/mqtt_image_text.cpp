@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-QString StripCrLf(const QString& text, bool allow) {
+QString stripLineBreaks(const QString& text, bool allow) {
     if (allow) return text;
     QString result = text;
     result.remove(QLatin1Char('\n'));
@@ -12,7 +12,7 @@ QString StripCrLf(const QString& text, bool allow) {
     return result;
 }
 
-quint32 DataTypeCode(const QString& dataType) {
+quint32 dataTypeCode(const QString& dataType) {
     const QString kind = dataType.trimmed().toUpper();
     if (kind == u"STRING") return 0;
     if (kind == u"INT") return 1;
@@ -22,7 +22,7 @@ quint32 DataTypeCode(const QString& dataType) {
     return 0;
 }
 
-std::optional<BitFieldRange> ScanBitFields(const QString& templateText) {
+std::optional<BitFieldRange> scanBitFields(const QString& templateText) {
     const std::optional<BitFieldBytes> bytes = bitFieldBytes(templateText);
     if (!bytes) return std::nullopt;
     return BitFieldRange{static_cast<quint32>(bytes->first), static_cast<quint32>(bytes->count)};

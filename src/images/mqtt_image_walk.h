@@ -25,46 +25,46 @@ constexpr qint64 tableEntrySize(MqttTable table) {
     return 0;
 }
 
-// Record is TMQTT (layout) or const TMQTT (writing).
-template <class Record, class Visitor> void WalkMqttTextArea(Record& m, Visitor& v) {
+// Record is MqttRecords (layout) or const MqttRecords (writing).
+template <class Record, class Visitor> void walkMqttTextArea(Record& m, Visitor& v) {
     // 1. the header's texts
-    v.plain(m.Server_Address, m.Server_Address_Add);
-    v.ref(m.Connect_Data.ClientID);
-    v.ref(m.Connect_Data.Will.TopicName);
-    v.ref(m.Connect_Data.Will.WillMessage);
-    v.ref(m.Connect_Data.Username);
-    v.ref(m.Connect_Data.Password);
-    v.plain(m.TLS_Server_Cert, m.TLS_Server_Cert_Add, &m.TLS_Server_Cert_Len);
-    v.plain(m.TLS_Client_Cert, m.TLS_Client_Cert_Add, &m.TLS_Client_Cert_Len);
-    v.plain(m.TLS_Client_Key, m.TLS_Client_Key_Add, &m.TLS_Client_Key_Len);
-    v.plain(m.TLS_Client_Key_Pass, m.TLS_Client_Key_Add_Pass);
-    v.plain(m.NTP_Server_Address, m.NTP_Server_Address_Add);
-    v.ref(m.onconnect.topicName);
-    v.ref(m.onconnect.conn_message);
-    v.ref(m.topic_answer_dali);
-    v.plain(m.TLS_CA_Cert, m.TLS_CA_Cert_Add, &m.TLS_CA_Cert_Len);
+    v.plain(m.serverAddress, m.serverAddressAddress);
+    v.ref(m.connectData.clientId);
+    v.ref(m.connectData.will.topicName);
+    v.ref(m.connectData.will.willMessage);
+    v.ref(m.connectData.username);
+    v.ref(m.connectData.password);
+    v.plain(m.tlsServerCertificate, m.tlsServerCertificateAddress, &m.tlsServerCertificateLength);
+    v.plain(m.tlsClientCertificate, m.tlsClientCertificateAddress, &m.tlsClientCertificateLength);
+    v.plain(m.tlsClientKey, m.tlsClientKeyAddress, &m.tlsClientKeyLength);
+    v.plain(m.tlsClientKeyPassphrase, m.tlsClientKeyPassphraseAddress);
+    v.plain(m.ntpServerAddress, m.ntpServerAddressAddress);
+    v.ref(m.onConnect.topicName);
+    v.ref(m.onConnect.message);
+    v.ref(m.daliAnswerTopic);
+    v.plain(m.tlsCaCertificate, m.tlsCaCertificateAddress, &m.tlsCaCertificateLength);
 
     // 2. the subscribe rules: filter references, filter texts, QoS table, records, templates
-    if (m.Topic_Filter_Count > 0) {
-        v.table(MqttTable::TopicFilterRefs, m.Topic_Filter_Count, m.Topic_Filters_Add);
-        for (auto& filter : m.Topic_Filters)
+    if (m.topicFilterCount > 0) {
+        v.table(MqttTable::TopicFilterRefs, m.topicFilterCount, m.topicFiltersAddress);
+        for (auto& filter : m.topicFilters)
             v.ref(filter);
-        v.table(MqttTable::TopicFilterQoS, m.Topic_Filter_Count, m.Topic_Filter_QoS_Add);
-        v.table(MqttTable::SubscribeRecords, m.Topic_Filter_Count, m.Subscribe_Data_Add);
-        for (auto& rule : m.Subscribe_Data) {
-            v.plain(rule.Input_Template, rule.Input_Template_Add);
-            v.plain(rule.Output_Template, rule.Output_Template_Add);
+        v.table(MqttTable::TopicFilterQoS, m.topicFilterCount, m.topicFilterQoSAddress);
+        v.table(MqttTable::SubscribeRecords, m.topicFilterCount, m.subscribeDataAddress);
+        for (auto& rule : m.subscribeData) {
+            v.plain(rule.inputTemplate, rule.inputTemplateAddress);
+            v.plain(rule.outputTemplate, rule.outputTemplateAddress);
         }
     }
 
     // 3. the publish rules: records, then each rule's texts
-    if (m.Publish_Topic_Count > 0) {
-        v.table(MqttTable::PublishRecords, m.Publish_Topic_Count, m.Publish_Data_Add);
-        for (auto& rule : m.Publish_Data) {
-            v.plain(rule.Description, rule.Desc_Add);
-            v.ref(rule.Publish_Topic);
-            v.plain(rule.Input_Template, rule.Input_Template_Add);
-            v.plain(rule.Output_Template, rule.Output_Template_Add);
+    if (m.publishTopicCount > 0) {
+        v.table(MqttTable::PublishRecords, m.publishTopicCount, m.publishDataAddress);
+        for (auto& rule : m.publishData) {
+            v.plain(rule.description, rule.descriptionAddress);
+            v.ref(rule.publishTopic);
+            v.plain(rule.inputTemplate, rule.inputTemplateAddress);
+            v.plain(rule.outputTemplate, rule.outputTemplateAddress);
         }
     }
 }

@@ -44,7 +44,7 @@ void putText(ParamImage& image, int offset, int width, const QString& text, int 
 
 } // namespace
 
-void ResetParamImage(ParamImage& image) {
+void resetParamImage(ParamImage& image) {
     image.bytes.fill(0);
     image.setU32(0x000, 250000);
     image.setU32(0x004, 250000);
@@ -59,7 +59,7 @@ void ResetParamImage(ParamImage& image) {
         image.setU8(0x1B4 + i, 8);
 }
 
-void FillParamImage(ParamImage& image, const ParGenValues& v) {
+void fillParamImage(ParamImage& image, const ParGenValues& v) {
     auto number = [&](const char* name, qint32 fallback) {
         return v.number(QLatin1String(name), fallback);
     };
@@ -67,66 +67,67 @@ void FillParamImage(ParamImage& image, const ParGenValues& v) {
 
     // Cable interface; the gateway only when it is enabled.
     image.setBytes(O::CableAddress,
-                   address(v, QLatin1String(ParamAddress::Ethernet_IP), {192, 168, 0, 10}));
+                   address(v, QLatin1String(ParamAddress::EthernetIp), {192, 168, 0, 10}));
     image.setBytes(O::CableMask,
-                   address(v, QLatin1String(ParamAddress::Ethernet_SM), {255, 255, 255, 0}));
+                   address(v, QLatin1String(ParamAddress::EthernetMask), {255, 255, 255, 0}));
     const Octets cableGateway =
-        address(v, QLatin1String(ParamAddress::Ethernet_GAT), {192, 168, 0, 1});
-    image.setBytes(O::CableGateway, flag(ParamName::Ethernet_EN_GAT) ? cableGateway : AllOnes);
+        address(v, QLatin1String(ParamAddress::EthernetGateway), {192, 168, 0, 1});
+    image.setBytes(O::CableGateway,
+                   flag(ParamName::EthernetEnableGateway) ? cableGateway : AllOnes);
 
     // PROFIBUS
-    image.setU32(O::OutputAreaSize, static_cast<quint32>(number(ParamName::PROFINET_NB_OUT, 244)));
-    image.setU32(O::InputAreaSize, static_cast<quint32>(number(ParamName::PROFINET_NB_IN, 244)));
-    image.setU8(O::StationAddress, static_cast<quint8>(number(ParamName::PROFIBUS_ID_Device, 10)));
+    image.setU32(O::OutputAreaSize,
+                 static_cast<quint32>(number(ParamName::ConverterOutputBytes, 244)));
+    image.setU32(O::InputAreaSize,
+                 static_cast<quint32>(number(ParamName::ConverterInputBytes, 244)));
+    image.setU8(O::StationAddress, static_cast<quint8>(number(ParamName::ProfibusIdDevice, 10)));
 
     // Wi-Fi network name and pass phrase are cut to their fields.
-    putText(image, O::WifiSsid, 32, v.textOr(ParamName::WiFi_SSID), 32);
-    putText(image, O::WifiPassPhrase, 64, v.textOr(ParamName::WiFi_PWD), 64);
+    putText(image, O::WifiSsid, 32, v.textOr(ParamName::WiFiSsid), 32);
+    putText(image, O::WifiPassPhrase, 64, v.textOr(ParamName::WiFiPassword), 64);
 
-    image.setU16(O::DhcpFlags,
-                 static_cast<quint16>((flag(ParamName::Eth_Conn_DHCP_Cable) ? 0x1 : 0) |
-                                      (flag(ParamName::Eth_Conn_DHCP_WiFi) ? 0x2 : 0)));
+    image.setU16(O::DhcpFlags, static_cast<quint16>((flag(ParamName::EthConnDhcpCable) ? 0x1 : 0) |
+                                                    (flag(ParamName::EthConnDhcpWiFi) ? 0x2 : 0)));
 
     // The access-point group counts only in access-point mode (mode byte 0).
-    image.setU8(O::WifiMode, static_cast<quint8>(number(ParamName::WiFi_Type, 0)));
+    image.setU8(O::WifiMode, static_cast<quint8>(number(ParamName::WiFiType, 0)));
     if (image.u8(O::WifiMode) == 0) {
-        image.setU8(O::ApDhcpServer, static_cast<quint8>(number(ParamName::WiFi_EN_DHCP, 0)));
-        image.setU8(O::ApSecurity, static_cast<quint8>(number(ParamName::WiFi_Secure_Type, 0)));
+        image.setU8(O::ApDhcpServer, static_cast<quint8>(number(ParamName::WiFiEnableDhcp, 0)));
+        image.setU8(O::ApSecurity, static_cast<quint8>(number(ParamName::WiFiSecureType, 0)));
         image.setU32(
             O::ApDhcpFirstAddress,
-            packedAddress(v, QLatin1String(ParamAddress::WiFi_DHCP_First_IP), {192, 168, 0, 200}));
-        image.setU32(O::ApDhcpMask, packedAddress(v, QLatin1String(ParamAddress::WiFi_DHCP_SM),
+            packedAddress(v, QLatin1String(ParamAddress::WiFiDhcpFirstIp), {192, 168, 0, 200}));
+        image.setU32(O::ApDhcpMask, packedAddress(v, QLatin1String(ParamAddress::WiFiDhcpMask),
                                                   {255, 255, 255, 0}));
-        image.setU32(O::ApLeaseTime,
-                     static_cast<quint32>(number(ParamName::WiFi_Lease_Time, 86400)));
+        image.setU32(O::ApLeaseTime, static_cast<quint32>(number(ParamName::WiFiLeaseTime, 86400)));
         // The element holds the pick-list position (clients - 1); without it, ten clients.
         std::optional<qint32> position;
-        if (const auto t = v.text(ParamName::WiFi_Max_Client)) position = parseWideInteger(*t);
+        if (const auto t = v.text(ParamName::WiFiMaxClient)) position = parseWideInteger(*t);
         image.setU8(O::ApMaxClients,
                     position ? static_cast<quint8>(static_cast<quint32>(*position) + 1) : 10);
-        image.setU8(O::ApChannel, static_cast<quint8>(number(ParamName::WiFi_Channel, 1)));
+        image.setU8(O::ApChannel, static_cast<quint8>(number(ParamName::WiFiChannel, 1)));
         image.setU8(O::ApAutoChannel, image.u8(O::ApChannel) == 0 ? 1 : 0);
     }
 
     image.setBytes(O::WifiAddress,
-                   address(v, QLatin1String(ParamAddress::WiFi_IP), {192, 168, 0, 100}));
+                   address(v, QLatin1String(ParamAddress::WiFiIp), {192, 168, 0, 100}));
     image.setBytes(O::WifiMask,
-                   address(v, QLatin1String(ParamAddress::WiFi_SM), {255, 255, 255, 0}));
-    const Octets wifiGateway = address(v, QLatin1String(ParamAddress::WiFi_GAT), {192, 168, 0, 1});
-    image.setBytes(O::WifiGateway, flag(ParamName::WiFi_EN_Gateway) ? wifiGateway : AllOnes);
+                   address(v, QLatin1String(ParamAddress::WiFiMask), {255, 255, 255, 0}));
+    const Octets wifiGateway =
+        address(v, QLatin1String(ParamAddress::WiFiGateway), {192, 168, 0, 1});
+    image.setBytes(O::WifiGateway, flag(ParamName::WiFiEnableGateway) ? wifiGateway : AllOnes);
     // This model has one protocol, so the second Wi-Fi group is never read: it stays zero.
     for (int i = 0; i < 12; ++i)
         image.setU8(O::SecondWifiGroup + i, 0);
 
     // The device name keeps at least one closing zero.
-    putText(image, O::DeviceName, 32, v.textOr(ParamName::Eth_Conn_Device_Name), 31);
+    putText(image, O::DeviceName, 32, v.textOr(ParamName::EthConnDeviceName), 31);
 
-    if (flag(ParamName::Eth_Conn_Enable_DNS)) {
-        image.setBytes(
-            O::SecondaryDns,
-            address(v, QLatin1String(ParamAddress::Eth_Conn_Secondary_DNS), {8, 8, 4, 4}));
+    if (flag(ParamName::EthConnEnableDns)) {
+        image.setBytes(O::SecondaryDns,
+                       address(v, QLatin1String(ParamAddress::EthConnSecondaryDns), {8, 8, 4, 4}));
         image.setBytes(O::PrimaryDns,
-                       address(v, QLatin1String(ParamAddress::Eth_Conn_Primary_DNS), {8, 8, 8, 8}));
+                       address(v, QLatin1String(ParamAddress::EthConnPrimaryDns), {8, 8, 8, 8}));
     }
 }
 

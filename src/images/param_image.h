@@ -63,10 +63,10 @@ struct ParamImage {
 };
 
 // All 2048 bytes to their reset values (constants and the factory cable address).
-void ResetParamImage(ParamImage& image);
+void resetParamImage(ParamImage& image);
 
-// The image half of the pass over ParGen.xml (FillFromParGen holds the whole pass).
-void FillParamImage(ParamImage& image, const ParGenValues& values);
+// The image half of the pass over ParGen.xml (fillFromParGen holds the whole pass).
+void fillParamImage(ParamImage& image, const ParGenValues& values);
 
 // The sum of the bytes 0x000 to 0x7FB as an unsigned 32-bit number.
 quint32 ParamImageChecksum(const ParamImage& image);

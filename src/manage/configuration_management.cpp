@@ -121,7 +121,7 @@ void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
         // No writer changes the source while it is read.
         const ConfigurationLock sourceLock(source);
         staging.write([&] {
-            durable_io::narrowFolder(staging.path(), FileAccess::OwnerOnly);
+            DurableIo::narrowFolder(staging.path(), FileAccess::OwnerOnly);
             copyTree(source, staging.path(), texts);
         });
     }

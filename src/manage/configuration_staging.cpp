@@ -31,7 +31,7 @@ void removeEarlierStagingLeftovers(const QString& parentDir) {
     for (const QFileInfo& entry : entries)
         if (earlier.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
             entry.lastModified().toUTC() < before)
-            durable_io::removeTreeQuietly(entry.filePath());
+            DurableIo::removeTreeQuietly(entry.filePath());
 }
 
 void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts) {
@@ -48,18 +48,18 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
       subject_(subject) {
     throwRefusal(checkConfigurationName(parentDir, name), texts);
     target_ = QDir(parentDir).filePath(name);
-    durable_io::removeStaleStagingFolders(parentDir);
+    DurableIo::removeStaleStagingFolders(parentDir);
     removeEarlierStagingLeftovers(parentDir);
-    path_ = QDir(parentDir).filePath(durable_io::newTemporaryName(name));
+    path_ = QDir(parentDir).filePath(DurableIo::newTemporaryName(name));
     try {
-        durable_io::makeFolder(path_, target_);
+        DurableIo::makeFolder(path_, target_);
     } catch (const AppError& e) {
         throw AppError(texts.text(notDoneText).arg(subject, e.message()));
     }
     try {
         lock_ = std::make_unique<ConfigurationLock>(path_);
     } catch (const AppError&) {
-        durable_io::removeTreeQuietly(path_); // the destructor does not run for a throw here
+        DurableIo::removeTreeQuietly(path_); // the destructor does not run for a throw here
         throw;
     }
 }
@@ -67,7 +67,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
 ConfigurationStaging::~ConfigurationStaging() {
     if (committed_) return;
     lock_.reset();
-    durable_io::removeTreeQuietly(path_);
+    DurableIo::removeTreeQuietly(path_);
 }
 
 void ConfigurationStaging::write(const std::function<void()>& step) const {
@@ -88,7 +88,7 @@ void ConfigurationStaging::commit() {
     renameConfigurationFolder(path_, target_, texts_, notDoneText_, subject_);
     committed_ = true;
     lock_->releaseAfterFolderMoved(target_);
-    durable_io::syncFolder(parentDir_);
+    DurableIo::syncFolder(parentDir_);
 }
 
 void renameConfigurationFolder(const QString& from, const QString& to, const TextTable& texts,
@@ -98,6 +98,6 @@ void renameConfigurationFolder(const QString& from, const QString& to, const Tex
 #else
     // rename(2) gives the reason (permission, a full or read-only file system, busy).
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw AppError(texts.text(notDoneText).arg(subject, durable_io::reasonOf(errno)));
+        throw AppError(texts.text(notDoneText).arg(subject, DurableIo::reasonOf(errno)));
 #endif
 }

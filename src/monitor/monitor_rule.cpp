@@ -22,16 +22,16 @@ MonitorRule common(const Rule& r, RuleKind kind, int index, const QList<int>& ro
     m.kind = kind;
     m.index = index;
     m.row = index < rows.size() ? rows[index] : index + 1;
-    m.mnemonic = r.Mnemonic;
-    m.topic = withoutLineBreaks(r.Topic);
+    m.mnemonic = r.mnemonic;
+    m.topic = withoutLineBreaks(r.topic);
     m.templateText = templateText.isEmpty() ? QStringLiteral("$VALUE$") : templateText;
     m.decode.pattern = PayloadTemplate(m.templateText);
-    m.decode.type = valueTypeOf(r.DataType);
-    m.decode.hex = isSet(r.FormatHex);
-    m.decode.byteCount = decimalOr(r.Dimension.trimmed(), 0);
-    const int qos = decimalOr(r.QoS.trimmed(), -1);
+    m.decode.type = valueTypeOf(r.dataType);
+    m.decode.hex = isSet(r.formatHex);
+    m.decode.byteCount = decimalOr(r.dimension.trimmed(), 0);
+    const int qos = decimalOr(r.qos.trimmed(), -1);
     m.qos = qos >= 0 && qos <= 2 ? qos : -1;
-    m.retained = isSet(r.Retained);
+    m.retained = isSet(r.retained);
     return m;
 }
 
@@ -42,16 +42,17 @@ QList<MonitorRule> monitorRules(const TopicTable& table, const TopicRowNumbers& 
     QList<MonitorRule> rules;
     for (qsizetype i = 0; i < table.publish.size(); ++i) {
         const PublishRule& r = table.publish[i];
-        if (isBlankTopic(r.Topic)) continue;
-        const QString text = table.Option_Allow_CR_LF ? r.Template : withoutLineBreaks(r.Template);
+        if (isBlankTopic(r.topic)) continue;
+        const QString text =
+            table.allowLineBreaks ? r.templateText : withoutLineBreaks(r.templateText);
         rules.append(common(r, RuleKind::Publish, static_cast<int>(i), rows.publish, text));
     }
     for (qsizetype i = 0; i < table.subscribe.size(); ++i) {
         const SubscribeRule& r = table.subscribe[i];
-        if (isBlankTopic(r.Topic)) continue;
+        if (isBlankTopic(r.topic)) continue;
         MonitorRule m =
-            common(r, RuleKind::Subscribe, static_cast<int>(i), rows.subscribe, r.Template);
-        m.decode.bitFields = !TemplateBitFields(r.Template).isEmpty();
+            common(r, RuleKind::Subscribe, static_cast<int>(i), rows.subscribe, r.templateText);
+        m.decode.bitFields = !templateBitFields(r.templateText).isEmpty();
         rules.append(m);
     }
     return rules;

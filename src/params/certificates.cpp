@@ -25,13 +25,13 @@ bool isAlreadyInFolder(const QString& picked, const QString& target) {
 QString certificateElement(CertificateField field) {
     switch (field) {
     case CertificateField::ServerCertificate:
-        return ParamName::TLS_Server_Auth_Certificate;
+        return ParamName::TlsServerAuthCertificate;
     case CertificateField::CaCertificate:
-        return ParamName::TLS_Client_CA_Certificate;
+        return ParamName::TlsClientCaCertificate;
     case CertificateField::ClientCertificate:
-        return ParamName::TLS_Client_Auth_Certificate;
+        return ParamName::TlsClientAuthCertificate;
     case CertificateField::ClientKey:
-        return ParamName::TLS_Client_Auth_Key;
+        return ParamName::TlsClientAuthKey;
     }
     return {};
 }

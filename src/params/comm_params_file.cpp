@@ -29,7 +29,7 @@ void appendValue(QDomDocument& doc, QDomElement& root, const QString& name, cons
 
 } // namespace
 
-CommParams LoadCommParams(const QString& path) {
+CommParams loadCommParams(const QString& path) {
     return readParGen(path).params;
 }
 
@@ -52,7 +52,7 @@ QByteArray commParamsXml(const CommParams& params, const QString& pathForMessage
     return xmlBytes(doc);
 }
 
-void SaveCommParams(const QString& path, const CommParams& params) {
+void saveCommParams(const QString& path, const CommParams& params) {
     // It holds the broker, Wi-Fi and SIM passwords.
     writeFileAtomically(path, commParamsXml(params, path), FileAccess::OwnerOnly);
 }

@@ -9,15 +9,15 @@
 // the first child element of that name, its content when it is a single text, else the
 // value's fallback. Throws AppError with file, line and column when the file is not
 // well-formed XML, and with the file and reason when it cannot be read.
-CommParams LoadCommParams(const QString& path);
+CommParams loadCommParams(const QString& path);
 
 // Writes ParGen.xml anew: the root Par_Gen, the comment "SW_VERSION = 1.001" after it,
 // and the 115 values in order; UTF-8 without declaration, atomically. Throws AppError
 // (leaving the previous file whole) when it cannot be written or a value holds a
 // character XML cannot store.
-void SaveCommParams(const QString& path, const CommParams& params);
+void saveCommParams(const QString& path, const CommParams& params);
 
-// The document SaveCommParams writes.
+// The document saveCommParams writes.
 QByteArray commParamsXml(const CommParams& params, const QString& pathForMessages);
 
 inline const QString ParGenRoot = QStringLiteral("Par_Gen");

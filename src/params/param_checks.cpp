@@ -34,29 +34,29 @@ bool always(const CommParams&) {
     return true;
 }
 bool dnsEnabled(const CommParams& p) {
-    return p.flag(ParamName::Eth_Conn_Enable_DNS);
+    return p.flag(ParamName::EthConnEnableDns);
 }
 bool cableGateway(const CommParams& p) {
-    return p.flag(ParamName::Ethernet_EN_GAT);
+    return p.flag(ParamName::EthernetEnableGateway);
 }
 
 // The Wi-Fi checks apply whatever the connection type; their choice follows the mode.
 bool accessPoint(const CommParams& p) {
-    return p.index(ParamName::WiFi_Type) == 0;
+    return p.index(ParamName::WiFiType) == 0;
 }
 bool wifiGateway(const CommParams& p) {
-    return p.flag(ParamName::WiFi_EN_Gateway);
+    return p.flag(ParamName::WiFiEnableGateway);
 }
 bool accessPointGateway(const CommParams& p) {
     return accessPoint(p) && wifiGateway(p);
 }
 bool accessPointDhcp(const CommParams& p) {
-    return accessPoint(p) && p.flag(ParamName::WiFi_EN_DHCP);
+    return accessPoint(p) && p.flag(ParamName::WiFiEnableDhcp);
 }
 // In any other mode the address fields are checked only while they can be edited, that
 // is while the Wi-Fi interface does not take its address by DHCP.
 bool stationStatic(const CommParams& p) {
-    return !accessPoint(p) && !p.flag(ParamName::Eth_Conn_DHCP_WiFi);
+    return !accessPoint(p) && !p.flag(ParamName::EthConnDhcpWiFi);
 }
 bool stationStaticGateway(const CommParams& p) {
     return stationStatic(p) && wifiGateway(p);
@@ -64,24 +64,24 @@ bool stationStaticGateway(const CommParams& p) {
 
 const QList<CheckGroup>& checkGroups() {
     static const QList<CheckGroup> groups = {
-        {dnsEnabled, address(ParamAddress::Eth_Conn_Primary_DNS, 538) +
-                         address(ParamAddress::Eth_Conn_Secondary_DNS, 542)},
+        {dnsEnabled, address(ParamAddress::EthConnPrimaryDns, 538) +
+                         address(ParamAddress::EthConnSecondaryDns, 542)},
         // Checked also while DHCP for the cable is on and the fields are disabled.
-        {always, address(ParamAddress::Ethernet_IP, 576) + address(ParamAddress::Ethernet_SM, 580)},
-        {cableGateway, address(ParamAddress::Ethernet_GAT, 584)},
-        {accessPoint, address(ParamAddress::WiFi_IP, 546) + address(ParamAddress::WiFi_SM, 4271)},
-        {accessPointGateway, address(ParamAddress::WiFi_GAT, 4275)},
-        {accessPointDhcp, address(ParamAddress::WiFi_DHCP_First_IP, 4279) +
-                              address(ParamAddress::WiFi_DHCP_SM, 4283) +
-                              QList<RangeCheck>{{ParamName::WiFi_Lease_Time, 1, 99999999, 4287}}},
+        {always, address(ParamAddress::EthernetIp, 576) + address(ParamAddress::EthernetMask, 580)},
+        {cableGateway, address(ParamAddress::EthernetGateway, 584)},
+        {accessPoint, address(ParamAddress::WiFiIp, 546) + address(ParamAddress::WiFiMask, 4271)},
+        {accessPointGateway, address(ParamAddress::WiFiGateway, 4275)},
+        {accessPointDhcp, address(ParamAddress::WiFiDhcpFirstIp, 4279) +
+                              address(ParamAddress::WiFiDhcpMask, 4283) +
+                              QList<RangeCheck>{{ParamName::WiFiLeaseTime, 1, 99999999, 4287}}},
         {stationStatic,
-         address(ParamAddress::WiFi_IP, 4288) + address(ParamAddress::WiFi_SM, 4292)},
-        {stationStaticGateway, address(ParamAddress::WiFi_GAT, 4296)},
-        {always, {{ParamName::NTP_Poll_Time, 0, 10000000, 618}}},
+         address(ParamAddress::WiFiIp, 4288) + address(ParamAddress::WiFiMask, 4292)},
+        {stationStaticGateway, address(ParamAddress::WiFiGateway, 4296)},
+        {always, {{ParamName::NtpPollTime, 0, 10000000, 618}}},
         {always,
-         {{ParamName::PROFIBUS_ID_Device, 1, 125, 1967},
-          {ParamName::PROFINET_NB_IN, 0, 244, 1968},
-          {ParamName::PROFINET_NB_OUT, 0, 244, 1969}}},
+         {{ParamName::ProfibusIdDevice, 1, 125, 1967},
+          {ParamName::ConverterInputBytes, 0, 244, 1968},
+          {ParamName::ConverterOutputBytes, 0, 244, 1969}}},
     };
     return groups;
 }

@@ -34,16 +34,16 @@ void enable(ParamLayout& layout, std::initializer_list<ParamRow> rows, bool enab
 
 void layOutWiFi(ParamLayout& layout, const CommParams& v) {
     // Any mode but the access point (station, or no mode chosen) takes the station layout.
-    const bool accessPoint = v.index(ParamName::WiFi_Type) == 0;
+    const bool accessPoint = v.index(ParamName::WiFiType) == 0;
     const std::initializer_list<ParamRow> addressRows = {WiFiAddress, WiFiMask, WiFiGateway};
     if (accessPoint) {
         // The access point has no DHCP client, and its address is checked before saving
         // whatever the DHCP-for-Wi-Fi box says: the user must be able to correct it.
         enable(layout, addressRows, true);
-        layout[WiFiPassword].visible = v.index(ParamName::WiFi_Secure_Type) != 0;
-        show(layout, {DhcpFirstAddress, DhcpMask, LeaseTime}, v.flag(ParamName::WiFi_EN_DHCP));
+        layout[WiFiPassword].visible = v.index(ParamName::WiFiSecureType) != 0;
+        show(layout, {DhcpFirstAddress, DhcpMask, LeaseTime}, v.flag(ParamName::WiFiEnableDhcp));
     } else {
-        enable(layout, addressRows, !v.flag(ParamName::Eth_Conn_DHCP_WiFi));
+        enable(layout, addressRows, !v.flag(ParamName::EthConnDhcpWiFi));
         show(layout,
              {SecureType, WiFiDhcp, DhcpFirstAddress, DhcpMask, LeaseTime, MaxClient, Channel},
              false);
@@ -66,7 +66,7 @@ QString paramRowName(ParamRow row) {
 ParamLayout paramLayout(const CommParams& v) {
     ParamLayout layout; // every row shown and enabled, every panel the user's
     auto flag = [&v](const char* name) { return v.flag(QLatin1String(name)); };
-    const int connection = v.index(ParamName::Select_Device);
+    const int connection = v.index(ParamName::SelectDevice);
 
     // Ethernet Connection: DHCP for Wi-Fi only means something with a Wi-Fi connection.
     layout[DhcpWiFi].enabled = connection == 1;
@@ -75,26 +75,26 @@ ParamLayout paramLayout(const CommParams& v) {
     layout[Baudrate].enabled = false;
 
     // MQTT
-    show(layout, {WillTopic, WillMessage, WillRetained, WillQoS}, flag(ParamName::MQTT_WillFlag));
+    show(layout, {WillTopic, WillMessage, WillRetained, WillQoS}, flag(ParamName::MqttWillFlag));
     show(layout, {ConnectionTopic, ConnectionMessage, ConnectionRetained},
-         flag(ParamName::MQTT_PublishTopicConnection));
+         flag(ParamName::MqttPublishTopicConnection));
 
     // Ethernet: the static settings serve only while the cable takes no address by DHCP.
     enable(layout, {EthernetAddress, EthernetMask, EthernetGateway},
-           !flag(ParamName::Eth_Conn_DHCP_Cable));
+           !flag(ParamName::EthConnDhcpCable));
 
     // TLS
-    const bool tls = flag(ParamName::TLS_Enable);
+    const bool tls = flag(ParamName::TlsEnable);
     show(layout, {ServerAuth, ClientAuth}, tls);
-    layout[ServerCertificate].visible = tls && flag(ParamName::TLS_En_Server_Auth);
+    layout[ServerCertificate].visible = tls && flag(ParamName::TlsEnableServerAuth);
     show(layout, {CaCertificate, ClientCertificate, ClientKey, ClientKeyPassword},
-         tls && flag(ParamName::TLS_En_Client_Auth));
+         tls && flag(ParamName::TlsEnableClientAuth));
 
     layOutWiFi(layout, v);
 
     // GSM / GPRS / LTE
     show(layout, {Pin2, Apn2, AuthType2, SimUsername2, SimPassword2, MainSim},
-         flag(ParamName::GSM_GPRS_ENABLE_SECOND_SIM));
+         flag(ParamName::GsmGprsEnableSecondSim));
 
     // The optional links: a connection type without a known entry uses the cable only.
     auto force = [&layout](ParamPanel panel, bool used) {

@@ -10,7 +10,8 @@ constexpr qint32 AreaFallback = 244;
 } // namespace
 
 ProfibusByteCounts profibusByteCounts(const CommParams& params) {
-    return {
-        wideIntegerOr(params.value(QString::fromLatin1(ParamName::PROFINET_NB_IN)), AreaFallback),
-        wideIntegerOr(params.value(QString::fromLatin1(ParamName::PROFINET_NB_OUT)), AreaFallback)};
+    return {wideIntegerOr(params.value(QString::fromLatin1(ParamName::ConverterInputBytes)),
+                          AreaFallback),
+            wideIntegerOr(params.value(QString::fromLatin1(ParamName::ConverterOutputBytes)),
+                          AreaFallback)};
 }

@@ -199,9 +199,9 @@ QString swapText(const QString& swap, const QString& swapWord, const Texts& t) {
 
 QString publishWhen(const PublishRule& rule, const Texts& t) {
     QStringList when;
-    if (rule.OnChange.trimmed() == QLatin1String("Y")) when.append(t(TextOnChange));
-    if (rule.OnCMD.trimmed() == QLatin1String("Y")) when.append(t(TextOnCommand));
-    if (rule.OnTimer.trimmed() == QLatin1String("Y")) when.append(t(TextEvery).arg(rule.Time));
+    if (rule.onChange.trimmed() == QLatin1String("Y")) when.append(t(TextOnChange));
+    if (rule.onCommand.trimmed() == QLatin1String("Y")) when.append(t(TextOnCommand));
+    if (rule.onTimer.trimmed() == QLatin1String("Y")) when.append(t(TextEvery).arg(rule.time));
     return when.isEmpty() ? Dash : when.join(QLatin1Char('\n'));
 }
 
@@ -374,11 +374,11 @@ private:
         doc_.addParagraph(Identity::SoftwareCode + QStringLiteral(" \u2013 ") +
                           Identity::ProductDescription);
         const CommParams& v = values();
-        const QString cableAddress = v.flag(QString::fromLatin1(ParamName::Eth_Conn_DHCP_Cable))
+        const QString cableAddress = v.flag(QString::fromLatin1(ParamName::EthConnDhcpCable))
                                          ? t_(TextDhcp)
-                                         : address(v, QLatin1String(ParamAddress::Ethernet_IP));
-        QString broker = v.text(QString::fromLatin1(ParamName::MQTT_Server_URL));
-        const QString port = v.text(QString::fromLatin1(ParamName::MQTT_Server_Port));
+                                         : address(v, QLatin1String(ParamAddress::EthernetIp));
+        QString broker = v.text(QString::fromLatin1(ParamName::MqttServerUrl));
+        const QString port = v.text(QString::fromLatin1(ParamName::MqttServerPort));
         if (!port.isEmpty()) broker += QLatin1Char(':') + port;
         keyValueTable({
             {t_(TextConfiguration), data_.configurationName},
@@ -451,15 +451,15 @@ private:
         for (qsizetype i = 0; i < publish_.size(); ++i) {
             const PublishRule& rule = publish_.at(i);
             table.rows.append({{rowOf(data_.rows.publish, i)},
-                               {rule.Topic},
-                               {rule.Template},
-                               {rule.Mnemonic},
+                               {rule.topic},
+                               {rule.templateText},
+                               {rule.mnemonic},
                                bytesCell(publishBytes_.at(i)),
-                               {rule.DataType},
-                               {rule.QoS},
-                               {yesNo(rule.Retained, t_)},
+                               {rule.dataType},
+                               {rule.qos},
+                               {yesNo(rule.retained, t_)},
                                {publishWhen(rule, t_)},
-                               {swapText(rule.Swap, rule.Swap_Word, t_)}});
+                               {swapText(rule.swap, rule.swapWord, t_)}});
         }
     }
 
@@ -482,13 +482,13 @@ private:
         for (qsizetype i = 0; i < subscribe_.size(); ++i) {
             const SubscribeRule& rule = subscribe_.at(i);
             table.rows.append({{rowOf(data_.rows.subscribe, i)},
-                               {rule.Topic},
-                               {rule.Template},
-                               {rule.Mnemonic},
+                               {rule.topic},
+                               {rule.templateText},
+                               {rule.mnemonic},
                                bytesCell(subscribeBytes_.at(i)),
-                               {rule.DataType},
-                               {rule.QoS},
-                               {swapText(rule.Swap, rule.Swap_Word, t_)}});
+                               {rule.dataType},
+                               {rule.qos},
+                               {swapText(rule.swap, rule.swapWord, t_)}});
         }
     }
 
@@ -537,8 +537,8 @@ private:
             const bool attention = needsAttention(r);
             table.rows.append({{r.bytes, attention, false},
                                {prefix + QString::number(line.rule + 1), attention, false},
-                               {rule.Mnemonic},
-                               {rule.DataType},
+                               {rule.mnemonic},
+                               {rule.dataType},
                                {bytesNote(r, areaBytes, t_), attention, false}});
         }
     }

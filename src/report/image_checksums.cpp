@@ -24,7 +24,7 @@ QByteArray fileBytes(const QString& path, bool& ok) {
 
 ImageChecksums currentImageChecksums(const ConfigurationSnapshot& configuration) {
     ImageCompiler compiler;
-    compiler.CompileImages(configuration);
+    compiler.compileImages(configuration);
     const ProjectFiles& files = configuration.files;
     bool ok1 = false;
     bool ok2 = false;

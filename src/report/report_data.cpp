@@ -15,8 +15,8 @@ HandoverReportData gatherHandoverReportData(const QString& projectDir) {
     data.topics = configuration.topics.table;
     data.rows = configuration.topics.rows;
     const TopicByteCounts counts = topicByteCountsOf(data.parameters);
-    data.masterOutputBytes = counts.Byte_IN;
-    data.masterInputBytes = counts.Byte_OUT;
+    data.masterOutputBytes = counts.inputBytes;
+    data.masterInputBytes = counts.outputBytes;
     data.certificates = summarizeCertificates(configuration.files.certificatesDir);
     data.images = currentImageChecksums(configuration);
     return data;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/report_fonts.h"
+
 #include <QLineF>
 #include <QList>
 #include <QPointF>
@@ -16,37 +18,6 @@ struct ReportDocument;
 
 // Layout units: 1/720 inch (a tenth of a point).
 inline constexpr int ReportUnitsPerInch = 720;
-
-// The faces of a report.
-enum ReportFace : quint8 {
-    FaceTitle,
-    FaceHeading,
-    FaceSubheading,
-    FaceBody,
-    FaceBodyBold,
-    FaceCell,
-    FaceCellBold,
-    FaceCellMono,
-    FaceFooter,
-    ReportFaceCount
-};
-
-struct ReportFaceStyle {
-    double points;
-    bool bold;
-    bool monospace;
-};
-const ReportFaceStyle& reportFaceStyle(int face);
-
-// The widths of the writer's fonts, in layout units.
-class ReportFonts {
-public:
-    virtual ~ReportFonts() = default;
-    virtual double advance(int face, char32_t c) const = 0;
-    virtual double ascent(int face) const = 0;
-    virtual double lineHeight(int face) const = 0;
-    double width(int face, QStringView text) const;
-};
 
 enum class ReportInk : quint8 { Normal, Alert, Muted };
 

@@ -120,7 +120,7 @@ void applyLanguageText(TextTable& table, const QString& text) {
         if (const auto parsed = parseLanguageLine(line)) table.setText(parsed->index, parsed->text);
 }
 
-void LoadLanguageFile(TextTable& table, const QString& path) {
+void loadLanguageFile(TextTable& table, const QString& path) {
     QByteArray bytes;
     try {
         // Refuses a directory, an unreadable file and one larger than 16 MiB before reading.
@@ -131,15 +131,15 @@ void LoadLanguageFile(TextTable& table, const QString& path) {
     applyLanguageText(table, decodeLanguageBytes(bytes));
 }
 
-void LoadLanguage(TextTable& table, const QString& languageDir, QString& language) {
+void loadLanguage(TextTable& table, const QString& languageDir, QString& language) {
     table.loadDefaults();
     const QDir dir(languageDir);
     const QString chosen = dir.filePath(language + QStringLiteral(".lng"));
     if (QFileInfo::exists(chosen)) {
-        LoadLanguageFile(table, chosen);
+        loadLanguageFile(table, chosen);
         return;
     }
     language = QStringLiteral("English");
     const QString english = dir.filePath(QStringLiteral("English.lng"));
-    if (QFileInfo::exists(english)) LoadLanguageFile(table, english);
+    if (QFileInfo::exists(english)) loadLanguageFile(table, english);
 }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-// The pieces of LoadLanguageFile, for callers that read the file themselves and want to
+// The pieces of loadLanguageFile, for callers that read the file themselves and want to
 // report a file that cannot be read (the command-line tool).
 
 // The text of a language file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE;

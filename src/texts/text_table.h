@@ -10,7 +10,7 @@ public:
     static constexpr int Size = 5300;
     static constexpr int OverrideLimit = 5100;
 
-    // Created empty; LoadLanguage fills it.
+    // Created empty; loadLanguage fills it.
     TextTable() = default;
 
     // Clears the table and appends the 5300 English defaults in index order.
@@ -29,8 +29,8 @@ private:
 
 // Applies one language file to the table (the grammar of the .lng files).
 // A file that cannot be read leaves the table as it was; loading never throws.
-void LoadLanguageFile(TextTable& table, const QString& path);
+void loadLanguageFile(TextTable& table, const QString& path);
 
 // Refills the table with the English defaults, then applies languageDir/<language>.lng;
 // when that file is missing, language becomes "English" and English.lng is applied if present.
-void LoadLanguage(TextTable& table, const QString& languageDir, QString& language);
+void loadLanguage(TextTable& table, const QString& languageDir, QString& language);

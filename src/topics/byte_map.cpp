@@ -22,15 +22,15 @@ std::optional<QList<BitSpan>> wholeBytes(const QString& position, const QString&
 }
 
 std::optional<QList<BitSpan>> spansOf(const PublishRule& rule) {
-    return wholeBytes(rule.Position, rule.Dimension);
+    return wholeBytes(rule.position, rule.dimension);
 }
 
 std::optional<QList<BitSpan>> spansOf(const SubscribeRule& rule) {
-    const QList<BitField> fields = TemplateBitFields(rule.Template);
-    if (fields.isEmpty()) return wholeBytes(rule.Position, rule.Dimension);
+    const QList<BitField> fields = templateBitFields(rule.templateText);
+    if (fields.isEmpty()) return wholeBytes(rule.position, rule.dimension);
     QList<BitSpan> spans;
     for (const BitField& field : fields)
-        spans.append({field.Offset, field.Count});
+        spans.append({field.offset, field.count});
     return spans;
 }
 
@@ -166,11 +166,11 @@ ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts) {
     // Reading a byte twice is no conflict: only outputs have overlaps. All findings of the
     // outputs come after those of the inputs except the overlaps, which lead.
     QList<MapFinding> outputFindings;
-    AreaBuilder outputs(ByteArea::Output, counts.Byte_OUT, map.outputs, outputFindings);
+    AreaBuilder outputs(ByteArea::Output, counts.outputBytes, map.outputs, outputFindings);
     addRules(outputs, table.subscribe);
     outputs.finish(true);
     QList<MapFinding> inputFindings;
-    AreaBuilder inputs(ByteArea::Input, counts.Byte_IN, map.inputs, inputFindings);
+    AreaBuilder inputs(ByteArea::Input, counts.inputBytes, map.inputs, inputFindings);
     addRules(inputs, table.publish);
     inputs.finish(false);
 

@@ -146,7 +146,7 @@ private:
         records_.append(record);
         rules_.append(rule);
         // A blank topic ends a list: the rules after it would be lost.
-        if (isBlankTopic(rule.Topic))
+        if (isBlankTopic(rule.topic))
             failAt(rules_.size() - 1, QStringLiteral("Topic"),
                    QStringLiteral("the topic is empty; a rule needs a topic"));
     }

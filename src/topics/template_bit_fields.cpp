@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-QList<BitField> TemplateBitFields(const QString& templateText) {
+QList<BitField> templateBitFields(const QString& templateText) {
     QList<BitField> fields;
     const qsizetype firstAt = templateText.indexOf(QLatin1Char('@'));
     if (firstAt < 0) return fields;
@@ -32,13 +32,13 @@ QList<BitField> TemplateBitFields(const QString& templateText) {
 }
 
 std::optional<BitFieldBytes> bitFieldBytes(const QString& templateText) {
-    const QList<BitField> fields = TemplateBitFields(templateText);
+    const QList<BitField> fields = templateBitFields(templateText);
     if (fields.isEmpty()) return std::nullopt;
-    qint64 first = fields.first().Offset;
-    qint64 last = fields.first().Offset + fields.first().Count;
+    qint64 first = fields.first().offset;
+    qint64 last = fields.first().offset + fields.first().count;
     for (const BitField& field : fields) {
-        first = std::min(first, field.Offset);
-        last = std::max(last, field.Offset + field.Count);
+        first = std::min(first, field.offset);
+        last = std::max(last, field.offset + field.count);
     }
     const qint64 firstByte = first / 8;
     return BitFieldBytes{firstByte, last / 8 - firstByte + 1};

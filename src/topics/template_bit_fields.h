@@ -10,8 +10,8 @@
 
 // One bit field as written: its first bit and its bit count (always above 0).
 struct BitField {
-    qint64 Offset = 0;
-    qint64 Count = 0;
+    qint64 offset = 0;
+    qint64 count = 0;
     bool operator==(const BitField&) const = default;
 };
 
@@ -20,7 +20,7 @@ constexpr int MaxBitFields = 101;
 
 // The fields of a template in template order; offsets and counts that are not integers
 // read as 0, and fields with no bits are left out.
-QList<BitField> TemplateBitFields(const QString& templateText);
+QList<BitField> templateBitFields(const QString& templateText);
 
 // The bytes the fields of a template cover: from the byte of the lowest bit to the byte of
 // the bit just past the highest one (bit numbers divided by 8, truncated toward zero, as the

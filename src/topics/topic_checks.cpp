@@ -67,77 +67,77 @@ std::optional<Failure<Rule>> deviceFailure(const Rule& rule, qint64 firstByte, q
                                            int areaSize, const ListTexts& t,
                                            const QList<QString Rule::*>& checkBoxes) {
     using F = Failure<Rule>;
-    const QString qos = rule.QoS;
+    const QString qos = rule.qos;
     if (qos != QLatin1String("0") && qos != QLatin1String("1") && qos != QLatin1String("2"))
-        return F{t.qos, &Rule::QoS};
-    if (!isKnownDataType(kindOf(rule.DataType))) return F{t.dataType, &Rule::DataType};
+        return F{t.qos, &Rule::qos};
+    if (!isKnownDataType(kindOf(rule.dataType))) return F{t.dataType, &Rule::dataType};
     for (QString Rule::*box : checkBoxes)
         if (!isCheckBoxValue(rule.*box)) return F{t.checkBox, box};
     if (firstByte < 0 || firstByte + byteCount > areaSize)
-        return F{t.lastByte, &Rule::Dimension, areaSize};
+        return F{t.lastByte, &Rule::dimension, areaSize};
     return std::nullopt;
 }
 
 std::optional<Failure<PublishRule>> publishDeviceFailure(const PublishRule& rule,
                                                          const TopicByteCounts& bytes) {
     using R = PublishRule;
-    static const QList<QString R::*> boxes = {&R::Retained, &R::OnChange, &R::OnCMD,
-                                              &R::OnTimer,  &R::Swap,     &R::Swap_Word};
-    return deviceFailure(rule, numberOf(rule.Position), numberOf(rule.Dimension), bytes.Byte_IN,
+    static const QList<QString R::*> boxes = {&R::retained, &R::onChange, &R::onCommand,
+                                              &R::onTimer,  &R::swap,     &R::swapWord};
+    return deviceFailure(rule, numberOf(rule.position), numberOf(rule.dimension), bytes.inputBytes,
                          PublishTexts, boxes);
 }
 
 std::optional<Failure<SubscribeRule>> subscribeDeviceFailure(const SubscribeRule& rule,
                                                              const TopicByteCounts& bytes) {
     using R = SubscribeRule;
-    static const QList<QString R::*> boxes = {&R::Swap, &R::Swap_Word};
+    static const QList<QString R::*> boxes = {&R::swap, &R::swapWord};
     // A template with bit fields writes the bytes its fields cover, whatever Position says.
-    qint64 first = numberOf(rule.Position);
-    qint64 count = numberOf(rule.Dimension);
-    if (const std::optional<BitFieldBytes> range = bitFieldBytes(rule.Template)) {
+    qint64 first = numberOf(rule.position);
+    qint64 count = numberOf(rule.dimension);
+    if (const std::optional<BitFieldBytes> range = bitFieldBytes(rule.templateText)) {
         first = range->first;
         count = range->count;
     }
-    return deviceFailure(rule, first, count, bytes.Byte_OUT, SubscribeTexts, boxes);
+    return deviceFailure(rule, first, count, bytes.outputBytes, SubscribeTexts, boxes);
 }
 
 template <class Rule>
 std::optional<Failure<Rule>> commonFailure(const Rule& rule, int byteCount, const ListTexts& t) {
     using F = Failure<Rule>;
-    if (isBlankTopic(rule.Topic)) return F{t.topicMissing, &Rule::Topic};
-    const QString kind = kindOf(rule.DataType);
-    const int dimension = numberOf(rule.Dimension);
-    if (kind.isEmpty()) return F{t.dataTypeMissing, &Rule::DataType};
+    if (isBlankTopic(rule.topic)) return F{t.topicMissing, &Rule::topic};
+    const QString kind = kindOf(rule.dataType);
+    const int dimension = numberOf(rule.dimension);
+    if (kind.isEmpty()) return F{t.dataTypeMissing, &Rule::dataType};
     if (kind == QLatin1String("INT")) {
         if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
-            return F{t.intDimension, &Rule::Dimension};
+            return F{t.intDimension, &Rule::dimension};
     } else if (kind == QLatin1String("FLOAT")) {
-        if (dimension != 4 && dimension != 8) return F{t.floatDimension, &Rule::Dimension};
+        if (dimension != 4 && dimension != 8) return F{t.floatDimension, &Rule::dimension};
     } else if (dimension < 1) {
-        return F{t.otherDimension, &Rule::Dimension};
+        return F{t.otherDimension, &Rule::dimension};
     }
-    const int position = numberOf(rule.Position);
+    const int position = numberOf(rule.position);
     if (position < 0 || position >= byteCount)
-        return F{t.position, &Rule::Position, qint64(byteCount) - 1};
-    if (Error_In_Topic_Template(rule.Template.trimmed()))
-        return F{t.templateWrong, &Rule::Template};
+        return F{t.position, &Rule::position, qint64(byteCount) - 1};
+    if (hasOddDollarSigns(rule.templateText.trimmed()))
+        return F{t.templateWrong, &Rule::templateText};
     return std::nullopt;
 }
 
 std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
                                                    const TopicByteCounts& bytes) {
-    if (auto failure = commonFailure(rule, bytes.Byte_IN, PublishTexts)) return failure;
-    if (kindOf(rule.OnTimer) == QLatin1String("Y")) {
-        const int time = numberOf(rule.Time);
+    if (auto failure = commonFailure(rule, bytes.inputBytes, PublishTexts)) return failure;
+    if (kindOf(rule.onTimer) == QLatin1String("Y")) {
+        const int time = numberOf(rule.time);
         if (time < 1 || time > 1000000000)
-            return Failure<PublishRule>{PublishTimeText, &PublishRule::Time};
+            return Failure<PublishRule>{PublishTimeText, &PublishRule::time};
     }
     return std::nullopt;
 }
 
 std::optional<Failure<SubscribeRule>> subscribeFailure(const SubscribeRule& rule,
                                                        const TopicByteCounts& bytes) {
-    return commonFailure(rule, bytes.Byte_OUT, SubscribeTexts);
+    return commonFailure(rule, bytes.outputBytes, SubscribeTexts);
 }
 
 template <class Rule>
@@ -180,7 +180,7 @@ tooManyRules(TopicList list, const QList<Rule>& rules, const QList<int>& rowNumb
     if (rules.size() <= TopicEditorRows) return std::nullopt;
     const int row =
         TopicEditorRows < rowNumbers.size() ? rowNumbers[TopicEditorRows] : TopicEditorRows + 1;
-    return describe(list, row, Failure<Rule>{t.tooManyRows, &Rule::Topic}, fields, texts);
+    return describe(list, row, Failure<Rule>{t.tooManyRows, &Rule::topic}, fields, texts);
 }
 
 } // namespace
@@ -190,7 +190,7 @@ TopicByteCounts topicByteCountsOf(const CommParams& params) {
     return {counts.input, counts.output};
 }
 
-bool Error_In_Topic_Template(const QString& text) {
+bool hasOddDollarSigns(const QString& text) {
     return text.count(u'$') % 2 != 0;
 }
 

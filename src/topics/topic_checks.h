@@ -12,8 +12,8 @@ class TextTable;
 // The sizes of the PROFIBUS input and output areas, which bound the publish and
 // subscribe positions.
 struct TopicByteCounts {
-    int Byte_IN = 244;
-    int Byte_OUT = 244;
+    int inputBytes = 244;
+    int outputBytes = 244;
 
     bool operator==(const TopicByteCounts&) const = default;
 };
@@ -23,7 +23,7 @@ struct TopicByteCounts {
 TopicByteCounts topicByteCountsOf(const CommParams& params);
 
 // True when a template is wrong: it holds an odd number of "$" characters.
-bool Error_In_Topic_Template(const QString& text);
+bool hasOddDollarSigns(const QString& text);
 
 // A failed check: the list, the row as the user counts it, the editor's column and the file's
 // attribute name of the field that fails, and the message.

@@ -109,7 +109,7 @@ TopicFile parseTopicFile(QByteArray bytes, const QString& path) {
     result.present = true;
     result.table.publish = std::move(publish.rules);
     result.table.subscribe = std::move(subscribe.rules);
-    result.table.Option_Allow_CR_LF = file.allowCrLfText() == QStringLiteral("Y");
+    result.table.allowLineBreaks = file.allowCrLfText() == QStringLiteral("Y");
     result.rows.publish = std::move(publish.rows);
     result.rows.subscribe = std::move(subscribe.rows);
     return result;

@@ -31,5 +31,5 @@ TopicFile parseTopicFile(QByteArray bytes, const QString& pathForMessages);
 // Without a file: two empty lists and the option off. A link is an error naming it.
 TopicFile readTopicFile(const QString& path);
 
-// The rows the rules of a table take in the file SaveTopicTable writes: 1, 2, 3...
+// The rows the rules of a table take in the file saveTopicTable writes: 1, 2, 3...
 TopicRowNumbers consecutiveRows(const TopicTable& table);

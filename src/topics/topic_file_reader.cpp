@@ -16,18 +16,6 @@
 const QString TopicFileReader::PublishList = QStringLiteral("MQTT_Publish");
 const QString TopicFileReader::SubscribeList = QStringLiteral("MQTT_Subscribe");
 
-std::optional<QStringView> TopicFileRow::attribute(QStringView name) const {
-    const qsizetype count = attributes_.size();
-    for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype i = (next_ + k) % count;
-        if (attributes_[i].qualifiedName() == name) {
-            next_ = i + 1;
-            return attributes_[i].value();
-        }
-    }
-    return std::nullopt;
-}
-
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
     : TopicFileReader(path, onRow, Tokenizer::LibXml2ThenQt) {}
 

@@ -1,58 +1,13 @@
 #pragma once
 
 #include "common/app_error.h"
+#include "topics/topic_file_row.h"
 #include "topics/topic_file_walk.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 #include <span>
-
-// One attribute of a row as written: its name (prefix included) and its value after the
-// references were replaced and the blanks written in it became spaces.
-class TopicFileAttribute {
-public:
-    TopicFileAttribute(QStringView name, QStringView value) : name_(name), value_(value) {}
-
-    QStringView qualifiedName() const { return name_; }
-    QStringView value() const { return value_; }
-
-private:
-    QStringView name_;
-    QStringView value_;
-};
-
-// One row of a list of MQTT_Set_Topic.xml, as the reading pass reaches it: a child element of
-// the list, whatever its name. Its views are valid only while the row is being handled.
-class TopicFileRow {
-public:
-    TopicFileRow(QStringView element, std::span<const TopicFileAttribute> attributes, int number,
-                 qint64 line, qint64 column)
-        : element_(element), attributes_(attributes), number_(number), line_(line),
-          column_(column) {}
-
-    QStringView element() const { return element_; }
-    // Every attribute in document order.
-    std::span<const TopicFileAttribute> attributes() const { return attributes_; }
-    // The value of the attribute of exactly this (case-sensitive) name; nothing without one.
-    std::optional<QStringView> attribute(QStringView name) const;
-
-    // 1 for the list's first row.
-    int number() const { return number_; }
-    // Where the row's start tag ends.
-    qint64 line() const { return line_; }
-    qint64 column() const { return column_; }
-
-private:
-    QStringView element_;
-    std::span<const TopicFileAttribute> attributes_;
-    int number_;
-    qint64 line_;
-    qint64 column_;
-    // Rows list their attributes in the same order, and readers ask for them in that order:
-    // each search starts after the attribute found last.
-    mutable qsizetype next_ = 0;
-};
 
 // The one pass over MQTT_Set_Topic.xml that the topic table's reader and the image builder
 // share. The file never becomes a document tree: each row of the lists MQTT_Publish and

@@ -18,24 +18,24 @@ const QString& SubscribeList = TopicFileReader::SubscribeList;
 const QList<RuleField<PublishRule>>& publishRuleFields() {
     using R = PublishRule;
     static const QList<RuleField<PublishRule>> fields = {
-        {"Topic", &R::Topic, 1, nullptr},
-        {"Retained", &R::Retained, 2, nullptr},
-        {"QoS", &R::QoS, 3, nullptr},
-        {"DataType", &R::DataType, 4, ""},
-        {"Dimension", &R::Dimension, 5, ""},
-        {"Position", &R::Position, 6, ""},
-        {"IPAddress", &R::IPAddress, 7, ""},
-        {"FormatHex", &R::FormatHex, 8, "N"},
-        {"InputTemplate", &R::InputTemplate, 9, ""},
-        {"Template", &R::Template, 10, "$VALUE$"},
-        {"OnChange", &R::OnChange, 11, "N"},
-        {"OnCMD", &R::OnCMD, 12, "N"},
-        {"OnTimer", &R::OnTimer, 13, "N"},
-        {"Time", &R::Time, 14, ""},
+        {"Topic", &R::topic, 1, nullptr},
+        {"Retained", &R::retained, 2, nullptr},
+        {"QoS", &R::qos, 3, nullptr},
+        {"DataType", &R::dataType, 4, ""},
+        {"Dimension", &R::dimension, 5, ""},
+        {"Position", &R::position, 6, ""},
+        {"IPAddress", &R::ipAddress, 7, ""},
+        {"FormatHex", &R::formatHex, 8, "N"},
+        {"InputTemplate", &R::inputTemplate, 9, ""},
+        {"Template", &R::templateText, 10, "$VALUE$"},
+        {"OnChange", &R::onChange, 11, "N"},
+        {"OnCMD", &R::onCommand, 12, "N"},
+        {"OnTimer", &R::onTimer, 13, "N"},
+        {"Time", &R::time, 14, ""},
         // Column 15 is a channel column that no rule field fills.
-        {"Swap", &R::Swap, 16, "N"},
-        {"Swap_Word", &R::Swap_Word, 17, "N"},
-        {"Mnemonic", &R::Mnemonic, 18, nullptr},
+        {"Swap", &R::swap, 16, "N"},
+        {"Swap_Word", &R::swapWord, 17, "N"},
+        {"Mnemonic", &R::mnemonic, 18, nullptr},
     };
     return fields;
 }
@@ -43,21 +43,21 @@ const QList<RuleField<PublishRule>>& publishRuleFields() {
 const QList<RuleField<SubscribeRule>>& subscribeRuleFields() {
     using R = SubscribeRule;
     static const QList<RuleField<SubscribeRule>> fields = {
-        {"Topic", &R::Topic, 1, nullptr},
-        {"Retained", &R::Retained, 2, nullptr},
-        {"QoS", &R::QoS, 3, nullptr},
-        {"DataType", &R::DataType, 4, ""},
-        {"Dimension", &R::Dimension, 5, ""},
-        {"Position", &R::Position, 6, ""},
-        {"IPAddress", &R::IPAddress, 7, ""},
-        {"Port", &R::Port, 8, ""},
-        {"EthType", &R::EthType, 9, ""},
-        {"InputTemplate", &R::InputTemplate, 10, ""},
-        {"FormatHex", &R::FormatHex, 11, "N"},
-        {"Template", &R::Template, 12, "$VALUE$"},
-        {"Swap", &R::Swap, 13, "N"},
-        {"Swap_Word", &R::Swap_Word, 14, "N"},
-        {"Mnemonic", &R::Mnemonic, 15, nullptr},
+        {"Topic", &R::topic, 1, nullptr},
+        {"Retained", &R::retained, 2, nullptr},
+        {"QoS", &R::qos, 3, nullptr},
+        {"DataType", &R::dataType, 4, ""},
+        {"Dimension", &R::dimension, 5, ""},
+        {"Position", &R::position, 6, ""},
+        {"IPAddress", &R::ipAddress, 7, ""},
+        {"Port", &R::port, 8, ""},
+        {"EthType", &R::ethType, 9, ""},
+        {"InputTemplate", &R::inputTemplate, 10, ""},
+        {"FormatHex", &R::formatHex, 11, "N"},
+        {"Template", &R::templateText, 12, "$VALUE$"},
+        {"Swap", &R::swap, 13, "N"},
+        {"Swap_Word", &R::swapWord, 14, "N"},
+        {"Mnemonic", &R::mnemonic, 15, nullptr},
     };
     return fields;
 }
@@ -86,7 +86,7 @@ bool isEmptyRule(const SubscribeRule& rule) {
     return allFieldsBlank(rule, TopicList::Subscribe, subscribeRuleFields());
 }
 
-TopicTable LoadTopicTable(const QString& path) {
+TopicTable loadTopicTable(const QString& path) {
     return readTopicFile(path).table;
 }
 
@@ -192,7 +192,7 @@ QByteArray topicTableXml(const TopicTable& table, const QString& pathForMessages
     xml.rows(1, SubscribeList, table.subscribe, subscribeRuleFields());
     xml.open(1, QStringLiteral("MQTT_Options"));
     xml.textElement(2, QStringLiteral("Option_Allow_CR_LF"),
-                    table.Option_Allow_CR_LF ? QStringLiteral("Y") : QStringLiteral("N"));
+                    table.allowLineBreaks ? QStringLiteral("Y") : QStringLiteral("N"));
     xml.close(1, QStringLiteral("MQTT_Options"));
     xml.close(0, QStringLiteral("MQTT_Set_Topic"));
     xml.comment(SoftwareVersionComment);
@@ -207,7 +207,7 @@ namespace {
 template <class Rule>
 void checkFieldLengths(const QList<Rule>& rules, const QList<RuleField<Rule>>& fields,
                        const QString& list, const QString& path) {
-    for (qsizetype r = 0; r < rules.size() && !isBlankTopic(rules[r].Topic); ++r)
+    for (qsizetype r = 0; r < rules.size() && !isBlankTopic(rules[r].topic); ++r)
         for (const RuleField<Rule>& field : fields)
             if ((rules[r].*field.member).size() > MaxTopicFieldChars)
                 throw AppError::inFile(
@@ -222,7 +222,7 @@ void checkFieldLengths(const QList<Rule>& rules, const QList<RuleField<Rule>>& f
 
 } // namespace
 
-void SaveTopicTable(const TopicTable& table, const QString& path) {
+void saveTopicTable(const TopicTable& table, const QString& path) {
     // Never save what the reader would refuse: the configuration would be lost.
     checkFieldLengths(table.publish, publishRuleFields(), PublishList, path);
     checkFieldLengths(table.subscribe, subscribeRuleFields(), SubscribeList, path);

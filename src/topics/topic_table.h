@@ -7,23 +7,23 @@
 // field is text exactly as typed or loaded; check boxes hold "Y", "N" or "" (never
 // touched). Members are in file order.
 struct PublishRule {
-    QString Topic;
-    QString Retained;
-    QString QoS;
-    QString DataType;
-    QString Dimension;
-    QString Position;
-    QString IPAddress;     // carried
-    QString FormatHex;     // carried
-    QString InputTemplate; // carried
-    QString Template;
-    QString OnChange;
-    QString OnCMD;
-    QString OnTimer;
-    QString Time;
-    QString Swap;
-    QString Swap_Word;
-    QString Mnemonic;
+    QString topic;
+    QString retained;
+    QString qos;
+    QString dataType;
+    QString dimension;
+    QString position;
+    QString ipAddress;     // carried
+    QString formatHex;     // carried
+    QString inputTemplate; // carried
+    QString templateText;
+    QString onChange;
+    QString onCommand;
+    QString onTimer;
+    QString time;
+    QString swap;
+    QString swapWord;
+    QString mnemonic;
 
     bool operator==(const PublishRule&) const = default;
 };
@@ -31,21 +31,21 @@ struct PublishRule {
 // One subscribe rule: a topic whose payload the converter writes into the PROFIBUS
 // output bytes. Members are in file order (note InputTemplate before FormatHex here).
 struct SubscribeRule {
-    QString Topic;
-    QString Retained; // carried
-    QString QoS;
-    QString DataType;
-    QString Dimension;
-    QString Position;
-    QString IPAddress;     // carried
-    QString Port;          // carried
-    QString EthType;       // carried
-    QString InputTemplate; // carried
-    QString FormatHex;     // carried
-    QString Template;
-    QString Swap;
-    QString Swap_Word;
-    QString Mnemonic;
+    QString topic;
+    QString retained; // carried
+    QString qos;
+    QString dataType;
+    QString dimension;
+    QString position;
+    QString ipAddress;     // carried
+    QString port;          // carried
+    QString ethType;       // carried
+    QString inputTemplate; // carried
+    QString formatHex;     // carried
+    QString templateText;
+    QString swap;
+    QString swapWord;
+    QString mnemonic;
 
     bool operator==(const SubscribeRule&) const = default;
 };
@@ -60,7 +60,7 @@ struct TopicTable {
     QList<SubscribeRule> subscribe;
     // When false, carriage returns and line feeds are removed from publish templates
     // when the image is built.
-    bool Option_Allow_CR_LF = false;
+    bool allowLineBreaks = false;
 
     bool operator==(const TopicTable&) const = default;
 };
@@ -102,7 +102,7 @@ bool isEmptyRule(const SubscribeRule& rule);
 
 // The table of MQTT_Set_Topic.xml (topics/topic_file.h has the reading rules and the row
 // numbers). Throws AppError as readTopicFile does.
-TopicTable LoadTopicTable(const QString& path);
+TopicTable loadTopicTable(const QString& path);
 
 // Writes MQTT_Set_Topic.xml anew, atomically: the rules of each list but the empty ones
 // (isEmptyRule), every attribute in file order (empty ones too), line breaks inside values as
@@ -110,7 +110,7 @@ TopicTable LoadTopicTable(const QString& path);
 // Throws AppError, leaving the previous file whole, when the file cannot be written, a
 // value holds a character XML cannot store, or the file or a field would exceed the bounds
 // above (the message names the bound).
-void SaveTopicTable(const TopicTable& table, const QString& path);
+void saveTopicTable(const TopicTable& table, const QString& path);
 
-// The bytes SaveTopicTable writes.
+// The bytes saveTopicTable writes.
 QByteArray topicTableXml(const TopicTable& table, const QString& pathForMessages);

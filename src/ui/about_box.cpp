@@ -1,6 +1,7 @@
 #include "ui/about_box.h"
 
 #include "texts/text_table.h"
+#include "ui/clickable_label.h"
 #include "ui/pictures.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
@@ -39,59 +40,65 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
     auto openMakerPage = [] { openInBrowser(QUrl(makerHomePageUrl())); };
 
-    auto* Image2 = new ClickableLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(drawPicture(Picture::MakerLogo, 40));
-    Image2->setGeometry(12, 14, 80, 40);
-    Image2->setCursor(Qt::PointingHandCursor);
-    connect(Image2, &ClickableLabel::clicked, this, openMakerPage);
+    auto* makerLogo = new ClickableLabel(this);
+    makerLogo->setObjectName(QStringLiteral("makerLogo"));
+    makerLogo->setPixmap(drawPicture(Picture::MakerLogo, 40));
+    makerLogo->setGeometry(12, 14, 80, 40);
+    makerLogo->setCursor(Qt::PointingHandCursor);
+    connect(makerLogo, &ClickableLabel::clicked, this, openMakerPage);
 
-    QLabel* Label1 = addLabel(this, "Label1", QStringLiteral("Tarvix Configurator"), {108, 10});
-    QFont title = Label1->font();
+    QLabel* titleLabel =
+        addLabel(this, "captionLabel", QStringLiteral("Tarvix Configurator"), {108, 10});
+    QFont title = titleLabel->font();
     title.setPixelSize(15);
     title.setBold(true);
-    Label1->setFont(title);
-    Label1->adjustSize();
-    Label2 = addLabel(this, "Label2", Identity::ProductDescription, {108, 32});
+    titleLabel->setFont(title);
+    titleLabel->adjustSize();
+    descriptionLabel_ = addLabel(this, "descriptionLabel", Identity::ProductDescription, {108, 32});
 
-    Label6 = addLabel(this, "Label6", QStringLiteral("Software Code : "), {108, 58});
-    Label9 = addLabel(this, "Label9", QStringLiteral("QS40283"), {218, 58});
-    Label3 = addLabel(this, "Label3", QStringLiteral("Version :"), {108, 76});
-    Label10 = addLabel(this, "Label10", Identity::ProgramVersion, {218, 76});
-    Label8 = addLabel(this, "Label8", QStringLiteral("Document Code :"), {108, 94});
-    Label12 = addLabel(this, "Label12", QStringLiteral("QM40283"), {218, 94});
-    for (QLabel* value : {Label9, Label10, Label12}) {
+    softwareCodeCaption_ =
+        addLabel(this, "softwareCodeCaption", QStringLiteral("Software Code : "), {108, 58});
+    softwareCodeLabel_ = addLabel(this, "softwareCodeLabel", QStringLiteral("QS40283"), {218, 58});
+    versionCaption_ = addLabel(this, "versionCaption", QStringLiteral("Version :"), {108, 76});
+    versionLabel_ = addLabel(this, "versionLabel", Identity::ProgramVersion, {218, 76});
+    documentCodeCaption_ =
+        addLabel(this, "documentCodeCaption", QStringLiteral("Document Code :"), {108, 94});
+    documentCodeLabel_ = addLabel(this, "documentCodeLabel", QStringLiteral("QM40283"), {218, 94});
+    for (QLabel* value : {softwareCodeLabel_, versionLabel_, documentCodeLabel_}) {
         QFont bold = value->font();
         bold.setBold(true);
         value->setFont(bold);
         value->adjustSize();
     }
 
-    auto* Label4 = new ClickableLabel(Identity::MakerWebAddress, this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setStyleSheet(QStringLiteral("color: #1f5fb4; text-decoration: underline;"));
-    Label4->setCursor(Qt::PointingHandCursor);
-    Label4->move(12, 122);
-    Label4->adjustSize();
-    connect(Label4, &ClickableLabel::clicked, this, openMakerPage);
+    auto* webAddressLink = new ClickableLabel(Identity::MakerWebAddress, this);
+    webAddressLink->setObjectName(QStringLiteral("webAddressLink"));
+    webAddressLink->setStyleSheet(QStringLiteral("color: #1f5fb4; text-decoration: underline;"));
+    webAddressLink->setCursor(Qt::PointingHandCursor);
+    webAddressLink->move(12, 122);
+    webAddressLink->adjustSize();
+    connect(webAddressLink, &ClickableLabel::clicked, this, openMakerPage);
 
-    LbButton1 = new QPushButton(QStringLiteral("OK"), this);
-    LbButton1->setObjectName(QStringLiteral("LbButton1"));
-    LbButton1->setGeometry(333, 112, 80, 28);
-    LbButton1->setDefault(true);
-    connect(LbButton1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(333, 112, 80, 28);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     keepOnScreen(this);
 }
 
-void AboutBox::Set_Lang(const TextTable& t) {
+void AboutBox::applyTexts(const TextTable& t) {
     setWindowTitle(t.text(TextAbout));
-    setFittedText(Label6, t.text(TextSoftwareCode));
-    setFittedText(Label3, t.text(TextVersion));
-    setFittedText(Label8, t.text(TextDocumentCode));
+    setFittedText(softwareCodeCaption_, t.text(TextSoftwareCode));
+    setFittedText(versionCaption_, t.text(TextVersion));
+    setFittedText(documentCodeCaption_, t.text(TextDocumentCode));
     // The values follow their captions, at least where they stood in English.
     const int valuesLeft =
-        qMax(218, 108 + std::max({Label6->width(), Label3->width(), Label8->width()}) + 4);
-    for (QLabel* value : {Label9, Label10, Label12})
+        qMax(218, 108 +
+                      std::max({softwareCodeCaption_->width(), versionCaption_->width(),
+                                documentCodeCaption_->width()}) +
+                      4);
+    for (QLabel* value : {softwareCodeLabel_, versionLabel_, documentCodeLabel_})
         value->move(valuesLeft, value->y());
-    LbButton1->setText(t.text(TextOK));
+    okButton_->setText(t.text(TextOK));
 }

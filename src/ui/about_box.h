@@ -13,16 +13,15 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    void Set_Lang(const TextTable& texts);
-
-    QLabel* Label2 = nullptr;  // product description
-    QLabel* Label9 = nullptr;  // software code
-    QLabel* Label10 = nullptr; // version
-    QLabel* Label12 = nullptr; // document code
-    QPushButton* LbButton1 = nullptr;
+    void applyTexts(const TextTable& texts);
 
 private:
-    QLabel* Label6 = nullptr; // "Software Code : "
-    QLabel* Label3 = nullptr; // "Version :"
-    QLabel* Label8 = nullptr; // "Document Code :"
+    QLabel* descriptionLabel_ = nullptr;  // product description
+    QLabel* softwareCodeLabel_ = nullptr; // software code
+    QLabel* versionLabel_ = nullptr;      // version
+    QLabel* documentCodeLabel_ = nullptr; // document code
+    QPushButton* okButton_ = nullptr;
+    QLabel* softwareCodeCaption_ = nullptr; // "Software Code : "
+    QLabel* versionCaption_ = nullptr;      // "Version :"
+    QLabel* documentCodeCaption_ = nullptr; // "Document Code :"
 };

@@ -22,10 +22,10 @@ BrokerTestButton::BrokerTestButton(AppState& state, UserDialogs& dialogs,
     layout->addWidget(button_);
     connect(button_, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { startTest(); }); });
-    Set_Lang();
+    applyTexts();
 }
 
-void BrokerTestButton::Set_Lang() {
+void BrokerTestButton::applyTexts() {
     button_->setText(state_.texts.text(BrokerText::Button));
     button_->setToolTip(state_.texts.text(BrokerText::ButtonHint));
 }

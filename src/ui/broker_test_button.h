@@ -18,7 +18,7 @@ public:
     BrokerTestButton(AppState& state, UserDialogs& dialogs, std::function<CommParams()> shownValues,
                      QWidget* parent = nullptr);
 
-    void Set_Lang();
+    void applyTexts();
     QPushButton* button() const { return button_; }
 
 private:

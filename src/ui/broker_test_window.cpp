@@ -95,7 +95,7 @@ BrokerTestWindow::BrokerTestWindow(BrokerTestInput input, const TextTable& texts
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     button_ = new QPushButton(texts_.text(TextCancel), this); // "Cancel" until the test ends
-    button_->setObjectName(QStringLiteral("Btn_Cancel"));
+    button_->setObjectName(QStringLiteral("cancelButton"));
     button_->setFixedSize(88, 28);
     buttons->addWidget(button_);
     layout->addLayout(buttons);

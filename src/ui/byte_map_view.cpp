@@ -70,10 +70,10 @@ void ByteMapView::setMap(ByteMap map, const TopicTable& rules) {
     map_ = std::move(map);
     publishNames_.clear();
     for (const PublishRule& rule : rules.publish)
-        publishNames_.append(rule.Mnemonic);
+        publishNames_.append(rule.mnemonic);
     subscribeNames_.clear();
     for (const SubscribeRule& rule : rules.subscribe)
-        subscribeNames_.append(rule.Mnemonic);
+        subscribeNames_.append(rule.mnemonic);
     pastInputs_.clear();
     pastOutputs_.clear();
     for (const MapFinding& finding : map_.findings) {

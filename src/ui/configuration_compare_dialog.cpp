@@ -86,13 +86,13 @@ ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& 
     resize(720, 460);
 
     const QList<Line> lines = linesOf(diff, texts);
-    Grid = new QTableWidget(int(lines.size()), 3, this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setHorizontalHeaderLabels({texts.text(TextDifference), leftName, rightName});
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    differencesGrid_ = new QTableWidget(int(lines.size()), 3, this);
+    differencesGrid_->setObjectName(QStringLiteral("differencesGrid"));
+    differencesGrid_->setHorizontalHeaderLabels({texts.text(TextDifference), leftName, rightName});
+    differencesGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    differencesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    differencesGrid_->verticalHeader()->hide();
+    differencesGrid_->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < lines.size(); ++row) {
         const Line& line = lines.at(row);
         const QStringList cells{line.what, line.left, line.right};
@@ -101,21 +101,21 @@ ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& 
         for (int column = 0; column < 3; ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));
             item->setToolTip(hints.at(column).isEmpty() ? cells.at(column) : hints.at(column));
-            Grid->setItem(row, column, item);
+            differencesGrid_->setItem(row, column, item);
         }
     }
-    Grid->setColumnWidth(0, 240);
-    Grid->setColumnWidth(1, 220);
+    differencesGrid_->setColumnWidth(0, 240);
+    differencesGrid_->setColumnWidth(1, 220);
 
     auto* close = new QPushButton(texts.text(TextClose), this);
-    close->setObjectName(QStringLiteral("Btn_Close"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Grid, 1);
+    layout->addWidget(differencesGrid_, 1);
     layout->addLayout(buttons);
     keepOnScreen(this);
 }

@@ -15,5 +15,6 @@ public:
                                const QString& rightName, const TextTable& texts,
                                QWidget* parent = nullptr);
 
-    QTableWidget* Grid = nullptr;
+private:
+    QTableWidget* differencesGrid_ = nullptr;
 };

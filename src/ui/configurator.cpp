@@ -35,23 +35,23 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     // Step 2: the communication parameters; every opening reloads ParGen.xml.
     main.steps.showParGen = [this] { paramEditor().execFor(main_->runModal); };
     main.setLanguageHook(LanguageSlot::ParGen, [this] {
-        if (paramEditor_) paramEditor_->Set_Lang();
+        if (paramEditor_) paramEditor_->applyTexts();
     });
 
     // Step 3: the MQTT topics, with the template dialog for one cell; every opening
     // reloads ParGen.xml and MQTT_Set_Topic.xml (a file not accepted keeps it closed).
     main.steps.showMqttSetTopic = [this] { topicEditor().showEditor(); };
     main.setLanguageHook(LanguageSlot::MqttSetTopic, [this] {
-        if (topicEditor_) topicEditor_->Set_Lang();
+        if (topicEditor_) topicEditor_->applyTexts();
     });
     main.setLanguageHook(LanguageSlot::TopicTemplate, [this] {
-        if (topicTemplate_) topicTemplate_->Set_Lang();
+        if (topicTemplate_) topicTemplate_->applyTexts();
     });
 
     // The update dialog: step 5 shows it after the compile run, always in network mode.
     main.steps.showUpdateDialog = [this, &state] {
         UpdateDialog& boot = updateDialog();
-        boot.Form_Type = UpdateDialog::NetworkMode;
+        boot.formType = UpdateDialog::NetworkMode;
         // Every press of Execute checks and compiles again: the configuration may have been
         // changed (by the command-line tool, say) while the dialog was open.
         boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
@@ -71,7 +71,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         main_->runModal(boot);
     };
     main.setLanguageHook(LanguageSlot::UpdateDialog, [this] {
-        if (updateDialog_) updateDialog_->Set_Lang();
+        if (updateDialog_) updateDialog_->applyTexts();
     });
 
     // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
@@ -102,8 +102,8 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         const ConfigurationLock lock(state.projectDir);
         const ConfigurationSnapshot configuration = readConfiguration(state.projectDir);
         if (auto failure = configurationCheckFailure(configuration, state.texts)) return failure;
-        compiler_->CompileImages(configuration);
-        compiler_->WriteImageFiles();
+        compiler_->compileImages(configuration);
+        compiler_->writeImageFiles();
         return std::nullopt;
     };
 }

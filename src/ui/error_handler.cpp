@@ -13,12 +13,3 @@ void runStep(UserDialogs& dialogs, const std::function<void()>& step) {
         dialogs.showError(QString::fromLocal8Bit(error.what()));
     }
 }
-
-GuardedApplication::GuardedApplication(int& argc, char** argv, UserDialogs& dialogs)
-    : QApplication(argc, argv), dialogs_(dialogs) {}
-
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
-    bool handled = false;
-    runStep(dialogs_, [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
-}

@@ -2,8 +2,6 @@
 
 #include "ui/user_dialogs.h"
 
-#include <QApplication>
-
 #include <functional>
 
 // The program's general error handler: runs one step of the user's; an error the step does
@@ -13,18 +11,7 @@
 // The one way to reach it: every signal handler of ours wraps its work in
 // runStep(dialogs_, [this] { ...Click(); }) where it is connected, and the work itself
 // simply throws AppError (no catching to show the message by hand). A dialog's opening
-// (FormShow of the two editors) throws too when a project file cannot be loaded: the main
+// (prepareShowing of the two editors) throws too when a project file cannot be loaded: the main
 // window's step, itself run through runStep, then shows the message and the editor stays
 // closed.
 void runStep(UserDialogs& dialogs, const std::function<void()>& step);
-
-// The last line of defence: an exception that escapes an event handler anyway is shown the
-// same way instead of ending the program.
-class GuardedApplication : public QApplication {
-public:
-    GuardedApplication(int& argc, char** argv, UserDialogs& dialogs);
-    bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    UserDialogs& dialogs_;
-};

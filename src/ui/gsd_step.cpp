@@ -27,7 +27,7 @@ GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const
         QDir(projectDir).filePath(QFileInfo(projectDir).fileName() + QStringLiteral(".gsd"));
     const QString chosen = dialogs.pickSaveFile(QString(), suggested, texts.text(TextGsdFilter));
     if (chosen.isEmpty()) return {};
-    const QString path = GsdFileName(chosen);
+    const QString path = gsdFileName(chosen);
     if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};
     writeGsdFile(path, *text);
     return {GsdStepOutcome::Written, path};

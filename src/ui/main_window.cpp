@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "ui/about_box.h"
+#include "ui/clickable_label.h"
 #include "ui/error_handler.h"
 #include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
@@ -80,30 +81,30 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     runModal = [](QDialog& dialog) { return dialog.exec(); };
     buildControls();
     setLanguageHook(LanguageSlot::NewProject, [this] {
-        if (newProject_) newProject_->Set_Lang();
+        if (newProject_) newProject_->applyTexts();
     });
     setLanguageHook(LanguageSlot::OpenConf, [this] {
-        if (openConf_) openConf_->Set_Lang();
+        if (openConf_) openConf_->applyTexts();
     });
     setLanguageHook(LanguageSlot::SoftOptions, [this] {
-        if (options_) options_->Set_Lang();
+        if (options_) options_->applyTexts();
     });
 
     timer_.setObjectName(QStringLiteral("Timer_Update"));
     timer_.setInterval(FirstCheckMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { Timer_UpdateTimer(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { updateTimerFired(); });
     applyUpdateTimer();
-    Set_Lang();
+    applyTexts();
     // The close button stays in view when a small screen makes the window scroll.
-    keepInTopRightCorner(Btn_Close);
+    keepInTopRightCorner(closeButton_);
     keepOnScreen(this);
 }
 
 void MainWindow::buildControls() {
     addHeader(this, 16, 8, 42).description->setText(Identity::ProductDescription);
-    findChild<QLabel*>(QStringLiteral("L_SW_Desc"))->adjustSize();
+    findChild<QLabel*>(QStringLiteral("descriptionLabel"))->adjustSize();
 
-    L_Begin = addLabel(this, "L_Begin", {StepLabelLeft, 84});
+    startLabel_ = addLabel(this, "startLabel", {StepLabelLeft, 84});
     configurationFrame_ = new QFrame(this);
     configurationFrame_->setObjectName(QStringLiteral("CP_Conf"));
     configurationFrame_->setGeometry(80, 70, 348, 36);
@@ -111,63 +112,64 @@ void MainWindow::buildControls() {
     configurationFrame_->setStyleSheet(
         QStringLiteral("#CP_Conf { background: white; border: 1px solid #b8c0cc; "
                        "border-radius: 3px; }"));
-    L_Name_Conf = addLabel(this, "L_Name_Conf", {87, 74});
-    L_Name_Conf_L2 = addLabel(this, "L_Name_Conf_L2", {87, 88});
+    configurationNameLabel_ = addLabel(this, "configurationNameLabel", {87, 74});
+    configurationNameLabel2_ = addLabel(this, "configurationNameLabel2", {87, 88});
     QFont small = font();
     small.setPixelSize(11);
-    L_Name_Conf->setFont(small);
+    configurationNameLabel_->setFont(small);
     small.setBold(true);
-    L_Name_Conf_L2->setFont(small);
-    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2})
+    configurationNameLabel2_->setFont(small);
+    for (QLabel* label : {configurationNameLabel_, configurationNameLabel2_})
         label->resize(334, 14);
 
-    LL_Update = addLabel(this, "LL_Update", {208, 19});
-    LL_Update->setTextFormat(Qt::RichText);
-    LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this,
+    newVersionLink_ = addLabel(this, "newVersionLink", {208, 19});
+    newVersionLink_->setTextFormat(Qt::RichText);
+    newVersionLink_->hide();
+    connect(newVersionLink_, &QLabel::linkActivated, this,
             [](const QString& url) { openInBrowser(QUrl(url)); });
 
-    Btn_Info = addPictureButton(this, "Btn_Info", Picture::Information, {516, 8, 50, 50});
-    Btn_Opz = addPictureButton(this, "Btn_Opz", Picture::Options, {574, 8, 50, 50});
-    Btn_Close = addPictureButton(this, "Btn_Close", Picture::Close, {632, 8, 50, 50});
+    aboutButton_ = addPictureButton(this, "aboutButton", Picture::Information, {516, 8, 50, 50});
+    optionsButton_ = addPictureButton(this, "optionsButton", Picture::Options, {574, 8, 50, 50});
+    closeButton_ = addPictureButton(this, "closeButton", Picture::Close, {632, 8, 50, 50});
 
     for (int i = 0; i < 5; ++i)
-        L_Step[i] = addLabel(this, qPrintable(QStringLiteral("L_Step_%1").arg(i + 1)),
-                             {StepLabelLeft, StepTops[i] + 16});
+        stepLabels_[i] = addLabel(this, qPrintable(QStringLiteral("stepLabel%1").arg(i + 1)),
+                                  {StepLabelLeft, StepTops[i] + 16});
     QFont stepFont = font();
     stepFont.setBold(true);
-    for (QLabel* label : L_Step) {
+    for (QLabel* label : stepLabels_) {
         label->setFont(stepFont);
         label->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
     }
-    L_Begin->setFont(stepFont);
-    L_Begin->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
+    startLabel_->setFont(stepFont);
+    startLabel_->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
 
     auto stepButton = [this](const char* name, Picture picture, int step, int left = 80) {
         return addPictureButton(this, name, picture, {left, StepTops[step - 1], 170, 36});
     };
-    Btn_New = stepButton("Btn_New", Picture::NewConfiguration, 1);
-    Btn_Open = stepButton("Btn_Open", Picture::OpenConfiguration, 1, 258);
-    Btn_Prm_Gen = stepButton("Btn_Prm_Gen", Picture::Communication, 2);
-    Btn_MQTT_Set_Topic = stepButton("Btn_MQTT_Set_Topic", Picture::MqttTopics, 3);
-    Btn_PROFIBUS_GSD = stepButton("Btn_PROFIBUS_GSD", Picture::GsdFile, 4);
-    Btn_CreateBin = stepButton("Btn_CreateBin", Picture::UpdateDevice, 5);
+    newButton_ = stepButton("newButton", Picture::NewConfiguration, 1);
+    openButton_ = stepButton("openButton", Picture::OpenConfiguration, 1, 258);
+    parametersButton_ = stepButton("parametersButton", Picture::Communication, 2);
+    topicsButton_ = stepButton("topicsButton", Picture::MqttTopics, 3);
+    gsdButton_ = stepButton("gsdButton", Picture::GsdFile, 4);
+    deviceUpdateButton_ = stepButton("deviceUpdateButton", Picture::UpdateDevice, 5);
     // Beside step 5: after the update, the installer watches the signals arrive.
-    Btn_Monitor = stepButton("Btn_Monitor", Picture::MqttTopics, 5, 258);
+    monitorButton_ = stepButton("monitorButton", Picture::MqttTopics, 5, 258);
 
     for (PictureButton* button :
-         {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_MQTT_Set_Topic, Btn_PROFIBUS_GSD, Btn_CreateBin,
-          Btn_Monitor, Btn_Info, Btn_Opz, Btn_Close})
-        connect(button, &QAbstractButton::clicked, this, [this, button] { Btn_Click(button); });
+         {newButton_, openButton_, parametersButton_, topicsButton_, gsdButton_,
+          deviceUpdateButton_, monitorButton_, aboutButton_, optionsButton_, closeButton_})
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { stepButtonClicked(button); });
 
-    auto* L_Tarvix = new ClickableLabel(Identity::MakerWebAddress, this);
-    L_Tarvix->setObjectName(QStringLiteral("L_Tarvix"));
-    L_Tarvix->setStyleSheet(QStringLiteral("color: #1f5fb4; text-decoration: underline;"));
-    L_Tarvix->setCursor(Qt::PointingHandCursor);
-    L_Tarvix->adjustSize();
+    auto* makerLink = new ClickableLabel(Identity::MakerWebAddress, this);
+    makerLink->setObjectName(QStringLiteral("makerLink"));
+    makerLink->setStyleSheet(QStringLiteral("color: #1f5fb4; text-decoration: underline;"));
+    makerLink->setCursor(Qt::PointingHandCursor);
+    makerLink->adjustSize();
     // Right-aligned to the icon buttons' right edge, on the last step's row.
-    L_Tarvix->move(682 - L_Tarvix->width(), StepTops[4] + 16);
-    connect(L_Tarvix, &ClickableLabel::clicked, this,
+    makerLink->move(682 - makerLink->width(), StepTops[4] + 16);
+    connect(makerLink, &ClickableLabel::clicked, this,
             [] { openInBrowser(QUrl(makerHomePageUrl())); });
 
     auto* separator = new QFrame(this);
@@ -189,7 +191,7 @@ OpenConfigurationDialog& MainWindow::openConfDialog() {
 AboutBox& MainWindow::aboutBox() {
     if (!about_) {
         about_ = new AboutBox(this);
-        about_->Set_Lang(state_.texts);
+        about_->applyTexts(state_.texts);
     }
     return *about_;
 }
@@ -198,7 +200,7 @@ SoftOptionsDialog& MainWindow::softOptionsDialog() {
     if (!options_) {
         options_ = new SoftOptionsDialog(state_, dialogs_, this);
         options_->versionService = versionService;
-        options_->changeLanguage = [this] { Change_Language(); };
+        options_->changeLanguage = [this] { changeLanguage(); };
     }
     return *options_;
 }
@@ -207,33 +209,33 @@ void MainWindow::setLanguageHook(LanguageSlot slot, std::function<void()> setLan
     setLangHooks_[static_cast<int>(slot)] = std::move(setLang);
 }
 
-void MainWindow::Set_Lang() {
+void MainWindow::applyTexts() {
     const TextTable& t = state_.texts;
-    setFittedText(L_Begin, t.text(TextBegin));
+    setFittedText(startLabel_, t.text(TextBegin));
     for (int i = 0; i < 5; ++i)
-        setFittedText(L_Step[i], t.text(i + 1));
+        setFittedText(stepLabels_[i], t.text(i + 1));
     const struct {
         PictureButton* button;
         int caption;
         int hint;
-    } stepButtons[] = {{Btn_New, 15, 22},
-                       {Btn_Open, 16, 23},
-                       {Btn_Prm_Gen, 20, 24},
-                       {Btn_MQTT_Set_Topic, 21, 25},
-                       {Btn_PROFIBUS_GSD, 52, 53},
-                       {Btn_CreateBin, 17, 26},
-                       {Btn_Monitor, TextMonitorButton, TextMonitorHint}};
+    } stepButtons[] = {{newButton_, 15, 22},
+                       {openButton_, 16, 23},
+                       {parametersButton_, 20, 24},
+                       {topicsButton_, 21, 25},
+                       {gsdButton_, 52, 53},
+                       {deviceUpdateButton_, 17, 26},
+                       {monitorButton_, TextMonitorButton, TextMonitorHint}};
     for (const auto& step : stepButtons) {
         step.button->setText(t.text(step.caption));
         step.button->setToolTip(t.text(step.hint));
     }
-    Btn_Info->setToolTip(t.text(TextInformation));
-    Btn_Opz->setToolTip(t.text(TextOptions));
-    Btn_Close->setToolTip(t.text(TextCloseConfigurator));
-    if (about_) about_->Set_Lang(t);
-    if (LL_Update->isVisibleTo(this))
-        setFittedText(LL_Update, linkText(versionService.downloadPageUrl(),
-                                          t.text(TextNewVersionAvailableClick)));
+    aboutButton_->setToolTip(t.text(TextInformation));
+    optionsButton_->setToolTip(t.text(TextOptions));
+    closeButton_->setToolTip(t.text(TextCloseConfigurator));
+    if (about_) about_->applyTexts(t);
+    if (newVersionLink_->isVisibleTo(this))
+        setFittedText(newVersionLink_, linkText(versionService.downloadPageUrl(),
+                                                t.text(TextNewVersionAvailableClick)));
     showConfigurationLabels();
     update(); // the path between the step labels follows their widths
 }
@@ -246,65 +248,67 @@ void MainWindow::showConfigurationLabels() {
         named ? t.text(TextOpenedConfigurationConverter) : t.text(TextNoneConfigurationOpened);
     const QString second = named ? name : t.text(TextUseStep1OpenCreate);
     // The name stands out; the hint to use step 1 does not.
-    QFont secondFont = L_Name_Conf_L2->font();
+    QFont secondFont = configurationNameLabel2_->font();
     secondFont.setBold(named);
-    L_Name_Conf_L2->setFont(secondFont);
+    configurationNameLabel2_->setFont(secondFont);
 
     // The frame grows to the right for longer texts (other languages, long names), up to the
     // icon buttons; what does not fit even then is shortened, the whole text is the hint.
-    const int needed = qMax(L_Name_Conf->fontMetrics().horizontalAdvance(first),
-                            L_Name_Conf_L2->fontMetrics().horizontalAdvance(second)) +
+    const int needed = qMax(configurationNameLabel_->fontMetrics().horizontalAdvance(first),
+                            configurationNameLabel2_->fontMetrics().horizontalAdvance(second)) +
                        ConfigurationPadding;
     const int frameWidth = qBound(ConfigurationFrameWidth, needed, ConfigurationFrameMaxWidth);
     configurationFrame_->resize(frameWidth, configurationFrame_->height());
     const int labelWidth = frameWidth - ConfigurationPadding;
-    for (QLabel* label : {L_Name_Conf, L_Name_Conf_L2})
+    for (QLabel* label : {configurationNameLabel_, configurationNameLabel2_})
         label->resize(labelWidth, label->height());
-    L_Name_Conf->setText(L_Name_Conf->fontMetrics().elidedText(first, Qt::ElideRight, labelWidth));
-    L_Name_Conf_L2->setText(
-        L_Name_Conf_L2->fontMetrics().elidedText(second, Qt::ElideMiddle, labelWidth));
-    L_Name_Conf_L2->setToolTip(L_Name_Conf_L2->text() == second ? QString() : second);
+    configurationNameLabel_->setText(
+        configurationNameLabel_->fontMetrics().elidedText(first, Qt::ElideRight, labelWidth));
+    configurationNameLabel2_->setText(
+        configurationNameLabel2_->fontMetrics().elidedText(second, Qt::ElideMiddle, labelWidth));
+    configurationNameLabel2_->setToolTip(configurationNameLabel2_->text() == second ? QString()
+                                                                                    : second);
 }
 
-void MainWindow::Change_Language() {
-    Set_Lang();
+void MainWindow::changeLanguage() {
+    applyTexts();
     for (const auto& setLang : setLangHooks_)
         if (setLang) setLang();
 }
 
-void MainWindow::Btn_Click(QAbstractButton* sender) {
+void MainWindow::stepButtonClicked(QAbstractButton* sender) {
     runStep(dialogs_, [&] {
-        if (sender == Btn_New) return Create_New_Project();
-        if (sender == Btn_Open) return Open_Project();
-        if (sender == Btn_Close) {
+        if (sender == newButton_) return createConfiguration();
+        if (sender == openButton_) return openConfiguration();
+        if (sender == closeButton_) {
             close();
             return;
         }
-        if (sender == Btn_Info) {
+        if (sender == aboutButton_) {
             runModal(aboutBox());
             return;
         }
-        if (sender == Btn_Opz) return showOptions();
+        if (sender == optionsButton_) return showOptions();
         if (!state_.hasOpenProject()) {
             dialogs_.showError(state_.texts.text(TextErrorProjectNotValid));
             return;
         }
-        if (sender == Btn_Prm_Gen && steps.showParGen) return steps.showParGen();
-        if (sender == Btn_MQTT_Set_Topic && steps.showMqttSetTopic) return steps.showMqttSetTopic();
-        if (sender == Btn_PROFIBUS_GSD && steps.generateGsd) return steps.generateGsd();
-        if (sender == Btn_CreateBin) return Update_Device();
-        if (sender == Btn_Monitor && showMonitor) return showMonitor();
+        if (sender == parametersButton_ && steps.showParGen) return steps.showParGen();
+        if (sender == topicsButton_ && steps.showMqttSetTopic) return steps.showMqttSetTopic();
+        if (sender == gsdButton_ && steps.generateGsd) return steps.generateGsd();
+        if (sender == deviceUpdateButton_) return updateDevice();
+        if (sender == monitorButton_ && showMonitor) return showMonitor();
     });
 }
 
-void MainWindow::Create_New_Project() {
+void MainWindow::createConfiguration() {
     if (runModal(newProjectDialog()) == QDialog::Accepted) showConfigurationLabels();
 }
 
-void MainWindow::Open_Project() {
+void MainWindow::openConfiguration() {
     OpenConfigurationDialog& openConf = openConfDialog();
     const bool accepted = runModal(openConf) == QDialog::Accepted;
-    if (accepted) state_.openProject(openConf.Name_Conf());
+    if (accepted) state_.openProject(openConf.chosenName());
     // Shown even after Cancel: the open configuration may have been renamed meanwhile.
     showConfigurationLabels();
 }
@@ -316,7 +320,7 @@ void MainWindow::showOptions() {
     applyUpdateTimer();
 }
 
-void MainWindow::Update_Device() {
+void MainWindow::updateDevice() {
     // A configuration that fails a check is neither compiled nor sent; a failing compile run
     // (thrown) ends the step here too: the update dialog does not open.
     if (steps.checkAndCompile)
@@ -340,15 +344,16 @@ void MainWindow::applyUpdateTimer() {
         timer_.start();
 }
 
-void MainWindow::Timer_UpdateTimer() {
+void MainWindow::updateTimerFired() {
     timer_.stop();
     bool newer = false;
-    runStep(dialogs_,
-            [&] { newer = checkVersion ? checkVersion() : Check_Version(versionService); });
+    runStep(dialogs_, [&] {
+        newer = checkVersion ? checkVersion() : isNewerVersionAvailable(versionService);
+    });
     if (newer)
-        setFittedText(LL_Update, linkText(versionService.downloadPageUrl(),
-                                          state_.texts.text(TextNewVersionAvailableClick)));
-    LL_Update->setVisible(newer);
+        setFittedText(newVersionLink_, linkText(versionService.downloadPageUrl(),
+                                                state_.texts.text(TextNewVersionAvailableClick)));
+    newVersionLink_->setVisible(newer);
     timer_.setInterval(CheckEveryMs);
     timer_.start();
 }
@@ -367,15 +372,15 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(PathColour, 2, Qt::SolidLine, Qt::RoundCap));
     const int x = StepLabelLeft + 18;
-    QList<QLabel*> nodes{L_Begin};
-    for (QLabel* label : L_Step)
+    QList<QLabel*> nodes{startLabel_};
+    for (QLabel* label : stepLabels_)
         nodes.append(label);
     for (qsizetype i = 0; i + 1 < nodes.size(); ++i)
         p.drawLine(x, nodes[i]->geometry().bottom() + 4, x, nodes[i + 1]->geometry().top() - 4);
     for (QLabel* label : nodes) {
         const int y = label->geometry().center().y();
         const int from = label->geometry().right() + 5;
-        const int to = (label == L_Begin ? 80 : StepButtonLeft) - 5;
+        const int to = (label == startLabel_ ? 80 : StepButtonLeft) - 5;
         if (from < to) p.drawLine(from, y, to, y);
     }
 }

@@ -21,8 +21,8 @@ class QDialog;
 class QFrame;
 class QLabel;
 
-// The dialogs whose texts Change_Language re-applies after the main window's own, in this
-// order. Each has a Set_Lang hook; an empty hook is a dialog not plugged in. A dialog not made
+// The dialogs whose texts changeLanguage re-applies after the main window's own, in this
+// order. Each has a applyTexts hook; an empty hook is a dialog not plugged in. A dialog not made
 // yet needs none: it takes the texts in force when it is made.
 enum class LanguageSlot {
     NewProject,
@@ -75,28 +75,14 @@ public:
     // Runs a dialog modally and gives its result.
     std::function<int(QDialog&)> runModal;
 
-    void Set_Lang();
-    void Change_Language();
-    void Btn_Click(QAbstractButton* sender);
+    void applyTexts();
+    void changeLanguage();
+    void stepButtonClicked(QAbstractButton* sender);
     // The update-check timer runs exactly when both internet flags are on; switching it on
     // while it runs does not restart it.
     void applyUpdateTimer();
-    void Timer_UpdateTimer();
-    QTimer& Timer_Update() { return timer_; }
-
-    PictureButton* Btn_New = nullptr;
-    PictureButton* Btn_Open = nullptr;
-    PictureButton* Btn_Prm_Gen = nullptr;
-    PictureButton* Btn_MQTT_Set_Topic = nullptr;
-    PictureButton* Btn_PROFIBUS_GSD = nullptr;
-    PictureButton* Btn_CreateBin = nullptr;
-    PictureButton* Btn_Monitor = nullptr;
-    PictureButton* Btn_Info = nullptr;
-    PictureButton* Btn_Opz = nullptr;
-    PictureButton* Btn_Close = nullptr;
-    QLabel* L_Name_Conf = nullptr;
-    QLabel* L_Name_Conf_L2 = nullptr;
-    QLabel* LL_Update = nullptr;
+    void updateTimerFired();
+    QTimer& updateTimer() { return timer_; }
 
     // "Not compiled: correct it in step N", then the check's message.
     void showConfigurationFailure(const ConfigurationFailure& failure);
@@ -106,12 +92,25 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    PictureButton* newButton_ = nullptr;
+    PictureButton* openButton_ = nullptr;
+    PictureButton* parametersButton_ = nullptr;
+    PictureButton* topicsButton_ = nullptr;
+    PictureButton* gsdButton_ = nullptr;
+    PictureButton* deviceUpdateButton_ = nullptr;
+    PictureButton* monitorButton_ = nullptr;
+    PictureButton* aboutButton_ = nullptr;
+    PictureButton* optionsButton_ = nullptr;
+    PictureButton* closeButton_ = nullptr;
+    QLabel* configurationNameLabel_ = nullptr;
+    QLabel* configurationNameLabel2_ = nullptr;
+    QLabel* newVersionLink_ = nullptr;
     void buildControls();
     void showConfigurationLabels();
-    void Create_New_Project();
-    void Open_Project();
+    void createConfiguration();
+    void openConfiguration();
     void showOptions();
-    void Update_Device();
+    void updateDevice();
 
     AppState& state_;
     UserDialogs& dialogs_;
@@ -122,7 +121,7 @@ private:
     SoftOptionsDialog* options_ = nullptr;
     std::array<std::function<void()>, LanguageSlotCount> setLangHooks_;
 
-    QLabel* L_Begin = nullptr;
-    std::array<QLabel*, 5> L_Step{};
+    QLabel* startLabel_ = nullptr;
+    std::array<QLabel*, 5> stepLabels_{};
     QFrame* configurationFrame_ = nullptr;
 };

@@ -206,7 +206,7 @@ void MonitorWindow::connectBroker() {
                 [this] {
                     connected_ = true;
                     status_->setText(texts_.text(Connected).arg(
-                        configuration_.params.value(QLatin1String(ParamName::MQTT_Client_ID)) +
+                        configuration_.params.value(QLatin1String(ParamName::MqttClientId)) +
                         QLatin1String(MonitorSession::ClientIdSuffix)));
                     updateSendState();
                 },

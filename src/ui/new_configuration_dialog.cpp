@@ -36,52 +36,52 @@ NewConfigurationDialog::NewConfigurationDialog(AppState& state, UserDialogs& dia
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    L_SW_Desc = addHeader(this, 12, 6, 38).description;
+    descriptionLabel_ = addHeader(this, 12, 6, 38).description;
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->move(12, 68);
+    captionLabel_ = new QLabel(this);
+    captionLabel_->setObjectName(QStringLiteral("captionLabel"));
+    captionLabel_->move(12, 68);
 
-    E_New_Proj = new QLineEdit(this);
-    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    E_New_Proj->setGeometry(12, 86, 307, 24);
+    nameEdit_ = new QLineEdit(this);
+    nameEdit_->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit_->setGeometry(12, 86, 307, 24);
 
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setGeometry(151, 124, 80, 28);
-    Btn_OK->setDefault(true); // Enter in the name field runs OK
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setGeometry(239, 124, 80, 28);
-    Btn_Cancel->setAutoDefault(false);
+    okButton_ = new QPushButton(this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(151, 124, 80, 28);
+    okButton_->setDefault(true); // Enter in the name field runs OK
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setGeometry(239, 124, 80, 28);
+    cancelButton_->setAutoDefault(false);
 
-    connect(Btn_OK, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    connect(okButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { okClicked(); }); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
     keepOnScreen(this);
 }
 
-void NewConfigurationDialog::Set_Lang() {
+void NewConfigurationDialog::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextCreateNewConfiguration));
-    setFittedText(L_SW_Desc, t.text(TextCreateNewConfiguration2));
-    setFittedText(Label1, t.text(TextNameNewConfiguration));
-    E_New_Proj->setToolTip(t.text(TextInsertHereNameNew));
-    Btn_OK->setText(t.text(TextOK));
-    Btn_OK->setToolTip(t.text(TextConfirmNameNewConfiguration));
-    Btn_Cancel->setText(t.text(TextCancel));
-    Btn_Cancel->setToolTip(t.text(TextCancelNewConfiguration));
+    setFittedText(descriptionLabel_, t.text(TextCreateNewConfiguration2));
+    setFittedText(captionLabel_, t.text(TextNameNewConfiguration));
+    nameEdit_->setToolTip(t.text(TextInsertHereNameNew));
+    okButton_->setText(t.text(TextOK));
+    okButton_->setToolTip(t.text(TextConfirmNameNewConfiguration));
+    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setToolTip(t.text(TextCancelNewConfiguration));
 }
 
 void NewConfigurationDialog::showEvent(QShowEvent* event) {
-    E_New_Proj->clear();
-    E_New_Proj->setFocus();
+    nameEdit_->clear();
+    nameEdit_->setFocus();
     QDialog::showEvent(event);
 }
 
-void NewConfigurationDialog::Btn_OKClick() {
-    const QString name = E_New_Proj->text();
+void NewConfigurationDialog::okClicked() {
+    const QString name = nameEdit_->text();
     // A folder that cannot be written refuses every name: say why, not which names are valid.
     // Checked now, as the folder may have been set right since the start.
     if (const FolderProblem problem = prepareDataFolder(state_.workspace); !problem.none()) {

@@ -14,20 +14,19 @@ class NewConfigurationDialog : public QDialog {
 public:
     NewConfigurationDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    void Set_Lang();
-
-    QLineEdit* E_New_Proj = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
+    void applyTexts();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Btn_OKClick();
+    QLineEdit* nameEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    void okClicked();
 
     AppState& state_;
     UserDialogs& dialogs_;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    QLabel* captionLabel_ = nullptr;
 };

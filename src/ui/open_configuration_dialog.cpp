@@ -84,20 +84,20 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     // The header sits above a layout so that the list follows the window's size.
     auto* header = new QWidget(this);
     header->setFixedHeight(60);
-    L_SW_Desc = addHeader(header, 12, 6, 38).description;
+    descriptionLabel_ = addHeader(header, 12, 6, 38).description;
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_OK->setFixedSize(80, 28);
-    Btn_OK->setDefault(true);
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    Btn_Cancel->setFixedSize(80, 28);
-    Btn_Cancel->setAutoDefault(false);
+    captionLabel_ = new QLabel(this);
+    captionLabel_->setObjectName(QStringLiteral("captionLabel"));
+    configurationList_ = new QListWidget(this);
+    configurationList_->setObjectName(QStringLiteral("configurationList"));
+    okButton_ = new QPushButton(this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setFixedSize(80, 28);
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setFixedSize(80, 28);
+    cancelButton_->setAutoDefault(false);
 
     // Handling of whole configurations, beside the list.
     auto* manage = new QVBoxLayout;
@@ -109,27 +109,27 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
         manage->addWidget(button);
         return button;
     };
-    Btn_Duplicate = manageButton("Btn_Duplicate");
-    Btn_Rename = manageButton("Btn_Rename");
-    Btn_Delete = manageButton("Btn_Delete");
+    duplicateButton_ = manageButton("duplicateButton");
+    renameButton_ = manageButton("renameButton");
+    deleteButton_ = manageButton("deleteButton");
     manage->addSpacing(12);
-    Btn_Export = manageButton("Btn_Export");
-    Btn_Import = manageButton("Btn_Import");
+    exportButton_ = manageButton("exportButton");
+    importButton_ = manageButton("importButton");
     manage->addSpacing(12);
-    Btn_Compare = manageButton("Btn_Compare");
+    compareButton_ = manageButton("compareButton");
     manage->addStretch();
     auto* listAndManage = new QHBoxLayout;
-    listAndManage->addWidget(ListBox1, 1);
+    listAndManage->addWidget(configurationList_, 1);
     listAndManage->addLayout(manage);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Btn_OK);
-    buttons->addWidget(Btn_Cancel);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 0, 12, 12);
     body->setSpacing(6);
-    body->addWidget(Label1);
+    body->addWidget(captionLabel_);
     body->addLayout(listAndManage, 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
@@ -138,66 +138,68 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     layout->addWidget(header);
     layout->addLayout(body, 1);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) nameConf_ = ListBox1->item(row)->text();
+    connect(configurationList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) nameConf_ = configurationList_->item(row)->text();
     });
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     // A double click on a name opens it, as OK does.
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (!item) return;
-        nameConf_ = item->text();
-        accept();
-    });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(configurationList_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) {
+                if (!item) return;
+                nameConf_ = item->text();
+                accept();
+            });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     const auto step = [this](void (OpenConfigurationDialog::*action)()) {
         return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
     };
-    connect(Btn_Duplicate, &QPushButton::clicked, this,
+    connect(duplicateButton_, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::duplicateSelected));
-    connect(Btn_Rename, &QPushButton::clicked, this,
+    connect(renameButton_, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::renameSelected));
-    connect(Btn_Delete, &QPushButton::clicked, this,
+    connect(deleteButton_, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::deleteSelected));
-    connect(Btn_Export, &QPushButton::clicked, this,
+    connect(exportButton_, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::exportSelected));
-    connect(Btn_Import, &QPushButton::clicked, this, step(&OpenConfigurationDialog::importArchive));
-    connect(Btn_Compare, &QPushButton::clicked, this,
+    connect(importButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::importArchive));
+    connect(compareButton_, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::compareSelected));
-    Set_Lang();
+    applyTexts();
     keepOnScreen(this);
 }
 
-void OpenConfigurationDialog::Set_Lang() {
+void OpenConfigurationDialog::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextOpenConfiguration));
-    setFittedText(L_SW_Desc, t.text(TextOpenExistingConfiguration));
-    Label1->setText(t.text(TextListAvaliableConfigurations));
-    ListBox1->setToolTip(t.text(TextSelectFromThisList));
-    Btn_OK->setText(t.text(TextOK));
-    Btn_OK->setToolTip(t.text(TextOpenSelectedConfiguration));
-    Btn_Cancel->setText(t.text(TextCancel));
-    Btn_Cancel->setToolTip(t.text(TextCancelOpenConfiguration));
-    Btn_Duplicate->setText(t.text(TextDuplicate));
-    Btn_Duplicate->setToolTip(t.text(TextCopySelectedConfigurationUnder));
-    Btn_Rename->setText(t.text(TextRename));
-    Btn_Rename->setToolTip(t.text(TextGiveSelectedConfigurationNew));
-    Btn_Delete->setText(t.text(TextDelete));
-    Btn_Delete->setToolTip(t.text(TextMoveSelectedConfigurationTrash));
-    Btn_Export->setText(t.text(TextExport));
-    Btn_Export->setToolTip(t.text(TextSaveSelectedConfigurationOne));
-    Btn_Import->setText(t.text(TextImport));
-    Btn_Import->setToolTip(t.text(TextMakeNewConfigurationFrom));
-    Btn_Compare->setText(t.text(TextCompare));
-    Btn_Compare->setToolTip(t.text(TextCompareSelectedConfigurationWith));
+    setFittedText(descriptionLabel_, t.text(TextOpenExistingConfiguration));
+    captionLabel_->setText(t.text(TextListAvaliableConfigurations));
+    configurationList_->setToolTip(t.text(TextSelectFromThisList));
+    okButton_->setText(t.text(TextOK));
+    okButton_->setToolTip(t.text(TextOpenSelectedConfiguration));
+    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setToolTip(t.text(TextCancelOpenConfiguration));
+    duplicateButton_->setText(t.text(TextDuplicate));
+    duplicateButton_->setToolTip(t.text(TextCopySelectedConfigurationUnder));
+    renameButton_->setText(t.text(TextRename));
+    renameButton_->setToolTip(t.text(TextGiveSelectedConfigurationNew));
+    deleteButton_->setText(t.text(TextDelete));
+    deleteButton_->setToolTip(t.text(TextMoveSelectedConfigurationTrash));
+    exportButton_->setText(t.text(TextExport));
+    exportButton_->setToolTip(t.text(TextSaveSelectedConfigurationOne));
+    importButton_->setText(t.text(TextImport));
+    importButton_->setToolTip(t.text(TextMakeNewConfigurationFrom));
+    compareButton_->setText(t.text(TextCompare));
+    compareButton_->setToolTip(t.text(TextCompareSelectedConfigurationWith));
 }
 
 void OpenConfigurationDialog::showEvent(QShowEvent* event) {
-    Load_Existing_Configuration();
+    loadConfigurationList();
     fillAndPreselect();
     QDialog::showEvent(event);
 }
 
-void OpenConfigurationDialog::Load_Existing_Configuration() {
+void OpenConfigurationDialog::loadConfigurationList() {
     names_ = listConfigurations(state_.workspace.projectsDir);
     // In the order a person looks for a name, not the file system's.
     std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
@@ -207,29 +209,31 @@ void OpenConfigurationDialog::Load_Existing_Configuration() {
 }
 
 void OpenConfigurationDialog::fillAndPreselect() {
-    ListBox1->clear();
-    ListBox1->addItems(names_);
+    configurationList_->clear();
+    configurationList_->addItems(names_);
     const QString current = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
-    const int found = Search_Open_Conf(names_, current);
+    const int found = findConfigurationName(names_, current);
     if (found >= 0)
-        ListBox1->setCurrentRow(found);
+        configurationList_->setCurrentRow(found);
     else if (!names_.isEmpty())
-        ListBox1->setCurrentRow(0);
-    // An empty list selects nothing and Name_Conf keeps its value.
-    if (ListBox1->currentRow() >= 0) nameConf_ = ListBox1->currentItem()->text();
+        configurationList_->setCurrentRow(0);
+    // An empty list selects nothing and chosenName keeps its value.
+    if (configurationList_->currentRow() >= 0)
+        nameConf_ = configurationList_->currentItem()->text();
 }
 
 void OpenConfigurationDialog::refill(const QString& name) {
-    Load_Existing_Configuration();
-    ListBox1->clear();
-    ListBox1->addItems(names_);
+    loadConfigurationList();
+    configurationList_->clear();
+    configurationList_->addItems(names_);
     const int found = names_.indexOf(name);
-    ListBox1->setCurrentRow(found >= 0 ? found : (names_.isEmpty() ? -1 : 0));
-    if (ListBox1->currentRow() >= 0) nameConf_ = ListBox1->currentItem()->text();
+    configurationList_->setCurrentRow(found >= 0 ? found : (names_.isEmpty() ? -1 : 0));
+    if (configurationList_->currentRow() >= 0)
+        nameConf_ = configurationList_->currentItem()->text();
 }
 
 QString OpenConfigurationDialog::selectedName() const {
-    const QListWidgetItem* item = ListBox1->currentItem();
+    const QListWidgetItem* item = configurationList_->currentItem();
     return item ? item->text() : QString();
 }
 

@@ -11,7 +11,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-// Lists the configurations under PROJECTS and returns the one chosen (Name_Conf).
+// Lists the configurations under PROJECTS and returns the one chosen (chosenName).
 // Beside the list the selected configuration can be duplicated, renamed, deleted or
 // exported to an archive, or compared with the open one; an archive is imported as a new
 // configuration.
@@ -20,19 +20,9 @@ class OpenConfigurationDialog : public QDialog {
 public:
     OpenConfigurationDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    void Set_Lang();
+    void applyTexts();
     // The name the dialog returns; kept between showings, empty before the first.
-    const QString& Name_Conf() const { return nameConf_; }
-
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_Duplicate = nullptr;
-    QPushButton* Btn_Rename = nullptr;
-    QPushButton* Btn_Delete = nullptr;
-    QPushButton* Btn_Export = nullptr;
-    QPushButton* Btn_Import = nullptr;
-    QPushButton* Btn_Compare = nullptr;
+    const QString& chosenName() const { return nameConf_; }
 
     // Runs the comparison view modally; tests put their own in.
     std::function<int(QDialog&)> runModal = [](QDialog& dialog) { return dialog.exec(); };
@@ -41,7 +31,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Load_Existing_Configuration();
+    QListWidget* configurationList_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* duplicateButton_ = nullptr;
+    QPushButton* renameButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
+    QPushButton* compareButton_ = nullptr;
+    void loadConfigurationList();
     void fillAndPreselect();
     // Lists the configurations anew and selects `name` (or the first).
     void refill(const QString& name);
@@ -58,6 +57,6 @@ private:
     UserDialogs& dialogs_;
     QStringList names_;
     QString nameConf_;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    QLabel* captionLabel_ = nullptr;
 };

@@ -8,12 +8,12 @@
 #include "params/secret_params.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
+#include "ui/address_fields.h"
 #include "ui/broker_test_button.h"
 #include "ui/error_handler.h"
 #include "ui/guarded_save.h"
-#include "ui/param_address_fields.h"
-#include "ui/param_input_limit.h"
-#include "ui/param_panel.h"
+#include "ui/input_limit.h"
+#include "ui/param_category_panel.h"
 #include "ui/screen_fit.h"
 #include "ui/secret_field.h"
 #include "ui/ui_style.h"
@@ -155,7 +155,8 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     // may change.
     auto* header = new QWidget(this);
     header->setFixedHeight(HeaderHeight);
-    L_SW_Desc = addHeader(header, 4, 6, 40).description;
+    descriptionLabel_ = addHeader(header, 4, 6, 40).description;
+    descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
     layout->addWidget(header);
 
     panelList_ = new QScrollArea(this);
@@ -173,11 +174,11 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    Btn_OK = new QPushButton(this);
-    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
-    Btn_Cancel = new QPushButton(this);
-    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    for (QPushButton* button : {Btn_OK, Btn_Cancel}) {
+    okButton_ = new QPushButton(this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* button : {okButton_, cancelButton_}) {
         // Enter in a field does not confirm the dialog.
         button->setAutoDefault(false);
         button->setFixedHeight(28);
@@ -185,9 +186,9 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     }
     layout->addLayout(buttons);
 
-    connect(Btn_OK, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { okClicked(); }); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
     setMinimumSize(ClientWidth, 300);
     setMaximumWidth(ClientWidth);
@@ -198,8 +199,8 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     watchWheel();
     showValues(values_);
     // 3. The layout, 4. the texts.
-    Move_GroupBoxs();
-    Set_Lang();
+    arrangePanels();
+    applyTexts();
     keepOnScreen(this);
 }
 
@@ -207,7 +208,7 @@ void ParamEditor::buildPanels(QWidget* list) {
     auto* panels = new QVBoxLayout(list);
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(2);
-    // The headers get their texts from Set_Lang.
+    // The headers get their texts from applyTexts.
     for (int i = 0; i < ParamPanelCount; ++i) {
         const auto which = static_cast<ParamPanel>(i);
         auto* panel = new ParamCategoryPanel(QString(), list);
@@ -230,7 +231,7 @@ void ParamEditor::buildPanels(QWidget* list) {
 
     connect(panel(ParamPanel::Mqtt), &ParamCategoryPanel::expandedChanged, this,
             [this](bool expanded) {
-                if (expanded) Move_GroupBoxs();
+                if (expanded) arrangePanels();
             });
 }
 
@@ -285,7 +286,7 @@ QWidget* ParamEditor::buildRow(const ParamRowDef& def, QWidget* parent) {
             list->addItem(AutoBaudrate);
         } else {
             list->setObjectName(QStringLiteral("CB_") + def.element);
-            // Lists with texts from the text table are filled by Set_Lang.
+            // Lists with texts from the text table are filled by applyTexts.
             if (def.list->shownTexts.isEmpty()) list->addItems(def.list->entries);
             fields_.insert(def.element, list);
         }
@@ -344,7 +345,7 @@ void ParamEditor::orderTabStops() {
         for (QWidget* w : holder->content()->findChildren<QWidget*>())
             if (w->focusPolicy() & Qt::TabFocus) stops.append(w);
     }
-    stops << Btn_OK << Btn_Cancel;
+    stops << okButton_ << cancelButton_;
     for (qsizetype i = 0; i + 1 < stops.size(); ++i)
         setTabOrder(stops[i], stops[i + 1]);
 }
@@ -370,17 +371,17 @@ void ParamEditor::watchWheel() {
         w->installEventFilter(this);
 }
 
-void ParamEditor::Set_Lang() {
+void ParamEditor::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextSetCommunication));
-    setFittedText(L_SW_Desc, t.text(TextSetCommunicationSetting));
-    Btn_OK->setText(t.text(TextOK));
-    Btn_OK->setToolTip(t.text(TextConfirmSaveCurrentConfiguration));
-    Btn_Cancel->setText(t.text(TextCancel));
-    Btn_Cancel->setToolTip(t.text(TextExitDiscardCurrentConfiguration));
+    setFittedText(descriptionLabel_, t.text(TextSetCommunicationSetting));
+    okButton_->setText(t.text(TextOK));
+    okButton_->setToolTip(t.text(TextConfirmSaveCurrentConfiguration));
+    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setToolTip(t.text(TextExitDiscardCurrentConfiguration));
     // As wide as designed, wider for a longer caption.
-    fitButtonToText(Btn_OK, 88);
-    fitButtonToText(Btn_Cancel, 88);
+    fitButtonToText(okButton_, 88);
+    fitButtonToText(cancelButton_, 88);
     for (int i = 0; i < ParamPanelCount; ++i)
         panels_[i]->header()->setText(QStringLiteral("%1. %2").arg(i + 1).arg(
             t.text(panelHeaderText(static_cast<ParamPanel>(i)))));
@@ -404,7 +405,7 @@ void ParamEditor::Set_Lang() {
         if (def.kind == RowKind::FixedList)
             static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
-    brokerTest_->Set_Lang();
+    brokerTest_->applyTexts();
     refillTextLists();
 }
 
@@ -426,24 +427,24 @@ void ParamEditor::refillTextLists() {
 }
 
 void ParamEditor::layOutOnChange() {
-    if (!loading_) Move_GroupBoxs();
+    if (!loading_) arrangePanels();
 }
 
-void ParamEditor::FormShow() {
+void ParamEditor::prepareShowing() {
     // Taken before reading: a change in between is asked about at OK, never lost.
     loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
-    values_ = LoadCommParams(state_.projectFiles.parGen);
+    values_ = loadCommParams(state_.projectFiles.parGen);
     pendingCertificates_.clear();
     for (const RowWidgets& w : rowWidgets_)
         if (w.show) remaskSecretField(static_cast<QLineEdit*>(w.field));
     showValues(values_);
     markFieldsToFill(paramsToFill(values_, state_.texts));
-    Move_GroupBoxs();
+    arrangePanels();
     panelList_->verticalScrollBar()->setValue(0);
 }
 
 int ParamEditor::execFor(const std::function<int(QDialog&)>& run) {
-    FormShow();
+    prepareShowing();
     return run ? run(*this) : exec();
 }
 
@@ -488,7 +489,7 @@ CommParams ParamEditor::values() const {
     return result;
 }
 
-void ParamEditor::Move_GroupBoxs() {
+void ParamEditor::arrangePanels() {
     const ParamLayout layout = paramLayout(values());
     for (int i = 0; i < ParamRowCount; ++i) {
         rows_[i]->setVisible(layout.rows[i].visible);
@@ -510,7 +511,7 @@ void ParamEditor::Move_GroupBoxs() {
     }
 }
 
-void ParamEditor::Btn_OKClick() {
+void ParamEditor::okClicked() {
     const CommParams edited = values();
     if (const auto failure = firstParamFailure(edited, state_.texts)) {
         showFailedField(*failure);
@@ -525,13 +526,13 @@ void ParamEditor::Btn_OKClick() {
         dialogs_, [&] {
             pendingCertificates_.copyInto(state_.projectDir, certificateNames(),
                                           certificateTexts());
-            SaveCommParams(path, edited);
+            saveCommParams(path, edited);
         })) {
     case GuardedSave::Saved:
         pendingCertificates_.clear();
         break;
     case GuardedSave::ReloadTheirs:
-        FormShow();
+        prepareShowing();
         return;
     case GuardedSave::BackToEditing:
         return;
@@ -615,7 +616,7 @@ void ParamEditor::showFailedField(const ParamFailure& failure) {
 
 void ParamEditor::reject() {
     // OK's own checks and questions; the editor closes only when the file was saved.
-    closeEditor(*this, hasUnsavedChanges(), dialogs_, state_.texts, [this] { Btn_OKClick(); });
+    closeEditor(*this, hasUnsavedChanges(), dialogs_, state_.texts, [this] { okClicked(); });
 }
 
 void ParamEditor::keyPressEvent(QKeyEvent* event) {

@@ -47,15 +47,15 @@ public:
     // and lays the panels out. A file that cannot be read throws AppError before anything
     // changes: the editor must not open then, or its OK would overwrite the damaged file with
     // whatever it shows.
-    void FormShow();
-    // The main window's step: FormShow, then the dialog runs modally through `run` (exec
+    void prepareShowing();
+    // The main window's step: prepareShowing, then the dialog runs modally through `run` (exec
     // when empty). A file that cannot be read throws AppError and the dialog does not run.
     int execFor(const std::function<int(QDialog&)>& run = {});
 
-    void Set_Lang();
+    void applyTexts();
     // Shows, hides, enables and disables the rows for the values on screen and forces the
     // Wi-Fi and mobile panels to follow the connection type.
-    void Move_GroupBoxs();
+    void arrangePanels();
 
     // The values on screen, and those this model never shows as they were loaded.
     CommParams values() const;
@@ -73,9 +73,6 @@ public:
     // The system's wheel setting: lines per notch. Below one, the wheel scrolls nothing.
     std::function<int()> wheelScrollLines = [] { return QApplication::wheelScrollLines(); };
 
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-
     // True when the values on screen differ from those loaded or last saved.
     bool hasUnsavedChanges() const {
         return values() != values_ || !pendingCertificates_.isEmpty();
@@ -89,6 +86,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
     struct RowWidgets {
         QLabel* caption = nullptr;         // rows captioned by a label
         QCheckBox* box = nullptr;          // CheckBox and BoxAddress rows
@@ -109,7 +109,7 @@ private:
     void refillTextLists();
     void layOutOnChange();
 
-    void Btn_OKClick();
+    void okClicked();
     // After a failed check: the panel opened, the field scrolled into view, focused and
     // selected.
     void showFailedField(const ParamFailure& failure);
@@ -136,7 +136,6 @@ private:
     bool loading_ = false;
     int wheelRemainder_ = 0;
 
-    QLabel* L_SW_Desc = nullptr;
     QScrollArea* panelList_ = nullptr;
     std::array<ParamCategoryPanel*, ParamPanelCount> panels_{};
     std::array<QWidget*, ParamRowCount> rows_{};

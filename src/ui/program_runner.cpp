@@ -28,10 +28,10 @@ public:
         setWindowModality(Qt::ApplicationModal);
         auto* what =
             new QLabel(texts.waitingFor + QFileInfo(program).fileName() + texts.toEnd, this);
-        what->setObjectName(QStringLiteral("L_Waiting"));
+        what->setObjectName(QStringLiteral("waitingLabel"));
         what->setWordWrap(true);
         elapsed_ = new QLabel(this);
-        elapsed_->setObjectName(QStringLiteral("L_Elapsed"));
+        elapsed_->setObjectName(QStringLiteral("elapsedLabel"));
         bar_ = new QProgressBar(this);
         bar_->setRange(0, qMax(1, limitSeconds_));
         bar_->setTextVisible(false);
@@ -66,12 +66,12 @@ private:
 
 } // namespace
 
-StartProgramResult Start_Program(const QString& NomeSW, const QString& Parameter, bool tipo,
-                                 std::chrono::milliseconds limit, const WaitTexts& texts) {
+StartProgramResult startProgram(const QString& program, const QString& parameter, bool hidden,
+                                std::chrono::milliseconds limit, const WaitTexts& texts) {
     std::unique_ptr<WaitIndicator> indicator;
-    return startProgramAndWait(NomeSW, Parameter, tipo, limit, [&](qint64 elapsedMs) {
+    return startProgramAndWait(program, parameter, hidden, limit, [&](qint64 elapsedMs) {
         if (!indicator) {
-            indicator = std::make_unique<WaitIndicator>(NomeSW, limit, texts);
+            indicator = std::make_unique<WaitIndicator>(program, limit, texts);
             indicator->show();
         }
         indicator->showElapsed(elapsedMs);

@@ -1,5 +1,6 @@
 #include "ui/soft_options_dialog.h"
 
+#include "ui/clickable_label.h"
 #include "ui/error_handler.h"
 #include "ui/language_pages.h"
 #include "ui/screen_fit.h"
@@ -62,179 +63,182 @@ SoftOptionsDialog::SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWid
     setFixedSize(509, 373);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    L_SW_Desc = addHeader(this, 12, 6, 38).description;
+    descriptionLabel_ = addHeader(this, 12, 6, 38).description;
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("PageControl1"));
     tabs->setGeometry(8, 62, 493, 262);
-    TS_Language = new QWidget;
-    TS_Language->setObjectName(QStringLiteral("TS_Language"));
-    TS_Con_Options = new QWidget;
-    TS_Con_Options->setObjectName(QStringLiteral("TS_Con_Options"));
-    TS_Soft_Settings = new QWidget;
-    TS_Soft_Settings->setObjectName(QStringLiteral("TS_Soft_Settings"));
-    tabs->addTab(TS_Language, QString());
-    tabs->addTab(TS_Con_Options, QString());
-    tabs->addTab(TS_Soft_Settings, QString());
-    buildLanguageTab(TS_Language);
-    buildConnectionTab(TS_Con_Options);
-    buildSettingsTab(TS_Soft_Settings);
+    languageTab_ = new QWidget;
+    languageTab_->setObjectName(QStringLiteral("languageTab"));
+    connectionTab_ = new QWidget;
+    connectionTab_->setObjectName(QStringLiteral("connectionTab"));
+    settingsTab_ = new QWidget;
+    settingsTab_->setObjectName(QStringLiteral("settingsTab"));
+    tabs->addTab(languageTab_, QString());
+    tabs->addTab(connectionTab_, QString());
+    tabs->addTab(settingsTab_, QString());
+    buildLanguageTab(languageTab_);
+    buildConnectionTab(connectionTab_);
+    buildSettingsTab(settingsTab_);
 
-    Btn_OK = addButton(this, "Btn_OK", QRect(321, 335, 85, 28));
-    Btn_OK->setDefault(true);
-    Btn_Cancel = addButton(this, "Btn_Cancel", QRect(414, 335, 85, 28));
-    connect(Btn_OK, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    okButton_ = addButton(this, "okButton", QRect(321, 335, 85, 28));
+    okButton_->setDefault(true);
+    cancelButton_ = addButton(this, "cancelButton", QRect(414, 335, 85, 28));
+    connect(okButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { okClicked(); }); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
     keepOnScreen(this);
 }
 
 void SoftOptionsDialog::buildLanguageTab(QWidget* tab) {
-    L_Sel_Lang = new QLabel(tab);
-    L_Sel_Lang->setObjectName(QStringLiteral("L_Sel_Lang"));
-    L_Sel_Lang->setGeometry(12, 10, 460, 18);
+    chooseLanguageLabel_ = new QLabel(tab);
+    chooseLanguageLabel_->setObjectName(QStringLiteral("chooseLanguageLabel"));
+    chooseLanguageLabel_->setGeometry(12, 10, 460, 18);
     // Slots 1 to 3 form the left column, 4 to 6 the right one, top to bottom.
     for (int k = 0; k < 6; ++k) {
         const int left = k < 3 ? 24 : 252;
         const int top = 36 + (k % 3) * 56;
         auto* flag = new ClickableLabel(tab);
-        flag->setObjectName(QStringLiteral("I_L%1").arg(k + 1));
+        flag->setObjectName(QStringLiteral("languageFlag%1").arg(k + 1));
         flag->setGeometry(left, top, 48, 48);
         flag->setScaledContents(true);
         flag->setCursor(Qt::PointingHandCursor);
         auto* name = new ClickableLabel(tab);
-        name->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
+        name->setObjectName(QStringLiteral("languageName%1").arg(k + 1));
         name->setGeometry(left + 58, top + 15, 160, 18);
         name->setCursor(Qt::PointingHandCursor);
-        I_L[k] = flag;
-        L_L[k] = name;
+        languageFlags_[k] = flag;
+        languageNames_[k] = name;
         for (ClickableLabel* control : {flag, name})
             connect(control, &ClickableLabel::clicked, this,
-                    [this, k] { runStep(dialogs_, [this, k] { LangClick(k + 1); }); });
+                    [this, k] { runStep(dialogs_, [this, k] { languageClicked(k + 1); }); });
     }
-    Btn_Prev = addButton(tab, "Btn_Prev", QRect(12, 204, 90, 26));
-    Btn_Next = addButton(tab, "Btn_Next", QRect(383, 204, 90, 26));
-    L_Page_Lang = new QLabel(tab);
-    L_Page_Lang->setObjectName(QStringLiteral("L_Page_Lang"));
-    L_Page_Lang->setGeometry(110, 208, 265, 18);
-    L_Page_Lang->setAlignment(Qt::AlignCenter);
-    for (QPushButton* button : {Btn_Prev, Btn_Next})
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_NextClick(button); });
+    previousPageButton_ = addButton(tab, "previousPageButton", QRect(12, 204, 90, 26));
+    nextPageButton_ = addButton(tab, "nextPageButton", QRect(383, 204, 90, 26));
+    languagePageLabel_ = new QLabel(tab);
+    languagePageLabel_->setObjectName(QStringLiteral("languagePageLabel"));
+    languagePageLabel_->setGeometry(110, 208, 265, 18);
+    languagePageLabel_->setAlignment(Qt::AlignCenter);
+    for (QPushButton* button : {previousPageButton_, nextPageButton_})
+        connect(button, &QPushButton::clicked, this, [this, button] { pageButtonClicked(button); });
 }
 
 void SoftOptionsDialog::buildConnectionTab(QWidget* tab) {
-    CB_En_Con = addCheckBox(tab, "CB_En_Con", QPoint(16, 16));
-    CB_Update = addCheckBox(tab, "CB_Update", QPoint(40, 44)); // indented under the first
-    Btn_Check_Update = addButton(tab, "Btn_Check_Update", QRect(16, 84, 220, 28));
-    LL_Check_Update = new QLabel(tab);
-    LL_Check_Update->setObjectName(QStringLiteral("LL_Check_Update"));
-    LL_Check_Update->setGeometry(16, 124, 460, 18);
-    LL_Check_Update->setTextFormat(Qt::RichText);
-    connect(LL_Check_Update, &QLabel::linkActivated, this,
+    internetCheckBox_ = addCheckBox(tab, "internetCheckBox", QPoint(16, 16));
+    updateCheckCheckBox_ =
+        addCheckBox(tab, "updateCheckCheckBox", QPoint(40, 44)); // indented under the first
+    checkUpdateButton_ = addButton(tab, "checkUpdateButton", QRect(16, 84, 220, 28));
+    checkUpdateLink_ = new QLabel(tab);
+    checkUpdateLink_->setObjectName(QStringLiteral("checkUpdateLink"));
+    checkUpdateLink_->setGeometry(16, 124, 460, 18);
+    checkUpdateLink_->setTextFormat(Qt::RichText);
+    connect(checkUpdateLink_, &QLabel::linkActivated, this,
             [](const QString& url) { openInBrowser(QUrl(url)); });
-    for (QCheckBox* box : {CB_En_Con, CB_Update})
-        connect(box, &QCheckBox::clicked, this, [this] { Update_CheckBox(); });
-    connect(Btn_Check_Update, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_Check_UpdateClick(); }); });
+    for (QCheckBox* box : {internetCheckBox_, updateCheckCheckBox_})
+        connect(box, &QCheckBox::clicked, this, [this] { applyUpdateCheckBoxes(); });
+    connect(checkUpdateButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { checkUpdateClicked(); }); });
 }
 
 void SoftOptionsDialog::buildSettingsTab(QWidget* tab) {
-    CB_Soft_Set_Jump_Table = addCheckBox(tab, "CB_Soft_Set_Jump_Table", QPoint(16, 16));
-    CB_DoubleClick_Auto_Size = addCheckBox(tab, "CB_DoubleClick_Auto_Size", QPoint(16, 44));
-    for (QCheckBox* box : {CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
-        connect(box, &QCheckBox::clicked, this, [this] { Update_CheckBox(); });
+    enterJumpsCheckBox_ = addCheckBox(tab, "enterJumpsCheckBox", QPoint(16, 16));
+    autoSizeCheckBox_ = addCheckBox(tab, "autoSizeCheckBox", QPoint(16, 44));
+    for (QCheckBox* box : {enterJumpsCheckBox_, autoSizeCheckBox_})
+        connect(box, &QCheckBox::clicked, this, [this] { applyUpdateCheckBoxes(); });
 }
 
-void SoftOptionsDialog::Set_Lang() {
+void SoftOptionsDialog::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextSoftwareOptions));
-    setFittedText(L_SW_Desc, t.text(TextSoftwareOptions2));
+    setFittedText(descriptionLabel_, t.text(TextSoftwareOptions2));
     tabs->setTabText(0, t.text(TextLanguage));
     tabs->setTabText(1, t.text(TextConnectionOptions));
     tabs->setTabText(2, t.text(TextSoftwareSettings));
-    Btn_Prev->setText(t.text(TextPrevious));
-    Btn_Next->setText(t.text(TextNext));
-    CB_En_Con->setText(t.text(TextEnableInternetConnection));
-    CB_Update->setText(t.text(TextCheckSoftwareUpdateAt));
-    Btn_Check_Update->setText(t.text(TextCheckAvailableUpdate));
-    Btn_OK->setText(t.text(TextOK));
-    Btn_Cancel->setText(t.text(TextCancel));
-    CB_Soft_Set_Jump_Table->setText(t.text(TextJumpIntoNextField));
-    CB_DoubleClick_Auto_Size->setText(t.text(TextEnableAutoSizeTable));
-    for (QCheckBox* box : {CB_En_Con, CB_Update, CB_Soft_Set_Jump_Table, CB_DoubleClick_Auto_Size})
+    previousPageButton_->setText(t.text(TextPrevious));
+    nextPageButton_->setText(t.text(TextNext));
+    internetCheckBox_->setText(t.text(TextEnableInternetConnection));
+    updateCheckCheckBox_->setText(t.text(TextCheckSoftwareUpdateAt));
+    checkUpdateButton_->setText(t.text(TextCheckAvailableUpdate));
+    okButton_->setText(t.text(TextOK));
+    cancelButton_->setText(t.text(TextCancel));
+    enterJumpsCheckBox_->setText(t.text(TextJumpIntoNextField));
+    autoSizeCheckBox_->setText(t.text(TextEnableAutoSizeTable));
+    for (QCheckBox* box :
+         {internetCheckBox_, updateCheckCheckBox_, enterJumpsCheckBox_, autoSizeCheckBox_})
         box->adjustSize();
-    L_Sel_Lang->setText(t.text(TextSelectedLanguage));
-    L_Page_Lang->setText(t.text(TextPage) + QLatin1Char('1') + t.text(Text306) + QLatin1Char('1'));
+    chooseLanguageLabel_->setText(t.text(TextSelectedLanguage));
+    languagePageLabel_->setText(t.text(TextPage) + QLatin1Char('1') + t.text(Text306) +
+                                QLatin1Char('1'));
 }
 
 void SoftOptionsDialog::showEvent(QShowEvent* event) {
-    FormShow();
+    prepareShowing();
     QDialog::showEvent(event);
 }
 
-void SoftOptionsDialog::FormShow() {
+void SoftOptionsDialog::prepareShowing() {
     const AppSettings& s = state_.settings;
     languageInUse_ = s.language;
-    Create_Lang_List();
-    LL_Check_Update->hide();
-    tabs->setCurrentWidget(TS_Language);
-    CB_En_Con->setChecked(s.enableInternet);
-    CB_Update->setChecked(s.enableUpdate);
-    CB_Soft_Set_Jump_Table->setChecked(s.enableJumpFieldTables);
-    CB_DoubleClick_Auto_Size->setChecked(s.doubleClickAutoSize);
-    Update_CheckBox();
+    fillLanguageList();
+    checkUpdateLink_->hide();
+    tabs->setCurrentWidget(languageTab_);
+    internetCheckBox_->setChecked(s.enableInternet);
+    updateCheckCheckBox_->setChecked(s.enableUpdate);
+    enterJumpsCheckBox_->setChecked(s.enableJumpFieldTables);
+    autoSizeCheckBox_->setChecked(s.doubleClickAutoSize);
+    applyUpdateCheckBoxes();
 }
 
-void SoftOptionsDialog::Create_Lang_List() {
-    SL_Languages =
+void SoftOptionsDialog::fillLanguageList() {
+    languageFiles_ =
         languageFiles(state_.workspace.languageDir, state_.workspace.languageDirs().mid(1));
     showPage_ = 1;
-    Update_Lang_Page(1);
+    showLanguagePage(1);
 }
 
 void SoftOptionsDialog::showPageLabel() {
     const TextTable& t = state_.texts;
-    L_Sel_Lang->setText(t.text(TextSelectedLanguage) + languageInUse_);
-    L_Page_Lang->setText(t.text(TextPage) + QString::number(showPage_) + t.text(Text306) +
-                         QString::number(LanguagePages::pageCount(SL_Languages.size())));
+    chooseLanguageLabel_->setText(t.text(TextSelectedLanguage) + languageInUse_);
+    languagePageLabel_->setText(t.text(TextPage) + QString::number(showPage_) + t.text(Text306) +
+                                QString::number(LanguagePages::pageCount(languageFiles_.size())));
 }
 
-void SoftOptionsDialog::Update_Lang_Page(int page) {
+void SoftOptionsDialog::showLanguagePage(int page) {
     showPageLabel();
-    const int count = SL_Languages.size();
+    const int count = languageFiles_.size();
     const int pages = LanguagePages::pageCount(count);
-    Btn_Prev->setVisible(page != 1);
-    Btn_Next->setVisible(page != pages);
+    previousPageButton_->setVisible(page != 1);
+    nextPageButton_->setVisible(page != pages);
 
     const int shown = LanguagePages::shownOn(page, count);
     for (int k = 1; k <= 6; ++k) {
         // Slot 1 stays even when the page is empty.
         const bool visible = k == 1 || k <= shown;
-        I_L[k - 1]->setVisible(visible);
-        L_L[k - 1]->setVisible(visible);
+        languageFlags_[k - 1]->setVisible(visible);
+        languageNames_[k - 1]->setVisible(visible);
     }
     for (int k = 1; k <= shown; ++k) {
-        const QString name = languageName(SL_Languages.at(LanguagePages::entryIndex(page, k)));
-        L_L[k - 1]->setText(name);
+        const QString name = languageName(languageFiles_.at(LanguagePages::entryIndex(page, k)));
+        languageNames_[k - 1]->setText(name);
         const QString picture = flagPicture(state_.workspace.languageDirs(), name);
         const QPixmap flag = picture.isEmpty() ? QPixmap() : QPixmap(picture);
-        I_L[k - 1]->setPixmap(flag);
-        I_L[k - 1]->setVisible(!flag.isNull());
+        languageFlags_[k - 1]->setPixmap(flag);
+        languageFlags_[k - 1]->setVisible(!flag.isNull());
     }
 }
 
-void SoftOptionsDialog::Btn_NextClick(QPushButton* sender) {
-    const int pages = LanguagePages::pageCount(SL_Languages.size());
-    if (sender == Btn_Next && pages >= showPage_ + 1) ++showPage_;
-    if (sender == Btn_Prev && showPage_ >= 2) --showPage_;
-    Update_Lang_Page(showPage_);
+void SoftOptionsDialog::pageButtonClicked(QPushButton* sender) {
+    const int pages = LanguagePages::pageCount(languageFiles_.size());
+    if (sender == nextPageButton_ && pages >= showPage_ + 1) ++showPage_;
+    if (sender == previousPageButton_ && showPage_ >= 2) --showPage_;
+    showLanguagePage(showPage_);
 }
 
-void SoftOptionsDialog::LangClick(int slot) {
+void SoftOptionsDialog::languageClicked(int slot) {
     const int entry = LanguagePages::entryIndex(showPage_, slot);
-    if (entry < 0 || entry >= SL_Languages.size()) return; // an empty slot chooses nothing
-    const QString name = languageName(SL_Languages.at(entry));
+    if (entry < 0 || entry >= languageFiles_.size()) return; // an empty slot chooses nothing
+    const QString name = languageName(languageFiles_.at(entry));
     const TextTable& t = state_.texts;
     if (!dialogs_.askYesNo(t.text(TextDoYouWantChange) + languageInUse_ + t.text(Text317) + name +
                            t.text(Text318)))
@@ -248,33 +252,34 @@ void SoftOptionsDialog::LangClick(int slot) {
     if (changeLanguage)
         changeLanguage();
     else
-        Set_Lang();
-    // Set_Lang starts the page label afresh; show the page the user is on.
+        applyTexts();
+    // applyTexts starts the page label afresh; show the page the user is on.
     showPageLabel();
 }
 
-void SoftOptionsDialog::Update_CheckBox() {
-    CB_Update->setEnabled(CB_En_Con->isChecked());
-    Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
+void SoftOptionsDialog::applyUpdateCheckBoxes() {
+    updateCheckCheckBox_->setEnabled(internetCheckBox_->isChecked());
+    checkUpdateButton_->setEnabled(updateCheckCheckBox_->isEnabled() &&
+                                   updateCheckCheckBox_->isChecked());
 }
 
-void SoftOptionsDialog::Btn_Check_UpdateClick() {
-    const bool newer = checkVersion ? checkVersion() : Check_Version(versionService);
+void SoftOptionsDialog::checkUpdateClicked() {
+    const bool newer = checkVersion ? checkVersion() : isNewerVersionAvailable(versionService);
     const TextTable& t = state_.texts;
     if (newer)
-        LL_Check_Update->setText(
+        checkUpdateLink_->setText(
             linkText(versionService.downloadPageUrl(), t.text(TextNewVersionAvailableClick)));
     else
-        LL_Check_Update->setText(t.text(TextNoUpdateAvailable).toHtmlEscaped());
-    LL_Check_Update->show();
+        checkUpdateLink_->setText(t.text(TextNoUpdateAvailable).toHtmlEscaped());
+    checkUpdateLink_->show();
 }
 
-void SoftOptionsDialog::Btn_OKClick() {
+void SoftOptionsDialog::okClicked() {
     AppSettings& s = state_.settings;
     s.language = languageInUse_;
-    s.enableInternet = CB_En_Con->isChecked();
-    s.enableUpdate = CB_Update->isChecked();
-    s.enableJumpFieldTables = CB_Soft_Set_Jump_Table->isChecked();
-    s.doubleClickAutoSize = CB_DoubleClick_Auto_Size->isChecked();
+    s.enableInternet = internetCheckBox_->isChecked();
+    s.enableUpdate = updateCheckCheckBox_->isChecked();
+    s.enableJumpFieldTables = enterJumpsCheckBox_->isChecked();
+    s.doubleClickAutoSize = autoSizeCheckBox_->isChecked();
     accept();
 }

@@ -24,58 +24,58 @@ class SoftOptionsDialog : public QDialog {
 public:
     SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    // The main window's Change_Language, run after a new language has been loaded.
+    // The main window's changeLanguage, run after a new language has been loaded.
     std::function<void()> changeLanguage;
     // Where the manual check asks and where its link leads; checkVersion, when set,
     // replaces the query.
     VersionService versionService = VersionService::maker();
     std::function<bool()> checkVersion;
 
-    void Set_Lang();
+    void applyTexts();
     // What a showing starts from (run on every show).
-    void FormShow();
-    const QString& Language_In_Use() const { return languageInUse_; }
-    int Show_Page() const { return showPage_; }
+    void prepareShowing();
+    const QString& languageInUse() const { return languageInUse_; }
+    int shownLanguagePage() const { return showPage_; }
 
     QTabWidget* tabs = nullptr;
-    QLabel* L_Sel_Lang = nullptr;
-    QLabel* L_Page_Lang = nullptr;
-    QPushButton* Btn_Prev = nullptr;
-    QPushButton* Btn_Next = nullptr;
-    std::array<ClickableLabel*, 6> I_L{}; // flags of slots 1 to 6
-    std::array<ClickableLabel*, 6> L_L{}; // names of slots 1 to 6
-    QCheckBox* CB_En_Con = nullptr;
-    QCheckBox* CB_Update = nullptr;
-    QPushButton* Btn_Check_Update = nullptr;
-    QLabel* LL_Check_Update = nullptr;
-    QCheckBox* CB_Soft_Set_Jump_Table = nullptr;
-    QCheckBox* CB_DoubleClick_Auto_Size = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* chooseLanguageLabel_ = nullptr;
+    QLabel* languagePageLabel_ = nullptr;
+    QPushButton* previousPageButton_ = nullptr;
+    QPushButton* nextPageButton_ = nullptr;
+    std::array<ClickableLabel*, 6> languageFlags_{}; // flags of slots 1 to 6
+    std::array<ClickableLabel*, 6> languageNames_{}; // names of slots 1 to 6
+    QCheckBox* internetCheckBox_ = nullptr;
+    QCheckBox* updateCheckCheckBox_ = nullptr;
+    QPushButton* checkUpdateButton_ = nullptr;
+    QLabel* checkUpdateLink_ = nullptr;
+    QCheckBox* enterJumpsCheckBox_ = nullptr;
+    QCheckBox* autoSizeCheckBox_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     void buildLanguageTab(QWidget* tab);
     void buildConnectionTab(QWidget* tab);
     void buildSettingsTab(QWidget* tab);
-    void Create_Lang_List();
-    void Update_Lang_Page(int page);
-    void Btn_NextClick(QPushButton* sender);
-    void LangClick(int slot);
-    void Update_CheckBox();
-    void Btn_Check_UpdateClick();
-    void Btn_OKClick();
+    void fillLanguageList();
+    void showLanguagePage(int page);
+    void pageButtonClicked(QPushButton* sender);
+    void languageClicked(int slot);
+    void applyUpdateCheckBoxes();
+    void checkUpdateClicked();
+    void okClicked();
     void showPageLabel();
 
     AppState& state_;
     UserDialogs& dialogs_;
-    QStringList SL_Languages;
+    QStringList languageFiles_;
     int showPage_ = 1;
     QString languageInUse_;
-    QLabel* L_SW_Desc = nullptr;
-    QWidget* TS_Language = nullptr;
-    QWidget* TS_Con_Options = nullptr;
-    QWidget* TS_Soft_Settings = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    QWidget* languageTab_ = nullptr;
+    QWidget* connectionTab_ = nullptr;
+    QWidget* settingsTab_ = nullptr;
 };

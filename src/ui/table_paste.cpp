@@ -2,7 +2,7 @@
 
 #include "ui/user_dialogs.h"
 
-bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
+bool pasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
                    const PasteMessages& messages, UserDialogs& dialogs) {
     switch (checkTablePaste(grid, R, allowed, clipboard)) {
     case PasteCheck::NotADataRow:
@@ -19,6 +19,6 @@ bool PasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipb
     case PasteCheck::Fits:
         break;
     }
-    WriteTableRow(grid, R, clipboard);
+    writeTableRow(grid, R, clipboard);
     return true;
 }

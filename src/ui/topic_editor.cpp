@@ -90,7 +90,7 @@ TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDia
     setSizeGripEnabled(true);
     runModal = [](QDialog& dialog) { return dialog.exec(); };
     buildControls();
-    Set_Lang();
+    applyTexts();
     // Tall enough for a useful part of the list where the screen allows; the user's size is
     // kept from one opening to the next.
     resize(ClientWidth, qMax(ClientHeight, heightShowingRows(RowsShownAtFirst)));
@@ -100,17 +100,17 @@ TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDia
 
 int TopicEditor::heightShowingRows(int rows) const {
     // Everything around the publish table at its size hint, plus a table of `rows` rows.
-    const TopicGridView* table = ACG_Publish;
+    const TopicGridView* table = publishGrid_;
     const int frame = 2 * table->frameWidth();
     const int tableHeight = table->horizontalHeader()->sizeHint().height() +
                             rows * table->verticalHeader()->defaultSectionSize() + frame +
                             style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
     const QMargins outer = layout()->contentsMargins();
     const int spacing = layout()->spacing();
-    const int page = 4 + Csv_Publish->sizeHint().height() + 6; // the page's margins, spacing
-    const int tabs = PageControl->tabBar()->sizeHint().height() + 4;
+    const int page = 4 + publishCsvBar_->sizeHint().height() + 6; // the page's margins, spacing
+    const int tabs = pages_->tabBar()->sizeHint().height() + 4;
     // The row commands take two lines in a narrower window.
-    const int bottom = 2 * qMax(Btn_OK->sizeHint().height(), Btn_OK->minimumHeight()) + 6 + 8;
+    const int bottom = 2 * qMax(okButton_->sizeHint().height(), okButton_->minimumHeight()) + 6 + 8;
     const int slack = 10; // styles differ by a few pixels; never a row short
     return outer.top() + 54 + spacing + tabs + page + tableHeight + spacing + bottom +
            outer.bottom() + slack;
@@ -122,15 +122,18 @@ void TopicEditor::buildControls() {
     layout->setSpacing(4);
     auto* header = new QWidget(this);
     header->setFixedHeight(54);
-    L_SW_Desc = addHeader(header, 4, 4, 34).description;
+    descriptionLabel_ = addHeader(header, 4, 4, 34).description;
+    descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
     layout->addWidget(header);
 
     // The tables take whatever room the window has beyond the header and the buttons.
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    layout->addWidget(PageControl, 1);
-    ACG_Publish = addTable(TopicList::Publish);
-    ACG_Subscribe = addTable(TopicList::Subscribe);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    layout->addWidget(pages_, 1);
+    publishGrid_ = addTable(TopicList::Publish);
+    publishGrid_->setObjectName(QStringLiteral("publishGrid"));
+    subscribeGrid_ = addTable(TopicList::Subscribe);
+    subscribeGrid_->setObjectName(QStringLiteral("subscribeGrid"));
     addByteMap();
 
     // The row commands and the option go on to a second line in a narrow window, so that
@@ -138,16 +141,17 @@ void TopicEditor::buildControls() {
     auto* commands = new QWidget(this);
     commands->setObjectName(QStringLiteral("commands"));
     auto* row = new FlowLayout(commands, 6);
-    Btn_Delete_Row = addButton(commands, "Btn_Delete_Row");
-    Btn_Insert_Row = addButton(commands, "Btn_Insert_Row");
-    Btn_Copy_Row = addButton(commands, "Btn_Copy_Row");
-    Btn_Paste_Row = addButton(commands, "Btn_Paste_Row");
-    CB_Allow_CR_LF = new QCheckBox(commands);
-    CB_Allow_CR_LF->setObjectName(QStringLiteral("CB_Allow_CR_LF"));
-    CB_Allow_CR_LF->setMinimumHeight(28);
-    for (QWidget* w : {static_cast<QWidget*>(Btn_Delete_Row), static_cast<QWidget*>(Btn_Insert_Row),
-                       static_cast<QWidget*>(Btn_Copy_Row), static_cast<QWidget*>(Btn_Paste_Row),
-                       static_cast<QWidget*>(CB_Allow_CR_LF)})
+    deleteRowButton_ = addButton(commands, "deleteRowButton");
+    insertRowButton_ = addButton(commands, "insertRowButton");
+    copyRowButton_ = addButton(commands, "copyRowButton");
+    pasteRowButton_ = addButton(commands, "pasteRowButton");
+    allowLineBreaksCheckBox_ = new QCheckBox(commands);
+    allowLineBreaksCheckBox_->setObjectName(QStringLiteral("allowLineBreaksCheckBox"));
+    allowLineBreaksCheckBox_->setMinimumHeight(28);
+    for (QWidget* w :
+         {static_cast<QWidget*>(deleteRowButton_), static_cast<QWidget*>(insertRowButton_),
+          static_cast<QWidget*>(copyRowButton_), static_cast<QWidget*>(pasteRowButton_),
+          static_cast<QWidget*>(allowLineBreaksCheckBox_)})
         row->addWidget(w);
     QSizePolicy flowing(QSizePolicy::Expanding, QSizePolicy::Preferred);
     flowing.setHeightForWidth(true);
@@ -156,60 +160,63 @@ void TopicEditor::buildControls() {
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
     bottom->addWidget(commands, 1);
-    Btn_OK = addButton(this, "Btn_OK");
-    Btn_Cancel = addButton(this, "Btn_Cancel");
-    bottom->addWidget(Btn_OK, 0, Qt::AlignTop);
-    bottom->addWidget(Btn_Cancel, 0, Qt::AlignTop);
+    okButton_ = addButton(this, "okButton");
+    cancelButton_ = addButton(this, "cancelButton");
+    bottom->addWidget(okButton_, 0, Qt::AlignTop);
+    bottom->addWidget(cancelButton_, 0, Qt::AlignTop);
     layout->addLayout(bottom);
 
-    connect(Btn_OK, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_OKClick(); }); });
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_Delete_Row, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_DeleteRowClick(); }); });
-    connect(Btn_Insert_Row, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_InsertRowClick(); }); });
-    connect(Btn_Copy_Row, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_CopyRowClick(); }); });
-    connect(Btn_Paste_Row, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_PasteRowClick(); }); });
+    connect(okButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { okClicked(); }); });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(deleteRowButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { deleteRowClicked(); }); });
+    connect(insertRowButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { insertRowClicked(); }); });
+    connect(copyRowButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { copyRowClicked(); }); });
+    connect(pasteRowButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { pasteRowClicked(); }); });
 }
 
 TopicGridView* TopicEditor::addTable(TopicList list) {
-    auto* page = new QWidget(PageControl);
+    auto* page = new QWidget(pages_);
     page->setObjectName(list == TopicList::Publish ? QStringLiteral("TS_Publish")
                                                    : QStringLiteral("TS_Subscribe"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* model = new TopicGridModel(list, page);
     auto* view = new TopicGridView(model, state_.settings, page);
-    view->setObjectName(list == TopicList::Publish ? QStringLiteral("ACG_Publish")
-                                                   : QStringLiteral("ACG_Subscribe"));
+    view->setObjectName(list == TopicList::Publish ? QStringLiteral("publishGrid")
+                                                   : QStringLiteral("subscribeGrid"));
     layout->addWidget(view);
     auto* csv = new RuleCsvBar(
         list == TopicList::Publish ? QStringLiteral("Publish") : QStringLiteral("Subscribe"), page);
+    csv->setObjectName(list == TopicList::Publish ? QStringLiteral("publishCsvBar")
+                                                  : QStringLiteral("subscribeCsvBar"));
     layout->addWidget(csv);
-    (list == TopicList::Publish ? Csv_Publish : Csv_Subscribe) = csv;
+    (list == TopicList::Publish ? publishCsvBar_ : subscribeCsvBar_) = csv;
     connect(csv->exportButton, &QPushButton::clicked, this,
             [this, list] { runStep(dialogs_, [&] { exportRules(list); }); });
     connect(csv->importButton, &QPushButton::clicked, this,
             [this, list] { runStep(dialogs_, [&] { importRules(list); }); });
-    PageControl->addTab(page, QString());
+    pages_->addTab(page, QString());
     connect(view, &TopicGridView::templateCellDoubleClicked, this,
             [this, view](int row, int column) {
-                runStep(dialogs_, [&] { Show_Form_Topic(view, row, column); });
+                runStep(dialogs_, [&] { editTemplateCell(view, row, column); });
             });
     return view;
 }
 
 void TopicEditor::addByteMap() {
-    Byte_Map = new ByteMapView(state_.texts);
-    auto* scroll = new QScrollArea(PageControl);
+    byteMap_ = new ByteMapView(state_.texts);
+    byteMap_->setObjectName(QStringLiteral("byteMap"));
+    auto* scroll = new QScrollArea(pages_);
     scroll->setObjectName(QStringLiteral("TS_Byte_Map"));
     scroll->setWidgetResizable(true);
-    scroll->setWidget(Byte_Map);
-    PageControl->addTab(scroll, QString());
-    connect(Byte_Map, &ByteMapView::ruleClicked, this, [this](ByteArea area, int rule) {
+    scroll->setWidget(byteMap_);
+    pages_->addTab(scroll, QString());
+    connect(byteMap_, &ByteMapView::ruleClicked, this, [this](ByteArea area, int rule) {
         selectRule(area == ByteArea::Input ? TopicList::Publish : TopicList::Subscribe, rule);
     });
     // The map follows every edit, once per turn of the event loop while it is shown; hidden,
@@ -226,8 +233,9 @@ void TopicEditor::addByteMap() {
                 qOverload<>(&QTimer::start));
     }
     // The row commands work on a rule table, not on the map.
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
-        for (QPushButton* button : {Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        for (QPushButton* button :
+             {deleteRowButton_, insertRowButton_, copyRowButton_, pasteRowButton_})
             button->setEnabled(index != ByteMapTab);
         if (index == ByteMapTab && mapOutOfDate_) refreshByteMap();
     });
@@ -235,32 +243,32 @@ void TopicEditor::addByteMap() {
 
 // ---- Texts ----
 
-void TopicEditor::Set_Lang() {
+void TopicEditor::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextSetMQTTTopics));
-    setFittedText(L_SW_Desc, t.text(TextSetMQTTTopics2));
-    Btn_OK->setText(t.text(TextOK));
-    Btn_Cancel->setText(t.text(TextCancel));
-    Btn_Delete_Row->setText(t.text(TextDeleteRow));
-    Btn_Insert_Row->setText(t.text(TextInsertRow));
-    Btn_Copy_Row->setText(t.text(TextCopyRow));
-    Btn_Paste_Row->setText(t.text(TextPasteRow));
-    Btn_OK->setToolTip(t.text(TextConfirmSaveMQTTSet));
-    Btn_Cancel->setToolTip(t.text(TextExitWithoutSaveMQTT));
-    Btn_Delete_Row->setToolTip(t.text(TextDeleteSelectedRowTable));
-    Btn_Insert_Row->setToolTip(t.text(TextInsertRowTable));
-    Btn_Copy_Row->setToolTip(t.text(TextCopyAllFieldsSelected));
-    Btn_Paste_Row->setToolTip(t.text(TextPasteCopiedFieldsSelected));
+    setFittedText(descriptionLabel_, t.text(TextSetMQTTTopics2));
+    okButton_->setText(t.text(TextOK));
+    cancelButton_->setText(t.text(TextCancel));
+    deleteRowButton_->setText(t.text(TextDeleteRow));
+    insertRowButton_->setText(t.text(TextInsertRow));
+    copyRowButton_->setText(t.text(TextCopyRow));
+    pasteRowButton_->setText(t.text(TextPasteRow));
+    okButton_->setToolTip(t.text(TextConfirmSaveMQTTSet));
+    cancelButton_->setToolTip(t.text(TextExitWithoutSaveMQTT));
+    deleteRowButton_->setToolTip(t.text(TextDeleteSelectedRowTable));
+    insertRowButton_->setToolTip(t.text(TextInsertRowTable));
+    copyRowButton_->setToolTip(t.text(TextCopyAllFieldsSelected));
+    pasteRowButton_->setToolTip(t.text(TextPasteCopiedFieldsSelected));
     // As wide as designed, wider for a longer caption.
-    for (QPushButton* button :
-         {Btn_OK, Btn_Cancel, Btn_Delete_Row, Btn_Insert_Row, Btn_Copy_Row, Btn_Paste_Row})
+    for (QPushButton* button : {okButton_, cancelButton_, deleteRowButton_, insertRowButton_,
+                                copyRowButton_, pasteRowButton_})
         fitButtonToText(button, 96);
-    PageControl->setTabText(0, t.text(TextMQTTPublish));
-    PageControl->setTabText(1, t.text(TextMQTTSubscribe));
-    PageControl->setTabText(ByteMapTab, t.text(TextByteMapTab));
-    Csv_Publish->setTexts(t);
-    Csv_Subscribe->setTexts(t);
-    CB_Allow_CR_LF->setText(t.text(TextAllowCRLFTemplate));
+    pages_->setTabText(0, t.text(TextMQTTPublish));
+    pages_->setTabText(1, t.text(TextMQTTSubscribe));
+    pages_->setTabText(ByteMapTab, t.text(TextByteMapTab));
+    publishCsvBar_->setTexts(t);
+    subscribeCsvBar_->setTexts(t);
+    allowLineBreaksCheckBox_->setText(t.text(TextAllowCRLFTemplate));
     applyTableTitles(TopicList::Publish);
     applyTableTitles(TopicList::Subscribe);
 }
@@ -279,11 +287,11 @@ void TopicEditor::applyTableTitles(TopicList list) {
 // ---- Opening ----
 
 int TopicEditor::showEditor() {
-    FormShow();
+    prepareShowing();
     return runModal(*this);
 }
 
-void TopicEditor::FormShow() {
+void TopicEditor::prepareShowing() {
     const ProjectFiles project = ProjectFiles::of(state_.projectDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
@@ -299,16 +307,16 @@ void TopicEditor::FormShow() {
     TextGrid subscribe = emptyTopicGrid(TopicList::Subscribe);
     writeSubscribeRules(subscribe, loaded.subscribe, file.rows.subscribe);
     model(TopicList::Subscribe)->setGrid(std::move(subscribe));
-    CB_Allow_CR_LF->setChecked(loaded.Option_Allow_CR_LF);
+    allowLineBreaksCheckBox_->setChecked(loaded.allowLineBreaks);
     loadedPublish_ = model(TopicList::Publish)->grid();
     loadedSubscribe_ = model(TopicList::Subscribe)->grid();
-    loadedAllowCrLf_ = loaded.Option_Allow_CR_LF;
+    loadedAllowCrLf_ = loaded.allowLineBreaks;
 
-    for (TopicGridView* view : {ACG_Publish, ACG_Subscribe})
+    for (TopicGridView* view : {publishGrid_, subscribeGrid_})
         view->setCurrentCell(1, 1);
-    PageControl->setCurrentIndex(0);
-    Do_Copy_Pub = false;
-    Do_Copy_Sub = false;
+    pages_->setCurrentIndex(0);
+    publishRowCopied = false;
+    subscribeRowCopied = false;
     warnAboutLostRules(loaded);
     refreshByteMap();
 }
@@ -328,7 +336,7 @@ void TopicEditor::warnAboutLostRules(const TopicTable& loaded) {
 // ---- Tables ----
 
 TopicGridView* TopicEditor::table(TopicList list) const {
-    return list == TopicList::Publish ? ACG_Publish : ACG_Subscribe;
+    return list == TopicList::Publish ? publishGrid_ : subscribeGrid_;
 }
 
 TopicGridModel* TopicEditor::model(TopicList list) const {
@@ -336,23 +344,23 @@ TopicGridModel* TopicEditor::model(TopicList list) const {
 }
 
 bool TopicEditor::publishTabActive() const {
-    return PageControl->currentIndex() == 0;
+    return pages_->currentIndex() == 0;
 }
 
 TopicGridView* TopicEditor::activeTable() const {
-    return publishTabActive() ? ACG_Publish : ACG_Subscribe;
+    return publishTabActive() ? publishGrid_ : subscribeGrid_;
 }
 
 TopicTable TopicEditor::topicTable() const {
     TopicTable result;
     result.publish = publishRulesOf(model(TopicList::Publish)->grid());
     result.subscribe = subscribeRulesOf(model(TopicList::Subscribe)->grid());
-    result.Option_Allow_CR_LF = CB_Allow_CR_LF->isChecked();
+    result.allowLineBreaks = allowLineBreaksCheckBox_->isChecked();
     return result;
 }
 
 void TopicEditor::showFailedCell(const TopicFailure& failure) {
-    PageControl->setCurrentIndex(failure.list == TopicList::Publish ? 0 : 1);
+    pages_->setCurrentIndex(failure.list == TopicList::Publish ? 0 : 1);
     TopicGridView* view = table(failure.list);
     view->setCurrentCell(failure.row, failure.column);
     view->setFocus(Qt::OtherFocusReason);
@@ -360,33 +368,33 @@ void TopicEditor::showFailedCell(const TopicFailure& failure) {
 
 // ---- Row commands ----
 
-void TopicEditor::Btn_DeleteRowClick() {
+void TopicEditor::deleteRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowQuestion) + QString::number(row))) return;
-    view->topicModel()->changeRowsFrom(row, [row](TextGrid& grid) { DeleteTableRow(row, grid); });
+    view->topicModel()->changeRowsFrom(row, [row](TextGrid& grid) { deleteTableRow(row, grid); });
 }
 
-void TopicEditor::Btn_InsertRowClick() {
+void TopicEditor::insertRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     view->topicModel()->changeRowsFrom(row,
-                                       [row](TextGrid& grid) { InsertTableRow(row, grid, false); });
+                                       [row](TextGrid& grid) { insertTableRow(row, grid, false); });
 }
 
-void TopicEditor::Btn_CopyRowClick() {
+void TopicEditor::copyRowClicked() {
     TopicGridView* view = activeTable();
-    CopyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.rowClipboard);
-    Do_Copy_Pub = publishTabActive();
-    Do_Copy_Sub = !publishTabActive();
+    copyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.rowClipboard);
+    publishRowCopied = publishTabActive();
+    subscribeRowCopied = !publishTabActive();
 }
 
-void TopicEditor::Btn_PasteRowClick() {
+void TopicEditor::pasteRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
-    const bool allowed = publishTabActive() ? Do_Copy_Pub : Do_Copy_Sub;
+    const bool allowed = publishTabActive() ? publishRowCopied : subscribeRowCopied;
     view->topicModel()->changeRowsFrom(row, [&](TextGrid& grid) {
-        PasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
+        pasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
                       dialogs_);
     });
 }
@@ -421,14 +429,14 @@ void TopicEditor::importRules(TopicList list) {
 }
 
 void TopicEditor::refreshByteMap() {
-    mapOutOfDate_ = PageControl->currentIndex() != ByteMapTab;
+    mapOutOfDate_ = pages_->currentIndex() != ByteMapTab;
     if (mapOutOfDate_) return;
     const TopicTable rules = topicTable();
-    Byte_Map->setMap(buildByteMap(rules, bytes), rules);
+    byteMap_->setMap(buildByteMap(rules, bytes), rules);
 }
 
 void TopicEditor::selectRule(TopicList list, int rule) {
-    PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    pages_->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
     TopicGridView* view = table(list);
     view->setCurrentCell(rule + 1, 1);
     view->selectionModel()->select(model(list)->cellIndex(rule + 1, 1),
@@ -438,14 +446,14 @@ void TopicEditor::selectRule(TopicList list, int rule) {
 
 // ---- Template dialog ----
 
-void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) {
+void TopicEditor::editTemplateCell(TopicGridView* view, int gridRow, int column) {
     TopicGridModel* cells = view->topicModel();
     const QString original = cells->cellText(gridRow, column);
     template_.setEditsTemplate(true);
-    template_.setLineBreaksAllowed(CB_Allow_CR_LF->isChecked());
+    template_.setLineBreaksAllowed(allowLineBreaksCheckBox_->isChecked());
     template_.setText(original);
-    template_.Laod_Keywords();
-    template_.M_Text->setFocus();
+    template_.loadKeywords();
+    template_.focusText();
     if (runModal(template_) != QDialog::Accepted) return;
     cells->setCellText(gridRow, column, template_.text(lineBreakFor(original)));
 }
@@ -455,14 +463,14 @@ void TopicEditor::Show_Form_Topic(TopicGridView* view, int gridRow, int column) 
 bool TopicEditor::hasUnsavedChanges() const {
     return model(TopicList::Publish)->grid() != loadedPublish_ ||
            model(TopicList::Subscribe)->grid() != loadedSubscribe_ ||
-           CB_Allow_CR_LF->isChecked() != loadedAllowCrLf_;
+           allowLineBreaksCheckBox_->isChecked() != loadedAllowCrLf_;
 }
 
 void TopicEditor::reject() {
     // A cell being edited holds its text in its editor until the editor loses the focus.
     if (QWidget* focused = focusWidget()) focused->clearFocus();
     // OK's own checks and questions; the editor closes only when the file was saved.
-    closeEditor(*this, hasUnsavedChanges(), dialogs_, state_.texts, [this] { Btn_OKClick(); });
+    closeEditor(*this, hasUnsavedChanges(), dialogs_, state_.texts, [this] { okClicked(); });
 }
 
 void TopicEditor::keyPressEvent(QKeyEvent* event) {
@@ -472,7 +480,7 @@ void TopicEditor::keyPressEvent(QKeyEvent* event) {
 
 // ---- OK ----
 
-void TopicEditor::Btn_OKClick() {
+void TopicEditor::okClicked() {
     const TopicTable rules = topicTable();
     const TopicRowNumbers rows{filledTopicRows(model(TopicList::Publish)->grid()),
                                filledTopicRows(model(TopicList::Subscribe)->grid())};
@@ -486,12 +494,12 @@ void TopicEditor::Btn_OKClick() {
     const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
     switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
                                        state_.texts.text(TextTopicsChangedElsewhere), dialogs_,
-                                       [&] { SaveTopicTable(rules, path); })) {
+                                       [&] { saveTopicTable(rules, path); })) {
     case GuardedSave::Saved:
         accept();
         return;
     case GuardedSave::ReloadTheirs:
-        FormShow();
+        prepareShowing();
         return;
     case GuardedSave::BackToEditing:
         return;

@@ -43,21 +43,21 @@ public:
     int showEditor();
     // Rebuilds everything from ParGen.xml and MQTT_Set_Topic.xml (every opening). Throws
     // AppError when a file is not accepted; warns about rules the tables cannot hold.
-    void FormShow();
+    void prepareShowing();
     // Runs a dialog modally and gives its result (tests answer in its place).
     std::function<int(QDialog&)> runModal;
 
-    void Set_Lang();
+    void applyTexts();
 
-    void Btn_OKClick();
+    void okClicked();
     // True when a cell or the option differs from what was loaded.
     bool hasUnsavedChanges() const;
     // Cancel and the close box: with unsaved changes, asks Save / Discard / Keep editing.
     void reject() override;
-    void Btn_DeleteRowClick();
-    void Btn_InsertRowClick();
-    void Btn_CopyRowClick();
-    void Btn_PasteRowClick();
+    void deleteRowClicked();
+    void insertRowClicked();
+    void copyRowClicked();
+    void pasteRowClicked();
     // CSV files of one table: Export writes the table as shown; Import fills it from a
     // file (nothing is saved until OK; Cancel leaves the configuration as it was).
     void exportRules(TopicList list);
@@ -66,7 +66,7 @@ public:
     void refreshByteMap();
     void selectRule(TopicList list, int rule);
     // Opens the template dialog for one cell; OK stores its text in the cell.
-    void Show_Form_Topic(TopicGridView* table, int gridRow, int column);
+    void editTemplateCell(TopicGridView* table, int gridRow, int column);
 
     // The rules of both tables (their filled rows, blank rows skipped) and the option.
     TopicTable topicTable() const;
@@ -75,29 +75,28 @@ public:
     TopicGridModel* model(TopicList list) const;
 
     TopicByteCounts bytes;
-    bool Do_Copy_Pub = false;
-    bool Do_Copy_Sub = false;
-
-    QLabel* L_SW_Desc = nullptr;
-    QTabWidget* PageControl = nullptr;
-    TopicGridView* ACG_Publish = nullptr;
-    TopicGridView* ACG_Subscribe = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_Delete_Row = nullptr;
-    QPushButton* Btn_Insert_Row = nullptr;
-    QPushButton* Btn_Copy_Row = nullptr;
-    QPushButton* Btn_Paste_Row = nullptr;
-    QCheckBox* CB_Allow_CR_LF = nullptr;
-    RuleCsvBar* Csv_Publish = nullptr;
-    RuleCsvBar* Csv_Subscribe = nullptr;
-    ByteMapView* Byte_Map = nullptr;
+    bool publishRowCopied = false;
+    bool subscribeRowCopied = false;
 
 protected:
     // Escape ends a cell edit in the table; it never closes the editor.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QTabWidget* pages_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    TopicGridView* publishGrid_ = nullptr;
+    TopicGridView* subscribeGrid_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* deleteRowButton_ = nullptr;
+    QPushButton* insertRowButton_ = nullptr;
+    QPushButton* copyRowButton_ = nullptr;
+    QPushButton* pasteRowButton_ = nullptr;
+    QCheckBox* allowLineBreaksCheckBox_ = nullptr;
+    RuleCsvBar* publishCsvBar_ = nullptr;
+    RuleCsvBar* subscribeCsvBar_ = nullptr;
+    ByteMapView* byteMap_ = nullptr;
     void buildControls();
     int heightShowingRows(int rows) const;
     TopicGridView* addTable(TopicList list);

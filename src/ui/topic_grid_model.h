@@ -30,7 +30,7 @@ public:
     QString cellText(int gridRow, int column) const { return grid_.cell(gridRow, column); }
     void setCellText(int gridRow, int column, const QString& text);
 
-    // The titles (into row 0) and their hints, by column; Set_Lang fills them.
+    // The titles (into row 0) and their hints, by column; applyTexts fills them.
     void setTitles(const QStringList& titles, const QStringList& hints);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,7 +1,8 @@
 #include "ui/topic_grid_view.h"
 
 #include "common/table_navigation.h"
-#include "ui/topic_delegates.h"
+#include "ui/check_box_cell_delegate.h"
+#include "ui/list_cell_delegate.h"
 #include "workspace/app_settings.h"
 
 #include <QAbstractButton>
@@ -46,9 +47,9 @@ TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings,
     // Both the title and its divider fit the column, and only when the option is on.
     disconnect(titles, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     connect(titles, &QHeaderView::sectionHandleDoubleClicked, this,
-            [this](int column) { AutoSizeOnDoubleClick(0, column); });
+            [this](int column) { autoSizeOnDoubleClick(0, column); });
     connect(titles, &QHeaderView::sectionDoubleClicked, this,
-            [this](int column) { AutoSizeOnDoubleClick(0, column); });
+            [this](int column) { autoSizeOnDoubleClick(0, column); });
 
     installDelegates();
     applyColumnLayout();
@@ -71,7 +72,7 @@ void TopicGridView::installDelegates() {
             delegate = new TopicCellDelegate(this);
         }
         delegate->enterJumps = [this] { return settings_.enableJumpFieldTables; };
-        delegate->jumpAfterEnter = [this] { JumpOnEnter(Qt::Key_Return); };
+        delegate->jumpAfterEnter = [this] { jumpOnEnter(Qt::Key_Return); };
         setItemDelegateForColumn(column.column, delegate);
     }
 }
@@ -111,17 +112,17 @@ void TopicGridView::applyTitles(const QStringList& titles, const QStringList& hi
     if (corner_) corner_->update();
 }
 
-void TopicGridView::AutoSizeOnDoubleClick(int gridRow, int column) {
+void TopicGridView::autoSizeOnDoubleClick(int gridRow, int column) {
     if (!shouldAutoSize(settings_.doubleClickAutoSize, gridRow)) return;
     if (column <= 0 || isColumnHidden(column)) return;
     resizeColumnToContents(column);
 }
 
-bool TopicGridView::JumpOnEnter(int key) {
+bool TopicGridView::jumpOnEnter(int key) {
     const QSet<int> hidden = hiddenTopicColumns(model_->list());
     const JumpResult jump =
-        jumpOnEnter(settings_.enableJumpFieldTables, key, currentGridRow(), currentGridColumn(),
-                    model_->grid().rowCount(), lastVisibleTopicColumn(model_->list()), hidden);
+        ::jumpOnEnter(settings_.enableJumpFieldTables, key, currentGridRow(), currentGridColumn(),
+                      model_->grid().rowCount(), lastVisibleTopicColumn(model_->list()), hidden);
     if (!jump.consumed) return false;
     if (jump.row != currentGridRow() || jump.column != currentGridColumn())
         setCurrentCell(jump.row, jump.column);
@@ -173,7 +174,7 @@ void TopicGridView::editAfterClick() {
 void TopicGridView::keyPressEvent(QKeyEvent* event) {
     // A key typed before the click's editor opens starts the edit itself, with that key.
     clickEdit_.stop();
-    if (isEnterKey(event->key()) && state() != EditingState && JumpOnEnter(event->key())) {
+    if (isEnterKey(event->key()) && state() != EditingState && jumpOnEnter(event->key())) {
         event->accept();
         return;
     }
@@ -203,7 +204,7 @@ void TopicGridView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     const int row = TopicGridModel::gridRow(cell);
-    AutoSizeOnDoubleClick(row, cell.column()); // a rule row: nothing to fit
+    autoSizeOnDoubleClick(row, cell.column()); // a rule row: nothing to fit
     if (cell.column() != templateColumn(model_->list())) {
         QTableView::mouseDoubleClickEvent(event);
         return;

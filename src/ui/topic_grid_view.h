@@ -28,14 +28,14 @@ public:
     // Whether a cell's editor is open.
     bool isEditing() const { return state() == EditingState; }
 
-    // Set_Lang: the column titles, hints and the title of the row-number column.
+    // applyTexts: the column titles, hints and the title of the row-number column.
     void applyTitles(const QStringList& titles, const QStringList& hints);
     QString cornerTitle() const { return cornerTitle_; }
 
     // Fits a column when the double click was on the title row and the option is on.
-    void AutoSizeOnDoubleClick(int gridRow, int column);
+    void autoSizeOnDoubleClick(int gridRow, int column);
     // The Enter jump from the current cell; true when the key was consumed.
-    bool JumpOnEnter(int key);
+    bool jumpOnEnter(int key);
     // The hint a cell shows: its whole text when it does not fit its column, else "".
     QString cellHint(int gridRow, int column) const;
 

@@ -32,22 +32,23 @@ public:
     QString text(const QString& lineBreak) const;
 
     // The legend: this model lists no keywords, so it is one empty row.
-    void Laod_Keywords();
-    void Set_Lang();
-
-    QLabel* L_SW_Desc = nullptr; // the title line
-    QPlainTextEdit* M_Text = nullptr;
-    QSplitter* Splitter = nullptr;
-    QLabel* L_Keywords = nullptr;
-    QTableWidget* ACG_Keywords = nullptr;
-    QPushButton* Btn_OK = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QLabel* L_No_Line_Breaks = nullptr; // the note shown when Enter was refused
+    void loadKeywords();
+    // Puts the keyboard focus into the text, where the user types next.
+    void focusText();
+    void applyTexts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QSplitter* splitter_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr; // the title line
+    QPlainTextEdit* templateEdit_ = nullptr;
+    QLabel* keywordsLabel_ = nullptr;
+    QTableWidget* keywordsGrid_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QLabel* noLineBreaksNote_ = nullptr; // the note shown when Enter was refused
     AppState& state_;
     bool editsTemplate_ = true;
     bool lineBreaksAllowed_ = true;

@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
-#include <QMouseEvent>
 
 namespace {
 std::function<void(const QUrl&)>& browser() {
@@ -23,7 +22,7 @@ void applyBaseFont(QWidget* window) {
 
 HeaderLabels addHeader(QWidget* window, int left, int top, int descriptionTop) {
     auto* code = new QLabel(Identity::SoftwareCode, window);
-    code->setObjectName(QStringLiteral("L_SW_Code"));
+    code->setObjectName(QStringLiteral("codeLabel"));
     QFont big = window->font();
     big.setPixelSize(26);
     big.setBold(true);
@@ -33,7 +32,7 @@ HeaderLabels addHeader(QWidget* window, int left, int top, int descriptionTop) {
     code->adjustSize();
 
     auto* description = new QLabel(window);
-    description->setObjectName(QStringLiteral("L_SW_Desc"));
+    description->setObjectName(QStringLiteral("descriptionLabel"));
     QFont bold = window->font();
     bold.setBold(true);
     description->setFont(bold);
@@ -52,12 +51,6 @@ void openInBrowser(const QUrl& url) {
 
 void setBrowser(std::function<void(const QUrl&)> open) {
     browser() = std::move(open);
-}
-
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
 }
 
 void setFittedText(QLabel* label, const QString& text) {

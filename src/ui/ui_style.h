@@ -14,7 +14,7 @@ class QAbstractButton;
 void applyBaseFont(QWidget* window);
 
 // The header of every window: the software code in large grey type at (left, top) and the
-// description in bold grey under it. Returns {L_SW_Code, L_SW_Desc}.
+// description in bold grey under it. Returns {codeLabel_, descriptionLabel_}.
 struct HeaderLabels {
     QLabel* code;
     QLabel* description;
@@ -27,19 +27,6 @@ QString linkText(const QString& url, const QString& text);
 // Opens a web page in the user's browser. Tests replace the browser to see what was opened.
 void openInBrowser(const QUrl& url);
 void setBrowser(std::function<void(const QUrl&)> browser);
-
-// A label that reports clicks: the language slots and the link-style labels use it.
-class ClickableLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // Sets a label's text and fits the label to it.
 void setFittedText(QLabel* label, const QString& text);

@@ -2,7 +2,7 @@
 
 #include "common/configuration_lock.h"
 #include "common/ipv4.h"
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
 #include "report/handover_report.h"
@@ -59,7 +59,7 @@ constexpr int DotWidth = 12;
 constexpr int ButtonTop = 6;
 constexpr int PushButtonHeight = 28;
 
-// The options of CB_Update_Options, in index order (see UpdateOption).
+// The options of updateOptions_, in index order (see UpdateOption).
 constexpr int OptionTexts[] = {1015, 1016, 1017};
 constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
 // The wait indicator while the updater runs.
@@ -108,7 +108,7 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
         const TextTable& t = state_.texts;
         const WaitTexts wait{t.text(TextWaitTitle), t.text(TextWaitingFor), t.text(TextToEnd),
                              t.text(TextSecondsOf), t.text(TextSeconds)};
-        return Start_Program(program, QString(), false, StartProgramLimit, wait);
+        return startProgram(program, QString(), false, StartProgramLimit, wait);
     };
 
     // Created in the tab order: title, address, options, buttons.
@@ -117,32 +117,34 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     buildOptionsPanel();
     buildButtonPanel();
     layOutPanels();
-    Set_Lang();
+    applyTexts();
     keepOnScreen(this);
 }
 
 UpdateDialog::~UpdateDialog() = default;
 
 void UpdateDialog::buildTitlePanel() {
-    P_Title = addPanel(this, "P_Title");
-    const HeaderLabels header = addHeader(P_Title, Margin, 6, 38);
-    L_SW_Code = header.code;
-    L_SW_Desc = header.description;
+    titlePanel_ = addPanel(this, "titlePanel");
+    const HeaderLabels header = addHeader(titlePanel_, Margin, 6, 38);
+    codeLabel_ = header.code;
+    codeLabel_->setObjectName(QStringLiteral("codeLabel"));
+    descriptionLabel_ = header.description;
+    descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
 }
 
 void UpdateDialog::buildAddressPanel() {
-    P_IP_Address = addPanel(this, "P_IP_Address");
-    L_IP_Address = addLabel(P_IP_Address, "L_IP_Address", {Margin, 2});
+    addressPanel_ = addPanel(this, "addressPanel");
+    addressLabel_ = addLabel(addressPanel_, "addressLabel", {Margin, 2});
     for (int i = 0; i < 4; ++i) {
         const int left = Margin + i * (EditWidth + DotWidth);
-        auto* edit = new QLineEdit(QStringLiteral("0"), P_IP_Address);
-        edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        auto* edit = new QLineEdit(QStringLiteral("0"), addressPanel_);
+        edit->setObjectName(QStringLiteral("addressByte%1").arg(i + 1));
         edit->setGeometry(left, 20, EditWidth, 24);
         edit->setAlignment(Qt::AlignCenter);
         edit->installEventFilter(this);
-        E_IP[i] = edit;
+        addressBytes_[i] = edit;
         if (i == 3) break;
-        auto* dot = new QLabel(QStringLiteral("."), P_IP_Address);
+        auto* dot = new QLabel(QStringLiteral("."), addressPanel_);
         dot->setObjectName(QStringLiteral("L_Dot%1").arg(i + 1));
         dot->setGeometry(left + EditWidth, 20, DotWidth, 24);
         dot->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -153,42 +155,42 @@ void UpdateDialog::buildAddressPanel() {
 }
 
 void UpdateDialog::buildOptionsPanel() {
-    P_Options = addPanel(this, "P_Options");
-    L_Update_Option = addLabel(P_Options, "L_Update_Option", {Margin, 12});
-    CB_Update_Options = new QComboBox(P_Options);
-    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
-    CB_Update_Options->setGeometry(Margin, 30, 220, 24);
-    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
-    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
-    CB_Update_Option_Read_Back->move(Margin + 220 + 16, 33);
+    optionsPanel_ = addPanel(this, "optionsPanel");
+    updateOptionLabel_ = addLabel(optionsPanel_, "updateOptionLabel", {Margin, 12});
+    updateOptions_ = new QComboBox(optionsPanel_);
+    updateOptions_->setObjectName(QStringLiteral("updateOptions"));
+    updateOptions_->setGeometry(Margin, 30, 220, 24);
+    readBackCheckBox_ = new QCheckBox(optionsPanel_);
+    readBackCheckBox_->setObjectName(QStringLiteral("readBackCheckBox"));
+    readBackCheckBox_->move(Margin + 220 + 16, 33);
 }
 
 void UpdateDialog::buildButtonPanel() {
-    P_Button = addPanel(this, "P_Button");
-    auto* line = new QFrame(P_Button);
+    buttonPanel_ = addPanel(this, "buttonPanel");
+    auto* line = new QFrame(buttonPanel_);
     line->setObjectName(QStringLiteral("Bevel1"));
     line->setGeometry(Margin, 0, ClientWidth - 2 * Margin, 1);
     line->setStyleSheet(QStringLiteral("background: #c8d0da;"));
 
-    P_Status = addPanel(this, "P_Status");
-    L_Status = new QLabel(P_Status);
-    L_Status->setObjectName(QStringLiteral("L_Status"));
-    L_Status->setWordWrap(true);
-    L_Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    L_Status->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
-    QFont small = L_Status->font();
+    statusPanel_ = addPanel(this, "statusPanel");
+    statusLabel_ = new QLabel(statusPanel_);
+    statusLabel_->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel_->setWordWrap(true);
+    statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    statusLabel_->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
+    QFont small = statusLabel_->font();
     small.setPixelSize(11);
-    L_Status->setFont(small);
+    statusLabel_->setFont(small);
 
-    Btn_Cancel = addButton(P_Button, "Btn_Cancel");
-    Btn_Update = addButton(P_Button, "Btn_Update");
-    Btn_Update->setDefault(true);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &UpdateDialog::reject);
-    connect(Btn_Update, &QPushButton::clicked, this,
-            [this] { runStep(dialogs_, [this] { Btn_UpdateClick(); }); });
-    Btn_Report = addButton(P_Button, "Btn_Report");
-    Btn_Report->setAutoDefault(false);
-    connect(Btn_Report, &QPushButton::clicked, this,
+    cancelButton_ = addButton(buttonPanel_, "cancelButton");
+    updateButton_ = addButton(buttonPanel_, "updateButton");
+    updateButton_->setDefault(true);
+    connect(cancelButton_, &QPushButton::clicked, this, &UpdateDialog::reject);
+    connect(updateButton_, &QPushButton::clicked, this,
+            [this] { runStep(dialogs_, [this] { updateClicked(); }); });
+    reportButton_ = addButton(buttonPanel_, "reportButton");
+    reportButton_->setAutoDefault(false);
+    connect(reportButton_, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { saveHandoverReport(); }); });
 }
 
@@ -198,11 +200,11 @@ void UpdateDialog::layOutPanels() {
     const struct {
         QFrame* panel;
         int height;
-    } panels[] = {{P_Title, TitleHeight},
-                  {P_IP_Address, AddressHeight},
-                  {P_Options, OptionsHeight},
-                  {P_Button, ButtonHeight},
-                  {P_Status, StatusHeight}};
+    } panels[] = {{titlePanel_, TitleHeight},
+                  {addressPanel_, AddressHeight},
+                  {optionsPanel_, OptionsHeight},
+                  {buttonPanel_, ButtonHeight},
+                  {statusPanel_, StatusHeight}};
     for (const auto& p : panels) {
         p.panel->setGeometry(0, top, ClientWidth, p.height);
         p.panel->show();
@@ -211,70 +213,70 @@ void UpdateDialog::layOutPanels() {
     setFixedSize(ClientWidth, top);
 }
 
-void UpdateDialog::Set_Lang() {
+void UpdateDialog::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextUpdateDeviceByEthernet));
-    setFittedText(L_SW_Desc, t.text(TextUpdateDeviceUsingEthernet));
-    setFittedText(L_IP_Address, t.text(TextInsertIPAddressDevice));
+    setFittedText(descriptionLabel_, t.text(TextUpdateDeviceUsingEthernet));
+    setFittedText(addressLabel_, t.text(TextInsertIPAddressDevice));
     for (int i = 0; i < 4; ++i)
-        E_IP[i]->setToolTip(t.text(AddressHints[i]));
-    setFittedText(L_Update_Option, t.text(TextSelectUpdateOptions));
-    CB_Update_Options->clear();
+        addressBytes_[i]->setToolTip(t.text(AddressHints[i]));
+    setFittedText(updateOptionLabel_, t.text(TextSelectUpdateOptions));
+    updateOptions_->clear();
     for (int index : OptionTexts)
-        CB_Update_Options->addItem(t.text(index));
-    CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Options->setToolTip(t.text(TextSelectOperationDoUpdate));
-    CB_Update_Option_Read_Back->setText(t.text(TextReadBack));
-    CB_Update_Option_Read_Back->setToolTip(t.text(TextEnableDisablePossibilityRead));
-    CB_Update_Option_Read_Back->adjustSize();
-    Btn_Cancel->setText(t.text(TextCancel));
-    Btn_Cancel->setToolTip(t.text(TextExitWithoutDoUpdate));
-    Btn_Update->setText(t.text(TextExecuteUpdateFirmware));
-    Btn_Update->setToolTip(t.text(TextStartUpdateDevice));
-    Btn_Report->setText(t.text(TextHandOverReport));
-    Btn_Report->setToolTip(t.text(TextSavePDFReportOpen));
+        updateOptions_->addItem(t.text(index));
+    updateOptions_->setCurrentIndex(0);
+    updateOptions_->setToolTip(t.text(TextSelectOperationDoUpdate));
+    readBackCheckBox_->setText(t.text(TextReadBack));
+    readBackCheckBox_->setToolTip(t.text(TextEnableDisablePossibilityRead));
+    readBackCheckBox_->adjustSize();
+    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setToolTip(t.text(TextExitWithoutDoUpdate));
+    updateButton_->setText(t.text(TextExecuteUpdateFirmware));
+    updateButton_->setToolTip(t.text(TextStartUpdateDevice));
+    reportButton_->setText(t.text(TextHandOverReport));
+    reportButton_->setToolTip(t.text(TextSavePDFReportOpen));
 
     // The buttons sit at the right edge, each as wide as its caption needs; the status of
     // the test and the updater has the row below them to itself.
-    const int updateWidth = qMax(150, Btn_Update->sizeHint().width() + 16);
-    const int cancelWidth = qMax(80, Btn_Cancel->sizeHint().width() + 16);
+    const int updateWidth = qMax(150, updateButton_->sizeHint().width() + 16);
+    const int cancelWidth = qMax(80, cancelButton_->sizeHint().width() + 16);
     const int updateLeft = ClientWidth - Margin - updateWidth;
     const int cancelLeft = updateLeft - 8 - cancelWidth;
-    Btn_Update->setGeometry(updateLeft, ButtonTop, updateWidth, PushButtonHeight);
-    Btn_Cancel->setGeometry(cancelLeft, ButtonTop, cancelWidth, PushButtonHeight);
-    const int reportWidth = Btn_Report->sizeHint().width() + 16;
+    updateButton_->setGeometry(updateLeft, ButtonTop, updateWidth, PushButtonHeight);
+    cancelButton_->setGeometry(cancelLeft, ButtonTop, cancelWidth, PushButtonHeight);
+    const int reportWidth = reportButton_->sizeHint().width() + 16;
     const int reportLeft = cancelLeft - 8 - reportWidth;
-    Btn_Report->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
-    L_Status->setGeometry(Margin, 0, ClientWidth - 2 * Margin, StatusHeight - 4);
+    reportButton_->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
+    statusLabel_->setGeometry(Margin, 0, ClientWidth - 2 * Margin, StatusHeight - 4);
 }
 
 void UpdateDialog::showEvent(QShowEvent* event) {
-    FormShow();
+    prepareShowing();
     QDialog::showEvent(event);
 }
 
-void UpdateDialog::FormShow() {
-    Set_Lang();
-    L_SW_Code->setText(Identity::SoftwareCode);
+void UpdateDialog::prepareShowing() {
+    applyTexts();
+    codeLabel_->setText(Identity::SoftwareCode);
     layOutPanels();
-    L_Status->clear();
+    statusLabel_->clear();
 
     const QString& last = state_.settings.lastIpAddress;
     const IPv4Split split = SplitIPv4(last);
     if (!last.isEmpty() && split.ok)
         for (int i = 0; i < 4; ++i)
-            E_IP[i]->setText(split.parts[i]);
+            addressBytes_[i]->setText(split.parts[i]);
 
-    if (state_.updateOption >= 0 && state_.updateOption < CB_Update_Options->count())
-        CB_Update_Options->setCurrentIndex(state_.updateOption);
-    CB_Update_Option_Read_Back->setChecked(state_.readBack);
-    E_IP[0]->setFocus(Qt::OtherFocusReason);
-    E_IP[0]->selectAll();
+    if (state_.updateOption >= 0 && state_.updateOption < updateOptions_->count())
+        updateOptions_->setCurrentIndex(state_.updateOption);
+    readBackCheckBox_->setChecked(state_.readBack);
+    addressBytes_[0]->setFocus(Qt::OtherFocusReason);
+    addressBytes_[0]->selectAll();
 }
 
 bool UpdateDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
-    if (!edit || !std::count(E_IP.begin(), E_IP.end(), edit))
+    if (!edit || !std::count(addressBytes_.begin(), addressBytes_.end(), edit))
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         // The whole text is selected, so typing replaces it. A click would place the cursor
@@ -284,58 +286,59 @@ bool UpdateDialog::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
     } else if (event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        KeyPress(edit);
+        addressKeyPressed(edit);
         return true; // the point is never typed into an edit
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void UpdateDialog::KeyPress(QLineEdit* edit) {
-    const auto at = std::find(E_IP.begin(), E_IP.end(), edit);
-    if (at == E_IP.end() || at + 1 == E_IP.end()) return;
+void UpdateDialog::addressKeyPressed(QLineEdit* edit) {
+    const auto at = std::find(addressBytes_.begin(), addressBytes_.end(), edit);
+    if (at == addressBytes_.end() || at + 1 == addressBytes_.end()) return;
     QLineEdit* next = *(at + 1);
     if (next->isEnabled() && next->isVisible()) next->setFocus(Qt::TabFocusReason);
 }
 
 QString UpdateDialog::addressText() const {
-    return E_IP[0]->text() + QLatin1Char('.') + E_IP[1]->text() + QLatin1Char('.') +
-           E_IP[2]->text() + QLatin1Char('.') + E_IP[3]->text();
+    return addressBytes_[0]->text() + QLatin1Char('.') + addressBytes_[1]->text() +
+           QLatin1Char('.') + addressBytes_[2]->text() + QLatin1Char('.') +
+           addressBytes_[3]->text();
 }
 
-bool UpdateDialog::Send_Ping() {
-    ping_res = 0;
+bool UpdateDialog::sendEcho() {
+    echoResult = 0;
     const PingResult result = sendPing(echoClient(), addressText(), pingClock, pumpEvents);
-    ping_res = result.pingRes;
+    echoResult = result.pingRes;
     return result.reachable;
 }
 
 void UpdateDialog::showTesting(bool testing) {
     if (testing) {
-        L_Status->setText(state_.texts.text(TextTesting) + addressText() + QChar(0x2026));
+        statusLabel_->setText(state_.texts.text(TextTesting) + addressText() + QChar(0x2026));
         QApplication::setOverrideCursor(Qt::BusyCursor);
     } else {
-        L_Status->clear();
+        statusLabel_->clear();
         QApplication::restoreOverrideCursor();
     }
 }
 
-void UpdateDialog::Btn_UpdateClick() {
+void UpdateDialog::updateClicked() {
     // One test and one updater at a time: while they run, the buttons are off and the close
     // box and Escape are ignored (the events still pumped must not start another).
     if (busy_) return;
     busy_ = true;
-    Btn_Update->setEnabled(false);
-    Btn_Cancel->setEnabled(false);
+    updateButton_->setEnabled(false);
+    cancelButton_->setEnabled(false);
     const auto idle = qScopeGuard([this] {
         busy_ = false;
-        Btn_Update->setEnabled(true);
-        Btn_Cancel->setEnabled(true);
+        updateButton_->setEnabled(true);
+        cancelButton_->setEnabled(true);
     });
 
     // What is tested is what gets stored and written, whatever is typed while the test runs.
     const QString address = addressText();
-    const int option = CB_Update_Options->currentIndex();
-    const bool readBack = CB_Update_Option_Read_Back->isChecked();
+    const int option = updateOptions_->currentIndex();
+    const bool readBack = readBackCheckBox_->isChecked();
     if (!filesNeededArePresent(option)) return;
     // The images sent are those of the configuration as it is at this press.
     if (prepareImages && !prepareImages()) return;
@@ -351,14 +354,14 @@ void UpdateDialog::Btn_UpdateClick() {
     hooks.startUpdater = [this](const QString& program) {
         if (startUpdater) showUpdaterOutcome(startUpdater(program));
     };
-    ping_res = 0;
+    echoResult = 0;
     // Held until the updater has read the images: no other writer (a rename, a compile)
     // changes the configuration meanwhile.
     const ConfigurationLock lock(state_.projectDir);
     // A script that cannot be written ends the click here: the updater is not started.
     const UpdateRoadResult road = runUpdateRoad({state_.projectDir, address, option, readBack},
                                                 state_.workspace, echoClient(), hooks);
-    ping_res = road.ping.pingRes;
+    echoResult = road.ping.pingRes;
     if (!road.ping.reachable) {
         // Nothing is written and the settings keep their values.
         const QString message = state_.texts.text(pingFailureText(road.ping));
@@ -394,11 +397,11 @@ void UpdateDialog::showUpdaterOutcome(const StartProgramResult& ran) {
         return;
     }
     if (!ran.finished)
-        L_Status->setText(t.text(TextUpdaterStillRuns));
+        statusLabel_->setText(t.text(TextUpdaterStillRuns));
     else if (ran.crashed)
-        L_Status->setText(t.text(TextUpdaterCrashed));
+        statusLabel_->setText(t.text(TextUpdaterCrashed));
     else
-        L_Status->setText(t.text(TextUpdaterEnded) + QString::number(ran.exitCode));
+        statusLabel_->setText(t.text(TextUpdaterEnded) + QString::number(ran.exitCode));
 }
 
 void UpdateDialog::reject() {

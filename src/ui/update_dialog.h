@@ -51,9 +51,9 @@ public:
     ~UpdateDialog() override;
 
     // The main window sets the network mode before every showing; it is the only mode.
-    int Form_Type = NetworkMode;
+    int formType = NetworkMode;
     // Outcome of the last echo request: 0 none yet, 1 a reply, 2 no reply.
-    int ping_res = 0;
+    int echoResult = 0;
 
     // The echo requests go through this client; tests put their own in. Null means the
     // platform's ICMP echo.
@@ -67,13 +67,13 @@ public:
     // What the live monitor saw of the open configuration, for the hand-over report; nothing
     // (or no hook) when no monitor runs for it.
     std::function<std::optional<CommissioningSummary>()> commissioning;
-    // Starts the updater and waits for it (Start_Program with no arguments, normal window).
+    // Starts the updater and waits for it (startProgram with no arguments, normal window).
     std::function<StartProgramResult(const QString& program)> startUpdater;
 
-    void Set_Lang();
-    void FormShow();
-    bool Send_Ping();
-    void Btn_UpdateClick();
+    void applyTexts();
+    void prepareShowing();
+    bool sendEcho();
+    void updateClicked();
     // Saves the hand-over report of the open configuration as a PDF the user picks.
     void saveHandoverReport();
     // The four edit texts joined by ".", exactly as typed.
@@ -83,35 +83,34 @@ public:
     // Cancel, Escape and the close box; ignored while busy.
     void reject() override;
 
-    QFrame* P_Title = nullptr;
-    QFrame* P_IP_Address = nullptr;
-    QFrame* P_Options = nullptr;
-    QFrame* P_Button = nullptr;
-    QFrame* P_Status = nullptr;
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-    QLabel* L_IP_Address = nullptr;
-    std::array<QLineEdit*, 4> E_IP{}; // E_IP1 to E_IP4
-    QLabel* L_Update_Option = nullptr;
-    QComboBox* CB_Update_Options = nullptr;
-    QCheckBox* CB_Update_Option_Read_Back = nullptr;
-    QPushButton* Btn_Cancel = nullptr;
-    QPushButton* Btn_Update = nullptr;
-    QPushButton* Btn_Report = nullptr;
-    QLabel* L_Status = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFrame* titlePanel_ = nullptr;
+    QFrame* addressPanel_ = nullptr;
+    QFrame* optionsPanel_ = nullptr;
+    QFrame* buttonPanel_ = nullptr;
+    QFrame* statusPanel_ = nullptr;
+    QLabel* codeLabel_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr;
+    QLabel* addressLabel_ = nullptr;
+    std::array<QLineEdit*, 4> addressBytes_{}; // E_IP1 to E_IP4
+    QLabel* updateOptionLabel_ = nullptr;
+    QComboBox* updateOptions_ = nullptr;
+    QCheckBox* readBackCheckBox_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* updateButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
     void buildTitlePanel();
     void buildAddressPanel();
     void buildOptionsPanel();
     void buildButtonPanel();
     void layOutPanels();
-    void KeyPress(QLineEdit* edit);
+    void addressKeyPressed(QLineEdit* edit);
     void showTesting(bool testing);
     EchoClient& echoClient() { return echoClient_ ? *echoClient_ : *platformEcho_; }
     // The firmware (when the option sends it) and the updater must be there before anything

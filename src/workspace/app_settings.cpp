@@ -49,7 +49,7 @@ AppSettings settingsOf(const QDomDocument& doc) {
 
 } // namespace
 
-AppSettings ReadSettingsFile(const QString& path) {
+AppSettings readSettingsFile(const QString& path) {
     const AppSettings defaults;
     if (!QFileInfo::exists(path)) return defaults;
 
@@ -64,7 +64,7 @@ AppSettings ReadSettingsFile(const QString& path) {
     return settingsOf(doc);
 }
 
-void Save_Setting(const QString& path, const AppSettings& settings) {
+void saveSettings(const QString& path, const AppSettings& settings) {
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Conf_Settings"));
     doc.appendChild(root);

@@ -17,9 +17,9 @@ struct AppSettings {
 
 // Reads Mendrel.xml value by value, each with its own fallback. A missing file, one that
 // is not well-formed XML, or one that cannot be read gives every default.
-AppSettings ReadSettingsFile(const QString& path);
+AppSettings readSettingsFile(const QString& path);
 
 // Writes the whole file anew in the fixed order, atomically. Throws AppError on failure, and
 // when the file would not read back as these settings (a control character in a value): the
 // old file then stays as it was.
-void Save_Setting(const QString& path, const AppSettings& settings);
+void saveSettings(const QString& path, const AppSettings& settings);

@@ -11,7 +11,7 @@ void AppState::startUp(const Workspace& where) {
     dataFolderProblem = prepareDataFolder(workspace);
     readBack = true;
     updateOption = 0;
-    settings = ReadSettingsFile(workspace.settingsFile());
+    settings = readSettingsFile(workspace.settingsFile());
     loadLanguage();
     // A remembered name is reopened only while its folder exists; a hand-edited name that
     // would reach outside PROJECTS is treated like a vanished one and opens nothing.
@@ -20,34 +20,34 @@ void AppState::startUp(const Workspace& where) {
     projectDir = (!name.isEmpty() && !leavesProjectsDir(name) && QDir(remembered).exists())
                      ? remembered
                      : QString();
-    Set_Files();
+    updateProjectFiles();
     rowClipboard.clear();
 }
 
 void AppState::openProject(const QString& name) {
     settings.activeProject = name;
     projectDir = name.isEmpty() ? QString() : QDir(workspace.projectsDir).filePath(name);
-    Set_Files();
+    updateProjectFiles();
 }
 
-void AppState::Set_Files() {
+void AppState::updateProjectFiles() {
     projectFiles = ProjectFiles::of(projectDir);
 }
 
 void AppState::saveSettings() const {
-    Save_Setting(workspace.settingsFile(), settings);
+    ::saveSettings(workspace.settingsFile(), settings);
 }
 
 void AppState::loadLanguage() {
     // The user's translation of a language before the shipped one.
     const QString dir = workspace.languageDirFor(settings.language);
-    LoadLanguage(texts, dir, settings.language);
+    ::loadLanguage(texts, dir, settings.language);
     // Qt's standard buttons and file dialogs follow.
     const QString file = QDir(dir).filePath(settings.language + QStringLiteral(".lng"));
     useQtTranslations(languageLocale(file), qtTranslationDirs(workspace.programDir));
 }
 
-AppState& App() {
+AppState& appState() {
     static AppState state;
     return state;
 }

@@ -9,7 +9,7 @@
 
 // The process-wide state: text table, workspace, settings, the open configuration,
 // the run-time update settings and the row clipboard. The GUI owns one for the
-// program's life (App()); tests and the command-line tool make their own.
+// program's life (appState()); tests and the command-line tool make their own.
 struct AppState {
     TextTable texts;
     Workspace workspace;
@@ -39,10 +39,10 @@ struct AppState {
     // Portable in programDir.
     void startUp(const QString& programDir) { startUp(Workspace::at(programDir)); }
 
-    // ProjectDir for a configuration name ("" for none); then Set_Files.
+    // ProjectDir for a configuration name ("" for none); then updateProjectFiles.
     void openProject(const QString& name);
     // Recomputes projectFiles from projectDir.
-    void Set_Files();
+    void updateProjectFiles();
     // Writes the settings to Mendrel.xml; throws AppError when that fails.
     void saveSettings() const;
     // Refills texts from the defaults and the language file of settings.language, and
@@ -51,4 +51,4 @@ struct AppState {
 };
 
 // The GUI's one instance.
-AppState& App();
+AppState& appState();

@@ -27,7 +27,7 @@ CreateConfigurationResult createConfiguration(const QString& projectsDir, const 
     const CreateConfigurationResult refusal = checkConfigurationName(projectsDir, name);
     if (refusal != CreateConfigurationResult::Created) return refusal;
     // Copies and imports that a killed run left half made are recognised and removed here.
-    durable_io::removeStaleStagingFolders(projectsDir);
+    DurableIo::removeStaleStagingFolders(projectsDir);
     const QDir projects(projectsDir);
     if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;
     // The images go there; they carry the configuration's passwords.
@@ -62,7 +62,7 @@ QStringList listConfigurations(const QString& projectsDir) {
     return QDir(projectsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 
-int Search_Open_Conf(const QStringList& names, const QString& name) {
+int findConfigurationName(const QStringList& names, const QString& name) {
     for (int i = 0; i < names.size(); ++i)
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;

@@ -42,7 +42,7 @@ QString refusalMessage(CreateConfigurationResult result, const TextTable& texts)
 QStringList listConfigurations(const QString& projectsDir);
 
 // The index of the first name equal to `name` ignoring letter case, or -1.
-int Search_Open_Conf(const QStringList& names, const QString& name);
+int findConfigurationName(const QStringList& names, const QString& name);
 
 // The name of the open configuration: projectDir without its projectsDir prefix ("" when
 // no configuration is open).

@@ -69,7 +69,7 @@ Workspace workspaceFor(const QString& programDir, const QString& dataDirOption) 
 FolderProblem folderWriteProblem(const QString& folder) {
     // Named as the safe writer names its temporaries, so one left by a killed run is removed
     // by the next write in that folder.
-    QFile probe(QDir(folder).filePath(durable_io::newTemporaryName(QStringLiteral("write-test"))));
+    QFile probe(QDir(folder).filePath(DurableIo::newTemporaryName(QStringLiteral("write-test"))));
     if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return problem(folder, probe.errorString());
     probe.close();

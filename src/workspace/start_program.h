@@ -5,7 +5,7 @@
 #include <chrono>
 #include <functional>
 
-// How long Start_Program waits for the program it started before it lets it run on alone.
+// How long startProgram waits for the program it started before it lets it run on alone.
 inline constexpr std::chrono::milliseconds StartProgramLimit{150000};
 
 struct StartProgramResult {

@@ -69,9 +69,9 @@ QString makerHomePageUrl() {
         .arg(Identity::MakerHost, Identity::SoftwareCode);
 }
 
-int Conv_Version(const QString& Ver_str) {
-    const qsizetype blank = Ver_str.indexOf(QLatin1Char(' '));
-    const QString t = (blank < 0 ? Ver_str : Ver_str.mid(blank + 1)).trimmed();
+int versionNumber(const QString& versionText) {
+    const qsizetype blank = versionText.indexOf(QLatin1Char(' '));
+    const QString t = (blank < 0 ? versionText : versionText.mid(blank + 1)).trimmed();
     if (t.size() < 5) return -1;
     const QString digits = QString(t.at(0)) + t.mid(2, 3);
     for (QChar c : digits)
@@ -82,8 +82,8 @@ int Conv_Version(const QString& Ver_str) {
 bool isNewerVersionReply(const QString& reply) {
     const QString r = reply.toUpper().trimmed();
     if (r.isEmpty() || r == QLatin1String("VER. 0.000")) return false;
-    const int local = Conv_Version(Identity::ProgramVersion);
-    const int remote = Conv_Version(reply.trimmed());
+    const int local = versionNumber(Identity::ProgramVersion);
+    const int remote = versionNumber(reply.trimmed());
     return local != -1 && remote != -1 && remote > local;
 }
 
@@ -114,6 +114,6 @@ QString fetchVersionReply(const VersionService& service) {
     return QString::fromUtf8(shared->body);
 }
 
-bool Check_Version(const VersionService& service) {
+bool isNewerVersionAvailable(const VersionService& service) {
     return isNewerVersionReply(fetchVersionReply(service));
 }

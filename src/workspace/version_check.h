@@ -24,7 +24,7 @@ QString makerHomePageUrl();
 
 // "1.001" -> 1001, "VER. 1.002" -> 1002: the text after the first blank, trimmed; one digit,
 // the point (not checked), three digits. -1 when it is shorter or not a number.
-int Conv_Version(const QString& Ver_str);
+int versionNumber(const QString& versionText);
 
 // Whether a reply of the version service names a version newer than ProgramVersion.
 bool isNewerVersionReply(const QString& reply);
@@ -36,4 +36,4 @@ bool isNewerVersionReply(const QString& reply);
 QString fetchVersionReply(const VersionService& service);
 
 // True when the version service names a version newer than ProgramVersion.
-bool Check_Version(const VersionService& service = VersionService::maker());
+bool isNewerVersionAvailable(const VersionService& service = VersionService::maker());

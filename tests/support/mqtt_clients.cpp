@@ -69,36 +69,36 @@ QString writeMonitorConfiguration(const QString& parent, const QString& name, qu
     p.setValue(QStringLiteral("MQTT_Password"), QStringLiteral("secret"));
     if (change) change(p);
     const ProjectFiles files = ProjectFiles::of(projectDir);
-    SaveCommParams(files.parGen, p);
-    SaveTopicTable(rules, files.mqttSetTopic);
+    saveCommParams(files.parGen, p);
+    saveTopicTable(rules, files.mqttSetTopic);
     return projectDir;
 }
 
 PublishRule monitoredPublishRule(const QString& topic, const QString& dataType, const QString& tmpl,
                                  const QString& mnemonic) {
     PublishRule r;
-    r.Topic = topic;
-    r.Retained = QStringLiteral("N");
-    r.QoS = QStringLiteral("0");
-    r.DataType = dataType;
-    r.Dimension = QStringLiteral("2");
-    r.Position = QStringLiteral("0");
-    r.FormatHex = QStringLiteral("N");
-    r.Template = tmpl;
-    r.Mnemonic = mnemonic;
+    r.topic = topic;
+    r.retained = QStringLiteral("N");
+    r.qos = QStringLiteral("0");
+    r.dataType = dataType;
+    r.dimension = QStringLiteral("2");
+    r.position = QStringLiteral("0");
+    r.formatHex = QStringLiteral("N");
+    r.templateText = tmpl;
+    r.mnemonic = mnemonic;
     return r;
 }
 
 SubscribeRule monitoredSubscribeRule(const QString& topic, const QString& tmpl, int qos,
                                      bool retained, const QString& mnemonic) {
     SubscribeRule r;
-    r.Topic = topic;
-    r.Retained = retained ? QStringLiteral("Y") : QStringLiteral("N");
-    r.QoS = QString::number(qos);
-    r.DataType = QStringLiteral("Int");
-    r.Dimension = QStringLiteral("2");
-    r.Position = QStringLiteral("0");
-    r.Template = tmpl;
-    r.Mnemonic = mnemonic;
+    r.topic = topic;
+    r.retained = retained ? QStringLiteral("Y") : QStringLiteral("N");
+    r.qos = QString::number(qos);
+    r.dataType = QStringLiteral("Int");
+    r.dimension = QStringLiteral("2");
+    r.position = QStringLiteral("0");
+    r.templateText = tmpl;
+    r.mnemonic = mnemonic;
     return r;
 }

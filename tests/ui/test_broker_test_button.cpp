@@ -7,8 +7,8 @@
 #include "support/scripted_dialogs.h"
 #include "topics/topic_table.h"
 #include "ui/broker_test_window.h"
+#include "ui/param_category_panel.h"
 #include "ui/param_editor.h"
-#include "ui/param_panel.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 
@@ -41,10 +41,10 @@ struct Editor {
         state.openProject(QStringLiteral("Plant"));
         TopicTable topics;
         SubscribeRule rule;
-        rule.Topic = QStringLiteral("plant/setpoint");
-        rule.QoS = QStringLiteral("1");
+        rule.topic = QStringLiteral("plant/setpoint");
+        rule.qos = QStringLiteral("1");
         topics.subscribe.append(rule);
-        SaveTopicTable(topics, state.projectFiles.mqttSetTopic);
+        saveTopicTable(topics, state.projectFiles.mqttSetTopic);
         dialog = std::make_unique<ParamEditor>(state, dialogs);
         dialog->execFor([](QDialog& d) {
             d.show();

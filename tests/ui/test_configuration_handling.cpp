@@ -1,6 +1,7 @@
 // Duplicate, rename and delete from the open dialog, through the dialog seam.
 #include "gui_fixture.h"
 
+#include "support/named_child.h"
 #include "support/read_only_directory.h"
 #include "ui/data_folder_notice.h"
 #include "ui/new_configuration_dialog.h"
@@ -21,22 +22,22 @@ namespace {
 
 QStringList listed(const OpenConfigurationDialog& d) {
     QStringList names;
-    for (int i = 0; i < d.ListBox1->count(); ++i)
-        names.append(d.ListBox1->item(i)->text());
+    for (int i = 0; i < child<QListWidget>(d, "configurationList")->count(); ++i)
+        names.append(child<QListWidget>(d, "configurationList")->item(i)->text());
     names.sort();
     return names;
 }
 
 // Selects `name` in the open dialog and clicks one of its buttons with the mouse.
-std::function<void(QDialog&)> clickOn(const QString& name,
-                                      QPushButton* OpenConfigurationDialog::*button,
+std::function<void(QDialog&)> clickOn(const QString& name, const char* button,
                                       QStringList* after = nullptr) {
     return [=](QDialog& dialog) {
         auto& d = static_cast<OpenConfigurationDialog&>(dialog);
-        const auto found = d.ListBox1->findItems(name, Qt::MatchExactly);
+        const auto found =
+            child<QListWidget>(d, "configurationList")->findItems(name, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        d.ListBox1->setCurrentItem(found.first());
-        QTest::mouseClick(d.*button, Qt::LeftButton);
+        child<QListWidget>(d, "configurationList")->setCurrentItem(found.first());
+        QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
         if (after) *after = listed(d);
     };
 }
@@ -61,11 +62,10 @@ private slots:
         QString selected;
         QStringList after;
         p.script = [&](QDialog& dialog) {
-            clickOn("Plant A", &OpenConfigurationDialog::Btn_Duplicate, &after)(dialog);
-            selected =
-                static_cast<OpenConfigurationDialog&>(dialog).ListBox1->currentItem()->text();
+            clickOn("Plant A", "duplicateButton", &after)(dialog);
+            selected = child<QListWidget>(dialog, "configurationList")->currentItem()->text();
         };
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
                  QString("Name of the copy of \"Plant A\""));
         QCOMPARE(after, (QStringList{"Other", "Plant A", "Plant B"}));
@@ -88,13 +88,12 @@ private slots:
     void refusedNamesShowTheNewConfigurationMessage() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        for (auto button :
-             {&OpenConfigurationDialog::Btn_Duplicate, &OpenConfigurationDialog::Btn_Rename}) {
+        for (auto button : {"duplicateButton", "renameButton"}) {
             GuiProgram p(makeConfigurations);
             p.dialogs.typedTexts = {typed};
             QStringList after;
             p.script = clickOn("Plant A", button, &after);
-            p.main().Btn_Open->click();
+            child<PictureButton>(p.main(), "openButton")->click();
             QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error),
                      message.isEmpty()
                          ? refusalMessage(CreateConfigurationResult::InvalidName, p.state.texts)
@@ -113,15 +112,19 @@ private slots:
         QStringList order;
         p.script = [&](QDialog& dialog) {
             auto& d = static_cast<OpenConfigurationDialog&>(dialog);
-            for (int i = 0; i < d.ListBox1->count(); ++i)
-                order.append(d.ListBox1->item(i)->text());
-            QListWidgetItem* beta = d.ListBox1->item(1);
+            for (int i = 0; i < child<QListWidget>(d, "configurationList")->count(); ++i)
+                order.append(child<QListWidget>(d, "configurationList")->item(i)->text());
+            QListWidgetItem* beta = child<QListWidget>(d, "configurationList")->item(1);
             // As the window system delivers a double click.
             QTest::mouseDClick(
                 d.windowHandle(), Qt::LeftButton, {},
-                d.ListBox1->viewport()->mapTo(&d, d.ListBox1->visualItemRect(beta).center()));
+                child<QListWidget>(d, "configurationList")
+                    ->viewport()
+                    ->mapTo(
+                        &d,
+                        child<QListWidget>(d, "configurationList")->visualItemRect(beta).center()));
         };
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(order, (QStringList{"Alpha", "beta", "Gamma", "zeta"}));
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("beta"));
     }
@@ -130,13 +133,13 @@ private slots:
         GuiProgram p(makeConfigurations);
         p.state.openProject("Plant A");
         p.dialogs.typedTexts = {"Plant Z"};
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Rename); // then Cancel
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "renameButton"); // then Cancel
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text), QString("New name of \"Plant A\""));
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant Z"));
         QCOMPARE(p.state.projectFiles.parGen, QDir(p.projects()).filePath("Plant Z/ParGen.xml"));
-        QCOMPARE(ReadSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Plant Z"));
-        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Plant Z"));
+        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Plant Z"));
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Plant Z"));
         QVERIFY(!QFileInfo::exists(p.projects() + "/Plant A"));
     }
 
@@ -144,8 +147,8 @@ private slots:
         GuiProgram p(makeConfigurations);
         p.state.openProject("Plant A");
         p.dialogs.typedTexts = {"Renamed"};
-        p.script = clickOn("Other", &OpenConfigurationDialog::Btn_Rename);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Other", "renameButton");
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
         QVERIFY(QFileInfo::exists(p.projects() + "/Renamed/ParGen.xml"));
     }
@@ -159,8 +162,8 @@ private slots:
 
         // The open one: refused without a question.
         QStringList after;
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Delete, &after);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "deleteButton", &after);
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo), QString());
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error),
                  QString("Error! The configuration \"Plant A\" is open and cannot be deleted"));
@@ -169,14 +172,14 @@ private slots:
         // Another, answered No, then Yes.
         p.dialogs.clear();
         p.dialogs.answers = {UserDialogs::Answer::No};
-        p.script = clickOn("Other", &OpenConfigurationDialog::Btn_Delete, &after);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Other", "deleteButton", &after);
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo),
                  QString("Delete the configuration \"Other\"? It is moved to the trash."));
         QCOMPARE(after, (QStringList{"Other", "Plant A"}));
 
         p.dialogs.answers = {UserDialogs::Answer::Yes};
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(after, QStringList{"Plant A"});
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
         QDirIterator trashed(p.path("home"), {"Other*"}, QDir::Dirs | QDir::Hidden,
@@ -188,8 +191,8 @@ private slots:
         GuiProgram p(makeConfigurations);
         p.dialogs.pickedFiles = {p.path("handover")};   // the extension is added
         p.dialogs.answers = {UserDialogs::Answer::Yes}; // with passwords and private keys
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Export);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "exportButton");
+        child<PictureButton>(p.main(), "openButton")->click();
         QVERIFY(QFile::exists(p.path("handover.zip")));
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configuration \"Plant A\" was saved in \"%1\"")
@@ -197,15 +200,15 @@ private slots:
 
         // Exporting again asks before replacing the file; No keeps it.
         p.dialogs.pickedFiles = {p.path("handover.zip")};
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo),
                  QString("File already exists! Do you want to overwrite the file?"));
 
         p.dialogs.pickedFiles = {p.path("handover.zip")};
         p.dialogs.typedTexts = {"Site copy"};
         QStringList after;
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import, &after);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "importButton", &after);
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text),
                  QString("Name of the imported configuration"));
         QCOMPARE(p.dialogs.shown.at(p.dialogs.shown.size() - 2).filter,
@@ -229,8 +232,8 @@ private slots:
                       "-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRIVATE KEY-----\n");
         p.dialogs.pickedFiles = {p.path("cancelled.zip")};
         p.dialogs.answers = {UserDialogs::Answer::Cancel};
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Export);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "exportButton");
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNoCancel),
                  QString("Should the archive of \"Plant A\" hold its passwords and private "
                          "keys?\n\n") +
@@ -239,7 +242,7 @@ private slots:
 
         p.dialogs.pickedFiles = {p.path("handover.zip")};
         p.dialogs.answers = {UserDialogs::Answer::No};
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configuration \"Plant A\" was saved in \"%1\" without passwords "
                          "and private keys")
@@ -247,8 +250,8 @@ private slots:
 
         p.dialogs.pickedFiles = {p.path("handover.zip")};
         p.dialogs.typedTexts = {"Site copy"};
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "importButton");
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Warning),
                  QString("The archive holds no passwords and no private keys. Enter these in "
                          "the configuration \"Site copy\" before it goes to a converter:\n"
@@ -264,8 +267,8 @@ private slots:
         p.dialogs.pickedFiles = {p.path("broken.zip")};
         p.dialogs.typedTexts = {"Broken"};
         QStringList after;
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Import, &after);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "importButton", &after);
+        child<PictureButton>(p.main(), "openButton")->click();
         QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error)
                      .startsWith("Error! The file is not a complete configuration archive"),
                  qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
@@ -278,7 +281,7 @@ private slots:
         writeTestFile(p.path("text.zip"), "just some text, no archive at all");
         p.state.texts.setText(2031, QStringLiteral("keine ZIP-Datei"));
         p.dialogs.pickedFiles = {p.path("text.zip")};
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error).endsWith("(keine ZIP-Datei)"),
                  qPrintable(p.dialogs.last(ScriptedDialogs::Kind::Error)));
     }
@@ -291,12 +294,12 @@ private slots:
         p.state.openProject("Plant A");
         p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
         p.script = [](QDialog& dialog) {
-            if (auto* report = dialog.findChild<QPushButton*>("Btn_Report")) {
+            if (auto* report = dialog.findChild<QPushButton*>("reportButton")) {
                 saveShot(dialog, "update_dialog_report");
                 QTest::mouseClick(report, Qt::LeftButton);
             }
         };
-        p.main().Btn_CreateBin->click();
+        child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
         QVERIFY(readTestFile(p.path("handover.pdf")).startsWith("%PDF-"));
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
@@ -319,11 +322,11 @@ private slots:
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"N\" QoS=\"0\" "
                       "Mnemonic=\"\"/>"
                       "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-        const auto compareOther = clickOn("Other", &OpenConfigurationDialog::Btn_Compare);
+        const auto compareOther = clickOn("Other", "compareButton");
 
         // Nothing open: nothing to compare with.
         p.script = compareOther;
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("Open a configuration first to compare with it"));
 
@@ -333,7 +336,7 @@ private slots:
         bool readOnly = false;
         p.script = [&](QDialog& dialog) {
             static_cast<OpenConfigurationDialog&>(dialog).runModal = [&](QDialog& view) -> int {
-                auto* grid = view.findChild<QTableWidget*>("Grid");
+                auto* grid = view.findChild<QTableWidget*>("differencesGrid");
                 for (int r = 0; r < grid->rowCount(); ++r)
                     shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
                                  grid->item(r, 2)->text());
@@ -346,7 +349,7 @@ private slots:
             };
             compareOther(dialog);
         };
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         // The editors' captions and values; what is stored only as the hint.
         const QString all = shown.join('\n');
         for (const char* line :
@@ -364,8 +367,8 @@ private slots:
         QVERIFY(!shown.join(' ').contains("s3cret"));
 
         // A configuration compared with itself is equal.
-        p.script = clickOn("Plant A", &OpenConfigurationDialog::Btn_Compare);
-        p.main().Btn_Open->click();
+        p.script = clickOn("Plant A", "compareButton");
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configurations \"Plant A\" and \"Plant A\" are equal"));
     }
@@ -373,7 +376,7 @@ private slots:
     void shot() {
         GuiProgram p(makeConfigurations);
         p.script = [](QDialog& dialog) { saveShot(dialog, "open_configuration_manage"); };
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
     }
 
     // A data folder that cannot be written is named with the reason at the start, and New
@@ -400,15 +403,15 @@ private slots:
 
             dialog = std::make_unique<NewConfigurationDialog>(state, dialogs);
             dialog->show();
-            QTest::keyClicks(dialog->E_New_Proj, "Plant B");
-            QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+            QTest::keyClicks(child<QLineEdit>(*dialog, "nameEdit"), "Plant B");
+            QTest::mouseClick(child<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
             QCOMPARE(dialogs.last(ScriptedDialogs::Kind::Error),
                      "Error! The configuration cannot be created.\n" + atStart);
             QVERIFY(dialog->isVisible());
             QVERIFY(!state.hasOpenProject());
         }
         dialogs.clear();
-        QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(state.projectDir, QDir(dir.path()).filePath("PROJECTS/Plant B"));
         QVERIFY(QFileInfo(state.projectDir + "/bin").isDir());

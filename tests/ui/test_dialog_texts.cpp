@@ -109,7 +109,7 @@ void useLanguage(GuiProgram& p, const QString& language) {
     p.state.settings.language = language;
     p.state.loadLanguage();
     QCOMPARE(p.state.settings.language, language);
-    p.main().Change_Language();
+    p.main().changeLanguage();
 }
 
 // Shows every window in each of its states and lists what a person would find wrong.
@@ -166,10 +166,10 @@ private slots:
         useLanguage(p, QStringLiteral("Deutsch"));
         p.state.texts.setText(705, QStringLiteral("Insert Row"));
         p.state.texts.setText(4257, QStringLiteral("DNS ").repeated(40));
-        p.main().Change_Language();
+        p.main().changeLanguage();
         const QString faults = walkFaults(p, true).join(QLatin1Char('\n'));
         QVERIFY2(faults.contains(QLatin1String("English: TopicEditor/commands/"
-                                               "Btn_Insert_Row text \"Insert Row\"")),
+                                               "insertRowButton text \"Insert Row\"")),
                  qPrintable(faults));
         QVERIFY2(faults.contains(QLatin1String("cut: ParamEditor/panelList/panels/CP_Eth_Conn/rows/"
                                                "Row_EnableDns/CB_Eth_Conn_Enable_DNS")),

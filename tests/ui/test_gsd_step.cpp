@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(dialogs.last(ScriptedDialogs::Kind::YesNo),
                  QStringLiteral("File already exists! Do you want to overwrite the file?"));
         QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.GSD"))),
-                 yes ? GsdFileText(244, 244) : QByteArray("old"));
+                 yes ? gsdFileText(244, 244) : QByteArray("old"));
     }
 
     void stepCannotWrite() {

@@ -1,8 +1,10 @@
 #include "gui_fixture.h"
+#include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 
 #include "common/app_error.h"
 #include "ui/about_box.h"
+#include "ui/clickable_label.h"
 #include "ui/new_configuration_dialog.h"
 #include "ui/open_configuration_dialog.h"
 #include "ui/param_editor.h"
@@ -41,23 +43,23 @@ void writePassingParGen(const QString& programDir) {
 }
 
 void writeSettings(const QString& programDir, const AppSettings& settings) {
-    Save_Setting(QDir(programDir).filePath("Mendrel.xml"), settings);
+    saveSettings(QDir(programDir).filePath("Mendrel.xml"), settings);
 }
 
 // Types a name into the new-configuration dialog and confirms it with its OK button.
 std::function<void(QDialog&)> createNamed(const QString& name) {
     return [name](QDialog& dialog) {
         auto& d = static_cast<NewConfigurationDialog&>(dialog);
-        d.E_New_Proj->setText(name);
-        d.Btn_OK->click();
+        child<QLineEdit>(d, "nameEdit")->setText(name);
+        child<QPushButton>(d, "okButton")->click();
     };
 }
 
 std::function<void(QDialog&)> openSelected(int row = -2) {
     return [row](QDialog& dialog) {
         auto& d = static_cast<OpenConfigurationDialog&>(dialog);
-        if (row != -2) d.ListBox1->setCurrentRow(row);
-        d.Btn_OK->click();
+        if (row != -2) child<QListWidget>(d, "configurationList")->setCurrentRow(row);
+        child<QPushButton>(d, "okButton")->click();
     };
 }
 
@@ -73,25 +75,29 @@ private slots:
                  QString("Tarvix - Configurator QS40283 - PROFIBUS Slave / MQTT "));
         QCOMPARE(w.size(), QSize(694, 440));
         QCOMPARE(w.minimumSize(), w.maximumSize());
-        QCOMPARE(w.Btn_New->text(), QString("New Configuration"));
-        QCOMPARE(w.Btn_New->toolTip(), QString("Create a new configuration for the device"));
-        QCOMPARE(w.Btn_Open->text(), QString("Open Configuration"));
-        QCOMPARE(w.Btn_Prm_Gen->text(), QString("Set Communication"));
-        QCOMPARE(w.Btn_MQTT_Set_Topic->toolTip(), QString("Set the Topics for MQTT"));
-        QCOMPARE(w.Btn_PROFIBUS_GSD->text(), QString("PROFIBUS GSD"));
-        QCOMPARE(w.Btn_PROFIBUS_GSD->toolTip(), QString("Create the GSD File for PROFIBUS"));
-        QCOMPARE(w.Btn_CreateBin->text(), QString("Update Device UDP"));
-        QCOMPARE(w.Btn_Info->toolTip(), QString("Information"));
-        QCOMPARE(w.Btn_Opz->toolTip(), QString("Options"));
-        QCOMPARE(w.Btn_Close->toolTip(), QString("Close Configurator"));
-        QCOMPARE(w.findChild<QLabel*>("L_Begin")->text(), QString("Begin"));
-        QCOMPARE(w.findChild<QLabel*>("L_Step_5")->text(), QString("Step 5"));
-        QCOMPARE(w.findChild<QLabel*>("L_SW_Code")->text(), QString("QS40283"));
-        QCOMPARE(w.findChild<QLabel*>("L_SW_Desc")->text(),
+        QCOMPARE(child<PictureButton>(w, "newButton")->text(), QString("New Configuration"));
+        QCOMPARE(child<PictureButton>(w, "newButton")->toolTip(),
+                 QString("Create a new configuration for the device"));
+        QCOMPARE(child<PictureButton>(w, "openButton")->text(), QString("Open Configuration"));
+        QCOMPARE(child<PictureButton>(w, "parametersButton")->text(), QString("Set Communication"));
+        QCOMPARE(child<PictureButton>(w, "topicsButton")->toolTip(),
+                 QString("Set the Topics for MQTT"));
+        QCOMPARE(child<PictureButton>(w, "gsdButton")->text(), QString("PROFIBUS GSD"));
+        QCOMPARE(child<PictureButton>(w, "gsdButton")->toolTip(),
+                 QString("Create the GSD File for PROFIBUS"));
+        QCOMPARE(child<PictureButton>(w, "deviceUpdateButton")->text(),
+                 QString("Update Device UDP"));
+        QCOMPARE(child<PictureButton>(w, "aboutButton")->toolTip(), QString("Information"));
+        QCOMPARE(child<PictureButton>(w, "optionsButton")->toolTip(), QString("Options"));
+        QCOMPARE(child<PictureButton>(w, "closeButton")->toolTip(), QString("Close Configurator"));
+        QCOMPARE(w.findChild<QLabel*>("startLabel")->text(), QString("Begin"));
+        QCOMPARE(w.findChild<QLabel*>("stepLabel5")->text(), QString("Step 5"));
+        QCOMPARE(w.findChild<QLabel*>("codeLabel")->text(), QString("QS40283"));
+        QCOMPARE(w.findChild<QLabel*>("descriptionLabel")->text(),
                  QString("PROFIBUS Slave / MQTT - Converter"));
-        QCOMPARE(w.L_Name_Conf->text(), NoneOpened);
-        QCOMPARE(w.L_Name_Conf_L2->text(), UseStep1);
-        QVERIFY(w.LL_Update->isHidden());
+        QCOMPARE(child<QLabel>(w, "configurationNameLabel")->text(), NoneOpened);
+        QCOMPARE(child<QLabel>(w, "configurationNameLabel2")->text(), UseStep1);
+        QVERIFY(child<QLabel>(w, "newVersionLink")->isHidden());
     }
 
     void makerPageOpensFromTheWebAddress() {
@@ -99,7 +105,7 @@ private slots:
         QList<QUrl> opened;
         setBrowser([&](const QUrl& url) { opened.append(url); });
         p.main().show();
-        QTest::mouseClick(p.main().findChild<QLabel*>("L_Tarvix"), Qt::LeftButton);
+        QTest::mouseClick(p.main().findChild<QLabel*>("makerLink"), Qt::LeftButton);
         QCOMPARE(opened,
                  QList<QUrl>{QUrl("http://www.tarvix.com/HOME/default.asp?frompg=QS40283")});
         setBrowser([](const QUrl&) {});
@@ -108,7 +114,7 @@ private slots:
     void projectStepsAreRefusedWithoutConfiguration_data() {
         QTest::addColumn<QString>("button");
         for (const char* name :
-             {"Btn_Prm_Gen", "Btn_MQTT_Set_Topic", "Btn_PROFIBUS_GSD", "Btn_CreateBin"})
+             {"parametersButton", "topicsButton", "gsdButton", "deviceUpdateButton"})
             QTest::newRow(name) << QString(name);
     }
     void projectStepsAreRefusedWithoutConfiguration() {
@@ -127,7 +133,9 @@ private slots:
     void stepOneAndIconButtonsWorkWithoutConfiguration() {
         GuiProgram p;
         MainWindow& w = p.main();
-        for (PictureButton* button : {w.Btn_New, w.Btn_Open, w.Btn_Info, w.Btn_Opz})
+        for (PictureButton* button :
+             {child<PictureButton>(w, "newButton"), child<PictureButton>(w, "openButton"),
+              child<PictureButton>(w, "aboutButton"), child<PictureButton>(w, "optionsButton")})
             button->click();
         QCOMPARE(p.modalRuns, QStringList({"NewConfigurationDialog", "OpenConfigurationDialog",
                                            "AboutBox", "SoftOptionsDialog"}));
@@ -135,10 +143,10 @@ private slots:
 
         w.show();
         QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
-        w.Btn_Close->click();
+        child<PictureButton>(w, "closeButton")->click();
         QVERIFY(!w.isVisible());
         // Closing writes the settings.
-        QCOMPARE(ReadSettingsFile(p.path("Mendrel.xml")), AppSettings());
+        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")), AppSettings());
         QVERIFY(QFileInfo::exists(p.path("Mendrel.xml")));
     }
 
@@ -147,20 +155,20 @@ private slots:
         int parGen = 0;
         p.main().steps.showParGen = [&] { ++parGen; };
         p.script = createNamed("Plant A");
-        p.main().Btn_New->click();
+        child<PictureButton>(p.main(), "newButton")->click();
 
         QVERIFY(QDir(p.projects() + "/Plant A").exists());
         QVERIFY(QDir(p.projects() + "/Plant A/bin").exists());
         QCOMPARE(p.state.settings.activeProject, QString("Plant A"));
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
         QCOMPARE(p.state.projectFiles.parGen, QDir(p.projects()).filePath("Plant A/ParGen.xml"));
-        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
-        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Plant A"));
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Plant A"));
         QVERIFY(p.dialogs.shown.isEmpty());
         // Remembered only when the settings are next written.
         QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
 
-        p.main().Btn_Prm_Gen->click();
+        child<PictureButton>(p.main(), "parametersButton")->click();
         QCOMPARE(parGen, 1);
         QVERIFY(p.dialogs.shown.isEmpty());
     }
@@ -195,13 +203,13 @@ private slots:
             createNamed(name)(dialog);
             // The dialog stays open with the typed name for the user to correct.
             QVERIFY(dialog.isVisible());
-            typedAfterRefusal = static_cast<NewConfigurationDialog&>(dialog).E_New_Proj->text();
+            typedAfterRefusal = child<QLineEdit>(dialog, "nameEdit")->text();
         };
-        p.main().Btn_New->click();
+        child<PictureButton>(p.main(), "newButton")->click();
         QCOMPARE(p.dialogs.texts(), QStringList{message});
         QCOMPARE(typedAfterRefusal, name);
         QVERIFY(!p.state.hasOpenProject());
-        QCOMPARE(p.main().L_Name_Conf->text(), NoneOpened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), NoneOpened);
         QCOMPARE(QDir(p.projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"Old"});
         QCOMPARE(QDir(p.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -212,13 +220,14 @@ private slots:
         const QString name = QString("Plant ").repeated(30).trimmed();
         GuiProgram p([&](const QString& dir) { QDir(dir).mkpath("PROJECTS/" + name); });
         p.script = openSelected();
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.state.settings.activeProject, name);
-        QLabel* label = p.main().L_Name_Conf_L2;
+        QLabel* label = child<QLabel>(p.main(), "configurationNameLabel2");
         QVERIFY(label->text() != name);
         QCOMPARE(label->toolTip(), name);
         // Still inside the window's left part, clear of the icon buttons.
-        QVERIFY(label->geometry().right() < p.main().Btn_Info->geometry().left());
+        QVERIFY(label->geometry().right() <
+                child<PictureButton>(p.main(), "aboutButton")->geometry().left());
     }
 
     void enterInTheNameFieldIsOk() {
@@ -226,13 +235,13 @@ private slots:
         bool emptyOnShow = false;
         p.script = [&](QDialog& dialog) {
             auto& d = static_cast<NewConfigurationDialog&>(dialog);
-            emptyOnShow = d.E_New_Proj->text().isEmpty();
-            QTest::keyClicks(d.E_New_Proj, "Plant B");
-            QTest::keyClick(d.E_New_Proj, Qt::Key_Return);
+            emptyOnShow = child<QLineEdit>(d, "nameEdit")->text().isEmpty();
+            QTest::keyClicks(child<QLineEdit>(d, "nameEdit"), "Plant B");
+            QTest::keyClick(child<QLineEdit>(d, "nameEdit"), Qt::Key_Return);
         };
         // A name left from an earlier showing is gone at the next.
-        p.ui->newProject().E_New_Proj->setText("left over");
-        p.main().Btn_New->click();
+        child<QLineEdit>(p.ui->newProject(), "nameEdit")->setText("left over");
+        child<PictureButton>(p.main(), "newButton")->click();
         QVERIFY(emptyOnShow);
         QCOMPARE(p.state.settings.activeProject, QString("Plant B"));
         QVERIFY(QDir(p.projects() + "/Plant B/bin").exists());
@@ -247,16 +256,15 @@ private slots:
         p.state.openProject("Plant A");
         QString preselected;
         p.script = [&](QDialog& dialog) {
-            preselected =
-                static_cast<OpenConfigurationDialog&>(dialog).ListBox1->currentItem()->text();
+            preselected = child<QListWidget>(dialog, "configurationList")->currentItem()->text();
             openSelected()(dialog);
         };
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(preselected, QString("PLANT A"));
         QCOMPARE(p.state.settings.activeProject, QString("PLANT A"));
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("PLANT A"));
-        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
-        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("PLANT A"));
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("PLANT A"));
     }
 
     void openingListsVisibleDirectoriesAndPreselectsTheFirst() {
@@ -269,12 +277,12 @@ private slots:
         int current = -1;
         p.script = [&](QDialog& dialog) {
             auto& d = static_cast<OpenConfigurationDialog&>(dialog);
-            for (int i = 0; i < d.ListBox1->count(); ++i)
-                listed.append(d.ListBox1->item(i)->text());
-            current = d.ListBox1->currentRow();
+            for (int i = 0; i < child<QListWidget>(d, "configurationList")->count(); ++i)
+                listed.append(child<QListWidget>(d, "configurationList")->item(i)->text());
+            current = child<QListWidget>(d, "configurationList")->currentRow();
             openSelected()(dialog);
         };
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(listed.size(), 2);
         QCOMPARE(QSet<QString>(listed.begin(), listed.end()), (QSet<QString>{"A", "B"}));
         QCOMPARE(current, 0);
@@ -282,32 +290,32 @@ private slots:
 
         // Another entry chosen by the user.
         p.script = openSelected(1);
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.state.settings.activeProject, listed.at(1));
     }
 
     void openingAnEmptyListOpensNothing() {
         GuiProgram p;
         p.script = openSelected();
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QVERIFY(!p.state.hasOpenProject());
         QCOMPARE(p.state.settings.activeProject, QString());
-        QCOMPARE(p.main().L_Name_Conf->text(), NoneOpened);
-        QCOMPARE(p.main().L_Name_Conf_L2->text(), UseStep1);
-        p.main().Btn_CreateBin->click();
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), NoneOpened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), UseStep1);
+        child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
     }
 
     void openingKeepsTheNameBetweenShowings() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/X"); });
         p.script = openSelected();
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.state.settings.activeProject, QString("X"));
 
         // The directory goes away; the next showing lists nothing and returns the same name.
         QDir(p.projects() + "/X").removeRecursively();
-        p.main().Btn_Open->click();
-        QCOMPARE(p.ui->openConf().Name_Conf(), QString("X"));
+        child<PictureButton>(p.main(), "openButton")->click();
+        QCOMPARE(p.ui->openConf().chosenName(), QString("X"));
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("X"));
     }
 
@@ -315,14 +323,14 @@ private slots:
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/X"); });
         p.script = [](QDialog& dialog) {
             if (auto* d = qobject_cast<NewConfigurationDialog*>(&dialog))
-                d->E_New_Proj->setText("New");
+                child<QLineEdit>(*d, "nameEdit")->setText("New");
             dialog.reject();
         };
-        p.main().Btn_New->click();
-        p.main().Btn_Open->click();
+        child<PictureButton>(p.main(), "newButton")->click();
+        child<PictureButton>(p.main(), "openButton")->click();
         QVERIFY(!p.state.hasOpenProject());
         QVERIFY(!QDir(p.projects() + "/New").exists());
-        QCOMPARE(p.main().L_Name_Conf->text(), NoneOpened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), NoneOpened);
     }
 
     void rememberedConfigurationIsReopened() {
@@ -333,8 +341,8 @@ private slots:
             QDir(dir).mkpath("PROJECTS/Plant A");
         });
         QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
-        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
-        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Plant A"));
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Plant A"));
     }
 
     void vanishedRememberedConfigurationKeepsItsName() {
@@ -344,12 +352,12 @@ private slots:
             writeSettings(dir, s);
         });
         QVERIFY(!p.state.hasOpenProject());
-        QCOMPARE(p.main().L_Name_Conf->text(), Opened);
-        QCOMPARE(p.main().L_Name_Conf_L2->text(), QString("Gone"));
-        p.main().Btn_Prm_Gen->click();
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
+        QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Gone"));
+        child<PictureButton>(p.main(), "parametersButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
         p.main().close();
-        QCOMPARE(ReadSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Gone"));
+        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Gone"));
     }
 
     void optionsCancelKeepsTheFileAndOkWritesItAtOnce() {
@@ -360,21 +368,21 @@ private slots:
 
         p.script = [](QDialog& dialog) {
             auto& d = static_cast<SoftOptionsDialog&>(dialog);
-            d.CB_En_Con->click();
-            d.Btn_Cancel->click();
+            child<QCheckBox>(d, "internetCheckBox")->click();
+            child<QPushButton>(d, "cancelButton")->click();
         };
-        p.main().Btn_Opz->click();
+        child<PictureButton>(p.main(), "optionsButton")->click();
         QCOMPARE(readTestFile(p.path("Mendrel.xml")), marked);
         QVERIFY(!p.state.settings.enableInternet);
 
         p.script = [](QDialog& dialog) {
             auto& d = static_cast<SoftOptionsDialog&>(dialog);
-            d.CB_En_Con->click();
-            d.Btn_OK->click();
+            child<QCheckBox>(d, "internetCheckBox")->click();
+            child<QPushButton>(d, "okButton")->click();
         };
-        p.main().Btn_Opz->click();
+        child<PictureButton>(p.main(), "optionsButton")->click();
         QVERIFY(p.state.settings.enableInternet);
-        QVERIFY(ReadSettingsFile(p.path("Mendrel.xml")).enableInternet);
+        QVERIFY(readSettingsFile(p.path("Mendrel.xml")).enableInternet);
         QVERIFY(p.dialogs.shown.isEmpty());
     }
 
@@ -398,8 +406,8 @@ private slots:
         w.setLanguageHook(LanguageSlot::UpdateDialog, [&] {
             order << "update";
             // Everything before it in the order has its new texts already.
-            seenByFirstHook << w.Btn_New->text() << openConf.windowTitle()
-                            << p.ui->softOptions().windowTitle();
+            seenByFirstHook << child<PictureButton>(w, "newButton")->text()
+                            << openConf.windowTitle() << p.ui->softOptions().windowTitle();
         });
         w.setLanguageHook(LanguageSlot::ParGen, [&] { order << "parameters"; });
         w.setLanguageHook(LanguageSlot::MqttSetTopic, [&] { order << "topics"; });
@@ -408,18 +416,18 @@ private slots:
         p.dialogs.answers = {UserDialogs::Answer::Yes};
         p.script = [](QDialog& dialog) {
             auto& d = static_cast<SoftOptionsDialog&>(dialog);
-            QTest::mouseClick(d.L_L[0], Qt::LeftButton);
-            d.Btn_Cancel->click();
+            QTest::mouseClick(child<ClickableLabel>(d, "languageName", 1), Qt::LeftButton);
+            child<QPushButton>(d, "cancelButton")->click();
         };
         w.show();
-        w.Btn_Opz->click();
+        child<PictureButton>(w, "optionsButton")->click();
 
         QCOMPARE(p.dialogs.texts(),
                  QStringList{"Do you want to change the Language from English to Deutsch?"});
         QCOMPARE(order, QStringList({"update", "parameters", "topics", "template"}));
         QCOMPARE(seenByFirstHook,
                  QStringList({"Neue Konfiguration", "Konfiguration laden", "Software-Optionen"}));
-        QCOMPARE(w.findChild<QLabel*>("L_Step_1")->text(), QString("Schritt 1"));
+        QCOMPARE(w.findChild<QLabel*>("stepLabel1")->text(), QString("Schritt 1"));
         // Not needed before the change: made now, in the new language.
         QVERIFY(!w.findChild<NewConfigurationDialog*>());
         QCOMPARE(p.ui->newProject().windowTitle(), QString("Neue Konfiguration erstellen"));
@@ -442,7 +450,7 @@ private slots:
         QVERIFY(!p.main().findChild<TopicEditor*>() && !p.main().findChild<TopicTemplateDialog*>());
         p.state.settings.language = "Deutsch";
         p.state.loadLanguage();
-        p.main().Change_Language();
+        p.main().changeLanguage();
         QVERIFY(englishTitle != "Parameter");
         QCOMPARE(parameters->windowTitle(), QString("Parameter"));
         QCOMPARE(update->windowTitle(), QString("Aktualisierung"));
@@ -452,14 +460,14 @@ private slots:
 
     void timerFollowsTheInternetFlags() {
         GuiProgram off;
-        QVERIFY(!off.main().Timer_Update().isActive());
+        QVERIFY(!off.main().updateTimer().isActive());
 
         GuiProgram p([](const QString& dir) {
             AppSettings s;
             s.enableInternet = s.enableUpdate = true;
             writeSettings(dir, s);
         });
-        QTimer& timer = p.main().Timer_Update();
+        QTimer& timer = p.main().updateTimer();
         QVERIFY(timer.isActive());
         QCOMPARE(timer.interval(), 60000);
 
@@ -469,18 +477,18 @@ private slots:
         QCOMPARE(timer.timerId(), id);
 
         // Options OK with the internet off stops it; on again, it keeps the two hours.
-        p.main().Timer_UpdateTimer();
+        p.main().updateTimerFired();
         QCOMPARE(timer.interval(), 7200000);
         p.script = [](QDialog& dialog) {
             auto& d = static_cast<SoftOptionsDialog&>(dialog);
-            d.CB_En_Con->click();
-            d.Btn_OK->click();
+            child<QCheckBox>(d, "internetCheckBox")->click();
+            child<QPushButton>(d, "okButton")->click();
         };
-        p.main().Btn_Opz->click();
+        child<PictureButton>(p.main(), "optionsButton")->click();
         QVERIFY(!timer.isActive());
         QVERIFY(!p.state.settings.enableInternet);
         QVERIFY(p.state.settings.enableUpdate); // a disabled box keeps its tick
-        p.main().Btn_Opz->click();
+        child<PictureButton>(p.main(), "optionsButton")->click();
         QVERIFY(timer.isActive());
         QCOMPARE(timer.interval(), 7200000);
     }
@@ -497,23 +505,26 @@ private slots:
         bool timerRanDuringQuery = true;
         w.checkVersion = [&] {
             ++queries;
-            timerRanDuringQuery = w.Timer_Update().isActive();
+            timerRanDuringQuery = w.updateTimer().isActive();
             return newer;
         };
-        w.Timer_UpdateTimer();
+        w.updateTimerFired();
         QCOMPARE(queries, 1);
         QVERIFY(!timerRanDuringQuery);
-        QVERIFY(!w.LL_Update->isHidden());
-        QVERIFY(w.LL_Update->text().contains("New Version Available. Click Here for more Details"));
-        QVERIFY(w.LL_Update->text().contains(
-            "http://www.tarvix.com/Home/download/download.asp#QD40283"));
-        QVERIFY(w.Timer_Update().isActive());
-        QCOMPARE(w.Timer_Update().interval(), 7200000);
+        QVERIFY(!child<QLabel>(w, "newVersionLink")->isHidden());
+        QVERIFY(child<QLabel>(w, "newVersionLink")
+                    ->text()
+                    .contains("New Version Available. Click Here for more Details"));
+        QVERIFY(child<QLabel>(w, "newVersionLink")
+                    ->text()
+                    .contains("http://www.tarvix.com/Home/download/download.asp#QD40283"));
+        QVERIFY(w.updateTimer().isActive());
+        QCOMPARE(w.updateTimer().interval(), 7200000);
 
         newer = false;
-        w.Timer_UpdateTimer();
-        QVERIFY(w.LL_Update->isHidden());
-        QVERIFY(w.Timer_Update().isActive());
+        w.updateTimerFired();
+        QVERIFY(child<QLabel>(w, "newVersionLink")->isHidden());
+        QVERIFY(w.updateTimer().isActive());
     }
 
     void updateStepCompilesThenOpensTheUpdateDialog() {
@@ -529,7 +540,7 @@ private slots:
             QCOMPARE(QFileInfo(p.projects() + "/P/bin/bank1.bin").size(), 2048);
             QVERIFY(QFileInfo::exists(p.projects() + "/P/bin/bank2.bin"));
         };
-        p.main().Btn_CreateBin->click();
+        child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(ran, QStringList{"update dialog"});
         QVERIFY(p.dialogs.shown.isEmpty());
     }
@@ -543,7 +554,7 @@ private slots:
         p.state.openProject("P");
         int updateDialog = 0;
         p.main().steps.showUpdateDialog = [&] { ++updateDialog; };
-        p.main().Btn_CreateBin->click();
+        child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(updateDialog, 0);
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.last(ScriptedDialogs::Kind::Error).contains("MQTT_Set_Topic.xml"));
@@ -576,9 +587,9 @@ private slots:
             bytesIn->setFocus();
             bytesIn->selectAll();
             QTest::keyClicks(bytesIn, "4");
-            QTest::mouseClick(dialog.findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
         };
-        QTest::mouseClick(p.main().Btn_Prm_Gen, Qt::LeftButton);
+        QTest::mouseClick(child<PictureButton>(p.main(), "parametersButton"), Qt::LeftButton);
         QCOMPARE(p.modalRuns, QStringList{"ParamEditor"});
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.shown[0].kind, ScriptedDialogs::Kind::YesNo);
@@ -592,7 +603,7 @@ private slots:
         p.dialogs.clear();
         int updateDialog = 0;
         p.main().steps.showUpdateDialog = [&] { ++updateDialog; };
-        QTest::mouseClick(p.main().Btn_CreateBin, Qt::LeftButton);
+        QTest::mouseClick(child<PictureButton>(p.main(), "deviceUpdateButton"), Qt::LeftButton);
         QCOMPARE(updateDialog, 0);
         QCOMPARE(p.dialogs.texts(),
                  QStringList{"The configuration does not pass its checks: nothing was compiled "
@@ -612,12 +623,12 @@ private slots:
         p.main().steps.showParGen = [&] { ++ran; };
         p.main().show();
         QVERIFY(QTest::qWaitForWindowActive(&p.main()));
-        p.main().Btn_Prm_Gen->setFocus();
+        child<PictureButton>(p.main(), "parametersButton")->setFocus();
         QTest::keyClick(p.main().windowHandle(), Qt::Key_Return);
         QTest::keyClick(p.main().windowHandle(), Qt::Key_Enter);
         QCOMPARE(ran, 2);
 
-        PictureButton* button = p.main().Btn_MQTT_Set_Topic;
+        PictureButton* button = child<PictureButton>(p.main(), "topicsButton");
         const QImage plain = button->grab().toImage();
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
         QApplication::sendEvent(button, &enter);
@@ -635,7 +646,7 @@ private slots:
     void gsdStepRunsTheGenerator() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
         p.state.openProject("P");
-        p.main().Btn_PROFIBUS_GSD->click();
+        child<PictureButton>(p.main(), "gsdButton")->click();
         QCOMPARE(p.dialogs.texts(),
                  QStringList{"Error! Please set the Set Communication Parameter before to create "
                              "the GSD file"});
@@ -650,7 +661,7 @@ private slots:
         p.state.openProject("P");
         const QString chosen = p.projects() + "/P/plant";
         p.dialogs.pickedFiles = {chosen};
-        QTest::mouseClick(p.main().Btn_PROFIBUS_GSD, Qt::LeftButton);
+        QTest::mouseClick(child<PictureButton>(p.main(), "gsdButton"), Qt::LeftButton);
         QCOMPARE(p.dialogs.shown.size(), 2); // the picker, then the confirmation
         QCOMPARE(p.dialogs.shown[0].text, p.projects() + "/P/P.gsd"); // the name suggested
         QCOMPARE(p.dialogs.shown[1].kind, ScriptedDialogs::Kind::Information);
@@ -666,11 +677,11 @@ private slots:
         p.state.openProject("P");
         p.main().steps.showParGen = [] { throw AppError("ParGen.xml, line 3, column 1: broken"); };
         p.main().steps.showMqttSetTopic = [] { throw std::runtime_error("out of luck"); };
-        p.main().Btn_Prm_Gen->click();
-        p.main().Btn_MQTT_Set_Topic->click();
+        child<PictureButton>(p.main(), "parametersButton")->click();
+        child<PictureButton>(p.main(), "topicsButton")->click();
         QCOMPARE(p.dialogs.texts(),
                  QStringList({"ParGen.xml, line 3, column 1: broken", "out of luck"}));
-        p.main().Btn_Info->click();
+        child<PictureButton>(p.main(), "aboutButton")->click();
         QCOMPARE(p.modalRuns, QStringList{"AboutBox"});
     }
 
@@ -678,7 +689,7 @@ private slots:
         // A directory where the settings file should be: it cannot be written.
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("Mendrel.xml"); });
         p.main().show();
-        p.main().Btn_Close->click();
+        child<PictureButton>(p.main(), "closeButton")->click();
         QVERIFY(!p.main().isVisible());
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.last(ScriptedDialogs::Kind::Error).contains("Mendrel.xml"));
@@ -688,13 +699,16 @@ private slots:
         GuiProgram p;
         AboutBox& about = p.ui->about();
         QCOMPARE(about.size(), QSize(425, 148));
-        QCOMPARE(about.Label2->text(), QString("PROFIBUS Slave / MQTT - Converter"));
-        QCOMPARE(about.Label9->text(), QString("QS40283"));
-        QCOMPARE(about.Label10->text(), QString("1.001"));
-        QCOMPARE(about.Label12->text(), QString("QM40283"));
-        QCOMPARE(about.findChild<QLabel*>("Label3")->text(), QString("Version :"));
-        QCOMPARE(about.findChild<QLabel*>("Label6")->text(), QString("Software Code : "));
-        QCOMPARE(about.findChild<QLabel*>("Label8")->text(), QString("Document Code :"));
+        QCOMPARE(child<QLabel>(about, "descriptionLabel")->text(),
+                 QString("PROFIBUS Slave / MQTT - Converter"));
+        QCOMPARE(child<QLabel>(about, "softwareCodeLabel")->text(), QString("QS40283"));
+        QCOMPARE(child<QLabel>(about, "versionLabel")->text(), QString("1.001"));
+        QCOMPARE(child<QLabel>(about, "documentCodeLabel")->text(), QString("QM40283"));
+        QCOMPARE(about.findChild<QLabel*>("versionCaption")->text(), QString("Version :"));
+        QCOMPARE(about.findChild<QLabel*>("softwareCodeCaption")->text(),
+                 QString("Software Code : "));
+        QCOMPARE(about.findChild<QLabel*>("documentCodeCaption")->text(),
+                 QString("Document Code :"));
     }
 
     void screenshots() {
@@ -706,15 +720,15 @@ private slots:
         w.show();
         saveShot(w, "main_none");
         p.state.openProject("Plant A");
-        w.Set_Lang();
+        w.applyTexts();
         w.checkVersion = [] { return true; };
-        w.Timer_UpdateTimer();
-        w.Btn_Prm_Gen->setFocus();
+        w.updateTimerFired();
+        child<PictureButton>(w, "parametersButton")->setFocus();
         saveShot(w, "main_open");
         p.script = [](QDialog& dialog) { saveShot(dialog, dialog.objectName()); };
-        w.Btn_New->click();
-        w.Btn_Open->click();
-        w.Btn_Info->click();
+        child<PictureButton>(w, "newButton")->click();
+        child<PictureButton>(w, "openButton")->click();
+        child<PictureButton>(w, "aboutButton")->click();
         QCOMPARE(p.modalRuns.size(), 3);
     }
 
@@ -736,7 +750,7 @@ private slots:
         p.state.settings.language = language;
         p.state.loadLanguage();
         QCOMPARE(p.state.settings.language, language);
-        p.main().Change_Language();
+        p.main().changeLanguage();
         p.main().show();
         saveShot(p.main(), "main_" + language);
         p.script = [&](QDialog& dialog) {
@@ -746,9 +760,9 @@ private slots:
                 saveShot(dialog, "SoftOptionsDialog_connection_" + language);
             }
         };
-        p.main().Btn_New->click();
-        p.main().Btn_Open->click();
-        p.main().Btn_Opz->click();
+        child<PictureButton>(p.main(), "newButton")->click();
+        child<PictureButton>(p.main(), "openButton")->click();
+        child<PictureButton>(p.main(), "optionsButton")->click();
     }
 };
 

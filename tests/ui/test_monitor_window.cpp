@@ -5,6 +5,7 @@
 #include "monitor/monitor_configuration.h"
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
+#include "support/named_child.h"
 #include "ui/marked_byte_map_view.h"
 #include "ui/monitor_rules_model.h"
 #include "ui/monitor_window.h"
@@ -28,8 +29,8 @@ using State = MonitorRulesModel::LineState;
 TopicTable monitoredRules() {
     TopicTable t;
     auto placed = [](PublishRule r, const char* position, const char* dimension) {
-        r.Position = QLatin1String(position);
-        r.Dimension = QLatin1String(dimension);
+        r.position = QLatin1String(position);
+        r.dimension = QLatin1String(dimension);
         return r;
     };
     t.publish.append(
@@ -235,15 +236,16 @@ private slots:
             writeMonitorConfiguration(QDir(dir).filePath(QStringLiteral("PROJECTS")),
                                       QStringLiteral("P"), broker_->plainPort, monitoredRules());
         });
-        p.main().Btn_Monitor->click();
+        child<PictureButton>(p.main(), "monitorButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), p.state.texts.text(18));
         QVERIFY(!p.ui->monitor());
         p.state.openProject(QStringLiteral("P"));
-        QTest::mouseClick(p.main().Btn_Monitor, Qt::LeftButton);
+        QTest::mouseClick(child<PictureButton>(p.main(), "monitorButton"), Qt::LeftButton);
         QVERIFY(p.ui->monitor());
         QVERIFY(p.ui->monitor()->isVisible());
         QCOMPARE(p.ui->monitor()->model()->rowCount(), 6);
-        QCOMPARE(p.main().Btn_Monitor->text(), QStringLiteral("Live Monitor"));
+        QCOMPARE(child<PictureButton>(p.main(), "monitorButton")->text(),
+                 QStringLiteral("Live Monitor"));
         p.ui->monitor()->close();
     }
 };

@@ -5,12 +5,13 @@
 #include "params/param_rows.h"
 #include "screenshots.h"
 #include "support/cli_run.h"
+#include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "support/unusual_comm_params.h"
 #include "ui/error_handler.h"
+#include "ui/param_category_panel.h"
 #include "ui/param_editor.h"
-#include "ui/param_panel.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 
@@ -165,7 +166,7 @@ void TestParamEditor::creation() {
     QCOMPARE(d.maximumWidth(), 460);
     d.resize(700, 500);
     QCOMPARE(d.size(), QSize(460, 500));
-    QCOMPARE(e.widget<QLabel>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("QS40283"));
+    QCOMPARE(e.widget<QLabel>(QStringLiteral("codeLabel"))->text(), QStringLiteral("QS40283"));
 
     // Nine panels in order; the optional ones collapsed and disabled for the default
     // connection type, the other seven expanded.
@@ -195,12 +196,14 @@ void TestParamEditor::texts() {
     Editor e;
     ParamEditor& d = *e.dialog;
     QCOMPARE(d.windowTitle(), QStringLiteral("Set Communication"));
-    QCOMPARE(e.widget<QLabel>(QStringLiteral("L_SW_Desc"))->text(),
+    QCOMPARE(e.widget<QLabel>(QStringLiteral("descriptionLabel"))->text(),
              QStringLiteral("Set Communication Setting"));
-    QCOMPARE(d.Btn_OK->text(), QStringLiteral("OK"));
-    QCOMPARE(d.Btn_OK->toolTip(), QStringLiteral("Confirm and Save the current configuration"));
-    QCOMPARE(d.Btn_Cancel->text(), QStringLiteral("Cancel"));
-    QCOMPARE(d.Btn_Cancel->toolTip(), QStringLiteral("Exit and Discard the current configuration"));
+    QCOMPARE(child<QPushButton>(d, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(child<QPushButton>(d, "okButton")->toolTip(),
+             QStringLiteral("Confirm and Save the current configuration"));
+    QCOMPARE(child<QPushButton>(d, "cancelButton")->text(), QStringLiteral("Cancel"));
+    QCOMPARE(child<QPushButton>(d, "cancelButton")->toolTip(),
+             QStringLiteral("Exit and Discard the current configuration"));
 
     // Captions and hints of every kind of row, by their text indexes.
     const TextTable& t = e.state.texts;
@@ -289,7 +292,7 @@ void TestParamEditor::languageChange() {
     t.setText(488, QStringLiteral("Suche"));
     t.setText(484, QStringLiteral("Keine"));
     t.setText(483, QStringLiteral("Automatisch"));
-    e.dialog->Set_Lang();
+    e.dialog->applyTexts();
 
     QCOMPARE(e.dialog->windowTitle(), QStringLiteral("Kommunikation"));
     QCOMPARE(e.widget<QLabel>(QStringLiteral("L_DeviceName"))->text(),
@@ -400,7 +403,7 @@ void TestParamEditor::pasteIsCutAtTheLimit() {
     // A longer text loaded from the file is shown whole.
     CommParams stored;
     stored.setValue(QStringLiteral("Eth_Conn_Device_Name"), QString(40, QLatin1Char('h')));
-    SaveCommParams(e.parGen(), stored);
+    saveCommParams(e.parGen(), stored);
     e.dialog->hide();
     QVERIFY(e.open());
     QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QString(40, QLatin1Char('h')));
@@ -457,14 +460,14 @@ void TestParamEditor::okWithoutEditsKeepsTheFile() {
     QFETCH(bool, unchosen);
     Editor e;
     const CommParams written = unusualCommParams(unchosen);
-    SaveCommParams(e.parGen(), written);
+    saveCommParams(e.parGen(), written);
     const QByteArray before = readTestFile(e.parGen());
 
     QVERIFY(e.open());
     QCOMPARE(e.dialog->values(), written);
     if (unchosen) QCOMPARE(e.list("Select_Device")->currentIndex(), -1);
     QCOMPARE(e.edit("Eth_Conn_Device_Name")->text().size(), 40);
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
 
     QCOMPARE(e.dialogs.texts(), QStringList());
     QCOMPARE(e.dialog->result(), int(QDialog::Accepted));
@@ -483,7 +486,7 @@ void TestParamEditor::unlistedIndexShowsNoChoice() {
     // Nothing chosen uses the cable only.
     QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
     QVERIFY(!e.panel(ParamPanel::Mobile)->isEnabled());
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(), QStringList());
     QVERIFY(readTestFile(e.parGen()).contains("<Select_Device>-1</Select_Device>"));
     QVERIFY(readTestFile(e.parGen()).contains("<WiFi_Channel>1</WiFi_Channel>"));
@@ -503,7 +506,7 @@ void TestParamEditor::changeOnDiskIsAskedAbout() {
     Editor e;
     CommParams stored;
     stored.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("60"));
-    SaveCommParams(e.parGen(), stored);
+    saveCommParams(e.parGen(), stored);
     QVERIFY(e.open());
     e.edit("Eth_Conn_Device_Name")->setText(QStringLiteral("mine"));
     const CliRun set =
@@ -512,11 +515,11 @@ void TestParamEditor::changeOnDiskIsAskedAbout() {
     const QByteArray theirs = readTestFile(e.parGen());
 
     e.dialogs.answers = {UserDialogs::Answer(answer)};
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.shown.size(), 1);
     QCOMPARE(e.dialogs.shown.first().kind, Kind::YesNoCancel);
     QVERIFY(e.dialogs.shown.first().text.startsWith(QStringLiteral("ParGen.xml was changed")));
-    const CommParams onDisk = LoadCommParams(e.parGen());
+    const CommParams onDisk = loadCommParams(e.parGen());
     switch (UserDialogs::Answer(answer)) {
     case UserDialogs::Answer::Yes:
         QVERIFY(!e.dialog->isVisible());
@@ -530,7 +533,7 @@ void TestParamEditor::changeOnDiskIsAskedAbout() {
         QCOMPARE(e.edit("Eth_Conn_Device_Name")->text(), QString());
         // Now loaded: OK saves without asking again.
         e.dialogs.clear();
-        e.dialog->Btn_OK->click();
+        child<QPushButton>(*e.dialog, "okButton")->click();
         QCOMPARE(e.dialogs.texts(), QStringList());
         QVERIFY(!e.dialog->isVisible());
         break;
@@ -546,7 +549,7 @@ void TestParamEditor::failedCheckKeepsEverything() {
     Editor e;
     CommParams stored;
     stored.setValue(QStringLiteral("NTP_Poll_Time"), QStringLiteral("60"));
-    SaveCommParams(e.parGen(), stored);
+    saveCommParams(e.parGen(), stored);
     const QByteArray before = readTestFile(e.parGen());
 
     QVERIFY(e.open());
@@ -559,7 +562,7 @@ void TestParamEditor::failedCheckKeepsEverything() {
     const CommParams typed = e.dialog->values();
     e.edit("Ethernet_IP3")->setFocus();
 
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(),
              QStringList({"Error Ethernet!! IP Address 1 must be between 0 and 255"}));
     QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
@@ -572,17 +575,17 @@ void TestParamEditor::failedCheckKeepsEverything() {
     // The next failure comes once the first is corrected.
     e.dialogs.clear();
     e.edit("Ethernet_IP1")->setText(QStringLiteral("10"));
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(),
              QStringList({"Error PROFIBUS!! ID Device must be between 1 and 125"}));
     QCOMPARE(readTestFile(e.parGen()), before);
 
     e.dialogs.clear();
     e.edit("PROFIBUS_ID_Device")->setText(QStringLiteral("125"));
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(), QStringList());
     QVERIFY(!e.dialog->isVisible());
-    const CommParams saved = LoadCommParams(e.parGen());
+    const CommParams saved = loadCommParams(e.parGen());
     QCOMPARE(saved.value(QStringLiteral("Eth_Conn_Device_Name")), QStringLiteral("gateway-7"));
     QCOMPARE(saved.index(QStringLiteral("Select_Device")), 1);
     QVERIFY(saved.flag(QStringLiteral("TLS_Enable")));
@@ -591,7 +594,7 @@ void TestParamEditor::failedCheckKeepsEverything() {
 // A failed check once left the user searching the nine panels for the field.
 void TestParamEditor::failedCheckLeadsToTheField() {
     Editor e;
-    SaveCommParams(e.parGen(), passingValues());
+    saveCommParams(e.parGen(), passingValues());
     QVERIFY(e.open());
     // A bad Wi-Fi address, then the connection switched to cable only, which collapses and
     // disables the Wi-Fi panel.
@@ -603,7 +606,7 @@ void TestParamEditor::failedCheckLeadsToTheField() {
     QVERIFY(!e.panel(ParamPanel::WiFi)->isEnabled());
     e.edit("MQTT_Server_URL")->setText(QStringLiteral("kept.local"));
 
-    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
     QCOMPARE(e.dialogs.shown.size(), 1);
     const QString message = e.dialogs.shown[0].text;
     QVERIFY2(message.startsWith(QStringLiteral("Error WiFi")) ||
@@ -620,9 +623,9 @@ void TestParamEditor::failedCheckLeadsToTheField() {
     // Corrected in place, the other edits still there: OK saves.
     QTest::keyClicks(wifiByte, QStringLiteral("30"));
     e.dialogs.clear();
-    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
     QCOMPARE(e.dialogs.texts(), QStringList());
-    const CommParams saved = LoadCommParams(e.parGen());
+    const CommParams saved = loadCommParams(e.parGen());
     QCOMPARE(saved.value(QStringLiteral("WiFi_IP2")), QStringLiteral("30"));
     QCOMPARE(saved.value(QStringLiteral("MQTT_Server_URL")), QStringLiteral("kept.local"));
 }
@@ -634,7 +637,7 @@ void TestParamEditor::failedSaveKeepsTheDialogOpen() {
     // A character no XML file can hold.
     const QString clientId = QStringLiteral("id") + QChar(0x01);
     e.edit("MQTT_Client_ID")->setText(clientId);
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.shown.size(), 1);
     QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
     QVERIFY(e.dialog->isVisible());
@@ -648,7 +651,7 @@ void TestParamEditor::cancelDiscardsEdits() {
     CommParams stored;
     stored.setValue(QStringLiteral("MQTT_Server_URL"), QStringLiteral("broker.local"));
     stored.setIndex(QStringLiteral("Select_Device"), 2);
-    SaveCommParams(e.parGen(), stored);
+    saveCommParams(e.parGen(), stored);
     const QByteArray before = readTestFile(e.parGen());
 
     for (const bool closeBox : {false, true}) {
@@ -659,7 +662,7 @@ void TestParamEditor::cancelDiscardsEdits() {
         if (closeBox)
             e.dialog->close();
         else
-            e.dialog->Btn_Cancel->click();
+            child<QPushButton>(*e.dialog, "cancelButton")->click();
         // Discard, when asked.
         QVERIFY(!e.dialog->isVisible());
         QCOMPARE(e.dialog->result(), int(QDialog::Rejected));
@@ -706,11 +709,11 @@ void TestParamEditor::cancelAsksOnlyAfterChanges() {
     QFETCH(bool, closeBox);
     QFETCH(int, answer);
     Editor e;
-    SaveCommParams(e.parGen(), passingValues());
+    saveCommParams(e.parGen(), passingValues());
     const QByteArray before = readTestFile(e.parGen());
     QVERIFY(e.open());
     // Nothing changed: no question.
-    QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "cancelButton"), Qt::LeftButton);
     QVERIFY(!e.dialog->isVisible());
     QVERIFY(e.dialogs.shown.isEmpty());
 
@@ -723,7 +726,7 @@ void TestParamEditor::cancelAsksOnlyAfterChanges() {
     if (closeBox)
         e.dialog->close();
     else
-        QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*e.dialog, "cancelButton"), Qt::LeftButton);
     QCOMPARE(e.dialogs.texts(), QStringList{UnsavedQuestion});
     QCOMPARE(e.dialogs.shown[0].kind, Kind::YesNoCancel);
     if (UserDialogs::Answer(answer) == UserDialogs::Answer::Cancel) {
@@ -733,7 +736,7 @@ void TestParamEditor::cancelAsksOnlyAfterChanges() {
     } else {
         QVERIFY(!e.dialog->isVisible());
         QCOMPARE(e.dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("MQTT_Server_URL")),
+        QCOMPARE(loadCommParams(e.parGen()).value(QStringLiteral("MQTT_Server_URL")),
                  QStringLiteral("broker.plant"));
     }
 }
@@ -745,7 +748,7 @@ void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
                   "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe><row Topic=\"s\" Retained=\"N\" "
                   "QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"10\" Template=\"\" "
                   "Mnemonic=\"\"/></MQTT_Subscribe></MQTT_Set_Topic>");
-    SaveCommParams(e.parGen(), passingValues());
+    saveCommParams(e.parGen(), passingValues());
     const QByteArray before = readTestFile(e.parGen());
     QVERIFY(e.open());
     QLineEdit* bytesOut = e.edit("PROFINET_NB_OUT");
@@ -753,7 +756,7 @@ void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
     bytesOut->selectAll();
     QTest::keyClicks(bytesOut, QStringLiteral("10"));
     e.dialogs.answers = {UserDialogs::Answer::No};
-    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
     QCOMPARE(e.dialogs.texts(),
              QStringList{QStringLiteral(
                  "The new byte counts no longer fit the MQTT topics of step 3:\n\nError row "
@@ -766,10 +769,10 @@ void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
     e.dialogs.clear();
     bytesOut->selectAll();
     QTest::keyClicks(bytesOut, QStringLiteral("14"));
-    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
     QVERIFY(e.dialogs.shown.isEmpty());
     QVERIFY(!e.dialog->isVisible());
-    QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("PROFINET_NB_OUT")),
+    QCOMPARE(loadCommParams(e.parGen()).value(QStringLiteral("PROFINET_NB_OUT")),
              QStringLiteral("14"));
 }
 
@@ -807,7 +810,7 @@ void TestParamEditor::missingFileOpensWithDefaults() {
     QVERIFY(!e.edit("NTP_Poll_Time")->styleSheet().isEmpty());
     // The empty poll time fails the checks: nothing is written, and the message says which
     // field to fill.
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(),
              QStringList({"Error NTP!! Poll Time must be between 0 and 10000000 seconds\n\n" +
                           e.state.texts.text(1710).arg(pollTimeCaption(e.state.texts))}));
@@ -817,9 +820,9 @@ void TestParamEditor::missingFileOpensWithDefaults() {
     QCOMPARE(e.dialog->fieldsMarkedToFill(), QStringList());
     QVERIFY(e.edit("NTP_Poll_Time")->styleSheet().isEmpty());
     e.dialogs.clear();
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(), QStringList());
-    QCOMPARE(LoadCommParams(e.parGen()).value(QStringLiteral("NTP_Poll_Time")),
+    QCOMPARE(loadCommParams(e.parGen()).value(QStringLiteral("NTP_Poll_Time")),
              QStringLiteral("900"));
 }
 
@@ -933,7 +936,7 @@ void TestParamEditor::hiddenAndDisabledValuesAreSaved() {
     e.edit("Ethernet_IP4")->setText(QStringLiteral("77"));
     e.box("Eth_Conn_DHCP_Cable")->click();
 
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     QCOMPARE(e.dialogs.texts(), QStringList());
     const QByteArray file = readTestFile(e.parGen());
     QVERIFY(file.contains("<MQTT_WillFlag>0</MQTT_WillFlag>"));
@@ -945,7 +948,7 @@ void TestParamEditor::hiddenAndDisabledValuesAreSaved() {
     QVERIFY(e.open());
     QVERIFY(!e.edit("Ethernet_IP4")->isEnabled());
     e.edit("Ethernet_IP4")->clear();
-    e.dialog->Btn_OK->click();
+    child<QPushButton>(*e.dialog, "okButton")->click();
     // An emptied field is named as one to fill in, and marked.
     QCOMPARE(e.dialogs.texts(),
              QStringList({"Error Ethernet!! IP Address 4 must be between 0 and 255\n\n" +
@@ -989,11 +992,12 @@ void TestParamEditor::tabFollowsTheScreenTopToBottom() {
     QCOMPARE(QApplication::focusWidget(), e.panel(ParamPanel::SelectDevice)->header());
     QWidget* list = e.dialog->panelList()->widget();
     QList<QWidget*> visited{QApplication::focusWidget()};
-    for (int i = 0; i < 300 && QApplication::focusWidget() != e.dialog->Btn_OK; ++i) {
+    for (int i = 0;
+         i < 300 && QApplication::focusWidget() != child<QPushButton>(*e.dialog, "okButton"); ++i) {
         QTest::keyClick(e.dialog->windowHandle(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget());
     }
-    QCOMPARE(visited.last(), e.dialog->Btn_OK);
+    QCOMPARE(visited.last(), child<QPushButton>(*e.dialog, "okButton"));
     QVERIFY(visited.size() > 20);
     QCOMPARE(visited[1], static_cast<QWidget*>(e.list("Select_Device")));
     for (qsizetype i = 1; i + 1 < visited.size(); ++i) {
@@ -1109,7 +1113,7 @@ void TestParamEditor::certificateButton() {
     QCOMPARE(e.edit("TLS_Client_CA_Certificate")->text(), QStringLiteral("ca.pem"));
     QVERIFY(!QFileInfo::exists(copy));
     e.dialogs.answers = {UserDialogs::Answer::No}; // discard the changes
-    QTest::mouseClick(e.dialog->Btn_Cancel, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "cancelButton"), Qt::LeftButton);
     QVERIFY(!e.dialog->isVisible());
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(!QFileInfo::exists(folder));
@@ -1121,7 +1125,7 @@ void TestParamEditor::certificateButton() {
     QTest::mouseClick(e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate")),
                       Qt::LeftButton);
     QVERIFY(!QFileInfo::exists(copy));
-    QTest::mouseClick(e.dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
     QVERIFY2(!e.dialog->isVisible(), qPrintable(e.dialogs.texts().join(QLatin1Char('\n'))));
     QCOMPARE(readTestFile(copy), QByteArray("-----BEGIN CERTIFICATE-----\n"));
     QVERIFY(readTestFile(e.parGen()).contains("ca.pem"));

@@ -30,7 +30,7 @@ struct WaitWatcher {
             if (!modal || modal->objectName() != "WaitIndicator") return;
             ++modalSamples;
             indicator = modal;
-            elapsedTexts.append(modal->findChild<QLabel*>("L_Elapsed")->text());
+            elapsedTexts.append(modal->findChild<QLabel*>("elapsedLabel")->text());
             if (modalSamples == 2) saveShot(*modal, "wait_indicator");
             // Neither closing nor Escape ends the wait.
             modal->close();
@@ -48,7 +48,7 @@ private slots:
         QWidget window;
         window.show();
         WaitWatcher watcher;
-        const StartProgramResult result = Start_Program("/bin/sh", "-c \"sleep 2\"", false);
+        const StartProgramResult result = startProgram("/bin/sh", "-c \"sleep 2\"", false);
         QVERIFY(result.started);
         QVERIFY(result.finished);
         QVERIFY(!isRunning(result.pid));
@@ -64,7 +64,7 @@ private slots:
     void leavesTheProgramRunningAtTheLimit() {
         WaitWatcher watcher;
         const StartProgramResult result =
-            Start_Program("/bin/sh", "-c \"exec sleep 60\"", true, std::chrono::milliseconds(1000));
+            startProgram("/bin/sh", "-c \"exec sleep 60\"", true, std::chrono::milliseconds(1000));
         QVERIFY(result.started);
         QVERIFY(!result.finished);
         QVERIFY(watcher.modalSamples > 0);
@@ -77,7 +77,7 @@ private slots:
 
     void aProgramThatCannotStartShowsNothing() {
         WaitWatcher watcher;
-        const StartProgramResult result = Start_Program("/no/such/updater", "", false);
+        const StartProgramResult result = startProgram("/no/such/updater", "", false);
         QVERIFY(!result.started);
         QCOMPARE(watcher.modalSamples, 0);
         QVERIFY(!QApplication::activeModalWidget());

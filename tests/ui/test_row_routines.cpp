@@ -138,9 +138,9 @@ private slots:
         QFETCH(QString, layout);
         TextGrid grid = makeGrid();
         if (operation == "delete")
-            DeleteTableRow(row, grid);
+            deleteTableRow(row, grid);
         else
-            InsertTableRow(row, grid, operation == "insert marked");
+            insertTableRow(row, grid, operation == "insert marked");
         compareGrids(grid, expectedGrid(layout));
     }
 
@@ -148,10 +148,10 @@ private slots:
         TextGrid grid(1025, 19);
         for (int r = 1; r < 1025; ++r)
             grid.setCell(r, 18, QString::number(r));
-        InsertTableRow(1, grid, false);
+        insertTableRow(1, grid, false);
         QCOMPARE(grid.cell(1, 18), QString());
         QCOMPARE(grid.cell(1024, 18), QString("1023"));
-        DeleteTableRow(1, grid);
+        deleteTableRow(1, grid);
         QCOMPARE(grid.cell(1, 18), QString("1"));
         QCOMPARE(grid.cell(1023, 18), QString("1023"));
         QCOMPARE(grid.cell(1024, 18), QString());
@@ -160,10 +160,10 @@ private slots:
     void copy() {
         const TextGrid grid = makeGrid();
         QStringList clipboard{"old"};
-        CopyTableRow(grid, 2, clipboard);
+        copyTableRow(grid, 2, clipboard);
         QCOMPARE(clipboard, QStringList({"r2c1", "r2c2", "r2c3", "r2c4", "r2c5"}));
-        CopyTableRow(grid, 0, clipboard); // the title row is no row to copy
-        CopyTableRow(grid, Rows, clipboard);
+        copyTableRow(grid, 0, clipboard); // the title row is no row to copy
+        copyTableRow(grid, Rows, clipboard);
         QCOMPARE(clipboard.first(), QString("r2c1"));
     }
 
@@ -210,7 +210,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answers << (answerYes ? UserDialogs::Answer::Yes : UserDialogs::Answer::No);
 
-        QCOMPARE(PasteTableRow(grid, 4, allowed, clipboard, pasteMessages(app.texts), dialogs),
+        QCOMPARE(pasteTableRow(grid, 4, allowed, clipboard, pasteMessages(app.texts), dialogs),
                  pasted);
 
         QCOMPARE(clipboard, clipboardBefore);
@@ -240,10 +240,10 @@ private slots:
     void copyThenPaste() {
         TextGrid source = makeGrid();
         TextGrid target(Rows, Columns);
-        CopyTableRow(source, 5, app.rowClipboard);
+        copyTableRow(source, 5, app.rowClipboard);
         ScriptedDialogs dialogs;
         QVERIFY(
-            PasteTableRow(target, 1, true, app.rowClipboard, pasteMessages(app.texts), dialogs));
+            pasteTableRow(target, 1, true, app.rowClipboard, pasteMessages(app.texts), dialogs));
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(rowOf(target, 1).mid(1), rowOf(source, 5).mid(1));
         QCOMPARE(target.cell(1, 0), QString());

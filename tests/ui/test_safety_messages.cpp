@@ -17,7 +17,7 @@ TextTable textsIn(const QString& language) {
     TextTable texts;
     texts.loadDefaults();
     if (language != QLatin1String("English"))
-        LoadLanguageFile(texts, QStringLiteral(QS_TEST_DATA "/../../lang/%1.lng").arg(language));
+        loadLanguageFile(texts, QStringLiteral(QS_TEST_DATA "/../../lang/%1.lng").arg(language));
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include "compare/configuration_diff.h"
 #include "dialog_walk.h"
 #include "gui_fixture.h"
+#include "support/named_child.h"
 #include "support/test_support.h"
 #include "ui/broker_test_window.h"
 #include "ui/configuration_compare_dialog.h"
@@ -35,10 +36,9 @@ void copyShippedLanguages(const QString& programDir) {
 
 // The buttons that end a window: they must always be in view.
 bool endsTheWindow(const QWidget* w) {
-    static const QStringList names = {
-        QStringLiteral("Btn_OK"),     QStringLiteral("Btn_Cancel"),
-        QStringLiteral("Btn_Update"), QStringLiteral("LbButton1"),
-        QStringLiteral("Btn_Close"),  QStringLiteral("CB_Allow_CR_LF")};
+    static const QStringList names = {QStringLiteral("okButton"), QStringLiteral("cancelButton"),
+                                      QStringLiteral("updateButton"), QStringLiteral("closeButton"),
+                                      QStringLiteral("allowLineBreaksCheckBox")};
     return names.contains(w->objectName());
 }
 
@@ -111,7 +111,7 @@ private slots:
         const QString language = qEnvironmentVariable("QS_LANGUAGE", QStringLiteral("Deutsch"));
         p.state.settings.language = language;
         p.state.loadLanguage();
-        p.main().Change_Language();
+        p.main().changeLanguage();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         qInfo("available area %s", qPrintable(rectText(area)));
 
@@ -192,7 +192,7 @@ private slots:
         GuiProgram p;
         QWidget* options = &p.ui->softOptions();
         const QSize designed = options->size();
-        auto* ok = options->findChild<QPushButton*>(QStringLiteral("Btn_OK"));
+        auto* ok = options->findChild<QPushButton*>(QStringLiteral("okButton"));
         const QPoint fromCorner = QPoint(designed.width(), designed.height()) - ok->pos();
         placeOnScreen(options, designed, QRect(0, 0, 300, 200));
         // Smaller than the area by room for a frame the platform does not report.
@@ -218,7 +218,7 @@ private slots:
         editor->show();
         QCoreApplication::processEvents();
         if (underWindowManager()) QTest::qWait(500); // framed and placed again
-        TopicGridView* table = editor->ACG_Publish;
+        TopicGridView* table = child<TopicGridView>(*editor, "publishGrid");
         const int shownRows = table->viewport()->height() / table->rowHeight(0);
         qInfo("topic editor %dx%d, %d rows", editor->width(), editor->height(), shownRows);
         QVERIFY(editor->width() == TopicEditor::ClientWidth ||

@@ -1,6 +1,8 @@
 #include "gui_fixture.h"
+#include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 
+#include "ui/clickable_label.h"
 #include "ui/language_pages.h"
 #include "ui/soft_options_dialog.h"
 #include "ui/ui_style.h"
@@ -47,7 +49,7 @@ struct Options {
     bool shown(QWidget* w) { return w->isVisibleTo(dialog.get()); }
     QStringList slotNames() {
         QStringList names;
-        for (QLabel* label : d().L_L)
+        for (QLabel* label : childRow<ClickableLabel>(d(), "languageName", 6))
             if (shown(label)) names.append(label->text());
         return names;
     }
@@ -65,21 +67,24 @@ private slots:
         Options o;
         QCOMPARE(o.d().windowTitle(), QString("Software Options"));
         QCOMPARE(o.d().size(), QSize(509, 373));
-        QCOMPARE(o.d().findChild<QLabel*>("L_SW_Desc")->text(), QString("Software Options"));
+        QCOMPARE(o.d().findChild<QLabel*>("descriptionLabel")->text(), QString("Software Options"));
         QCOMPARE(o.d().tabs->tabText(0), QString("Language"));
         QCOMPARE(o.d().tabs->tabText(1), QString("Connection Options"));
         QCOMPARE(o.d().tabs->tabText(2), QString("Software Settings"));
-        QCOMPARE(o.d().CB_En_Con->text(), QString("Enable Internet Connection"));
-        QCOMPARE(o.d().CB_Update->text(), QString("Check Software Update at Start of Program"));
-        QCOMPARE(o.d().Btn_Check_Update->text(), QString("Check Available Update"));
-        QCOMPARE(o.d().CB_Soft_Set_Jump_Table->text(),
+        QCOMPARE(child<QCheckBox>(o.d(), "internetCheckBox")->text(),
+                 QString("Enable Internet Connection"));
+        QCOMPARE(child<QCheckBox>(o.d(), "updateCheckCheckBox")->text(),
+                 QString("Check Software Update at Start of Program"));
+        QCOMPARE(child<QPushButton>(o.d(), "checkUpdateButton")->text(),
+                 QString("Check Available Update"));
+        QCOMPARE(child<QCheckBox>(o.d(), "enterJumpsCheckBox")->text(),
                  QString("Jump into next field in the tables by pressing the Enter Key"));
-        QCOMPARE(o.d().CB_DoubleClick_Auto_Size->text(),
+        QCOMPARE(child<QCheckBox>(o.d(), "autoSizeCheckBox")->text(),
                  QString("Enable Auto Size of Table Columns by Double Click"));
-        QCOMPARE(o.d().Btn_Prev->text(), QString("Previous"));
-        QCOMPARE(o.d().Btn_Next->text(), QString("Next"));
-        QCOMPARE(o.d().Btn_OK->text(), QString("OK"));
-        QCOMPARE(o.d().Btn_Cancel->text(), QString("Cancel"));
+        QCOMPARE(child<QPushButton>(o.d(), "previousPageButton")->text(), QString("Previous"));
+        QCOMPARE(child<QPushButton>(o.d(), "nextPageButton")->text(), QString("Next"));
+        QCOMPARE(child<QPushButton>(o.d(), "okButton")->text(), QString("OK"));
+        QCOMPARE(child<QPushButton>(o.d(), "cancelButton")->text(), QString("Cancel"));
     }
 
     void languageListSkipsWhatCannotBeOffered() {
@@ -121,50 +126,51 @@ private slots:
         ScriptedDialogs dialogs;
         SoftOptionsDialog dialog(state, dialogs);
         dialog.show();
-        QCOMPARE(dialog.L_Page_Lang->text(), QString("Page 1 / 1"));
-        QCOMPARE(dialog.L_L[2]->text(), QString("Italiano"));
-        QCOMPARE(flagColour(dialog.I_L[2]), QColor(Qt::green));
+        QCOMPARE(child<QLabel>(dialog, "languagePageLabel")->text(), QString("Page 1 / 1"));
+        QCOMPARE(child<ClickableLabel>(dialog, "languageName", 3)->text(), QString("Italiano"));
+        QCOMPARE(flagColour(child<ClickableLabel>(dialog, "languageFlag", 3)), QColor(Qt::green));
     }
 
     void sevenLanguagesMakeTwoPages() {
         Options o(Seven);
-        QCOMPARE(o.d().L_Page_Lang->text(), QString("Page 1 / 2"));
+        QCOMPARE(child<QLabel>(o.d(), "languagePageLabel")->text(), QString("Page 1 / 2"));
         QCOMPARE(o.slotNames(), QStringList({"Deutsch", "english", "Espanol", "Francais",
                                              "Italiano", "Nederlands"}));
-        QVERIFY(!o.shown(o.d().Btn_Prev));
-        QVERIFY(o.shown(o.d().Btn_Next));
-        QCOMPARE(o.d().L_Sel_Lang->text(), QString("Selected Language : English"));
+        QVERIFY(!o.shown(child<QPushButton>(o.d(), "previousPageButton")));
+        QVERIFY(o.shown(child<QPushButton>(o.d(), "nextPageButton")));
+        QCOMPARE(child<QLabel>(o.d(), "chooseLanguageLabel")->text(),
+                 QString("Selected Language : English"));
 
-        o.d().Btn_Next->click();
-        QCOMPARE(o.d().Show_Page(), 2);
-        QCOMPARE(o.d().L_Page_Lang->text(), QString("Page 2 / 2"));
+        child<QPushButton>(o.d(), "nextPageButton")->click();
+        QCOMPARE(o.d().shownLanguagePage(), 2);
+        QCOMPARE(child<QLabel>(o.d(), "languagePageLabel")->text(), QString("Page 2 / 2"));
         QCOMPARE(o.slotNames(), QStringList{"Polski"});
-        QVERIFY(o.shown(o.d().Btn_Prev));
-        QVERIFY(!o.shown(o.d().Btn_Next));
+        QVERIFY(o.shown(child<QPushButton>(o.d(), "previousPageButton")));
+        QVERIFY(!o.shown(child<QPushButton>(o.d(), "nextPageButton")));
 
-        o.d().Btn_Prev->click();
-        QCOMPARE(o.d().L_Page_Lang->text(), QString("Page 1 / 2"));
+        child<QPushButton>(o.d(), "previousPageButton")->click();
+        QCOMPARE(child<QLabel>(o.d(), "languagePageLabel")->text(), QString("Page 1 / 2"));
         QCOMPARE(o.slotNames().size(), 6);
     }
 
     void sixLanguagesMakeOnePage() {
         Options o(Seven.mid(0, 6));
-        QCOMPARE(o.d().L_Page_Lang->text(), QString("Page 1 / 1"));
+        QCOMPARE(child<QLabel>(o.d(), "languagePageLabel")->text(), QString("Page 1 / 1"));
         QCOMPARE(o.slotNames().size(), 6);
-        QVERIFY(!o.shown(o.d().Btn_Prev));
-        QVERIFY(!o.shown(o.d().Btn_Next));
+        QVERIFY(!o.shown(child<QPushButton>(o.d(), "previousPageButton")));
+        QVERIFY(!o.shown(child<QPushButton>(o.d(), "nextPageButton")));
     }
 
     void withoutLanguagesSlotOneStaysAndChoosesNothing() {
         Options o;
-        QCOMPARE(o.d().L_Page_Lang->text(), QString("Page 1 / 0"));
-        QVERIFY(o.shown(o.d().L_L[0]));
+        QCOMPARE(child<QLabel>(o.d(), "languagePageLabel")->text(), QString("Page 1 / 0"));
+        QVERIFY(o.shown(child<ClickableLabel>(o.d(), "languageName", 1)));
         for (int k = 1; k < 6; ++k)
-            QVERIFY(!o.shown(o.d().L_L[k]));
-        QTest::mouseClick(o.d().L_L[0], Qt::LeftButton);
+            QVERIFY(!o.shown(child<ClickableLabel>(o.d(), "languageName", k + 1)));
+        QTest::mouseClick(child<ClickableLabel>(o.d(), "languageName", 1), Qt::LeftButton);
         QVERIFY(o.dialogs.shown.isEmpty());
-        o.d().Btn_Next->click();
-        QCOMPARE(o.d().Show_Page(), 1);
+        child<QPushButton>(o.d(), "nextPageButton")->click();
+        QCOMPARE(o.d().shownLanguagePage(), 1);
     }
 
     void flagsFallBackToTheDefaultFlag() {
@@ -172,27 +178,27 @@ private slots:
             writeFlag(dir + "/Deutsch.bmp", Qt::red);
             writeFlag(dir + "/DefaultFlag.bmp", Qt::blue);
         });
-        QCOMPARE(flagColour(o.d().I_L[0]), QColor(Qt::red));
-        QCOMPARE(flagColour(o.d().I_L[1]), QColor(Qt::blue));
-        QVERIFY(o.shown(o.d().I_L[1]));
+        QCOMPARE(flagColour(child<ClickableLabel>(o.d(), "languageFlag", 1)), QColor(Qt::red));
+        QCOMPARE(flagColour(child<ClickableLabel>(o.d(), "languageFlag", 2)), QColor(Qt::blue));
+        QVERIFY(o.shown(child<ClickableLabel>(o.d(), "languageFlag", 2)));
     }
 
     void withoutAnyFlagOnlyTheNameShows() {
         Options o({"Deutsch.lng", "Italiano.lng"},
                   [](const QString& dir) { writeFlag(dir + "/Deutsch.bmp", Qt::red); });
-        QVERIFY(o.shown(o.d().I_L[0]));
-        QVERIFY(!o.shown(o.d().I_L[1]));
-        QVERIFY(o.shown(o.d().L_L[1]));
-        QCOMPARE(o.d().L_L[1]->text(), QString("Italiano"));
+        QVERIFY(o.shown(child<ClickableLabel>(o.d(), "languageFlag", 1)));
+        QVERIFY(!o.shown(child<ClickableLabel>(o.d(), "languageFlag", 2)));
+        QVERIFY(o.shown(child<ClickableLabel>(o.d(), "languageName", 2)));
+        QCOMPARE(child<ClickableLabel>(o.d(), "languageName", 2)->text(), QString("Italiano"));
     }
 
     void choosingALanguageAsksFirst() {
         Options o({"Deutsch.lng"});
         o.dialogs.answers = {UserDialogs::Answer::No};
-        QTest::mouseClick(o.d().I_L[0], Qt::LeftButton);
+        QTest::mouseClick(child<ClickableLabel>(o.d(), "languageFlag", 1), Qt::LeftButton);
         QCOMPARE(o.dialogs.texts(),
                  QStringList{"Do you want to change the Language from English to Deutsch?"});
-        QCOMPARE(o.d().Language_In_Use(), QString("English"));
+        QCOMPARE(o.d().languageInUse(), QString("English"));
         QCOMPARE(o.state.texts.text(0), QString("Begin"));
     }
 
@@ -203,43 +209,44 @@ private slots:
         int languageChanges = 0;
         o.d().changeLanguage = [&] {
             ++languageChanges;
-            o.d().Set_Lang();
+            o.d().applyTexts();
         };
-        o.d().Btn_Next->click();
+        child<QPushButton>(o.d(), "nextPageButton")->click();
         o.dialogs.answers = {UserDialogs::Answer::Yes};
-        QTest::mouseClick(o.d().L_L[0], Qt::LeftButton);
+        QTest::mouseClick(child<ClickableLabel>(o.d(), "languageName", 1), Qt::LeftButton);
         QCOMPARE(languageChanges, 1);
-        QCOMPARE(o.d().Language_In_Use(), QString("Polski"));
+        QCOMPARE(o.d().languageInUse(), QString("Polski"));
         QCOMPARE(o.state.texts.text(304), QString("Wybrany jezyk :"));
         QCOMPARE(o.state.settings.language, QString("English"));
-        QCOMPARE(o.d().L_Sel_Lang->text(), QString("Wybrany jezyk :Polski"));
+        QCOMPARE(child<QLabel>(o.d(), "chooseLanguageLabel")->text(),
+                 QString("Wybrany jezyk :Polski"));
         // The page label still names the page shown.
-        QCOMPARE(o.d().L_Page_Lang->text(), QString("Strona2 / 2"));
+        QCOMPARE(child<QLabel>(o.d(), "languagePageLabel")->text(), QString("Strona2 / 2"));
 
-        o.d().Btn_OK->click();
+        child<QPushButton>(o.d(), "okButton")->click();
         QCOMPARE(o.d().result(), int(QDialog::Accepted));
         QCOMPARE(o.state.settings.language, QString("Polski"));
     }
 
     void checkBoxesFollowTheSettingsAndEachOther() {
         Options o;
-        QVERIFY(!o.d().CB_En_Con->isChecked());
-        QVERIFY(!o.d().CB_Update->isEnabled());
-        QVERIFY(!o.d().Btn_Check_Update->isEnabled());
+        QVERIFY(!child<QCheckBox>(o.d(), "internetCheckBox")->isChecked());
+        QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
+        QVERIFY(!child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
 
-        o.d().CB_En_Con->click();
-        QVERIFY(o.d().CB_Update->isEnabled());
-        QVERIFY(!o.d().Btn_Check_Update->isEnabled());
-        o.d().CB_Update->click();
-        QVERIFY(o.d().Btn_Check_Update->isEnabled());
+        child<QCheckBox>(o.d(), "internetCheckBox")->click();
+        QVERIFY(child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
+        QVERIFY(!child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
+        child<QCheckBox>(o.d(), "updateCheckCheckBox")->click();
+        QVERIFY(child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
         // Switching the internet off disables both; the update box keeps its tick.
-        o.d().CB_En_Con->click();
-        QVERIFY(!o.d().CB_Update->isEnabled());
-        QVERIFY(o.d().CB_Update->isChecked());
-        QVERIFY(!o.d().Btn_Check_Update->isEnabled());
+        child<QCheckBox>(o.d(), "internetCheckBox")->click();
+        QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
+        QVERIFY(child<QCheckBox>(o.d(), "updateCheckCheckBox")->isChecked());
+        QVERIFY(!child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
 
-        o.d().CB_Soft_Set_Jump_Table->click();
-        o.d().Btn_OK->click();
+        child<QCheckBox>(o.d(), "enterJumpsCheckBox")->click();
+        child<QPushButton>(o.d(), "okButton")->click();
         const AppSettings& s = o.state.settings;
         QVERIFY(!s.enableInternet);
         QVERIFY(s.enableUpdate);
@@ -250,39 +257,39 @@ private slots:
         o.d().tabs->setCurrentIndex(2);
         o.d().show();
         QCOMPARE(o.d().tabs->currentIndex(), 0);
-        QVERIFY(o.d().CB_Update->isChecked());
-        QVERIFY(!o.d().CB_Update->isEnabled());
-        QVERIFY(o.d().CB_Soft_Set_Jump_Table->isChecked());
+        QVERIFY(child<QCheckBox>(o.d(), "updateCheckCheckBox")->isChecked());
+        QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
+        QVERIFY(child<QCheckBox>(o.d(), "enterJumpsCheckBox")->isChecked());
     }
 
     void cancelForgetsTheBoxes() {
         Options o;
-        o.d().CB_En_Con->click();
-        o.d().CB_DoubleClick_Auto_Size->click();
-        o.d().Btn_Cancel->click();
+        child<QCheckBox>(o.d(), "internetCheckBox")->click();
+        child<QCheckBox>(o.d(), "autoSizeCheckBox")->click();
+        child<QPushButton>(o.d(), "cancelButton")->click();
         QCOMPARE(o.state.settings, AppSettings());
         o.d().show();
-        QVERIFY(!o.d().CB_En_Con->isChecked());
+        QVERIFY(!child<QCheckBox>(o.d(), "internetCheckBox")->isChecked());
     }
 
     void manualCheckShowsTheAnswer() {
         Options o;
         bool newer = true;
         o.d().checkVersion = [&] { return newer; };
-        QVERIFY(o.d().LL_Check_Update->isHidden());
-        o.d().Btn_Check_Update->setEnabled(true);
-        o.d().Btn_Check_Update->click();
-        QVERIFY(!o.d().LL_Check_Update->isHidden());
-        QCOMPARE(o.d().LL_Check_Update->text(),
+        QVERIFY(child<QLabel>(o.d(), "checkUpdateLink")->isHidden());
+        child<QPushButton>(o.d(), "checkUpdateButton")->setEnabled(true);
+        child<QPushButton>(o.d(), "checkUpdateButton")->click();
+        QVERIFY(!child<QLabel>(o.d(), "checkUpdateLink")->isHidden());
+        QCOMPARE(child<QLabel>(o.d(), "checkUpdateLink")->text(),
                  QString("<a href=\"http://www.tarvix.com/Home/download/download.asp#QD40283\">"
                          "New Version Available. Click Here for more Details</a>"));
         newer = false;
-        o.d().Btn_Check_Update->click();
-        QCOMPARE(o.d().LL_Check_Update->text(), QString("No Update Available"));
+        child<QPushButton>(o.d(), "checkUpdateButton")->click();
+        QCOMPARE(child<QLabel>(o.d(), "checkUpdateLink")->text(), QString("No Update Available"));
         // Hidden again at the next showing.
         o.d().hide();
         o.d().show();
-        QVERIFY(o.d().LL_Check_Update->isHidden());
+        QVERIFY(child<QLabel>(o.d(), "checkUpdateLink")->isHidden());
     }
 
     void screenshots() {
@@ -292,13 +299,13 @@ private slots:
                         dir + "/DefaultFlag.bmp");
         });
         saveShot(o.d(), "options_language_1");
-        o.d().Btn_Next->click();
+        child<QPushButton>(o.d(), "nextPageButton")->click();
         saveShot(o.d(), "options_language_2");
         o.d().tabs->setCurrentIndex(1);
-        o.d().CB_En_Con->click();
-        o.d().CB_Update->click();
+        child<QCheckBox>(o.d(), "internetCheckBox")->click();
+        child<QCheckBox>(o.d(), "updateCheckCheckBox")->click();
         o.d().checkVersion = [] { return true; };
-        o.d().Btn_Check_Update->click();
+        child<QPushButton>(o.d(), "checkUpdateButton")->click();
         saveShot(o.d(), "options_connection");
         o.d().tabs->setCurrentIndex(2);
         saveShot(o.d(), "options_settings");

@@ -4,6 +4,7 @@
 // on hover, selects a rule's row on click and follows edits.
 
 #include "gui_fixture.h"
+#include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "topics/topic_table.h"
@@ -52,7 +53,7 @@ struct Editor {
     QString topicPath() const { return projectFile(QStringLiteral("MQTT_Set_Topic.xml")); }
 
     void open() {
-        editor->FormShow();
+        editor->prepareShowing();
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     }
@@ -62,28 +63,28 @@ struct Editor {
 PublishRule publishRule(const QString& topic, const QString& position, const QString& dimension,
                         const QString& mnemonic) {
     PublishRule rule;
-    rule.Topic = topic;
-    rule.Retained = QStringLiteral("N");
-    rule.QoS = QStringLiteral("0");
-    rule.DataType = QStringLiteral("Int");
-    rule.Position = position;
-    rule.Dimension = dimension;
-    rule.IPAddress = QStringLiteral("carried ") + topic;
-    rule.Mnemonic = mnemonic;
+    rule.topic = topic;
+    rule.retained = QStringLiteral("N");
+    rule.qos = QStringLiteral("0");
+    rule.dataType = QStringLiteral("Int");
+    rule.position = position;
+    rule.dimension = dimension;
+    rule.ipAddress = QStringLiteral("carried ") + topic;
+    rule.mnemonic = mnemonic;
     return rule;
 }
 
 SubscribeRule subscribeRule(const QString& topic, const QString& position,
                             const QString& templateText, const QString& mnemonic) {
     SubscribeRule rule;
-    rule.Topic = topic;
-    rule.Retained = QStringLiteral("N");
-    rule.QoS = QStringLiteral("0");
-    rule.DataType = QStringLiteral("Int");
-    rule.Position = position;
-    rule.Dimension = QStringLiteral("2");
-    rule.Template = templateText;
-    rule.Mnemonic = mnemonic;
+    rule.topic = topic;
+    rule.retained = QStringLiteral("N");
+    rule.qos = QStringLiteral("0");
+    rule.dataType = QStringLiteral("Int");
+    rule.position = position;
+    rule.dimension = QStringLiteral("2");
+    rule.templateText = templateText;
+    rule.mnemonic = mnemonic;
     return rule;
 }
 
@@ -115,15 +116,15 @@ class TestTopicCsvAndMap : public QObject {
 private slots:
     void byteMap() {
         Editor e;
-        SaveTopicTable(sampleTable(), e.topicPath());
+        saveTopicTable(sampleTable(), e.topicPath());
         e.open();
         TopicEditor& d = *e.editor;
-        QCOMPARE(d.PageControl->count(), 3);
-        QCOMPARE(d.PageControl->tabText(2), QStringLiteral("Byte Map"));
-        d.PageControl->setCurrentIndex(2);
-        QVERIFY(!d.Btn_Delete_Row->isEnabled());
-        QVERIFY(!d.Btn_Paste_Row->isEnabled());
-        ByteMapView* view = d.Byte_Map;
+        QCOMPARE(child<QTabWidget>(d, "pages")->count(), 3);
+        QCOMPARE(child<QTabWidget>(d, "pages")->tabText(2), QStringLiteral("Byte Map"));
+        child<QTabWidget>(d, "pages")->setCurrentIndex(2);
+        QVERIFY(!child<QPushButton>(d, "deleteRowButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(d, "pasteRowButton")->isEnabled());
+        ByteMapView* view = child<ByteMapView>(d, "byteMap");
         QTRY_VERIFY(view->isVisible());
         saveShot(d, QStringLiteral("topic_byte_map"));
 
@@ -160,17 +161,17 @@ private slots:
 
         // A click selects the rule under the pointer, on its own tab.
         QTest::mouseClick(view, Qt::LeftButton, {}, shared.topRight() + QPoint(-3, 3));
-        QCOMPARE(d.PageControl->currentIndex(), 1);
-        QCOMPARE(d.ACG_Subscribe->currentGridRow(), 2);
-        QVERIFY(d.ACG_Subscribe->selectionModel()->isRowSelected(1, {}));
-        QVERIFY(d.Btn_Delete_Row->isEnabled());
-        d.PageControl->setCurrentIndex(2);
+        QCOMPARE(child<QTabWidget>(d, "pages")->currentIndex(), 1);
+        QCOMPARE(child<TopicGridView>(d, "subscribeGrid")->currentGridRow(), 2);
+        QVERIFY(child<TopicGridView>(d, "subscribeGrid")->selectionModel()->isRowSelected(1, {}));
+        QVERIFY(child<QPushButton>(d, "deleteRowButton")->isEnabled());
+        child<QTabWidget>(d, "pages")->setCurrentIndex(2);
         QTest::mouseClick(view, Qt::LeftButton, {}, centre(ByteArea::Input, 4));
-        QCOMPARE(d.PageControl->currentIndex(), 0);
-        QCOMPARE(d.ACG_Publish->currentGridRow(), 2);
+        QCOMPARE(child<QTabWidget>(d, "pages")->currentIndex(), 0);
+        QCOMPARE(child<TopicGridView>(d, "publishGrid")->currentGridRow(), 2);
 
         // It follows edits: moving the pump off byte 3 ends the overlap.
-        d.PageControl->setCurrentIndex(2);
+        child<QTabWidget>(d, "pages")->setCurrentIndex(2);
         QVERIFY(view->map().hasOverlaps());
         e.model(TopicList::Subscribe)
             .setData(e.model(TopicList::Subscribe).cellIndex(4, 6), QStringLiteral("5"),
@@ -190,11 +191,11 @@ private slots:
         Editor e;
         TopicTable table = sampleTable();
         table.publish.append(publishRule("t/c", "38", "4", "Zähler")); // bytes 38-41 of 40
-        SaveTopicTable(table, e.topicPath());
+        saveTopicTable(table, e.topicPath());
         e.open();
         TopicEditor& d = *e.editor;
-        d.PageControl->setCurrentIndex(2);
-        ByteMapView* view = d.Byte_Map;
+        child<QTabWidget>(d, "pages")->setCurrentIndex(2);
+        ByteMapView* view = child<ByteMapView>(d, "byteMap");
         QTRY_VERIFY(view->isVisible());
         const QRect past = view->cellRect(ByteArea::Input, 41);
         QCOMPARE(view->colorAt(past.center()), ByteMapView::OverlapColor);
@@ -206,10 +207,10 @@ private slots:
         QCOMPARE(view->hintAt(view->cellRect(ByteArea::Input, 39).center()),
                  QStringLiteral("Input byte 39\nPublish rule 3 (Zähler)"));
         QTest::mouseClick(view, Qt::LeftButton, {}, past.center());
-        QCOMPARE(d.PageControl->currentIndex(), 0);
-        QCOMPARE(d.ACG_Publish->currentGridRow(), 3);
+        QCOMPARE(child<QTabWidget>(d, "pages")->currentIndex(), 0);
+        QCOMPARE(child<TopicGridView>(d, "publishGrid")->currentGridRow(), 3);
 
-        d.PageControl->setCurrentIndex(2);
+        child<QTabWidget>(d, "pages")->setCurrentIndex(2);
         auto* scroll = d.findChild<QScrollArea*>(QStringLiteral("TS_Byte_Map"));
         for (int width : {1100, 700, 420}) {
             d.resize(width, 600);
@@ -226,12 +227,14 @@ private slots:
 
     void exportAndImport() {
         Editor e;
-        SaveTopicTable(sampleTable(), e.topicPath());
+        saveTopicTable(sampleTable(), e.topicPath());
         const QByteArray saved = readTestFile(e.topicPath());
         e.open();
         TopicEditor& d = *e.editor;
-        QCOMPARE(d.Csv_Publish->exportButton->text(), QStringLiteral("Export…"));
-        QCOMPARE(d.Csv_Subscribe->importButton->text(), QStringLiteral("Import…"));
+        QCOMPARE(child<RuleCsvBar>(d, "publishCsvBar")->exportButton->text(),
+                 QStringLiteral("Export…"));
+        QCOMPARE(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton->text(),
+                 QStringLiteral("Import…"));
         saveShot(d, QStringLiteral("topic_csv_buttons"));
 
         // Export writes the table as shown, an edit not yet saved included; ".csv" is added.
@@ -240,8 +243,8 @@ private slots:
                      Qt::EditRole);
         const QString csv = e.projectFile(QStringLiteral("subscribe"));
         e.dialogs.pickedFiles = {csv};
-        d.PageControl->setCurrentIndex(1);
-        QTest::mouseClick(d.Csv_Subscribe->exportButton, Qt::LeftButton);
+        child<QTabWidget>(d, "pages")->setCurrentIndex(1);
+        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->exportButton, Qt::LeftButton);
         // The picker suggests a name; the file written is confirmed.
         QCOMPARE(e.dialogs.last(Kind::SaveFile), e.projectFile(QStringLiteral("A subscribe.csv")));
         QCOMPARE(e.dialogs.last(Kind::Information),
@@ -256,7 +259,7 @@ private slots:
                       "Topic;QoS;DataType;Dimension;Position;Mnemonic\r\n"
                       "neu/1;1;Float;4;4;Durchfluss\r\n");
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
-        QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton, Qt::LeftButton);
         QCOMPARE(e.dialogs.last(Kind::Information),
                  QStringLiteral("1 rules imported. OK saves them, Cancel discards them."));
         QCOMPARE(e.model(TopicList::Subscribe).cellText(1, 1), QStringLiteral("neu/1"));
@@ -264,11 +267,11 @@ private slots:
         QCOMPARE(e.model(TopicList::Subscribe).cellText(2, 1), QString());
         QCOMPARE(d.topicTable().publish, sampleTable().publish);
         QCOMPARE(readTestFile(e.topicPath()), saved);
-        d.PageControl->setCurrentIndex(2); // the map, rebuilt when it is shown
-        QTRY_COMPARE(d.Byte_Map->map().outputs.at(4).size(), 1);
+        child<QTabWidget>(d, "pages")->setCurrentIndex(2); // the map, rebuilt when it is shown
+        QTRY_COMPARE(child<ByteMapView>(d, "byteMap")->map().outputs.at(4).size(), 1);
 
         // Cancel: the configuration is as it was, and so is the next opening.
-        QTest::mouseClick(d.Btn_Cancel, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "cancelButton"), Qt::LeftButton);
         QCOMPARE(readTestFile(e.topicPath()), saved);
         e.open();
         QCOMPARE(d.topicTable().subscribe, sampleTable().subscribe);
@@ -278,8 +281,8 @@ private slots:
                       "Topic,DataType,Dimension,Position\nok,Int,2,0\nbad,Int,2,8\n");
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
         e.dialogs.clear();
-        d.PageControl->setCurrentIndex(1);
-        QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
+        child<QTabWidget>(d, "pages")->setCurrentIndex(1);
+        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton, Qt::LeftButton);
         QVERIFY2(e.dialogs.last(Kind::Error)
                      .contains(QStringLiteral("line 3, column 4: \"Position\": Error row 2!! "
                                               "[MQTT Subscribe] Position must be beetween 0 "
@@ -291,15 +294,15 @@ private slots:
         writeTestFile(csv + QStringLiteral(".csv"),
                       "Topic,QoS,DataType,Dimension,Position\nok,0,Int,2,6\n");
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
-        QTest::mouseClick(d.Csv_Subscribe->importButton, Qt::LeftButton);
-        QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
-        QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.size(), 1);
-        QCOMPARE(LoadTopicTable(e.topicPath()).subscribe.first().Position, QStringLiteral("6"));
+        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
+        QCOMPARE(loadTopicTable(e.topicPath()).subscribe.size(), 1);
+        QCOMPARE(loadTopicTable(e.topicPath()).subscribe.first().position, QStringLiteral("6"));
 
         // A cancelled picker does nothing.
         e.open();
         e.dialogs.clear();
-        QTest::mouseClick(d.Csv_Publish->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<RuleCsvBar>(d, "publishCsvBar")->importButton, Qt::LeftButton);
         QCOMPARE(d.topicTable().publish, sampleTable().publish);
         QCOMPARE(e.dialogs.shown.size(), 1);
     }

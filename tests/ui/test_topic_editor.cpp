@@ -4,6 +4,7 @@
 
 #include "common/app_error.h"
 #include "gui_fixture.h"
+#include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "support/topic_files.h"
@@ -108,7 +109,7 @@ struct Editor {
 
     // Opens the editor as the main window's step does, leaving it on screen.
     void open() {
-        editor->FormShow();
+        editor->prepareShowing();
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
         editor->activateWindow();
@@ -121,7 +122,7 @@ struct Editor {
         return editor->model(list)->cellText(row, column);
     }
     void selectTab(TopicList list) {
-        editor->PageControl->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+        child<QTabWidget>(*editor, "pages")->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
     }
 };
 
@@ -173,14 +174,15 @@ private slots:
         QCOMPARE(d.width(), 1100);
         QVERIFY(d.height() > 337);
         QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
-        QCOMPARE(d.PageControl->tabText(0), QStringLiteral("MQTT Publish"));
-        QCOMPARE(d.PageControl->tabText(1), QStringLiteral("MQTT Subscribe"));
-        QCOMPARE(d.Btn_Delete_Row->toolTip(),
+        QCOMPARE(child<QTabWidget>(d, "pages")->tabText(0), QStringLiteral("MQTT Publish"));
+        QCOMPARE(child<QTabWidget>(d, "pages")->tabText(1), QStringLiteral("MQTT Subscribe"));
+        QCOMPARE(child<QPushButton>(d, "deleteRowButton")->toolTip(),
                  QStringLiteral("Delete the Selected Row in the table"));
-        QCOMPARE(d.CB_Allow_CR_LF->text(), QStringLiteral("Allow CR and LF in Template"));
+        QCOMPARE(child<QCheckBox>(d, "allowLineBreaksCheckBox")->text(),
+                 QStringLiteral("Allow CR and LF in Template"));
 
         // Publish: 1024 rule rows, 19 columns of which 7, 8, 9 and 15 are never shown.
-        TopicGridView* pub = d.ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(d, "publishGrid");
         QCOMPARE(e.pub().rowCount(), 1024);
         QCOMPARE(e.pub().columnCount(), 19);
         for (int c : {0, 7, 8, 9, 15})
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(e.pub().headerData(11, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  e.state.texts.text(782));
         // Subscribe: 16 columns, 2 and 7 to 11 never shown.
-        TopicGridView* sub = d.ACG_Subscribe;
+        TopicGridView* sub = child<TopicGridView>(d, "subscribeGrid");
         QCOMPARE(e.sub().columnCount(), 16);
         for (int c : {0, 2, 7, 8, 9, 10, 11})
             QVERIFY(sub->isColumnHidden(c));
@@ -215,39 +217,40 @@ private slots:
         e.state.texts.setText(719, QStringLiteral("Inserire il topic"));
         e.state.texts.setText(724, QStringLiteral("Nr"));
         e.state.texts.setText(1708, QStringLiteral("Annulla"));
-        d.Set_Lang();
-        e.templateDialog->Set_Lang();
+        d.applyTexts();
+        e.templateDialog->applyTexts();
         QCOMPARE(e.pub().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Argomento"));
         QCOMPARE(e.pub().headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  QStringLiteral("Inserire il topic"));
         QCOMPARE(sub->cornerTitle(), QStringLiteral("Nr"));
-        QCOMPARE(e.templateDialog->Btn_Cancel->text(), QStringLiteral("Annulla"));
+        QCOMPARE(child<QPushButton>(*e.templateDialog, "cancelButton")->text(),
+                 QStringLiteral("Annulla"));
     }
 
     void emptyConfigurationAfterOneWithTheBoxTicked() {
         Editor e;
         e.writeTopics(numberedRules(3, 2, true));
         e.open();
-        QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
+        QVERIFY(child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->isChecked());
         QCOMPARE(e.cell(TopicList::Publish, 3, 1), QStringLiteral("pub/3"));
         QCOMPARE(e.cell(TopicList::Subscribe, 2, 8), QStringLiteral("sport2"));
         e.selectTab(TopicList::Subscribe);
-        e.editor->Btn_CopyRowClick();
-        QVERIFY(e.editor->Do_Copy_Sub);
+        e.editor->copyRowClicked();
+        QVERIFY(e.editor->subscribeRowCopied);
         e.editor->reject();
 
         e.state.openProject(QStringLiteral("B"));
         QVERIFY(!QFileInfo::exists(e.topicPath()));
         e.open();
-        QVERIFY(!e.editor->CB_Allow_CR_LF->isChecked());
+        QVERIFY(!child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->isChecked());
         for (int row = 1; row <= 1024; ++row) {
             QVERIFY(rowIsEmpty(e.pub(), row));
             QVERIFY(rowIsEmpty(e.sub(), row));
         }
         QCOMPARE(e.cell(TopicList::Publish, 7, 0), QStringLiteral("7"));
-        QCOMPARE(e.editor->PageControl->currentIndex(), 0);
-        QVERIFY(!e.editor->Do_Copy_Pub && !e.editor->Do_Copy_Sub);
+        QCOMPARE(child<QTabWidget>(*e.editor, "pages")->currentIndex(), 0);
+        QVERIFY(!e.editor->publishRowCopied && !e.editor->subscribeRowCopied);
         QCOMPARE(e.editor->topicTable(), TopicTable());
         QVERIFY(e.dialogs.shown.isEmpty());
     }
@@ -258,8 +261,8 @@ private slots:
                       "<ParGen><PROFINET_NB_IN>32</PROFINET_NB_IN><PROFINET_NB_OUT>x</"
                       "PROFINET_NB_OUT></ParGen>");
         e.open();
-        QCOMPARE(e.editor->bytes.Byte_IN, 32);
-        QCOMPARE(e.editor->bytes.Byte_OUT, 244);
+        QCOMPARE(e.editor->bytes.inputBytes, 32);
+        QCOMPARE(e.editor->bytes.outputBytes, 244);
     }
 
     void deleteRowFiveMovesEveryLaterRowUp() {
@@ -271,9 +274,9 @@ private slots:
         for (int row = 6; row <= 1024; ++row)
             expected.append(rowCells(e.pub(), row).join(u'|'));
 
-        e.editor->ACG_Publish->setCurrentCell(5, 3);
+        child<TopicGridView>(*e.editor, "publishGrid")->setCurrentCell(5, 3);
         e.dialogs.answers = {Answer::Yes};
-        e.editor->Btn_Delete_Row->click();
+        child<QPushButton>(*e.editor, "deleteRowButton")->click();
 
         QCOMPARE(e.dialogs.last(Kind::YesNo),
                  QStringLiteral("Are you sure to delete the Row number 5"));
@@ -291,9 +294,9 @@ private slots:
         e.writeTopics(numberedRules(10, 10, false));
         e.open();
         const TextGrid before = e.pub().grid();
-        e.editor->ACG_Publish->setCurrentCell(2, 1);
+        child<TopicGridView>(*e.editor, "publishGrid")->setCurrentCell(2, 1);
         e.dialogs.answers = {Answer::No};
-        e.editor->Btn_Delete_Row->click();
+        child<QPushButton>(*e.editor, "deleteRowButton")->click();
         QCOMPARE(e.dialogs.shown.size(), 1);
         QCOMPARE(e.pub().grid(), before);
     }
@@ -306,8 +309,8 @@ private slots:
         const QStringList row3 = rowCells(e.sub(), 3);
         const QStringList row1023 = rowCells(e.sub(), 1023);
         e.selectTab(TopicList::Subscribe);
-        e.editor->ACG_Subscribe->setCurrentCell(3, 5);
-        e.editor->Btn_Insert_Row->click();
+        child<TopicGridView>(*e.editor, "subscribeGrid")->setCurrentCell(3, 5);
+        child<QPushButton>(*e.editor, "insertRowButton")->click();
 
         QVERIFY(rowIsEmpty(e.sub(), 3));
         QCOMPARE(rowCells(e.sub(), 4), row3);
@@ -322,22 +325,22 @@ private slots:
         e.writeTopics(numberedRules(4, 4, false));
         e.open();
         TopicEditor& d = *e.editor;
-        d.ACG_Publish->setCurrentCell(2, 4);
-        d.Btn_Copy_Row->click();
-        QVERIFY(d.Do_Copy_Pub);
-        QVERIFY(!d.Do_Copy_Sub);
+        child<TopicGridView>(d, "publishGrid")->setCurrentCell(2, 4);
+        child<QPushButton>(d, "copyRowButton")->click();
+        QVERIFY(d.publishRowCopied);
+        QVERIFY(!d.subscribeRowCopied);
         QCOMPARE(e.state.rowClipboard, rowCells(e.pub(), 2));
 
         // An empty row takes the copy without a question, carried fields included.
-        d.ACG_Publish->setCurrentCell(10, 1);
-        d.Btn_Paste_Row->click();
+        child<TopicGridView>(d, "publishGrid")->setCurrentCell(10, 1);
+        child<QPushButton>(d, "pasteRowButton")->click();
         QVERIFY(e.dialogs.shown.isEmpty());
         QCOMPARE(rowCells(e.pub(), 10), rowCells(e.pub(), 2));
 
         // A used row asks first; No keeps it.
-        d.ACG_Publish->setCurrentCell(4, 1);
+        child<TopicGridView>(d, "publishGrid")->setCurrentCell(4, 1);
         e.dialogs.answers = {Answer::No};
-        d.Btn_Paste_Row->click();
+        child<QPushButton>(d, "pasteRowButton")->click();
         QCOMPARE(e.dialogs.last(Kind::YesNo), e.state.texts.text(1100));
         QCOMPARE(e.cell(TopicList::Publish, 4, 7), QStringLiteral("pip4"));
     }
@@ -354,14 +357,14 @@ private slots:
         e.state.rowClipboard = QStringList(15, QStringLiteral("x")); // a subscribe-sized row
         e.open();
         if (copyFirst) {
-            e.editor->ACG_Publish->setCurrentCell(1, 1);
-            e.editor->Btn_Copy_Row->click();
+            child<TopicGridView>(*e.editor, "publishGrid")->setCurrentCell(1, 1);
+            child<QPushButton>(*e.editor, "copyRowButton")->click();
         }
         e.selectTab(TopicList::Subscribe);
-        e.editor->ACG_Subscribe->setCurrentCell(6, 1);
+        child<TopicGridView>(*e.editor, "subscribeGrid")->setCurrentCell(6, 1);
         const TextGrid before = e.sub().grid();
         const QStringList clipboard = e.state.rowClipboard;
-        e.editor->Btn_Paste_Row->click();
+        child<QPushButton>(*e.editor, "pasteRowButton")->click();
         QCOMPARE(e.dialogs.texts(), QStringList{e.state.texts.text(1102)});
         QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
         QCOMPARE(e.sub().grid(), before);
@@ -394,18 +397,19 @@ private slots:
         QString shownText;
         e.modal = [&](QDialog& d) {
             auto& t = dynamic_cast<TopicTemplateDialog&>(d);
-            shownText = t.M_Text->toPlainText();
-            t.M_Text->setPlainText(typed);
+            shownText = child<QPlainTextEdit>(t, "templateEdit")->toPlainText();
+            child<QPlainTextEdit>(t, "templateEdit")->setPlainText(typed);
             return result;
         };
-        e.editor->Show_Form_Topic(e.editor->ACG_Publish, 3, 10);
+        e.editor->editTemplateCell(child<TopicGridView>(*e.editor, "publishGrid"), 3, 10);
         QCOMPARE(e.modalRuns, 1);
         QCOMPARE(shownText,
                  QString(original).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QCOMPARE(e.cell(TopicList::Publish, 3, 10), stored);
         QCOMPARE(e.templateDialog->windowTitle(), QStringLiteral("Set Template"));
-        QCOMPARE(e.templateDialog->ACG_Keywords->rowCount(), 1);
-        QVERIFY(!(e.templateDialog->ACG_Keywords->item(0, 1)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(child<QTableWidget>(*e.templateDialog, "keywordsGrid")->rowCount(), 1);
+        QVERIFY(!(child<QTableWidget>(*e.templateDialog, "keywordsGrid")->item(0, 1)->flags() &
+                  Qt::ItemIsEditable));
     }
 
     // OK without an edit gives back exactly what went in: a no-break space once became a
@@ -418,11 +422,12 @@ private slots:
         e.modal = [](QDialog& d) {
             auto& t = dynamic_cast<TopicTemplateDialog&>(d);
             t.show();
-            QTest::mouseClick(t.Btn_OK, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(t, "okButton"), Qt::LeftButton);
             return t.result();
         };
-        e.editor->ACG_Publish->scrollTo(e.pub().cellIndex(3, 10));
-        doubleClick(e.editor->ACG_Publish->viewport(), cellCentre(e.editor->ACG_Publish, 3, 10));
+        child<TopicGridView>(*e.editor, "publishGrid")->scrollTo(e.pub().cellIndex(3, 10));
+        doubleClick(child<TopicGridView>(*e.editor, "publishGrid")->viewport(),
+                    cellCentre(child<TopicGridView>(*e.editor, "publishGrid"), 3, 10));
         QCOMPARE(e.modalRuns, 1);
         QCOMPARE(e.cell(TopicList::Publish, 3, 10), original);
     }
@@ -440,22 +445,24 @@ private slots:
         QFETCH(QString, stored);
         Editor e;
         e.open();
-        if (allowed) QTest::mouseClick(e.editor->CB_Allow_CR_LF, Qt::LeftButton);
-        QCOMPARE(e.editor->CB_Allow_CR_LF->isChecked(), allowed);
+        if (allowed)
+            QTest::mouseClick(child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox"),
+                              Qt::LeftButton);
+        QCOMPARE(child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->isChecked(), allowed);
         bool noteShown = false;
         bool noteAtFirst = true;
         e.modal = [&](QDialog& d) {
             auto& t = dynamic_cast<TopicTemplateDialog&>(d);
             t.show();
-            QTest::keyClick(t.M_Text, Qt::Key_A);
-            noteAtFirst = t.L_No_Line_Breaks->isVisible();
-            QTest::keyClick(t.M_Text, Qt::Key_Return);
-            noteShown = t.L_No_Line_Breaks->isVisible();
-            QTest::keyClick(t.M_Text, Qt::Key_B);
-            QTest::mouseClick(t.Btn_OK, Qt::LeftButton);
+            QTest::keyClick(child<QPlainTextEdit>(t, "templateEdit"), Qt::Key_A);
+            noteAtFirst = child<QLabel>(t, "noLineBreaksNote")->isVisible();
+            QTest::keyClick(child<QPlainTextEdit>(t, "templateEdit"), Qt::Key_Return);
+            noteShown = child<QLabel>(t, "noLineBreaksNote")->isVisible();
+            QTest::keyClick(child<QPlainTextEdit>(t, "templateEdit"), Qt::Key_B);
+            QTest::mouseClick(child<QPushButton>(t, "okButton"), Qt::LeftButton);
             return t.result();
         };
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->scrollTo(e.pub().cellIndex(1, 10));
         doubleClick(pub->viewport(), cellCentre(pub, 1, 10));
         QCOMPARE(e.modalRuns, 1);
@@ -463,7 +470,8 @@ private slots:
         QCOMPARE(noteShown, !allowed);
         QCOMPARE(e.cell(TopicList::Publish, 1, 10), stored);
         if (!allowed)
-            QCOMPARE(e.templateDialog->L_No_Line_Breaks->text(), e.state.texts.text(2001));
+            QCOMPARE(child<QLabel>(*e.templateDialog, "noLineBreaksNote")->text(),
+                     e.state.texts.text(2001));
     }
 
     void doubleClickOpensTheTemplateDialogOnlyOnTemplateCells() {
@@ -471,11 +479,11 @@ private slots:
         e.open();
         QString shownText;
         e.modal = [&](QDialog& d) {
-            shownText = dynamic_cast<TopicTemplateDialog&>(d).M_Text->toPlainText();
+            shownText = child<QPlainTextEdit>(d, "templateEdit")->toPlainText();
             return int(QDialog::Rejected);
         };
         e.selectTab(TopicList::Subscribe);
-        TopicGridView* sub = e.editor->ACG_Subscribe;
+        TopicGridView* sub = child<TopicGridView>(*e.editor, "subscribeGrid");
         e.sub().setCellText(2, 12, QStringLiteral("@1@$VALUE$"));
         sub->scrollTo(e.sub().cellIndex(2, 12));
         doubleClick(sub->viewport(), cellCentre(sub, 2, 12));
@@ -503,7 +511,7 @@ private slots:
         Editor e;
         e.state.settings.doubleClickAutoSize = autoSize;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         // The widest text lies far below the visible rows.
         const QString wide(60, u'W');
         e.pub().setCellText(900, 18, wide);
@@ -547,7 +555,7 @@ private slots:
         Editor e;
         e.state.settings.enableJumpFieldTables = jump;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(fromRow, fromColumn);
         QTest::keyClick(pub, Qt::Key_Return);
@@ -560,7 +568,7 @@ private slots:
         Editor e;
         e.state.settings.enableJumpFieldTables = true;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(2, 1);
         QTest::keyClick(pub, Qt::Key_A); // typing opens the cell's editor
@@ -594,7 +602,7 @@ private slots:
         QFETCH(QString, after);
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(3, column);
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, column));
@@ -611,7 +619,7 @@ private slots:
     void tabWalksEveryColumnKind() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         QList<int> shown;
         for (int c = 1; c <= lastVisibleTopicColumn(TopicList::Publish); ++c)
             if (!hiddenTopicColumns(TopicList::Publish).contains(c)) shown.append(c);
@@ -637,7 +645,7 @@ private slots:
     void aCurrentDropDownOpensWithOneClick() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(2, 4);
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 2, 4));
@@ -755,7 +763,7 @@ private slots:
         QFETCH(QString, expected);
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(3, 4);
         typeKeys(pub, first);
@@ -783,7 +791,7 @@ private slots:
         Editor e;
         e.writeTopics(numberedRules(3, 0, false));
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(2, 4);
         QCOMPARE(e.cell(TopicList::Publish, 2, 4), QStringLiteral("Int"));
@@ -804,7 +812,7 @@ private slots:
     void f2AndTypingStartEditing() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         e.pub().setCellText(2, 1, QStringLiteral("plant"));
         pub->setFocus();
         pub->setCurrentCell(2, 1);
@@ -825,7 +833,7 @@ private slots:
     void doubleClickOnASelectedTemplateCellLeavesNoInlineEditor() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setFocus();
         pub->setCurrentCell(3, 10);
         doubleClick(pub->viewport(), cellCentre(pub, 3, 10));
@@ -838,7 +846,7 @@ private slots:
     void checkBoxCellsToggleYAndN() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         QCOMPARE(e.cell(TopicList::Publish, 1, 2), QString()); // never touched
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 2));
         QCOMPARE(e.cell(TopicList::Publish, 1, 2), QStringLiteral("Y"));
@@ -852,7 +860,7 @@ private slots:
     void listCellsStoreTheChosenItem() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         pub->setCurrentCell(1, 4);
         pub->edit(e.pub().cellIndex(1, 4));
         auto* combo = pub->findChild<QComboBox*>();
@@ -880,7 +888,7 @@ private slots:
     void inlineEditingKeepsATemplatesLineBreaks() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         e.pub().setCellText(1, 10, QStringLiteral("a\r\nb"));
         pub->setCurrentCell(1, 10);
         pub->edit(e.pub().cellIndex(1, 10));
@@ -895,7 +903,7 @@ private slots:
     void aCellTooNarrowHintsItsWholeText() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         const QString longTopic = QStringLiteral("plant/line-7/") + QString(60, u'x');
         e.pub().setCellText(1, 1, longTopic);
         e.pub().setCellText(2, 1, QStringLiteral("short"));
@@ -913,23 +921,23 @@ private slots:
         Editor e;
         e.writeTopics(numberedRules(3, 2, false));
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, 1));
-        QTest::mouseClick(e.editor->Btn_Insert_Row, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "insertRowButton"), Qt::LeftButton);
         QVERIFY(rowIsEmpty(e.pub(), 3));
         QCOMPARE(e.cell(TopicList::Publish, 4, 1), QStringLiteral("pub/3"));
-        e.editor->CB_Allow_CR_LF->setChecked(true);
-        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
+        child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
         QVERIFY(e.dialogs.shown.isEmpty());
         QCOMPARE(e.editor->result(), int(QDialog::Accepted));
 
-        const TopicTable saved = LoadTopicTable(e.topicPath());
+        const TopicTable saved = loadTopicTable(e.topicPath());
         QCOMPARE(saved.publish.size(), 3);
-        QCOMPARE(saved.publish[2].Topic, QStringLiteral("pub/3"));
-        QCOMPARE(saved.publish[2].IPAddress, QStringLiteral("pip3"));
+        QCOMPARE(saved.publish[2].topic, QStringLiteral("pub/3"));
+        QCOMPARE(saved.publish[2].ipAddress, QStringLiteral("pip3"));
         QCOMPARE(saved.subscribe.size(), 2);
-        QCOMPARE(saved.subscribe[1].Port, QStringLiteral("sport2"));
-        QVERIFY(saved.Option_Allow_CR_LF);
+        QCOMPARE(saved.subscribe[1].port, QStringLiteral("sport2"));
+        QVERIFY(saved.allowLineBreaks);
 
         e.open(); // the saved rules close up: no blank row between them any more
         QCOMPARE(e.cell(TopicList::Publish, 3, 1), QStringLiteral("pub/3"));
@@ -944,18 +952,18 @@ private slots:
         const QByteArray before = readTestFile(e.topicPath());
         e.open();
         e.selectTab(TopicList::Subscribe);
-        TopicGridView* sub = e.editor->ACG_Subscribe;
+        TopicGridView* sub = child<TopicGridView>(*e.editor, "subscribeGrid");
         QTest::mouseClick(sub->viewport(), Qt::LeftButton, {}, cellCentre(sub, 5, 5));
         typeKeys(sub, QStringLiteral("4"));
         pressKey(sub, Qt::Key_Return);
         QCOMPARE(e.cell(TopicList::Subscribe, 5, 5), QStringLiteral("4"));
         e.selectTab(TopicList::Publish);
-        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
         QCOMPARE(e.dialogs.texts(), QStringList{QStringLiteral(
                                         "Error row 5!! [MQTT Subscribe] The topic is missing")});
         QCOMPARE(readTestFile(e.topicPath()), before);
         QVERIFY(e.editor->isVisible());
-        QCOMPARE(e.editor->PageControl->currentIndex(), 1);
+        QCOMPARE(child<QTabWidget>(*e.editor, "pages")->currentIndex(), 1);
         QCOMPARE(sub->currentGridRow(), 5);
         QCOMPARE(sub->currentGridColumn(), 1);
     }
@@ -973,16 +981,16 @@ private slots:
         e.writeTopics(numberedRules(3, 0, false));
         const QByteArray before = readTestFile(e.topicPath());
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 1));
-        QTest::mouseClick(e.editor->Btn_Copy_Row, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "copyRowButton"), Qt::LeftButton);
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 3, 1));
         e.dialogs.answers = {UserDialogs::Answer::Yes}; // paste over row 3
-        QTest::mouseClick(e.editor->Btn_Paste_Row, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "pasteRowButton"), Qt::LeftButton);
         QCOMPARE(rowCells(e.pub(), 3), rowCells(e.pub(), 1));
         e.dialogs.clear();
         e.dialogs.answers = {saveAnyway ? UserDialogs::Answer::Yes : UserDialogs::Answer::No};
-        QTest::mouseClick(e.editor->Btn_OK, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
         QCOMPARE(e.dialogs.last(Kind::YesNo),
                  QStringLiteral("Publish rules 1 and 3 are the same in every field: the device "
                                 "would send each message twice. Save anyway?"));
@@ -1002,7 +1010,7 @@ private slots:
         const QByteArray before = readTestFile(e.topicPath());
         e.open();
         e.pub().setCellText(2, 4, QStringLiteral("Float")); // dimension 2 does not fit
-        e.editor->Btn_OK->click();
+        child<QPushButton>(*e.editor, "okButton")->click();
         QCOMPARE(e.dialogs.texts(),
                  QStringList{QStringLiteral(
                      "Error row 2!! [MQTT Publish] Dimension must be equal to 4 or 8")});
@@ -1019,7 +1027,7 @@ private slots:
         QVERIFY(QDir().mkpath(QDir(e.topicPath()).filePath(QStringLiteral("inside"))));
         // The file changed on disk since it was loaded: asked first, then kept ("Yes").
         e.dialogs.answers = {UserDialogs::Answer::Yes};
-        e.editor->Btn_OK->click();
+        child<QPushButton>(*e.editor, "okButton")->click();
         QCOMPARE(e.dialogs.shown.size(), 2);
         QCOMPARE(e.dialogs.shown.first().kind, Kind::YesNoCancel);
         QCOMPARE(e.dialogs.shown.last().kind, Kind::Error);
@@ -1033,7 +1041,7 @@ private slots:
     void escapeNeverClosesTheEditor() {
         Editor e;
         e.open();
-        TopicGridView* pub = e.editor->ACG_Publish;
+        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
         QTest::mouseClick(pub->viewport(), Qt::LeftButton, {}, cellCentre(pub, 1, 1));
         typeKeys(pub, QStringLiteral("kept"));
         pressKey(pub, Qt::Key_Return);
@@ -1066,25 +1074,26 @@ private slots:
         e.writeTopics(numberedRules(1, 0, false));
         const QByteArray before = readTestFile(e.topicPath());
         e.open();
-        QTest::mouseClick(e.editor->Btn_Cancel, Qt::LeftButton); // nothing changed
+        QTest::mouseClick(child<QPushButton>(*e.editor, "cancelButton"),
+                          Qt::LeftButton); // nothing changed
         QVERIFY(!e.editor->isVisible());
         QVERIFY(e.dialogs.shown.isEmpty());
 
         e.open();
-        QCheckBox* crLf = e.editor->CB_Allow_CR_LF;
+        QCheckBox* crLf = child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox");
         QTest::mouseClick(crLf, Qt::LeftButton, {}, QPoint(8, crLf->height() / 2));
         QVERIFY(crLf->isChecked());
         e.dialogs.answers = {Answer(answer)};
         if (closeBox)
             e.editor->close();
         else
-            QTest::mouseClick(e.editor->Btn_Cancel, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(*e.editor, "cancelButton"), Qt::LeftButton);
         QCOMPARE(e.dialogs.texts(), QStringList{question});
         QCOMPARE(e.dialogs.shown[0].kind, Kind::YesNoCancel);
         switch (Answer(answer)) {
         case Answer::Cancel:
             QVERIFY(e.editor->isVisible());
-            QVERIFY(e.editor->CB_Allow_CR_LF->isChecked());
+            QVERIFY(child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->isChecked());
             QCOMPARE(readTestFile(e.topicPath()), before);
             break;
         case Answer::No:
@@ -1094,7 +1103,7 @@ private slots:
         case Answer::Yes:
             QVERIFY(!e.editor->isVisible());
             QCOMPARE(e.editor->result(), int(QDialog::Accepted));
-            QVERIFY(LoadTopicTable(e.topicPath()).Option_Allow_CR_LF);
+            QVERIFY(loadTopicTable(e.topicPath()).allowLineBreaks);
             break;
         }
     }
@@ -1121,7 +1130,7 @@ private slots:
         Editor e;
         e.writeTopics("<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" QoS=\"0\" Mnemonic=\"\"/>"
                       "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-        QVERIFY_THROWS_EXCEPTION(AppError, e.editor->FormShow());
+        QVERIFY_THROWS_EXCEPTION(AppError, e.editor->prepareShowing());
         runStep(e.dialogs, [&] { e.editor->showEditor(); });
         QCOMPARE(e.modalRuns, 0);
         QCOMPARE(e.dialogs.shown.size(), 1);
@@ -1138,17 +1147,17 @@ private slots:
         p.script = [&](QDialog& d) {
             auto& editor = dynamic_cast<TopicEditor&>(d);
             firstTopic = editor.model(TopicList::Publish)->cellText(1, 1);
-            editor.Btn_OK->click();
+            child<QPushButton>(editor, "okButton")->click();
         };
-        p.main().Btn_MQTT_Set_Topic->click();
+        child<PictureButton>(p.main(), "topicsButton")->click();
         QCOMPARE(p.modalRuns, QStringList{"TopicEditor"});
         QCOMPARE(firstTopic, QStringLiteral("pub/1"));
         QVERIFY(p.dialogs.shown.isEmpty());
-        QCOMPARE(LoadTopicTable(file).publish.size(), 2);
+        QCOMPARE(loadTopicTable(file).publish.size(), 2);
 
         // A file that is not accepted is reported and the editor stays closed.
         writeTestFile(file, "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");
-        p.main().Btn_MQTT_Set_Topic->click();
+        child<PictureButton>(p.main(), "topicsButton")->click();
         QCOMPARE(p.modalRuns.size(), 1);
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.last(Kind::Error).contains("MQTT_Subscribe"));
@@ -1156,7 +1165,7 @@ private slots:
         // A change of language reaches both dialogs.
         p.state.texts.setText(700, QStringLiteral("Topic MQTT"));
         p.state.texts.setText(1701, QStringLiteral("Modello"));
-        p.main().Change_Language();
+        p.main().changeLanguage();
         auto* editor = p.main().findChild<TopicEditor*>();
         auto* templateDialog = p.main().findChild<TopicTemplateDialog*>();
         QVERIFY(editor && templateDialog);
@@ -1175,12 +1184,14 @@ private slots:
             3, 1,
             QStringLiteral("plant/line-7/very/long/topic/name/that/does/not/fit/in/the/column"));
         e.pub().setCellText(4, 2, QString());
-        e.editor->ACG_Publish->setCurrentCell(2, 3);
+        child<TopicGridView>(*e.editor, "publishGrid")->setCurrentCell(2, 3);
         QVERIFY(saveShot(*e.editor, QStringLiteral("topic_publish")));
         e.selectTab(TopicList::Subscribe);
         QVERIFY(saveShot(*e.editor, QStringLiteral("topic_subscribe")));
-        e.editor->ACG_Subscribe->horizontalScrollBar()->setValue(
-            e.editor->ACG_Subscribe->horizontalScrollBar()->maximum());
+        child<TopicGridView>(*e.editor, "subscribeGrid")
+            ->horizontalScrollBar()
+            ->setValue(
+                child<TopicGridView>(*e.editor, "subscribeGrid")->horizontalScrollBar()->maximum());
         QVERIFY(saveShot(*e.editor, QStringLiteral("topic_subscribe_right")));
         e.templateDialog->setText(QStringLiteral("{\"value\": $VALUE$,\n \"unit\": \"C\"}"));
         e.templateDialog->show();

@@ -1,5 +1,6 @@
 #include "common/xml_read.h"
 #include "gui_fixture.h"
+#include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
@@ -61,13 +62,13 @@ class TestBootDialog : public QObject {
 
     QStringList editTexts() const {
         QStringList texts;
-        for (QLineEdit* edit : dialog_->E_IP)
+        for (QLineEdit* edit : childRow<QLineEdit>(*dialog_, "addressByte", 4))
             texts.append(edit->text());
         return texts;
     }
     void setEdits(const QStringList& texts) {
         for (int i = 0; i < 4; ++i)
-            dialog_->E_IP[i]->setText(texts.at(i));
+            child<QLineEdit>(*dialog_, "addressByte", i + 1)->setText(texts.at(i));
     }
     int updaterRuns() const {
         return int(standInUpdaterRuns(state_.workspace.updaterProgram()).count('\n'));
@@ -110,42 +111,54 @@ private slots:
     void networkLayoutAndTexts() {
         dialog_->show();
         QCOMPARE(dialog_->size(), QSize(449, 264));
-        const QList<QPair<QWidget*, QRect>> panels{{dialog_->P_Title, {0, 0, 449, 69}},
-                                                   {dialog_->P_IP_Address, {0, 69, 449, 49}},
-                                                   {dialog_->P_Options, {0, 118, 449, 72}},
-                                                   {dialog_->P_Button, {0, 190, 449, 40}},
-                                                   {dialog_->P_Status, {0, 230, 449, 34}}};
+        const QList<QPair<QWidget*, QRect>> panels{
+            {child<QFrame>(*dialog_, "titlePanel"), {0, 0, 449, 69}},
+            {child<QFrame>(*dialog_, "addressPanel"), {0, 69, 449, 49}},
+            {child<QFrame>(*dialog_, "optionsPanel"), {0, 118, 449, 72}},
+            {child<QFrame>(*dialog_, "buttonPanel"), {0, 190, 449, 40}},
+            {child<QFrame>(*dialog_, "statusPanel"), {0, 230, 449, 34}}};
         for (const auto& [panel, geometry] : panels) {
             QCOMPARE(panel->geometry(), geometry);
             QVERIFY(panel->isVisible());
         }
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
-        QCOMPARE(dialog_->L_SW_Code->text(), QStringLiteral("QS40283"));
-        QCOMPARE(dialog_->L_SW_Desc->text(),
+        QCOMPARE(child<QLabel>(*dialog_, "codeLabel")->text(), QStringLiteral("QS40283"));
+        QCOMPARE(child<QLabel>(*dialog_, "descriptionLabel")->text(),
                  QStringLiteral("Update Device Using the Ethernet Port"));
-        QCOMPARE(dialog_->L_IP_Address->text(), QStringLiteral("Insert the IP Address of Device"));
-        QCOMPARE(dialog_->E_IP[3]->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
-        QCOMPARE(dialog_->Btn_Update->text(), QStringLiteral("Execute Update Firmware"));
-        QCOMPARE(dialog_->Btn_Cancel->toolTip(), QStringLiteral("Exit without to do the Update"));
-        QCOMPARE(dialog_->CB_Update_Option_Read_Back->text(), QStringLiteral("Read Back"));
-        QCOMPARE(dialog_->CB_Update_Options->count(), 3);
-        QCOMPARE(dialog_->CB_Update_Options->itemText(0),
+        QCOMPARE(child<QLabel>(*dialog_, "addressLabel")->text(),
+                 QStringLiteral("Insert the IP Address of Device"));
+        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 4)->toolTip(),
+                 QStringLiteral("Insert fourth byte of IP Address"));
+        QCOMPARE(child<QPushButton>(*dialog_, "updateButton")->text(),
+                 QStringLiteral("Execute Update Firmware"));
+        QCOMPARE(child<QPushButton>(*dialog_, "cancelButton")->toolTip(),
+                 QStringLiteral("Exit without to do the Update"));
+        QCOMPARE(child<QCheckBox>(*dialog_, "readBackCheckBox")->text(),
+                 QStringLiteral("Read Back"));
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->count(), 3);
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->itemText(0),
                  QStringLiteral("Firmware + Configuration"));
-        QCOMPARE(dialog_->CB_Update_Options->itemText(2), QStringLiteral("Configuration"));
-        for (QWidget* w : std::initializer_list<QWidget*>{dialog_->L_IP_Address, dialog_->E_IP[3],
-                                                          dialog_->CB_Update_Option_Read_Back,
-                                                          dialog_->Btn_Update, dialog_->Btn_Cancel})
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->itemText(2),
+                 QStringLiteral("Configuration"));
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{child<QLabel>(*dialog_, "addressLabel"),
+                                             child<QLineEdit>(*dialog_, "addressByte", 4),
+                                             child<QCheckBox>(*dialog_, "readBackCheckBox"),
+                                             child<QPushButton>(*dialog_, "updateButton"),
+                                             child<QPushButton>(*dialog_, "cancelButton")})
             QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
                      qPrintable(w->objectName()));
 
         // A new language reaches the option list (which starts again at its first entry).
-        dialog_->CB_Update_Options->setCurrentIndex(2);
+        child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
         state_.texts.setText(1016, QStringLiteral("Nur Firmware"));
         state_.texts.setText(1020, QStringLiteral("Aktualisierung starten"));
-        dialog_->Set_Lang();
-        QCOMPARE(dialog_->CB_Update_Options->itemText(1), QStringLiteral("Nur Firmware"));
-        QCOMPARE(dialog_->CB_Update_Options->currentIndex(), 0);
-        QCOMPARE(dialog_->Btn_Update->text(), QStringLiteral("Aktualisierung starten"));
+        dialog_->applyTexts();
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->itemText(1),
+                 QStringLiteral("Nur Firmware"));
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 0);
+        QCOMPARE(child<QPushButton>(*dialog_, "updateButton")->text(),
+                 QStringLiteral("Aktualisierung starten"));
     }
 
     void formShowFillsTheAddress_data() {
@@ -181,18 +194,19 @@ private slots:
         state_.readBack = false;
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
-        QCOMPARE(dialog_->CB_Update_Options->currentIndex(), 2);
-        QVERIFY(!dialog_->CB_Update_Option_Read_Back->isChecked());
-        QCOMPARE(QApplication::focusWidget(), dialog_->E_IP[0]);
-        QCOMPARE(dialog_->E_IP[0]->selectedText(), QStringLiteral("192"));
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 2);
+        QVERIFY(!child<QCheckBox>(*dialog_, "readBackCheckBox")->isChecked());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*dialog_, "addressByte", 1));
+        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 1)->selectedText(),
+                 QStringLiteral("192"));
 
         // Every showing starts again from the settings.
         dialog_->hide();
         state_.updateOption = 1;
         state_.readBack = true;
         dialog_->show();
-        QCOMPARE(dialog_->CB_Update_Options->currentIndex(), 1);
-        QVERIFY(dialog_->CB_Update_Option_Read_Back->isChecked());
+        QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 1);
+        QVERIFY(child<QCheckBox>(*dialog_, "readBackCheckBox")->isChecked());
     }
 
     void pointMovesAlongTheEdits() {
@@ -200,33 +214,34 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
         typeIntoFocus(QStringLiteral("192.168.0.10"));
         QCOMPARE(editTexts(), (QStringList{"192", "168", "0", "10"}));
-        QCOMPARE(QApplication::focusWidget(), dialog_->E_IP[3]);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*dialog_, "addressByte", 4));
 
         // In the last edit the point is dropped and the focus stays.
         typeIntoFocus(QStringLiteral("."));
-        QCOMPARE(dialog_->E_IP[3]->text(), QStringLiteral("10"));
-        QCOMPARE(QApplication::focusWidget(), dialog_->E_IP[3]);
+        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 4)->text(), QStringLiteral("10"));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*dialog_, "addressByte", 4));
 
         // The edits take any other text; a focused edit has its whole text selected.
-        dialog_->E_IP[1]->setFocus(Qt::MouseFocusReason);
+        child<QLineEdit>(*dialog_, "addressByte", 2)->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
-        QCOMPARE(dialog_->E_IP[1]->selectedText(), QStringLiteral("168"));
+        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 2)->selectedText(),
+                 QStringLiteral("168"));
         typeIntoFocus(QStringLiteral("a b"));
-        QCOMPARE(dialog_->E_IP[1]->text(), QStringLiteral("a b"));
+        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 2)->text(), QStringLiteral("a b"));
         QCOMPARE(dialog_->addressText(), QStringLiteral("192.a b.0.10"));
     }
 
     void successWritesScriptStoresSettingsAndRunsUpdater() {
         dialog_->show();
         setEdits({"127", "0", "0", "01"});
-        dialog_->CB_Update_Options->setCurrentIndex(1);
-        dialog_->CB_Update_Option_Read_Back->setChecked(false);
+        child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(1);
+        child<QCheckBox>(*dialog_, "readBackCheckBox")->setChecked(false);
         echo_.outcomes = {"R"};
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
 
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(echo_.targets, (QStringList{"127.0.0.01", "127.0.0.01"}));
-        QCOMPARE(dialog_->ping_res, 1);
+        QCOMPARE(dialog_->echoResult, 1);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("127.0.0.01"));
         QCOMPARE(state_.updateOption, 1);
         QCOMPARE(state_.readBack, false);
@@ -244,12 +259,12 @@ private slots:
 
         QCOMPARE(updaterRuns(), 1);
         QVERIFY(dialog_->isVisible());
-        QVERIFY(dialog_->Btn_Update->isEnabled());
-        QCOMPARE(dialog_->L_Status->text(),
+        QVERIFY(child<QPushButton>(*dialog_, "updateButton")->isEnabled());
+        QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
                  QStringLiteral("The update program has ended. Exit status: 0"));
 
         // The dialog stays open for another run.
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
         QCOMPARE(updaterRuns(), 2);
     }
 
@@ -273,12 +288,12 @@ private slots:
         QFETCH(QString, message);
         dialog_->show();
         setEdits({"10", "1", "2", "3"});
-        dialog_->CB_Update_Options->setCurrentIndex(2);
-        dialog_->CB_Update_Option_Read_Back->setChecked(false);
+        child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
+        child<QCheckBox>(*dialog_, "readBackCheckBox")->setChecked(false);
         echo_.outcomes = outcomes;
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
 
-        QCOMPARE(dialog_->ping_res, pingRes);
+        QCOMPARE(dialog_->echoResult, pingRes);
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown.first().kind,
                  warning ? ScriptedDialogs::Kind::Warning : ScriptedDialogs::Kind::Error);
@@ -297,13 +312,13 @@ private slots:
         QVERIFY(QDir().mkpath(scriptPath())); // a folder where the file should go
         dialog_->show();
         echo_.outcomes = {"R"};
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Error);
         QVERIFY(dialogs_.shown.first().text.contains(QStringLiteral("Ethernet_Update.xml")));
         QCOMPARE(updaterRuns(), 0);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("192.168.2.205"));
-        QVERIFY(dialog_->Btn_Update->isEnabled());
+        QVERIFY(child<QPushButton>(*dialog_, "updateButton")->isEnabled());
         QDir(scriptPath()).removeRecursively();
     }
 
@@ -333,9 +348,9 @@ private slots:
             removeFirmware ? state_.workspace.firmwareFile() : state_.workspace.updaterProgram();
         QVERIFY(QFile::remove(missing));
         dialog_->show();
-        dialog_->CB_Update_Options->setCurrentIndex(option);
+        child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(option);
         echo_.outcomes = {"R"};
-        QTest::mouseClick(dialog_->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
         QCOMPARE(dialogs_.texts(), QStringList{message + QDir::toNativeSeparators(missing)});
         QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Error);
         QVERIFY(!QFile::exists(scriptPath()));
@@ -347,9 +362,9 @@ private slots:
     void configurationOnlyNeedsNoFirmware() {
         QVERIFY(QFile::remove(state_.workspace.firmwareFile()));
         dialog_->show();
-        dialog_->CB_Update_Options->setCurrentIndex(2);
+        child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
         echo_.outcomes = {"R"};
-        QTest::mouseClick(dialog_->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(updaterRuns(), 1);
     }
@@ -362,9 +377,9 @@ private slots:
                                   QFile::ExeOwner);
         dialog_->show();
         echo_.outcomes = {"R"};
-        QTest::mouseClick(dialog_->Btn_Update, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
         QCOMPARE(dialogs_.texts(), QStringList());
-        QCOMPARE(dialog_->L_Status->text(),
+        QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
                  QStringLiteral("The update program has ended. Exit status: 3"));
         saveShot(*dialog_, QStringLiteral("update-ended-en"));
     }
@@ -379,19 +394,19 @@ private slots:
         echo_.duringRequest = [&] {
             if (requestsSeen++ > 0) return;
             QVERIFY(dialog_->isBusy());
-            QVERIFY(!dialog_->Btn_Update->isEnabled());
-            QVERIFY(!dialog_->Btn_Cancel->isEnabled());
-            QCOMPARE(dialog_->L_Status->text(),
+            QVERIFY(!child<QPushButton>(*dialog_, "updateButton")->isEnabled());
+            QVERIFY(!child<QPushButton>(*dialog_, "cancelButton")->isEnabled());
+            QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
                      QStringLiteral("Testing the connection to 10.0.0.7") + QChar(0x2026));
-            dialog_->Btn_UpdateClick();
+            dialog_->updateClicked();
             dialog_->reject();
             QTest::keyClick(dialog_.get(), Qt::Key_Escape);
             dialog_->close();
             // Typing on while the test runs changes neither the target nor what is stored.
-            dialog_->E_IP[3]->setText(QStringLiteral("99"));
-            dialog_->CB_Update_Options->setCurrentIndex(2);
+            child<QLineEdit>(*dialog_, "addressByte", 4)->setText(QStringLiteral("99"));
+            child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
         };
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
         QCOMPARE(echo_.targets, (QStringList{"10.0.0.7", "10.0.0.7"}));
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("10.0.0.7"));
         QCOMPARE(state_.updateOption, 0);
@@ -402,7 +417,7 @@ private slots:
         QVERIFY(!dialog_->isBusy());
 
         // Once idle, Cancel closes it.
-        dialog_->Btn_Cancel->click();
+        child<QPushButton>(*dialog_, "cancelButton")->click();
         QVERIFY(!dialog_->isVisible());
         QCOMPARE(dialog_->result(), int(QDialog::Rejected));
     }
@@ -415,9 +430,9 @@ private slots:
         dialog_->pingClock = monotonicMilliseconds;
         dialog_->show();
         setEdits({"127", "0", "0", "1"});
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
         QCOMPARE(dialogs_.texts(), QStringList());
-        QCOMPARE(dialog_->ping_res, 1);
+        QCOMPARE(dialog_->echoResult, 1);
         QCOMPARE(updaterRuns(), 1);
     }
 
@@ -436,38 +451,43 @@ private slots:
             if (!shown) return int(QDialog::Rejected);
             compiledFirst = QFile::exists(ProjectFiles::of(state_.projectDir).bank1);
             shown->show();
-            for (QLineEdit* edit : shown->E_IP)
+            for (QLineEdit* edit : childRow<QLineEdit>(*shown, "addressByte", 4))
                 edits.append(edit->text());
             shown->hide();
             return int(QDialog::Rejected);
         };
-        main.Btn_Click(main.Btn_CreateBin);
+        main.stepButtonClicked(child<PictureButton>(main, "deviceUpdateButton"));
         QCOMPARE(dialogs_.texts(), QStringList());
         QVERIFY(shown);
         QVERIFY(compiledFirst);
-        QCOMPARE(shown->Form_Type, UpdateDialog::NetworkMode);
+        QCOMPARE(shown->formType, UpdateDialog::NetworkMode);
         QCOMPARE(edits, (QStringList{"10", "1", "2", "3"}));
 
         state_.texts.setText(1020, QStringLiteral("Aktualisierung starten"));
-        main.Change_Language();
-        QCOMPARE(shown->Btn_Update->text(), QStringLiteral("Aktualisierung starten"));
+        main.changeLanguage();
+        QCOMPARE(child<QPushButton>(*shown, "updateButton")->text(),
+                 QStringLiteral("Aktualisierung starten"));
     }
 
     // The status line has a row of its own: the longest status of each language is shown
     // whole (beside "Hand-over Report" it was cut to nothing, or to "Das" in German).
     void theStatusLineShowsItsWholeText() {
         dialog_->show();
-        const QFontMetrics metrics(dialog_->L_Status->font());
+        const QFontMetrics metrics(child<QLabel>(*dialog_, "statusLabel")->font());
         for (int text : {UpdateDialog::TextTesting, UpdateDialog::TextUpdaterEnded,
                          UpdateDialog::TextUpdaterStillRuns, UpdateDialog::TextUpdaterCrashed}) {
             const QString shown = state_.texts.text(text) + QStringLiteral("255.255.255.255…");
-            dialog_->L_Status->setText(shown);
-            const QRect needed = metrics.boundingRect(QRect(0, 0, dialog_->L_Status->width(), 1000),
-                                                      Qt::TextWordWrap, shown);
-            QVERIFY2(needed.height() <= dialog_->L_Status->height(), qPrintable(shown));
-            QVERIFY(dialog_->L_Status->width() > dialog_->Btn_Update->x());
-            QVERIFY(dialog_->L_Status->geometry().top() + dialog_->P_Status->y() >=
-                    dialog_->P_Button->geometry().bottom());
+            child<QLabel>(*dialog_, "statusLabel")->setText(shown);
+            const QRect needed = metrics.boundingRect(
+                QRect(0, 0, child<QLabel>(*dialog_, "statusLabel")->width(), 1000),
+                Qt::TextWordWrap, shown);
+            QVERIFY2(needed.height() <= child<QLabel>(*dialog_, "statusLabel")->height(),
+                     qPrintable(shown));
+            QVERIFY(child<QLabel>(*dialog_, "statusLabel")->width() >
+                    child<QPushButton>(*dialog_, "updateButton")->x());
+            QVERIFY(child<QLabel>(*dialog_, "statusLabel")->geometry().top() +
+                        child<QFrame>(*dialog_, "statusPanel")->y() >=
+                    child<QFrame>(*dialog_, "buttonPanel")->geometry().bottom());
         }
     }
 
@@ -499,12 +519,12 @@ private slots:
                                                 "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>"
                                                 "</Par_Gen>"
                                               : "<Par_Gen></Par_Gen>");
-            QTest::mouseClick(update.Btn_Update, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(update, "updateButton"), Qt::LeftButton);
             atPress = readTestFile(bank1);
             update.hide();
             return int(QDialog::Rejected);
         };
-        main.Btn_Click(main.Btn_CreateBin);
+        main.stepButtonClicked(child<PictureButton>(main, "deviceUpdateButton"));
         QVERIFY(!atOpening.isEmpty());
         if (stillPasses) {
             QCOMPARE(dialogs_.texts(), QStringList());
@@ -534,7 +554,7 @@ private slots:
             echo_.duringRequest = nullptr;
             dialog_->grab().save(QStringLiteral("/tmp/shots/UpdateDialog_testing.png"));
         };
-        dialog_->Btn_Update->click();
+        child<QPushButton>(*dialog_, "updateButton")->click();
     }
 };
 

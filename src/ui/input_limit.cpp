@@ -1,4 +1,4 @@
-#include "ui/param_input_limit.h"
+#include "ui/input_limit.h"
 
 #include <QLineEdit>
 

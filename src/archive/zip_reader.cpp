@@ -1,23 +1,10 @@
-#include "archive/zip_handle.h"
+#include "archive/zip_reader.h"
 
-#include "common/app_error.h"
+#include "archive/zip_format.h"
 
 #include <QSet>
-#include <zip.h>
 
 namespace {
-
-// The Unix file type in an entry's external attributes (upper 16 bits): the zip format's
-// own values, whatever the system the program runs on.
-constexpr zip_uint32_t UnixFileType = 0170000;
-constexpr zip_uint32_t UnixRegularFile = 0100000;
-constexpr zip_uint32_t UnixFolder = 0040000;
-
-QString errorText(zip_error_t* error) {
-    const QString text = QString::fromUtf8(zip_error_strerror(error));
-    zip_error_fini(error);
-    return text;
-}
 
 zip_t* openArchive(const QByteArray& bytes, int flags, zip_error_t* error) {
     zip_source_t* source = zip_source_buffer_create(
@@ -30,66 +17,6 @@ zip_t* openArchive(const QByteArray& bytes, int flags, zip_error_t* error) {
 
 } // namespace
 
-ZipWriter::ZipWriter() {
-    zip_error_t error;
-    zip_error_init(&error);
-    buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!buffer_) throw AppError(errorText(&error));
-    zip_source_keep(buffer_); // stays ours after zip_close, to read the result from
-    zip_ = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
-    if (!zip_) {
-        zip_source_free(buffer_);
-        zip_source_free(buffer_);
-        throw AppError(errorText(&error));
-    }
-    zip_error_fini(&error);
-}
-
-ZipWriter::~ZipWriter() {
-    if (zip_) zip_discard(zip_);
-    if (buffer_) zip_source_free(buffer_);
-}
-
-void ZipWriter::addFile(const QString& name, const QByteArray& bytes) {
-    kept_.append(bytes);
-    const QByteArray& data = kept_.last();
-    zip_source_t* source =
-        zip_source_buffer(zip_, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-    if (!source) throw AppError(QString::fromUtf8(zip_strerror(zip_)));
-    const zip_int64_t index =
-        zip_file_add(zip_, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(source);
-        throw AppError(QString::fromUtf8(zip_strerror(zip_)));
-    }
-    zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (UnixRegularFile | 0600u) << 16);
-}
-
-void ZipWriter::addFolder(const QString& name) {
-    const zip_int64_t index = zip_dir_add(zip_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
-    if (index < 0) throw AppError(QString::fromUtf8(zip_strerror(zip_)));
-    zip_file_set_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                     (UnixFolder | 0700u) << 16);
-}
-
-QByteArray ZipWriter::finish() {
-    if (zip_close(zip_) != 0) throw AppError(QString::fromUtf8(zip_strerror(zip_)));
-    zip_ = nullptr;
-    QByteArray result;
-    if (zip_source_open(buffer_) != 0)
-        throw AppError(QStringLiteral("zip: cannot read the archive"));
-    zip_source_seek(buffer_, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(buffer_);
-    zip_source_seek(buffer_, 0, SEEK_SET);
-    result.resize(static_cast<qsizetype>(qMax<zip_int64_t>(size, 0)));
-    const zip_int64_t read =
-        zip_source_read(buffer_, result.data(), static_cast<zip_uint64_t>(result.size()));
-    zip_source_close(buffer_);
-    if (read != size) throw AppError(QStringLiteral("zip: cannot read the archive"));
-    return result;
-}
-
 ZipReader::ZipReader(const QByteArray& bytes, QString& reason) : bytes_(bytes) {
     zip_error_t error;
     zip_error_init(&error);
@@ -100,7 +27,7 @@ ZipReader::ZipReader(const QByteArray& bytes, QString& reason) : bytes_(bytes) {
     }
     const bool twice = zip_error_code_zip(&error) == ZIP_ER_EXISTS;
     notAZip_ = zip_error_code_zip(&error) == ZIP_ER_NOZIP;
-    reason = errorText(&error);
+    reason = ZipFormat::errorText(&error);
     if (!twice) return;
     // Open once more without the checks only to name the entry that is there twice.
     zip_error_init(&error);
@@ -152,8 +79,9 @@ ZipEntry ZipReader::entry(qint64 index) const {
     if (zip_file_get_external_attributes(zip_, static_cast<zip_uint64_t>(index), 0, &opsys,
                                          &attributes) == 0 &&
         opsys == ZIP_OPSYS_UNIX) {
-        const zip_uint32_t type = (attributes >> 16) & UnixFileType;
-        entry.regularOrFolder = type == 0 || type == UnixRegularFile || type == UnixFolder;
+        const zip_uint32_t type = (attributes >> 16) & ZipFormat::UnixFileType;
+        entry.regularOrFolder =
+            type == 0 || type == ZipFormat::UnixRegularFile || type == ZipFormat::UnixFolder;
     }
     return entry;
 }

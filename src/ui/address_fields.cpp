@@ -1,4 +1,4 @@
-#include "ui/param_address_fields.h"
+#include "ui/address_fields.h"
 
 #include "common/ipv4.h"
 

@@ -1,34 +1,16 @@
-#include "ui/topic_delegates.h"
+#include "ui/list_cell_delegate.h"
 
 #include "common/table_navigation.h"
 #include "ui/list_cell_editor.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QToolTip>
 
 namespace {
-
-QStyle* styleOf(const QStyleOptionViewItem& option) {
-    return option.widget ? option.widget->style() : QApplication::style();
-}
-
-// The margin the item view leaves on each side of a cell's text.
-int textMargin(const QStyleOptionViewItem& option) {
-    return styleOf(option)->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-}
-
-// Rich-text hints would swallow "<...>"; this keeps the text and its line breaks as they are.
-QString plainHint(const QString& text) {
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
-}
 
 // The list editor an event belongs to: the cell's editor itself, or its open list.
 ListCellEditor* listEditorOf(QObject* object) {
@@ -52,103 +34,6 @@ bool isNavigationKey(int key) {
 }
 
 } // namespace
-
-// ---- TopicCellDelegate ----
-
-int TopicCellDelegate::textWidth(const QStyleOptionViewItem& option) const {
-    return option.rect.width() - 2 * textMargin(option);
-}
-
-QString TopicCellDelegate::cellHint(const QStyleOptionViewItem& option,
-                                    const QModelIndex& index) const {
-    const QString shown = index.data(Qt::DisplayRole).toString();
-    if (shown.isEmpty()) return {};
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    if (item.fontMetrics.horizontalAdvance(shown) <= textWidth(option)) return {};
-    return index.data(Qt::EditRole).toString();
-}
-
-bool TopicCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() != QEvent::ToolTip)
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString hint = cellHint(option, index);
-    if (hint.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event->globalPos(), plainHint(hint), view->viewport(), option.rect);
-    return true;
-}
-
-bool TopicCellDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && enterJumps && jumpAfterEnter) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && isEnterKey(key->key()) && enterJumps()) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            jumpAfterEnter();
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-}
-
-// ---- CheckBoxCellDelegate ----
-
-bool CheckBoxCellDelegate::isTicked(const QString& text) {
-    return text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-}
-
-QRect CheckBoxCellDelegate::boxRect(const QStyleOptionViewItem& option) const {
-    QStyle* style = styleOf(option);
-    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
-    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, option.widget);
-    return QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(w, h), option.rect);
-}
-
-void CheckBoxCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const {
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    item.text.clear();
-    QStyle* style = styleOf(option);
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
-
-    QStyleOptionButton box;
-    box.rect = boxRect(option);
-    box.palette = option.palette;
-    box.state = QStyle::State_Enabled;
-    box.state |=
-        isTicked(index.data(Qt::EditRole).toString()) ? QStyle::State_On : QStyle::State_Off;
-    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
-}
-
-QSize CheckBoxCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return boxRect(option).size() + QSize(2 * textMargin(option), 2);
-}
-
-bool CheckBoxCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                       const QStyleOptionViewItem& option,
-                                       const QModelIndex& index) {
-    bool toggle = false;
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        // The whole cell answers: the columns are narrow and the box is small.
-        toggle =
-            mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        toggle = key == Qt::Key_Space || key == Qt::Key_Select;
-    }
-    if (!toggle) return false;
-    const bool ticked = isTicked(index.data(Qt::EditRole).toString());
-    return model->setData(index, ticked ? QStringLiteral("N") : QStringLiteral("Y"), Qt::EditRole);
-}
-
-// ---- ListCellDelegate ----
 
 ListCellDelegate::ListCellDelegate(QStringList items, bool editable, QObject* parent)
     : TopicCellDelegate(parent), items_(std::move(items)), editable_(editable) {}

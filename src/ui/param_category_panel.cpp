@@ -1,4 +1,4 @@
-#include "ui/param_panel.h"
+#include "ui/param_category_panel.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,16 +1,8 @@
 #pragma once
 
-#include "device/echo_outcome.h"
+#include "device/echo_client.h"
 
-#include <QString>
 #include <functional>
-
-// Sends one echo request and waits for its outcome; the seam of the reachability test.
-class EchoClient {
-public:
-    virtual ~EchoClient() = default;
-    virtual EchoOutcome echo(const QString& address, int timeoutMs) = 0;
-};
 
 // IPv4 ICMP echo. The address must be a dotted IPv4 address; names are not resolved.
 // On Unix it goes over the platform's sockets: it prefers the unprivileged ICMP datagram

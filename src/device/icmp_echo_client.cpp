@@ -1,4 +1,4 @@
-#include "device/icmp_echo.h"
+#include "device/icmp_echo_client.h"
 
 #include "common/ipv4.h"
 

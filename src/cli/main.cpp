@@ -31,7 +31,7 @@ void printHelp() {
         "      marker file qs40283-portable.txt, else the user's data folder"));
     printOut(QString());
     printOut(QStringLiteral("commands:"));
-    QList<CliCommand> sorted = registeredCommands();
+    QList<CliCommand> sorted = commandTable();
     std::sort(sorted.begin(), sorted.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
     for (const CliCommand& c : sorted) {
@@ -66,9 +66,22 @@ QString commandNameIn(int argc, char** argv) {
 }
 
 bool needsGui(const QString& name) {
-    for (const CliCommand& command : registeredCommands())
-        if (command.name == name) return command.needsGui;
-    return false;
+    const CliCommand* command = commandNamed(name);
+    return command && command->needsGui;
+}
+
+// The one place a command's failures are reported.
+int runCommand(const CliCommand& command, const QStringList& args) {
+    try {
+        return command.run(CommandArgs(command, args));
+    } catch (const UsageError& e) {
+        printErr(QStringLiteral("qs40283-cli: %1").arg(e.message));
+        printErr(QStringLiteral("usage: qs40283-cli %1").arg(command.usage));
+        return ExitUsage;
+    } catch (const AppError& e) {
+        printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
+        return ExitFailure;
+    }
 }
 
 // The arguments as the user typed them, decoded with the file system's encoding. An argument
@@ -138,15 +151,7 @@ int main(int argc, char** argv) {
         printOut(QStringLiteral("qs40283-cli %1").arg(Identity::ProgramVersion));
         return ExitOk;
     }
-    for (const CliCommand& command : registeredCommands()) {
-        if (command.name != name) continue;
-        try {
-            return command.run(args);
-        } catch (const AppError& e) {
-            printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
-            return ExitFailure;
-        }
-    }
+    if (const CliCommand* command = commandNamed(name)) return runCommand(*command, args);
     printErr(
         QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
     return ExitUsage;

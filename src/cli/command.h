@@ -28,6 +28,7 @@ struct CliCommand {
     QString summary; // what it does, for --help
     QList<CliOption> options;
     // Returns the exit status: 0 success, 1 failure (message on standard error), 2 wrong usage.
+    // Empty in qs40283-cli for a command of qs40283-cli-extra (cli/cli_program.h).
     int (*run)(const CommandArgs& args) = nullptr;
     // Lays out text (the PDF report): runs under a QGuiApplication on the offscreen platform.
     bool needsGui = false;

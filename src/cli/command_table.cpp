@@ -3,6 +3,14 @@
 #include "cli/command.h"
 #include "cli/commands.h"
 
+// The commands whose code only qs40283-cli-extra has (src/cli/CMakeLists.txt): qs40283-cli
+// describes them and hands them to that program.
+#ifdef QS_CLI_EXTRA
+#define EXTRA_RUN(run) run
+#else
+#define EXTRA_RUN(run) nullptr
+#endif
+
 const QList<CliCommand>& commandTable() {
     static const QList<CliCommand> table{
         {QStringLiteral("broker-test"),
@@ -18,7 +26,7 @@ const QList<CliCommand>& commandTable() {
          {{"--timeout", "--timeout takes whole seconds, 1 to 3600"},
           {"--publish"},
           {"--exact-client-id"}},
-         runBrokerTest,
+         EXTRA_RUN(runBrokerTest),
          false,
          true},
         {QStringLiteral("check"),
@@ -65,7 +73,7 @@ const QList<CliCommand>& commandTable() {
              "private keys unless --without-secrets: then the passwords are written\n"
              "empty, private keys are left out and the manifest names each."),
          {{"--without-secrets"}},
-         runExport,
+         EXTRA_RUN(runExport),
          false,
          true},
         {QStringLiteral("get"),
@@ -94,7 +102,7 @@ const QList<CliCommand>& commandTable() {
              "The new configuration is readable by its owner only. For an archive exported\n"
              "--without-secrets, standard error names the secrets to enter again."),
          {},
-         runImport},
+         EXTRA_RUN(runImport)},
         {QStringLiteral("map"),
          QStringLiteral("map DIR [--json]"),
          QStringLiteral(
@@ -128,7 +136,7 @@ const QList<CliCommand>& commandTable() {
           {"--subscribe-rules"},
           {"--csv", "--csv takes a file name"},
           {"--json"}},
-         runMonitor,
+         EXTRA_RUN(runMonitor),
          false,
          true},
         {QStringLiteral("new"),
@@ -157,7 +165,7 @@ const QList<CliCommand>& commandTable() {
              "--language the report speaks the language of that language file (for example\n"
              "LANGUAGE/Deutsch.lng)."),
          {{"--force"}, {"--language", "--language needs a file"}},
-         runReport,
+         EXTRA_RUN(runReport),
          true},
         {QStringLiteral("rules"),
          QStringLiteral("rules export|import DIR publish|subscribe FILE [--append]"),
@@ -184,7 +192,7 @@ const QList<CliCommand>& commandTable() {
              "(QoS 1 and 2) or it was written (QoS 0). Exit status 1 when it is refused or "
              "fails."),
          {{"--yes"}},
-         runSend,
+         EXTRA_RUN(runSend),
          false,
          true},
         {QStringLiteral("set"),

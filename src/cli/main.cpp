@@ -1,6 +1,6 @@
+#include "cli/cli_program.h"
 #include "cli/cli_workspace.h"
 #include "cli/command.h"
-#include "cli/gui_application.h"
 #include "common/app_error.h"
 #include "workspace/identity.h"
 
@@ -65,11 +65,6 @@ QString commandNameIn(int argc, char** argv) {
     return {};
 }
 
-bool needsGui(const QString& name) {
-    const CliCommand* command = commandNamed(name);
-    return command && command->needsGui;
-}
-
 // The one place a command's failures are reported.
 int runCommand(const CliCommand& command, const QStringList& args) {
     try {
@@ -115,12 +110,8 @@ int main(int argc, char** argv) {
     // is freed, and the peak memory of a run is that of its largest step.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    std::unique_ptr<QCoreApplication> app;
-    if (needsGui(commandNameIn(argc, argv))) {
-        app = makeGuiApplication(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const std::unique_ptr<QCoreApplication> app =
+        makeApplication(argc, argv, commandNamed(commandNameIn(argc, argv)));
     const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
     if (!typed) return ExitFailure;
     QStringList args = *typed;
@@ -151,7 +142,10 @@ int main(int argc, char** argv) {
         printOut(QStringLiteral("qs40283-cli %1").arg(Identity::ProgramVersion));
         return ExitOk;
     }
-    if (const CliCommand* command = commandNamed(name)) return runCommand(*command, args);
+    if (const CliCommand* command = commandNamed(name)) {
+        if (!command->run) return runInExtraProgram(argc, argv);
+        return runCommand(*command, args);
+    }
     printErr(
         QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));
     return ExitUsage;

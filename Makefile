@@ -64,10 +64,15 @@ package: deps
 	lintian --fail-on error build-package/*.deb
 	@ls -l build-package/*.deb && dpkg-deb --field build-package/*.deb Depends Installed-Size
 
+# The benchmarks of the routines, then the figures of whole processes side by side with their
+# floors (bench/figures.sh; xmllint comes with libxml2-utils). Built without the tests, so
+# without the writers' crash points.
 bench: deps
-	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_BENCH=ON
+	@scripts/install-deps.sh libxml2-utils
+	cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_BENCH=ON -DQS_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bin/bench_*; do QT_QPA_PLATFORM=offscreen ./$$b || exit 1; done
+	bench/figures.sh build-bench
 
 # libFuzzer with ASan and UBSan over every reader of a file a user may hand the program.
 # Each target runs FUZZ_SECONDS on a copy of its seed corpus (fuzz/corpus stays as it is);

@@ -2,7 +2,8 @@
 
 // About the largest configuration whose MQTT image still fits the device: 1024 publish and
 // 1024 subscribe rules with 90-character topics and templates, every broker text filled,
-// four 4 KiB certificates. Written once per benchmark process.
+// four 4 KiB certificates. Every rule ends within the 244 bytes (position 242 at most), so
+// the checks pass and a compile run does all its work. Written once per benchmark process.
 
 #include <QByteArray>
 #include <QDir>
@@ -62,7 +63,7 @@ inline QByteArray topicFile() {
                 "Template=\"%3\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"1000\" "
                 "Swap=\"N\" Swap_Word=\"N\" Mnemonic=\"m%4\"/>")
                 .arg(topic)
-                .arg(i % 244)
+                .arg(i % 243)
                 .arg(templ.toHtmlEscaped())
                 .arg(i, 4, 10, QLatin1Char('0'));
         subscribe +=
@@ -71,7 +72,7 @@ inline QByteArray topicFile() {
                            "InputTemplate=\"\" FormatHex=\"N\" Template=\"%3\" Swap=\"N\" "
                            "Swap_Word=\"N\" Mnemonic=\"\"/>")
                 .arg(topic)
-                .arg(i % 244)
+                .arg(i % 243)
                 .arg(templ.toHtmlEscaped());
     }
     return QStringLiteral("<MQTT_Set_Topic><MQTT_Publish>%1</MQTT_Publish><MQTT_Subscribe>%2"

@@ -89,6 +89,10 @@ private slots:
             << QByteArray("<R>\n<MQTT_Publish><row Topic=\"\xc3\xa9t\xc3\xa9\" Mnemonic=\""
                           "\xf0\x9f\x98\x80\xe2\x80\xa8\xc2\x85\"/><row Topic=\"\xe6\x97\xa5\"/>"
                           "</MQTT_Publish></R>");
+        QTest::newRow("line ends and non-ASCII between rows")
+            << QByteArray("<R><MQTT_Publish><row Topic=\"\xc3\xa9\"/>\r\r\n\xc3\xa9<!--\xf0\x9f"
+                          "\x98\x80-->\r<row Topic=\"\xe6\x97\xa5\xf0\x9f\x98\x80\"/>\n\r\n"
+                          "\xe2\x80\xa8 <row Topic=\"x\"/></MQTT_Publish></R>");
         QTest::newRow("empty values and no attributes")
             << QByteArray("<R><MQTT_Publish><row Topic=\"\" QoS=''/><row/><row></row>"
                           "</MQTT_Publish><MQTT_Subscribe/></R>");

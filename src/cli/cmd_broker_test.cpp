@@ -1,36 +1,11 @@
 #include "broker/broker_test.h"
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "params/comm_params_file.h"
 #include "texts/text_table.h"
-#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
-
-int runBrokerTestCommand(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("broker-test"),
-    QStringLiteral("broker-test DIR [--timeout SECONDS] [--publish] [--exact-client-id]"),
-    QStringLiteral(
-        "Connects to the MQTT broker of the configuration in DIR as the converter does:\n"
-        "name, TCP, TLS, CONNECT, SUBSCRIBE to every subscribe rule, DISCONNECT; one line\n"
-        "per step. --timeout bounds each step (default 10 s). --publish also sends the\n"
-        "connection message (it reaches real systems). --exact-client-id connects with the\n"
-        "configured client identifier instead of the identifier with \"-test\", which\n"
-        "throws a converter connected with it off the broker and uses its stored session.\n"
-        "Exit status 0 when every step passed (warnings allowed), 1 when a step failed."),
-    runBrokerTestCommand,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("broker-test")) return c;
-    Q_UNREACHABLE();
-}
 
 QString outcomeWord(StepOutcome outcome) {
     switch (outcome) {
@@ -64,41 +39,20 @@ void printStep(const BrokerStepReport& report, const TextTable& texts) {
         printOut(QStringLiteral("    ") + report.details[i]);
 }
 
-int runBrokerTestCommand(const QStringList& args) {
-    QString dir;
-    BrokerTestOptions options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--publish")) {
-            options.publish = true;
-        } else if (a == QLatin1String("--exact-client-id")) {
-            options.exactClientId = true;
-        } else if (a == QLatin1String("--timeout")) {
-            bool ok = false;
-            const int seconds = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-            if (!ok || seconds < 1 || seconds > 3600)
-                return usageError(self(),
-                                  QStringLiteral("--timeout takes whole seconds, 1 to 3600"));
-            options.stepTimeoutMs = seconds * 1000;
-            ++i;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(self(), QStringLiteral("unknown option %1").arg(a));
-        } else if (dir.isEmpty()) {
-            dir = resolvedPath(a);
-        } else {
-            return usageError(self(), QStringLiteral("only one directory is tested"));
-        }
-    }
-    if (dir.isEmpty())
-        return usageError(self(), QStringLiteral("the configuration directory is missing"));
-    if (!QFileInfo(dir).isDir()) {
-        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(dir)));
-        return ExitFailure;
-    }
+} // namespace
 
-    TextTable texts;
-    texts.loadDefaults();
+int runBrokerTest(const CommandArgs& args) {
+    BrokerTestOptions options;
+    options.publish = args.has("--publish");
+    options.exactClientId = args.has("--exact-client-id");
+    if (const std::optional<int> seconds = args.number("--timeout", 1, 3600))
+        options.stepTimeoutMs = *seconds * 1000;
+    const QStringList& dirs = args.positional();
+    if (dirs.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
+    if (dirs.size() > 1) throw UsageError{QStringLiteral("only one directory is tested")};
+    const QString dir = configurationDir(dirs.first());
+
+    const TextTable& texts = args.texts();
     const BrokerTestInput input =
         brokerTestInput(dir, loadCommParams(ProjectFiles::of(dir).parGen));
     const BrokerTestResult result = runBrokerTest(
@@ -106,5 +60,3 @@ int runBrokerTestCommand(const QStringList& args) {
     printOut(brokerTestSummary(result, texts));
     return result.end == BrokerTestEnd::Passed ? ExitOk : ExitFailure;
 }
-
-} // namespace

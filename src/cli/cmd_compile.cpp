@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
@@ -9,33 +10,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-int runCompile(const QStringList& args);
-
-const CliCommand Compile{
-    QStringLiteral("compile"), QStringLiteral("compile DIR [--force]"),
-    QStringLiteral("Compiles the configuration in DIR into DIR/bin/bank1.bin and "
-                   "DIR/bin/bank2.bin.\nFirst runs the parameter and topic checks as the "
-                   "configurator's update step does:\na failure is printed and nothing is "
-                   "written, unless --force compiles anyway.\nOn any error no file is "
-                   "written."),
-    runCompile};
-
-int runCompile(const QStringList& args) {
-    QStringList folders = args;
-    const bool force = folders.removeAll(QStringLiteral("--force")) > 0;
-    for (const QString& arg : folders)
-        if (arg.startsWith(QLatin1String("--")))
-            return usageError(Compile, QStringLiteral("unknown option \"%1\"").arg(arg));
-    if (folders.size() != 1) return usageError(Compile, QStringLiteral("compile takes one folder"));
-    const QString dir = resolvedPath(folders.first());
+int runCompile(const CommandArgs& args) {
+    if (args.positional().size() != 1) throw UsageError{QStringLiteral("compile takes one folder")};
+    const QString dir = resolvedPath(args.positional().first());
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
     // The checks and the images come from one read, under the lock.
     const ConfigurationLock lock(dir);
     const ConfigurationSnapshot configuration = readConfiguration(dir);
-    if (!configurationMayBeCompiled(configuration, force)) return ExitFailure;
+    if (!configurationMayBeCompiled(configuration, args.has("--force"), args.texts()))
+        return ExitFailure;
     ImageCompiler compiler;
     compiler.compileImages(configuration);
     compiler.writeImageFiles();
@@ -48,7 +32,3 @@ int runCompile(const QStringList& args) {
                  .arg(compiler.mqttImageBytes().size()));
     return ExitOk;
 }
-
-const CommandRegistration registration(Compile);
-
-} // namespace

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "common/app_error.h"
 #include "compare/configuration_diff.h"
 #include "workspace/named_path.h"
@@ -6,31 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-int runDiff(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("diff"),
-    QStringLiteral("diff DIR1 DIR2"),
-    QStringLiteral("Compares two configurations: the parameters that differ (name, both values)\n"
-                   "and the rules added, removed and changed (table, row, field, both values).\n"
-                   "Passwords, key passwords and PINs show only \"(differs)\".\n"
-                   "Exit status: 0 equal, 1 different, 2 trouble."),
-    runDiff,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("diff")) return c;
-    Q_UNREACHABLE();
-}
-
 // Any trouble is status 2 here, so that 1 always means "different".
-int runDiff(const QStringList& args) {
-    if (args.size() != 2)
-        return usageError(self(), QStringLiteral("two configuration directories are needed"));
-    for (const QString& dir : args)
+int runDiff(const CommandArgs& args) {
+    const QStringList& dirs = args.positional();
+    if (dirs.size() != 2)
+        throw UsageError{QStringLiteral("two configuration directories are needed")};
+    for (const QString& dir : dirs)
         if (!QFileInfo(dir).isDir()) {
             printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
                          .arg(QDir::toNativeSeparators(dir)));
@@ -38,7 +20,7 @@ int runDiff(const QStringList& args) {
         }
     try {
         const ConfigurationDiff diff =
-            compareConfigurations(resolvedPath(args.at(0)), resolvedPath(args.at(1)));
+            compareConfigurations(resolvedPath(dirs.at(0)), resolvedPath(dirs.at(1)));
         for (const QString& line : diffLines(diff))
             printOut(line);
         return diff.isEmpty() ? ExitOk : ExitFailure;
@@ -47,5 +29,3 @@ int runDiff(const QStringList& args) {
         return ExitUsage;
     }
 }
-
-} // namespace

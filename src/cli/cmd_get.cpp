@@ -1,32 +1,11 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "params/comm_params_file.h"
-#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 namespace {
-
-int runGet(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("get"),
-    QStringLiteral("get DIR [NAME...]"),
-    QStringLiteral(
-        "Prints NAME=VALUE for every communication parameter of the configuration\n"
-        "in DIR, or for the named ones, in file order, as the next save would write them.\n"
-        "One line each: a backslash is printed as \\\\, a line break as \\n, a tab as \\t and\n"
-        "any other control character as \\xHH."),
-    runGet,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("get")) return c;
-    Q_UNREACHABLE();
-}
 
 // A value on one line that reads back unambiguously (a value in a hand-edited file may hold
 // line breaks).
@@ -47,22 +26,18 @@ QString oneLine(const QString& value) {
     return out;
 }
 
-int runGet(const QStringList& args) {
-    if (args.isEmpty())
-        return usageError(self(), QStringLiteral("the configuration directory is missing"));
-    const QString dir = resolvedPath(args.first());
+} // namespace
+
+int runGet(const CommandArgs& args) {
+    const QStringList& given = args.positional();
+    if (given.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
     QSet<int> wanted;
-    for (const QString& name : args.mid(1)) {
+    for (const QString& name : given.mid(1)) {
         const int position = commParamPosition(name);
-        if (position < 0)
-            return usageError(self(), QStringLiteral("unknown parameter \"%1\"").arg(name));
+        if (position < 0) throw UsageError{QStringLiteral("unknown parameter \"%1\"").arg(name)};
         wanted.insert(position);
     }
-    if (!QFileInfo(dir).isDir()) {
-        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(dir)));
-        return ExitFailure;
-    }
+    const QString dir = configurationDir(given.first());
     const CommParams params = loadCommParams(ProjectFiles::of(dir).parGen);
     const QList<ParamDef>& defs = commParamDefs();
     for (int i = 0; i < defs.size(); ++i)
@@ -70,5 +45,3 @@ int runGet(const QStringList& args) {
             printOut(defs[i].name + u'=' + oneLine(params.textAt(i)));
     return ExitOk;
 }
-
-} // namespace

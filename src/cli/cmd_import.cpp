@@ -1,42 +1,21 @@
 #include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
 
 #include <QDir>
-#include <QFileInfo>
 
-namespace {
-
-int runImport(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("import"),
-    QStringLiteral("import FILE.zip DIR"),
-    QStringLiteral("Makes the new configuration DIR from an archive written by export. Every\n"
-                   "entry and checksum is checked before anything is written; a refused archive\n"
-                   "creates nothing. DIR's last name obeys the rules of New Configuration.\n"
-                   "The new configuration is readable by its owner only. For an archive exported\n"
-                   "--without-secrets, standard error names the secrets to enter again."),
-    runImport,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("import")) return c;
-    Q_UNREACHABLE();
-}
-
-int runImport(const QStringList& args) {
-    if (args.size() != 2)
-        return usageError(
-            self(), QStringLiteral("an archive file and a new configuration directory are needed"));
-    TextTable texts;
-    texts.loadDefaults();
-    const NamedPath target = resolveNamedPath(args.at(1));
+int runImport(const CommandArgs& args) {
+    const QStringList& paths = args.positional();
+    if (paths.size() != 2)
+        throw UsageError{
+            QStringLiteral("an archive file and a new configuration directory are needed")};
+    const TextTable& texts = args.texts();
+    const NamedPath target = resolveNamedPath(paths.at(1));
     const ImportedConfiguration imported =
-        importConfiguration(resolvedPath(args.at(0)), target.parent, target.name, texts);
+        importConfiguration(resolvedPath(paths.at(0)), target.parent, target.name, texts);
     printOut(QDir::toNativeSeparators(imported.dir));
     // A note, not a failure: standard output stays the directory alone for scripts.
     const QString note =
@@ -44,5 +23,3 @@ int runImport(const QStringList& args) {
     if (!note.isEmpty()) printErr(note);
     return ExitOk;
 }
-
-} // namespace

@@ -1,37 +1,16 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "common/configuration_lock.h"
 #include "configuration/configuration_snapshot.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "topics/topic_checks.h"
-#include "workspace/named_path.h"
-#include "workspace/workspace.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-int runMap(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("map"),
-    QStringLiteral("map DIR [--json]"),
-    QStringLiteral("Shows which input bytes each publish rule reads and which output bytes each\n"
-                   "subscribe rule writes (rule number and mnemonic per byte), then the findings:\n"
-                   "overlapping subscribe rules, rules outside the byte counts, unused bytes.\n"
-                   "Exit status 1 when subscribe rules overlap."),
-    runMap,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("map")) return c;
-    Q_UNREACHABLE();
-}
 
 // What the output needs to name a rule: its number as the editor shows it and its mnemonic.
 class RuleNames {
@@ -194,22 +173,14 @@ void printJson(const ByteMap& map, const RuleNames& names) {
     printOut(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
 }
 
-int runMap(const QStringList& given) {
-    QStringList args = given;
-    const bool json = args.removeAll(QStringLiteral("--json")) > 0;
-    for (const QString& arg : args)
-        if (arg.startsWith(QLatin1String("--")))
-            return usageError(self(), QStringLiteral("unknown option \"%1\"").arg(arg));
-    if (args.size() != 1)
-        return usageError(self(), args.isEmpty()
-                                      ? QStringLiteral("the configuration directory is missing")
-                                      : QStringLiteral("only one directory is mapped"));
-    const QString dir = resolvedPath(args.first());
-    if (!QFileInfo(dir).isDir()) {
-        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(dir)));
-        return ExitFailure;
-    }
+} // namespace
+
+int runMap(const CommandArgs& args) {
+    const QStringList& dirs = args.positional();
+    if (dirs.size() != 1)
+        throw UsageError{dirs.isEmpty() ? QStringLiteral("the configuration directory is missing")
+                                        : QStringLiteral("only one directory is mapped")};
+    const QString dir = configurationDir(dirs.first());
     const ConfigurationSnapshot configuration = [&] {
         // Both files of one moment: no writer between the two reads.
         const ConfigurationLock lock(dir);
@@ -218,11 +189,9 @@ int runMap(const QStringList& given) {
     const ByteMap map =
         buildByteMap(configuration.topics.table, topicByteCountsOf(configuration.parGen.params));
     const RuleNames names(configuration.topics);
-    if (json)
+    if (args.has("--json"))
         printJson(map, names);
     else
         printText(map, names);
     return map.hasOverlaps() ? ExitFailure : ExitOk;
 }
-
-} // namespace

@@ -1,14 +1,12 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "common/atomic_file.h"
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_session.h"
 #include "monitor/monitor_texts.h"
 #include "texts/text_table.h"
-#include "workspace/named_path.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -19,31 +17,6 @@
 #include <thread>
 
 namespace {
-
-int runMonitor(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("monitor"),
-    QStringLiteral("monitor DIR [--duration SECONDS] [--timeout SECONDS] [--subscribe-rules] "
-                   "[--csv FILE] [--json]"),
-    QStringLiteral(
-        "Connects to the MQTT broker of the configuration in DIR as broker-test does (client\n"
-        "identifier with \"-monitor\"), subscribes to every publish rule's topic and the topics\n"
-        "beside it (--subscribe-rules: the subscribe rules' too) and prints one line per\n"
-        "message: time, publish or subscribe, row, mnemonic, topic, then the value decoded by\n"
-        "the rule's template and data type or \"no match: \" and the reason (fields separated\n"
-        "by tabs; \"-\" where no rule takes the topic). --json prints one JSON object per line.\n"
-        "Ends after --duration seconds (else at Ctrl+C) with exit status 0; --csv then writes\n"
-        "the messages received (the last 200000) to FILE. --timeout bounds each connection\n"
-        "step (default 10 s). Exit status 1 when the connection fails or is lost."),
-    runMonitor,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("monitor")) return c;
-    Q_UNREACHABLE();
-}
 
 // The messages kept for --csv.
 constexpr int CsvEntries = 200000;
@@ -109,58 +82,25 @@ QString jsonLine(const MonitorEvent& e, const QList<MonitorRule>& rules) {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-bool readSeconds(const QStringList& args, qsizetype& i, int& seconds) {
-    bool ok = false;
-    seconds = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-    ++i;
-    return ok && seconds >= 1 && seconds <= 31 * 24 * 3600;
-}
+} // namespace
 
-int runMonitor(const QStringList& args) {
-    QString dir, csv;
-    int duration = 0;
-    int timeout = BrokerTestOptions::DefaultStepTimeoutMs / 1000;
-    bool subscribeRules = false, json = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--subscribe-rules")) {
-            subscribeRules = true;
-        } else if (a == QLatin1String("--json")) {
-            json = true;
-        } else if (a == QLatin1String("--duration")) {
-            if (!readSeconds(args, i, duration))
-                return usageError(self(), QStringLiteral("--duration takes whole seconds"));
-        } else if (a == QLatin1String("--timeout")) {
-            if (!readSeconds(args, i, timeout) || timeout > 3600)
-                return usageError(self(),
-                                  QStringLiteral("--timeout takes whole seconds, 1 to 3600"));
-        } else if (a == QLatin1String("--csv")) {
-            if (i + 1 >= args.size())
-                return usageError(self(), QStringLiteral("--csv takes a file name"));
-            csv = args[++i];
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return usageError(self(), QStringLiteral("unknown option %1").arg(a));
-        } else if (dir.isEmpty()) {
-            dir = resolvedPath(a);
-        } else {
-            return usageError(self(), QStringLiteral("only one directory is monitored"));
-        }
-    }
-    if (dir.isEmpty())
-        return usageError(self(), QStringLiteral("the configuration directory is missing"));
-    if (!QFileInfo(dir).isDir()) {
-        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(dir)));
-        return ExitFailure;
-    }
+int runMonitor(const CommandArgs& args) {
+    const int duration = args.number("--duration", 1, 31 * 24 * 3600).value_or(0);
+    const int timeout =
+        args.number("--timeout", 1, 3600).value_or(BrokerTestOptions::DefaultStepTimeoutMs / 1000);
+    const QString csv = args.value("--csv");
+    const QStringList& dirs = args.positional();
+    if (dirs.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
+    if (dirs.size() > 1) throw UsageError{QStringLiteral("only one directory is monitored")};
+    const QString dir = configurationDir(dirs.first());
+    const bool json = args.has("--json");
 
-    TextTable texts;
-    texts.loadDefaults();
+    const TextTable& texts = args.texts();
     MonitorConfiguration configuration = loadMonitorConfiguration(dir);
     MonitorLimits limits;
     limits.logEntries = csv.isEmpty() ? 0 : CsvEntries;
-    MonitorStore store(monitorRules(configuration.topics, configuration.rows), subscribeRules,
-                       texts, limits);
+    MonitorStore store(monitorRules(configuration.topics, configuration.rows),
+                       args.has("--subscribe-rules"), texts, limits);
     MonitorSession session(std::move(configuration), store, texts, timeout * 1000);
     std::atomic<bool> ended = false;
     QString failure;
@@ -189,5 +129,3 @@ int runMonitor(const QStringList& args) {
     }
     return ExitOk;
 }
-
-} // namespace

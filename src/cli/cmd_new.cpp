@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "common/app_error.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
@@ -7,33 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-int runNew(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("new"),
-    QStringLiteral("new DIR"),
-    QStringLiteral("Makes the new, empty configuration DIR as New Configuration does (the same\n"
-                   "name rules, the same folders). DIR must not exist yet. Prints the new\n"
-                   "directory; set its parameters next."),
-    runNew,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("new")) return c;
-    Q_UNREACHABLE();
-}
-
-int runNew(const QStringList& args) {
-    if (args.size() != 1)
-        return usageError(self(), QStringLiteral("one new configuration directory is needed"));
-    TextTable texts;
-    texts.loadDefaults();
+int runNew(const CommandArgs& args) {
+    if (args.positional().size() != 1)
+        throw UsageError{QStringLiteral("one new configuration directory is needed")};
+    const TextTable& texts = args.texts();
     // The last name is the configuration's name, checked as typed; it is made beside the
     // folder it names, as New Configuration makes it in PROJECTS.
-    const NamedPath target = resolveNamedPath(args.first());
+    const NamedPath target = resolveNamedPath(args.positional().first());
     const QString& parent = target.parent;
     if (target.name.isEmpty())
         throw AppError(refusalMessage(CreateConfigurationResult::EmptyName, texts));
@@ -44,5 +25,3 @@ int runNew(const QStringList& args) {
     printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));
     return ExitOk;
 }
-
-} // namespace

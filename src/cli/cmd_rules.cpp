@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "common/atomic_file.h"
 #include "common/configuration_lock.h"
 #include "params/par_gen_file.h"
@@ -10,28 +11,8 @@
 #include "workspace/workspace.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
-
-int runRules(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("rules"),
-    QStringLiteral("rules export|import DIR publish|subscribe FILE [--append]"),
-    QStringLiteral("Writes the publish or subscribe rules of the configuration in DIR to a CSV\n"
-                   "file (UTF-8, comma separated, a header row of attribute names), or replaces\n"
-                   "them by the rules of such a file (comma or semicolon separated; --append adds\n"
-                   "them after the rules there are). An import is saved only when every rule\n"
-                   "passes the topic checks; otherwise the message names the CSV line and column."),
-    runRules,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("rules")) return c;
-    Q_UNREACHABLE();
-}
 
 QString listName(RuleList list) {
     return list == RuleList::Publish ? QStringLiteral("publish") : QStringLiteral("subscribe");
@@ -58,10 +39,8 @@ int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath
 }
 
 int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
-                const QString& csvPath, bool append) {
+                const QString& csvPath, bool append, const TextTable& texts) {
     const QByteArray csv = readWholeFile(csvPath, MaxRuleCsvBytes);
-    TextTable texts;
-    texts.loadDefaults();
     // Read, extended and written under the lock: two imports at once lose no rule.
     const ConfigurationLock lock(dir);
     const TopicTable current = readTopicFile(files.mqttSetTopic).table;
@@ -75,37 +54,28 @@ int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
     return ExitOk;
 }
 
-int runRules(const QStringList& given) {
-    QStringList args = given;
-    const bool append = args.removeAll(QStringLiteral("--append")) > 0;
-    for (const QString& arg : args)
-        if (arg.startsWith(QLatin1String("--")))
-            return usageError(self(), QStringLiteral("unknown option \"%1\"").arg(arg));
-    if (args.size() != 4) return usageError(self(), QStringLiteral("four arguments are needed"));
-    const QString action = args[0];
+} // namespace
+
+int runRules(const CommandArgs& args) {
+    const QStringList& given = args.positional();
+    const bool append = args.has("--append");
+    if (given.size() != 4) throw UsageError{QStringLiteral("four arguments are needed")};
+    const QString action = given[0];
     if (action != QLatin1String("export") && action != QLatin1String("import"))
-        return usageError(self(),
-                          QStringLiteral("\"%1\" is neither export nor import").arg(action));
+        throw UsageError{QStringLiteral("\"%1\" is neither export nor import").arg(action)};
     if (append && action == QLatin1String("export"))
-        return usageError(self(), QStringLiteral("--append belongs to import"));
+        throw UsageError{QStringLiteral("--append belongs to import")};
     RuleList list;
-    if (args[2] == QLatin1String("publish"))
+    if (given[2] == QLatin1String("publish"))
         list = RuleList::Publish;
-    else if (args[2] == QLatin1String("subscribe"))
+    else if (given[2] == QLatin1String("subscribe"))
         list = RuleList::Subscribe;
     else
-        return usageError(self(),
-                          QStringLiteral("\"%1\" is neither publish nor subscribe").arg(args[2]));
+        throw UsageError{QStringLiteral("\"%1\" is neither publish nor subscribe").arg(given[2])};
 
-    const QString dir = resolvedPath(args[1]);
-    if (!QFileInfo(dir).isDir()) {
-        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(dir)));
-        return ExitFailure;
-    }
+    const QString dir = configurationDir(given[1]);
     const ProjectFiles files = ProjectFiles::of(dir);
-    if (action == QLatin1String("export")) return exportRules(files, list, resolvedTarget(args[3]));
-    return importRules(dir, files, list, resolvedPath(args[3]), append);
+    if (action == QLatin1String("export"))
+        return exportRules(files, list, resolvedTarget(given[3]));
+    return importRules(dir, files, list, resolvedPath(given[3]), append, args.texts());
 }
-
-} // namespace

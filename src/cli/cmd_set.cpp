@@ -1,35 +1,14 @@
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "common/configuration_lock.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
 #include "texts/text_table.h"
-#include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
-
-int runSet(const QStringList& args);
-
-const CommandRegistration registration{{
-    QStringLiteral("set"),
-    QStringLiteral("set DIR NAME=VALUE..."),
-    QStringLiteral(
-        "Changes communication parameters of the configuration in DIR and saves ParGen.xml\n"
-        "when the parameter checks pass; otherwise prints the check's message and\n"
-        "leaves the file as it was."),
-    runSet,
-}};
-
-const CliCommand& self() {
-    for (const CliCommand& c : registeredCommands())
-        if (c.name == QLatin1String("set")) return c;
-    Q_UNREACHABLE();
-}
 
 // Line breaks, tabs and the other control characters: a value holding one would not read
 // back as one line (get) and is not what the device's fields take.
@@ -65,44 +44,38 @@ QString acceptedValues(const ParamDef& def) {
     }
 }
 
-int runSet(const QStringList& args) {
-    if (args.isEmpty())
-        return usageError(self(), QStringLiteral("the configuration directory is missing"));
-    if (args.size() < 2) return usageError(self(), QStringLiteral("no NAME=VALUE given"));
-    const QString dir = resolvedPath(args.first());
+} // namespace
+
+int runSet(const CommandArgs& args) {
+    const QStringList& given = args.positional();
+    if (given.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
+    if (given.size() < 2) throw UsageError{QStringLiteral("no NAME=VALUE given")};
 
     // Every assignment is vetted before anything is read or written.
     QList<Assignment> assignments;
     CommParams probe;
-    for (const QString& arg : args.mid(1)) {
+    for (const QString& arg : given.mid(1)) {
         const qsizetype equals = arg.indexOf(u'=');
-        if (equals <= 0)
-            return usageError(self(), QStringLiteral("\"%1\" is not NAME=VALUE").arg(arg));
+        if (equals <= 0) throw UsageError{QStringLiteral("\"%1\" is not NAME=VALUE").arg(arg)};
         const Assignment a{arg.left(equals), arg.mid(equals + 1)};
         const int position = commParamPosition(a.name);
-        if (position < 0)
-            return usageError(self(), QStringLiteral("unknown parameter \"%1\"").arg(a.name));
+        if (position < 0) throw UsageError{QStringLiteral("unknown parameter \"%1\"").arg(a.name)};
         if (const qsizetype at = firstControlCharacter(a.value); at >= 0)
-            return usageError(self(),
-                              QStringLiteral("%1: values take no control characters (%2 "
-                                             "at position %3)")
-                                  .arg(a.name)
-                                  .arg(QStringLiteral("U+%1")
-                                           .arg(a.value.at(at).unicode(), 4, 16, QLatin1Char('0'))
-                                           .toUpper())
-                                  .arg(at + 1));
+            throw UsageError{QStringLiteral("%1: values take no control characters (%2 "
+                                            "at position %3)")
+                                 .arg(a.name)
+                                 .arg(QStringLiteral("U+%1")
+                                          .arg(a.value.at(at).unicode(), 4, 16, QLatin1Char('0'))
+                                          .toUpper())
+                                 .arg(at + 1)};
         if (!probe.setTextAt(position, a.value))
-            return usageError(self(), QStringLiteral("%1 does not take \"%2\" (it takes %3)")
-                                          .arg(a.name, shownValue(a.name, a.value),
-                                               acceptedValues(commParamDefs()[position])));
+            throw UsageError{QStringLiteral("%1 does not take \"%2\" (it takes %3)")
+                                 .arg(a.name, shownValue(a.name, a.value),
+                                      acceptedValues(commParamDefs()[position]))};
         assignments.append(a);
     }
 
-    if (!QFileInfo(dir).isDir()) {
-        printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                     .arg(QDir::toNativeSeparators(dir)));
-        return ExitFailure;
-    }
+    const QString dir = configurationDir(given.first());
     // Read, changed and written under the lock: a second writer never loses this change.
     const ConfigurationLock lock(dir);
     const QString path = ProjectFiles::of(dir).parGen;
@@ -110,8 +83,7 @@ int runSet(const QStringList& args) {
     for (const Assignment& a : assignments)
         params.setText(a.name, a.value);
 
-    TextTable texts;
-    texts.loadDefaults();
+    const TextTable& texts = args.texts();
     if (const std::optional<QString> failure = paramCheckFailure(params, texts)) {
         printErr(*failure);
         // Every parameter still to be given, not only the first: a new configuration needs
@@ -123,5 +95,3 @@ int runSet(const QStringList& args) {
     saveCommParams(path, params);
     return ExitOk;
 }
-
-} // namespace

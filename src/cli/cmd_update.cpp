@@ -1,5 +1,6 @@
 #include "cli/cli_workspace.h"
 #include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
 #include "common/configuration_lock.h"
@@ -17,21 +18,6 @@
 #include <memory>
 
 namespace {
-
-int runUpdate(const QStringList& args);
-
-const CliCommand Update{
-    QStringLiteral("update"),
-    QStringLiteral("update DIR --ip ADDRESS [--option 0|1|2] [--read-back]"),
-    QStringLiteral(
-        "Updates the device at ADDRESS with the configuration in DIR, as the Update Device step\n"
-        "does: runs the parameter and topic checks (a failure ends it here), compiles\n"
-        "DIR/bin/bank1.bin and DIR/bin/bank2.bin, tests with ICMP echo that the\n"
-        "device answers, writes Ethernet_Update.xml into the data folder and runs the\n"
-        "updater found there, waiting for it up to 150 s. --option: 0 firmware + configuration\n"
-        "(default), 1 firmware, 2 configuration; --read-back lets the updater read the data\n"
-        "back. Exit status 0 when the updater ran, 3 when the device did not answer."),
-    runUpdate};
 
 constexpr int ExitNoAnswer = 3;
 
@@ -53,44 +39,23 @@ std::unique_ptr<EchoClient> echoClient() {
     return std::make_unique<IcmpEchoClient>();
 }
 
-QString englishText(int index) {
-    return TextTable::englishDefaults().value(index);
-}
+} // namespace
 
-int runUpdate(const QStringList& args) {
+int runUpdate(const CommandArgs& args) {
     HeadlessUpdateRequest request;
-    bool haveAddress = false;
-    QStringList folders;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--ip") || arg == QLatin1String("--option")) {
-            if (i + 1 >= args.size())
-                return usageError(Update, QStringLiteral("%1 needs a value").arg(arg));
-            const QString value = args.at(++i);
-            if (arg == QLatin1String("--ip")) {
-                request.address = value;
-                haveAddress = true;
-            } else {
-                const QStringList options{QStringLiteral("0"), QStringLiteral("1"),
-                                          QStringLiteral("2")};
-                if (!options.contains(value))
-                    return usageError(
-                        Update, QStringLiteral("--option takes 0, 1 or 2, not \"%1\"").arg(value));
-                request.option = value.toInt();
-            }
-        } else if (arg == QLatin1String("--read-back")) {
-            request.readBack = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return usageError(Update, QStringLiteral("unknown option \"%1\"").arg(arg));
-        } else {
-            folders.append(arg);
-        }
+    if (args.positional().size() != 1) throw UsageError{QStringLiteral("update takes one folder")};
+    if (!args.has("--ip"))
+        throw UsageError{QStringLiteral("update needs the device's address: --ip ADDRESS")};
+    request.address = args.value("--ip");
+    if (args.has("--option")) {
+        const QString option = args.value("--option");
+        const QStringList options{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+        if (!options.contains(option))
+            throw UsageError{QStringLiteral("--option takes 0, 1 or 2, not \"%1\"").arg(option)};
+        request.option = option.toInt();
     }
-    if (folders.size() != 1) return usageError(Update, QStringLiteral("update takes one folder"));
-    if (!haveAddress || request.address.isEmpty())
-        return usageError(Update,
-                          QStringLiteral("update needs the device's address: --ip ADDRESS"));
-    request.projectDir = resolvedPath(folders.first());
+    request.readBack = args.has("--read-back");
+    request.projectDir = resolvedPath(args.positional().first());
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
     // Held for the whole run, from the checks until the updater has read the images: no other
@@ -99,7 +64,7 @@ int runUpdate(const QStringList& args) {
     // A configuration that fails its checks never reaches the device; the images are built
     // from the same read that was checked.
     const ConfigurationSnapshot configuration = readConfiguration(request.projectDir);
-    if (!configurationMayBeCompiled(configuration, false)) return ExitFailure;
+    if (!configurationMayBeCompiled(configuration, false, args.texts())) return ExitFailure;
 
     // The script and the updater live in the data folder (beside the tool when portable).
     const Workspace& workspace = cliWorkspace();
@@ -113,13 +78,13 @@ int runUpdate(const QStringList& args) {
     if (!result.ping.reachable) {
         if (pingFailureText(result.ping) == TextDeviceNotFound) {
             printErr(QStringLiteral("qs40283-cli: %1 %2 did not answer the echo requests")
-                         .arg(englishText(TextDeviceNotFound), request.address));
+                         .arg(args.texts().text(TextDeviceNotFound), request.address));
             return ExitNoAnswer;
         }
         printErr(QStringLiteral("qs40283-cli: %1: no echo request could be sent to \"%2\" (it "
                                 "must be a dotted IPv4 address, and this user must be allowed "
                                 "ICMP sockets)")
-                     .arg(englishText(TextCheckIpAddress), request.address));
+                     .arg(args.texts().text(TextCheckIpAddress), request.address));
         return ExitFailure;
     }
 
@@ -140,7 +105,3 @@ int runUpdate(const QStringList& args) {
             QStringLiteral("The updater ended with exit status %1").arg(result.updater.exitCode));
     return ExitOk;
 }
-
-const CommandRegistration registration(Update);
-
-} // namespace

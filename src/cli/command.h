@@ -1,32 +1,79 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-// The command-line tool's commands register themselves: each command file holds one
-// static CommandRegistration, so adding a command touches no other file.
-struct CliCommand {
-    QString name;
-    QString usage;   // one line, e.g. "get DIR [NAME...]"
-    QString summary; // what it does, for --help
-    // Returns the exit status: 0 success, 1 failure (message on standard error), 2 wrong usage.
-    std::function<int(const QStringList& args)> run;
-    // Lays out text (the PDF report): runs under a QGuiApplication on the offscreen platform.
-    bool needsGui = false;
-};
+#include <optional>
 
-struct CommandRegistration {
-    explicit CommandRegistration(CliCommand command);
-};
-
-const QList<CliCommand>& registeredCommands();
+class CommandArgs;
+class TextTable;
 
 // Exit statuses shared by every command.
 enum ExitStatus { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
+// One option of a command, as "--name" on the command line.
+struct CliOption {
+    const char* name;
+    // nullptr for a switch. For an option that takes a value ("--name VALUE" or
+    // "--name=VALUE"): the usage error when the value is missing, empty or refused.
+    const char* valueNeeded = nullptr;
+};
+
+// One command of the tool, declared once in the command table (command_table.cpp).
+struct CliCommand {
+    QString name;
+    QString usage;   // one line, e.g. "get DIR [NAME...]"
+    QString summary; // what it does, for --help
+    QList<CliOption> options;
+    // Returns the exit status: 0 success, 1 failure (message on standard error), 2 wrong usage.
+    // Empty in qs40283-cli for a command of qs40283-cli-extra (cli/cli_program.h).
+    int (*run)(const CommandArgs& args) = nullptr;
+    // Lays out text (the PDF report): runs under a QGuiApplication on the offscreen platform.
+    bool needsGui = false;
+    // "unknown option --x" rather than "unknown option \"--x\"", as scripts of these
+    // commands have always read it.
+    bool bareUnknownOption = false;
+};
+
+// Every command, in the order of the table.
+const QList<CliCommand>& commandTable();
+const CliCommand* commandNamed(const QString& name);
+
+// Wrong usage of a command: thrown by the parser or a command, reported in one place (main)
+// as "qs40283-cli: <message>" and the command's usage, exit status 2.
+struct UsageError {
+    QString message;
+};
+
+// A command's arguments, split by the one option parser: the options the command declares
+// (each at most once with a value; a switch may repeat), everything else positional in order.
+// An unknown "--..." argument is a UsageError.
+class CommandArgs {
+public:
+    CommandArgs(const CliCommand& command, const QStringList& args);
+
+    const QStringList& positional() const { return positional_; }
+    bool has(const char* option) const { return values_.contains(QLatin1String(option)); }
+    // The option's value; empty when it was not given (a given value is never empty).
+    QString value(const char* option) const { return values_.value(QLatin1String(option)); }
+    // The option's value as a whole number from min to max; nullopt when it was not given. A
+    // value outside is a UsageError with the option's valueNeeded.
+    std::optional<int> number(const char* option, int min, int max) const;
+    // The English texts, loaded once for the run.
+    const TextTable& texts() const;
+
+private:
+    const CliCommand& command_;
+    QStringList positional_;
+    QHash<QString, QString> values_;
+};
+
 // Output helpers: UTF-8 on standard output / standard error, a newline appended.
 void printOut(const QString& line);
 void printErr(const QString& line);
-// Prints "qs40283-cli: <message>" and the command's usage on standard error; returns ExitUsage.
-int usageError(const CliCommand& command, const QString& message);
+
+// The configuration folder the user typed, resolved (workspace/named_path.h); a folder that
+// does not exist is an AppError "<folder>: no such configuration directory".
+QString configurationDir(const QString& typed);

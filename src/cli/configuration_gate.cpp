@@ -13,9 +13,8 @@ QString stepName(FixingStep step) {
 
 } // namespace
 
-bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool force) {
-    TextTable texts;
-    texts.loadDefaults();
+bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool force,
+                                const TextTable& texts) {
     const auto failure = configurationCheckFailure(configuration, texts);
     if (!failure) return true;
     printErr(QStringLiteral("qs40283-cli: %1").arg(failure->message));

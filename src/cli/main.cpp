@@ -1,6 +1,6 @@
+#include "cli/cli_program.h"
 #include "cli/cli_workspace.h"
 #include "cli/command.h"
-#include "cli/gui_application.h"
 #include "common/app_error.h"
 #include "workspace/identity.h"
 
@@ -31,7 +31,7 @@ void printHelp() {
         "      marker file qs40283-portable.txt, else the user's data folder"));
     printOut(QString());
     printOut(QStringLiteral("commands:"));
-    QList<CliCommand> sorted = registeredCommands();
+    QList<CliCommand> sorted = commandTable();
     std::sort(sorted.begin(), sorted.end(),
               [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
     for (const CliCommand& c : sorted) {
@@ -65,10 +65,18 @@ QString commandNameIn(int argc, char** argv) {
     return {};
 }
 
-bool needsGui(const QString& name) {
-    for (const CliCommand& command : registeredCommands())
-        if (command.name == name) return command.needsGui;
-    return false;
+// The one place a command's failures are reported.
+int runCommand(const CliCommand& command, const QStringList& args) {
+    try {
+        return command.run(CommandArgs(command, args));
+    } catch (const UsageError& e) {
+        printErr(QStringLiteral("qs40283-cli: %1").arg(e.message));
+        printErr(QStringLiteral("usage: qs40283-cli %1").arg(command.usage));
+        return ExitUsage;
+    } catch (const AppError& e) {
+        printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
+        return ExitFailure;
+    }
 }
 
 // The arguments as the user typed them, decoded with the file system's encoding. An argument
@@ -102,12 +110,8 @@ int main(int argc, char** argv) {
     // is freed, and the peak memory of a run is that of its largest step.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    std::unique_ptr<QCoreApplication> app;
-    if (needsGui(commandNameIn(argc, argv))) {
-        app = makeGuiApplication(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    const std::unique_ptr<QCoreApplication> app =
+        makeApplication(argc, argv, commandNamed(commandNameIn(argc, argv)));
     const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
     if (!typed) return ExitFailure;
     QStringList args = *typed;
@@ -138,14 +142,9 @@ int main(int argc, char** argv) {
         printOut(QStringLiteral("qs40283-cli %1").arg(Identity::ProgramVersion));
         return ExitOk;
     }
-    for (const CliCommand& command : registeredCommands()) {
-        if (command.name != name) continue;
-        try {
-            return command.run(args);
-        } catch (const AppError& e) {
-            printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
-            return ExitFailure;
-        }
+    if (const CliCommand* command = commandNamed(name)) {
+        if (!command->run) return runInExtraProgram(argc, argv);
+        return runCommand(*command, args);
     }
     printErr(
         QStringLiteral("qs40283-cli: unknown command \"%1\"; see qs40283-cli --help").arg(name));

@@ -271,22 +271,31 @@ private:
         else if (at >= 0 && at + 1 < data_.size() && d[at] == '/' && d[at + 1] == '>')
             end = at + 2;
         if (end < scanned_) return false;
-        for (qsizetype i = scanned_; i < end; ++i) {
-            const uchar c = uchar(d[i]);
-            if (c == '\n') {
-                if (!afterCr_) ++line_;
-                column_ = 0;
-                afterCr_ = false;
-            } else if (c == '\r') {
-                ++line_;
-                column_ = 0;
-                afterCr_ = true;
-            } else {
-                // Continuation bytes add nothing; a four-byte sequence is two UTF-16 units.
-                column_ += ((c & 0xC0) != 0x80) + (c >= 0xF0);
-                afterCr_ = false;
-            }
+        // Most of a file lies between rows' tag ends: the bytes are counted in simple passes
+        // the compiler vectorizes, not one branch per byte.
+        const uchar* from = reinterpret_cast<const uchar*>(d) + scanned_;
+        const uchar* to = reinterpret_cast<const uchar*>(d) + end;
+        const uchar* lineStart = from;
+        qsizetype breaks = 0;
+        qsizetype crLf = afterCr_ && from < to && *from == '\n';
+        for (const uchar* p = from; p < to; ++p)
+            breaks += (*p == '\n') + (*p == '\r');
+        if (breaks > 0) {
+            for (const uchar* p = from; p + 1 < to; ++p)
+                crLf += p[0] == '\r' && p[1] == '\n';
+            line_ += breaks - crLf;
+            lineStart = to;
+            while (lineStart[-1] != '\n' && lineStart[-1] != '\r')
+                --lineStart;
+            column_ = 0;
+            afterCr_ = false;
         }
+        // Continuation bytes add nothing; a four-byte sequence is two UTF-16 units.
+        qint64 units = 0;
+        for (const uchar* p = lineStart; p < to; ++p)
+            units += ((*p & 0xC0) != 0x80) + (*p >= 0xF0);
+        column_ += units;
+        if (to > from) afterCr_ = to[-1] == '\r';
         scanned_ = end;
         return true;
     }

@@ -1,0 +1,234 @@
+// Every command of the tool, declared once: its name, usage line, summary for --help, options
+// and run function.
+#include "cli/command.h"
+#include "cli/commands.h"
+
+// The commands whose code only qs40283-cli-extra has (src/cli/CMakeLists.txt): qs40283-cli
+// describes them and hands them to that program.
+#ifdef QS_CLI_EXTRA
+#define EXTRA_RUN(run) run
+#else
+#define EXTRA_RUN(run) nullptr
+#endif
+
+const QList<CliCommand>& commandTable() {
+    static const QList<CliCommand> table{
+        {QStringLiteral("broker-test"),
+         QStringLiteral("broker-test DIR [--timeout SECONDS] [--publish] [--exact-client-id]"),
+         QStringLiteral(
+             "Connects to the MQTT broker of the configuration in DIR as the converter does:\n"
+             "name, TCP, TLS, CONNECT, SUBSCRIBE to every subscribe rule, DISCONNECT; one line\n"
+             "per step. --timeout bounds each step (default 10 s). --publish also sends the\n"
+             "connection message (it reaches real systems). --exact-client-id connects with the\n"
+             "configured client identifier instead of the identifier with \"-test\", which\n"
+             "throws a converter connected with it off the broker and uses its stored session.\n"
+             "Exit status 0 when every step passed (warnings allowed), 1 when a step failed."),
+         {{"--timeout", "--timeout takes whole seconds, 1 to 3600"},
+          {"--publish"},
+          {"--exact-client-id"}},
+         EXTRA_RUN(runBrokerTest),
+         false,
+         true},
+        {QStringLiteral("check"),
+         QStringLiteral("check DIR"),
+         QStringLiteral("Runs the parameter checks on ParGen.xml and the topic checks on\n"
+                        "MQTT_Set_Topic.xml of the configuration in DIR, as the editors do before\n"
+                        "saving, then builds the images in memory; prints the first failure's\n"
+                        "message, or OK (compile then succeeds)."),
+         {},
+         runCheck},
+        {QStringLiteral("compile"),
+         QStringLiteral("compile DIR [--force]"),
+         QStringLiteral("Compiles the configuration in DIR into DIR/bin/bank1.bin and "
+                        "DIR/bin/bank2.bin.\nFirst runs the parameter and topic checks as the "
+                        "configurator's update step does:\na failure is printed and nothing is "
+                        "written, unless --force compiles anyway.\nOn any error no file is "
+                        "written."),
+         {{"--force"}},
+         runCompile},
+        {QStringLiteral("diff"),
+         QStringLiteral("diff DIR1 DIR2"),
+         QStringLiteral("Compares two configurations: the parameters that differ (name, both "
+                        "values)\n"
+                        "and the rules added, removed and changed (table, row, field, both "
+                        "values).\n"
+                        "Passwords, key passwords and PINs show only \"(differs)\".\n"
+                        "Exit status: 0 equal, 1 different, 2 trouble."),
+         {},
+         runDiff},
+        {QStringLiteral("duplicate"),
+         QStringLiteral("duplicate SRC DST"),
+         QStringLiteral("Copies the configuration in SRC to the new directory DST (certificates\n"
+                        "included, compiled images left out). DST's last name obeys the rules of\n"
+                        "New Configuration and must not exist yet."),
+         {},
+         runDuplicate},
+        {QStringLiteral("export"),
+         QStringLiteral("export DIR FILE.zip [--without-secrets]"),
+         QStringLiteral(
+             "Writes the configuration in DIR to one archive: ParGen.xml,\n"
+             "MQTT_Set_Topic.xml, Certificates/ and a manifest with the program version\n"
+             "and SHA-256 checksums. Images are left out. An existing FILE is replaced;\n"
+             "the archive is readable by its owner only. It holds the passwords and\n"
+             "private keys unless --without-secrets: then the passwords are written\n"
+             "empty, private keys are left out and the manifest names each."),
+         {{"--without-secrets"}},
+         EXTRA_RUN(runExport),
+         false,
+         true},
+        {QStringLiteral("get"),
+         QStringLiteral("get DIR [NAME...]"),
+         QStringLiteral(
+             "Prints NAME=VALUE for every communication parameter of the configuration\n"
+             "in DIR, or for the named ones, in file order, as the next save would write them.\n"
+             "One line each: a backslash is printed as \\\\, a line break as \\n, a tab as \\t "
+             "and\n"
+             "any other control character as \\xHH."),
+         {},
+         runGet},
+        {QStringLiteral("gsd"),
+         QStringLiteral("gsd DIR FILE [--force]"),
+         QStringLiteral(
+             "Writes the PROFIBUS GSD file of the configuration in DIR to FILE (\".gsd\" is\n"
+             "added unless FILE ends with it). An existing file is replaced only with --force."),
+         {{"--force"}},
+         runGsd},
+        {QStringLiteral("import"),
+         QStringLiteral("import FILE.zip DIR"),
+         QStringLiteral(
+             "Makes the new configuration DIR from an archive written by export. Every\n"
+             "entry and checksum is checked before anything is written; a refused archive\n"
+             "creates nothing. DIR's last name obeys the rules of New Configuration.\n"
+             "The new configuration is readable by its owner only. For an archive exported\n"
+             "--without-secrets, standard error names the secrets to enter again."),
+         {},
+         EXTRA_RUN(runImport)},
+        {QStringLiteral("map"),
+         QStringLiteral("map DIR [--json]"),
+         QStringLiteral(
+             "Shows which input bytes each publish rule reads and which output bytes each\n"
+             "subscribe rule writes (rule number and mnemonic per byte), then the findings:\n"
+             "overlapping subscribe rules, rules outside the byte counts, unused bytes.\n"
+             "Exit status 1 when subscribe rules overlap."),
+         {{"--json"}},
+         runMap},
+        {QStringLiteral("monitor"),
+         QStringLiteral("monitor DIR [--duration SECONDS] [--timeout SECONDS] [--subscribe-rules] "
+                        "[--csv FILE] [--json]"),
+         QStringLiteral(
+             "Connects to the MQTT broker of the configuration in DIR as broker-test does "
+             "(client\n"
+             "identifier with \"-monitor\"), subscribes to every publish rule's topic and the "
+             "topics\n"
+             "beside it (--subscribe-rules: the subscribe rules' too) and prints one line per\n"
+             "message: time, publish or subscribe, row, mnemonic, topic, then the value decoded "
+             "by\n"
+             "the rule's template and data type or \"no match: \" and the reason (fields "
+             "separated\n"
+             "by tabs; \"-\" where no rule takes the topic). --json prints one JSON object per "
+             "line.\n"
+             "Ends after --duration seconds (else at Ctrl+C) with exit status 0; --csv then "
+             "writes\n"
+             "the messages received (the last 200000) to FILE. --timeout bounds each connection\n"
+             "step (default 10 s). Exit status 1 when the connection fails or is lost."),
+         {{"--duration", "--duration takes whole seconds"},
+          {"--timeout", "--timeout takes whole seconds, 1 to 3600"},
+          {"--subscribe-rules"},
+          {"--csv", "--csv takes a file name"},
+          {"--json"}},
+         EXTRA_RUN(runMonitor),
+         false,
+         true},
+        {QStringLiteral("new"),
+         QStringLiteral("new DIR"),
+         QStringLiteral(
+             "Makes the new, empty configuration DIR as New Configuration does (the same\n"
+             "name rules, the same folders). DIR must not exist yet. Prints the new\n"
+             "directory; set its parameters next."),
+         {},
+         runNew},
+        {QStringLiteral("rename"),
+         QStringLiteral("rename DIR NEWNAME"),
+         QStringLiteral("Renames the configuration in DIR to NEWNAME beside it; the name obeys "
+                        "the\n"
+                        "rules of New Configuration. Prints the new directory."),
+         {},
+         runRename},
+        {QStringLiteral("report"),
+         QStringLiteral("report DIR FILE.pdf [--force] [--language FILE]"),
+         QStringLiteral(
+             "Writes the hand-over report of the configuration in DIR as one PDF: a cover with\n"
+             "the device's identity, the parameters of the panels in use (secrets masked), both\n"
+             "rule tables, the byte map, the certificates with subject and expiry, the PROFIBUS\n"
+             "GSD modules, the SHA-256 of bank1.bin and bank2.bin when they are current and a\n"
+             "sign-off block. An existing FILE.pdf is replaced only with --force. With\n"
+             "--language the report speaks the language of that language file (for example\n"
+             "LANGUAGE/Deutsch.lng)."),
+         {{"--force"}, {"--language", "--language needs a file"}},
+         EXTRA_RUN(runReport),
+         true},
+        {QStringLiteral("rules"),
+         QStringLiteral("rules export|import DIR publish|subscribe FILE [--append]"),
+         QStringLiteral(
+             "Writes the publish or subscribe rules of the configuration in DIR to a CSV\n"
+             "file (UTF-8, comma separated, a header row of attribute names), or replaces\n"
+             "them by the rules of such a file (comma or semicolon separated; --append adds\n"
+             "them after the rules there are). An import is saved only when every rule\n"
+             "passes the topic checks; otherwise the message names the CSV line and column."),
+         {{"--append"}},
+         runRules},
+        {QStringLiteral("send"),
+         QStringLiteral("send DIR ROW VALUE [--yes]"),
+         QStringLiteral(
+             "Sends a test value to subscribe rule ROW (its row number in the subscribe table) "
+             "of\n"
+             "the configuration in DIR: the rule's template with $VALUE$ replaced by VALUE, on "
+             "the\n"
+             "rule's topic with its QoS and retained flag (a template with bit fields is "
+             "refused).\n"
+             "It moves real plant outputs: without --yes it only prints the topic and the exact\n"
+             "payload and sends nothing. With --yes it connects as broker-test does (client\n"
+             "identifier with \"-send\") and ends once the broker has accepted the message\n"
+             "(QoS 1 and 2) or it was written (QoS 0). Exit status 1 when it is refused or "
+             "fails."),
+         {{"--yes"}},
+         EXTRA_RUN(runSend),
+         false,
+         true},
+        {QStringLiteral("set"),
+         QStringLiteral("set DIR NAME=VALUE..."),
+         QStringLiteral("Changes communication parameters of the configuration in DIR and saves "
+                        "ParGen.xml\n"
+                        "when the parameter checks pass; otherwise prints the check's message and\n"
+                        "leaves the file as it was."),
+         {},
+         runSet},
+        {QStringLiteral("texts"),
+         QStringLiteral("texts [--language FILE]"),
+         QStringLiteral("Prints texts 0 to 5099 as a language file (UTF-8 with a byte-order "
+                        "mark), one line\n"
+                        "STR<index> = \u00B6<text>\u00B6 each; with --language, after applying "
+                        "FILE as the program does.\n"
+                        "Loading the output gives the same texts, except texts holding "
+                        "\"\u00B6\", \"/#/\" or a\n"
+                        "line break: those cannot round-trip."),
+         {{"--language", "--language needs a file"}},
+         runTexts},
+        {QStringLiteral("update"),
+         QStringLiteral("update DIR --ip ADDRESS [--option 0|1|2] [--read-back]"),
+         QStringLiteral(
+             "Updates the device at ADDRESS with the configuration in DIR, as the Update Device "
+             "step\n"
+             "does: runs the parameter and topic checks (a failure ends it here), compiles\n"
+             "DIR/bin/bank1.bin and DIR/bin/bank2.bin, tests with ICMP echo that the\n"
+             "device answers, writes Ethernet_Update.xml into the data folder and runs the\n"
+             "updater found there, waiting for it up to 150 s. --option: 0 firmware + "
+             "configuration\n"
+             "(default), 1 firmware, 2 configuration; --read-back lets the updater read the "
+             "data\n"
+             "back. Exit status 0 when the updater ran, 3 when the device did not answer."),
+         {{"--ip", "--ip needs a value"}, {"--option", "--option needs a value"}, {"--read-back"}},
+         runUpdate},
+    };
+    return table;
+}

@@ -24,8 +24,11 @@ done
 run-clang-tidy -quiet -p "$BUILD_DIR" -j "$(nproc)" \
     -header-filter='/(src|include/[a-z_]+)/[a-z_]+/[a-z_]+\.h$' \
     "^$(pwd)/src/.*\.cpp$" > "$BUILD_DIR/check-names.log" 2>&1 || status=1
-if grep -q 'warning:\|error:' "$BUILD_DIR/check-names.log"; then
-    grep -A2 'warning:\|error:' "$BUILD_DIR/check-names.log" | grep -v '^--$' | sort -u
+# One line for each name that breaks the rule (a header's once, however many include it).
+sed 's/\x1b\[[0-9;]*m//g' "$BUILD_DIR/check-names.log" | grep -E '(warning|error): ' | sort -u \
+    > "$BUILD_DIR/check-names.found" || true
+if [ -s "$BUILD_DIR/check-names.found" ]; then
+    cat "$BUILD_DIR/check-names.found"
     status=1
 fi
 exit $status

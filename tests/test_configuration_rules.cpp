@@ -2,14 +2,14 @@
 // rule (relative, absolute, trailing separator, "." and "..", a link), one lock for every
 // writer, one name rule with one message, and staging folders that a later run recognises.
 #include "archive/archive_manifest.h"
-#include "common/configuration_lock.h"
-#include "manage/configuration_staging.h"
 #include "support/cli_run.h"
 #include "support/hand_made_zip.h"
 #include "support/test_support.h"
 #include "support/topic_files.h"
 #include "texts/text_table.h"
 #include "topics/topic_table.h"
+#include "workspace/configuration_lock.h"
+#include "workspace/configuration_staging.h"
 #include "workspace/configurations.h"
 
 #include <QCoreApplication>

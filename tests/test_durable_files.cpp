@@ -4,7 +4,6 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
-#include "common/configuration_lock.h"
 #include "common/xml_read.h"
 #include "device/update_script.h"
 #include "images/image_compiler.h"
@@ -15,6 +14,7 @@
 #include "support/test_support.h"
 #include "topics/topic_table.h"
 #include "workspace/app_settings.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/workspace.h"
 
 #include <QDir>

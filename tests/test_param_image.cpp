@@ -32,7 +32,7 @@ QByteArray emitted(const QByteArray& parGen) {
     fillFromParGen(readParGen(path), dir.filePath(QStringLiteral("Certificates")), image, mqtt);
     image.setU32(0x590, 0x80000);
     QByteArray buffer(4 + 2048 + 4, '\xAA');
-    if (EmitParamImage(image, buffer, 4) != 4 + 2048) qFatal("wrong end position");
+    if (emitParamImage(image, buffer, 4) != 4 + 2048) qFatal("wrong end position");
     if (buffer.left(4) != "\xAA\xAA\xAA\xAA" || buffer.right(4) != "\xAA\xAA\xAA\xAA")
         qFatal("bytes outside the image were touched");
     return buffer.mid(4, 2048);

@@ -1,6 +1,8 @@
-#include "workspace/start_program.h"
+#include "device/program_run.h"
+#include "device/start_program.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,18 +21,41 @@ private slots:
     void waitsUntilTheProgramEnds() {
         QTemporaryDir dir;
         const QString marker = dir.filePath("ended");
-        QList<qint64> ticks;
-        const StartProgramResult result =
-            startProgramAndWait("/bin/sh", QString("-c \"sleep 2; touch '%1'\"").arg(marker), false,
-                                StartProgramLimit, [&](qint64 elapsed) { ticks.append(elapsed); });
+        const StartProgramResult result = startProgramAndWait(
+            "/bin/sh", QString("-c \"sleep 1; touch '%1'\"").arg(marker), false);
         QVERIFY(result.started);
         QVERIFY(result.finished);
         // It returned only after the program's last action.
         QVERIFY(QFileInfo::exists(marker));
         QVERIFY(!isRunning(result.pid));
-        QVERIFY(!ticks.isEmpty());
-        QCOMPARE(ticks.first(), 0);
         QCOMPARE(programsRunningOnTheirOwn(), 0);
+    }
+
+    void runReportsItsTicksAndItsEndWithoutBlocking() {
+        QTemporaryDir dir;
+        const QString marker = dir.filePath("ended");
+        ProgramRun run;
+        QSignalSpy ticks(&run, &ProgramRun::ticked);
+        QSignalSpy ended(&run, &ProgramRun::ended);
+        QVERIFY(run.start("/bin/sh", QString("-c \"sleep 1; touch '%1'\"").arg(marker), false));
+        QVERIFY(ended.isEmpty()); // start() returns while the program runs
+        QVERIFY(ended.wait(10000));
+        QVERIFY(QFileInfo::exists(marker));
+        QVERIFY(run.result().finished);
+        QVERIFY(!ticks.isEmpty());
+        QCOMPARE(ticks.first().first().toLongLong(), 0);
+        QCOMPARE(programsRunningOnTheirOwn(), 0);
+    }
+
+    void runEndsAtTheLimitAndLeavesTheProgramRunning() {
+        ProgramRun run(std::chrono::milliseconds(300));
+        QSignalSpy ended(&run, &ProgramRun::ended);
+        QVERIFY(run.start("/bin/sh", "-c \"exec sleep 60\"", true));
+        QVERIFY(ended.wait(5000));
+        QVERIFY(!run.result().finished);
+        QVERIFY(isRunning(run.result().pid));
+        ::kill(pid_t(run.result().pid), SIGKILL);
+        QTRY_COMPARE(programsRunningOnTheirOwn(), 0);
     }
 
     void stopsWaitingAtTheLimitAndLeavesTheProgramRunning() {
@@ -48,12 +73,14 @@ private slots:
     }
 
     void aProgramThatCannotStartReturnsAtOnce() {
-        int ticks = 0;
-        const StartProgramResult result = startProgramAndWait(
-            "/no/such/program", "", false, StartProgramLimit, [&](qint64) { ++ticks; });
+        const StartProgramResult result = startProgramAndWait("/no/such/program", "", false);
         QVERIFY(!result.started);
         QVERIFY(!result.finished);
-        QCOMPARE(ticks, 0);
+        ProgramRun run;
+        QSignalSpy ticks(&run, &ProgramRun::ticked);
+        QVERIFY(!run.start("/no/such/program", "", false));
+        QTest::qWait(50);
+        QCOMPARE(ticks.count(), 0);
     }
 
     void parameterTextIsSplitIntoArguments() {

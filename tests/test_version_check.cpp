@@ -1,6 +1,8 @@
+#include "software_update/version_check.h"
+#include "software_update/version_query.h"
 #include "workspace/identity.h"
-#include "workspace/version_check.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -187,15 +190,40 @@ private slots:
         QVERIFY(!isNewerVersionAvailable(localService(server.port(), 1000)));
     }
 
-    void eventsGoOnWhileWaiting() {
-        // The caller's event loop keeps running (timers fire, windows would repaint).
-        LocalServer server(QByteArray(), /*answer=*/false);
+    void queryAnswersWithoutBlockingTheCaller_data() {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("newer") << okReply("VER. 1.002") << true << true;
+        QTest::newRow("silent server") << QByteArray() << false << false;
+    }
+    void queryAnswersWithoutBlockingTheCaller() {
+        // The caller's event loop keeps running (timers fire, windows repaint) and the answer
+        // comes as a signal.
+        QFETCH(QByteArray, response);
+        QFETCH(bool, answer);
+        QFETCH(bool, newer);
+        LocalServer server(response, answer);
         int ticks = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-        timer.start(50);
-        QVERIFY(!isNewerVersionAvailable(localService(server.port(), 1000)));
-        QVERIFY(ticks > 0);
+        timer.start(20);
+        VersionQuery query;
+        QSignalSpy finished(&query, &VersionQuery::finished);
+        query.start(localService(server.port(), 1000));
+        QVERIFY(query.isRunning());
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toBool(), newer);
+        QVERIFY(!query.isRunning());
+        if (!answer) QVERIFY(ticks > 0);
+    }
+
+    void queryGoneBeforeItsAnswerReportsNothing() {
+        LocalServer server(QByteArray(), /*answer=*/false);
+        auto query = std::make_unique<VersionQuery>();
+        query->start(localService(server.port(), 300));
+        query.reset(); // the worker ends on its own; nothing may reach the deleted object
+        QTest::qWait(600);
     }
 };
 

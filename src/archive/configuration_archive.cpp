@@ -8,9 +8,9 @@
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
-#include "manage/configuration_management.h"
-#include "manage/configuration_staging.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_staging.h"
+#include "workspace/configurations.h"
 #include "workspace/identity.h"
 #include "workspace/workspace.h"
 

@@ -1,11 +1,12 @@
 #include "broker/broker_test.h"
-#include "params/param_names.h"
 
 #include "broker/broker_texts.h"
 #include "broker/mqtt_session.h"
 #include "broker/net_probe.h"
 #include "broker/tls_probe.h"
+#include "common/line_breaks.h"
 #include "params/certificates.h"
+#include "params/param_names.h"
 #include "texts/text_table.h"
 #include "topics/topic_file.h"
 #include "workspace/workspace.h"
@@ -23,12 +24,6 @@ int integerOr(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
-}
-
-QString withoutLineBreaks(QString text) {
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
 }
 
 // Runs the steps in order, each reported as it begins and as it ends.

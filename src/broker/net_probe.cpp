@@ -46,6 +46,13 @@ QString lookupError(int error) {
     return QString::fromLocal8Bit(StreamSocket::lookupErrorText(error));
 }
 
+// A host name in its ASCII form without the trailing dot of a fully qualified name.
+QString asciiHostName(const QString& host) {
+    QString name = QString::fromLatin1(QUrl::toAce(host));
+    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    return name;
+}
+
 } // namespace
 
 bool isIpAddress(const QString& host) {
@@ -54,10 +61,9 @@ bool isIpAddress(const QString& host) {
 
 bool isValidHostName(const QString& host) {
     if (isIpAddress(host)) return true;
-    const QString ascii = QString::fromLatin1(QUrl::toAce(host));
-    if (ascii.isEmpty() || ascii.size() > 253) return false;
-    QString name = ascii;
-    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    const QByteArray ace = QUrl::toAce(host);
+    if (ace.isEmpty() || ace.size() > 253) return false;
+    const QString name = asciiHostName(host);
     for (const QString& label : name.split(QLatin1Char('.'))) {
         if (label.isEmpty() || label.size() > 63) return false;
         if (label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-'))) return false;
@@ -74,8 +80,7 @@ ResolveResult resolveHost(const QString& host, const StepWait& wait) {
         result.addresses = {host};
         return result;
     }
-    QString name = QString::fromLatin1(QUrl::toAce(host));
-    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    const QString name = asciiHostName(host);
     if (name.compare(QLatin1String("invalid"), Qt::CaseInsensitive) == 0 ||
         name.endsWith(QLatin1String(".invalid"), Qt::CaseInsensitive)) {
         result.reason = lookupError(StreamSocket::nameNotFound());

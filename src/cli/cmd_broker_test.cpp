@@ -1,5 +1,6 @@
 #include "broker/broker_test.h"
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "params/comm_params_file.h"
 #include "texts/text_table.h"

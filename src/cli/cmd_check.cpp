@@ -1,9 +1,10 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
-#include "common/configuration_lock.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_lock.h"
 
 int runCheck(const CommandArgs& args) {
     const QStringList& dirs = args.positional();

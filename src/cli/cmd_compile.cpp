@@ -1,9 +1,10 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
-#include "common/configuration_lock.h"
 #include "images/image_compiler.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/named_path.h"
 #include "workspace/workspace.h"
 

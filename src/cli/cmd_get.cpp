@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "params/comm_params_file.h"
 #include "workspace/workspace.h"

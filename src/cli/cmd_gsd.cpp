@@ -1,10 +1,11 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/app_error.h"
-#include "common/configuration_lock.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/named_path.h"
 
 #include <QDir>

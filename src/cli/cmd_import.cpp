@@ -1,6 +1,7 @@
 #include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"

@@ -1,10 +1,11 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
-#include "common/configuration_lock.h"
 #include "configuration/configuration_snapshot.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "topics/topic_checks.h"
+#include "workspace/configuration_lock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

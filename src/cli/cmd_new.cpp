@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/app_error.h"
 #include "texts/text_table.h"

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "manage/configuration_management.h"
 #include "texts/text_table.h"

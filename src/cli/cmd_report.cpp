@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
 #include "report/handover_report.h"

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_session.h"

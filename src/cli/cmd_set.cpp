@@ -1,11 +1,12 @@
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
-#include "common/configuration_lock.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/workspace.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // qs40283-cli texts [--language FILE]: the text table as a language file, the starting
 // point of a translation.
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
 #include "texts/language_file.h"

@@ -1,11 +1,12 @@
 #include "cli/cli_workspace.h"
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
-#include "common/configuration_lock.h"
 #include "device/headless_update.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/named_path.h"
 #include "workspace/workspace.h"
 
@@ -42,7 +43,7 @@ std::unique_ptr<EchoClient> echoClient() {
 } // namespace
 
 int runUpdate(const CommandArgs& args) {
-    HeadlessUpdateRequest request;
+    UpdateRoadRequest request;
     if (args.positional().size() != 1) throw UsageError{QStringLiteral("update takes one folder")};
     if (!args.has("--ip"))
         throw UsageError{QStringLiteral("update needs the device's address: --ip ADDRESS")};

@@ -47,29 +47,6 @@ struct UsageError {
     QString message;
 };
 
-// A command's arguments, split by the one option parser: the options the command declares
-// (each at most once with a value; a switch may repeat), everything else positional in order.
-// An unknown "--..." argument is a UsageError.
-class CommandArgs {
-public:
-    CommandArgs(const CliCommand& command, const QStringList& args);
-
-    const QStringList& positional() const { return positional_; }
-    bool has(const char* option) const { return values_.contains(QLatin1String(option)); }
-    // The option's value; empty when it was not given (a given value is never empty).
-    QString value(const char* option) const { return values_.value(QLatin1String(option)); }
-    // The option's value as a whole number from min to max; nullopt when it was not given. A
-    // value outside is a UsageError with the option's valueNeeded.
-    std::optional<int> number(const char* option, int min, int max) const;
-    // The English texts, loaded once for the run.
-    const TextTable& texts() const;
-
-private:
-    const CliCommand& command_;
-    QStringList positional_;
-    QHash<QString, QString> values_;
-};
-
 // Output helpers: UTF-8 on standard output / standard error, a newline appended.
 void printOut(const QString& line);
 void printErr(const QString& line);

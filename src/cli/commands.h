@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/command_args.h"
+
 class CommandArgs;
 
 // The run function of every command (cmd_<name>.cpp), listed in the command table.

@@ -1,6 +1,7 @@
 #include "cli/cli_program.h"
 #include "cli/cli_workspace.h"
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "common/app_error.h"
 #include "workspace/identity.h"
 

@@ -16,7 +16,7 @@ QString bytesLine(const QString& path, qsizetype size) {
 
 } // namespace
 
-HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
+HeadlessUpdateResult runHeadlessUpdate(const UpdateRoadRequest& request,
                                        const ConfigurationSnapshot& configuration,
                                        const Workspace& workspace, EchoClient& echo,
                                        const std::function<void(const QString&)>& progress,
@@ -29,13 +29,13 @@ HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
     // What the update needs beside the configuration is there before anything is done.
-    if (request.option != int(UpdateOption::Configuration) &&
-        !QFileInfo(workspace.firmwareFile()).isFile())
-        throw AppError::inFile(workspace.firmwareFile(),
+    const MissingUpdateFile missing = missingUpdateFile(workspace, request.option);
+    if (missing.kind == MissingUpdateFile::Firmware)
+        throw AppError::inFile(missing.path,
                                QStringLiteral("the firmware file is missing, so the firmware "
                                               "cannot be sent; nothing was started"));
-    if (!QFileInfo(workspace.updaterProgram()).isFile())
-        throw AppError::inFile(workspace.updaterProgram(),
+    if (missing.kind == MissingUpdateFile::Updater)
+        throw AppError::inFile(missing.path,
                                QStringLiteral("the updater program is missing; nothing was "
                                               "started"));
 
@@ -52,9 +52,7 @@ HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
     hooks.startUpdater = [&](const QString& program) {
         result.updater = startProgramAndWait(program, QString(), false, limit);
     };
-    const UpdateRoadResult road =
-        runUpdateRoad({request.projectDir, request.address, request.option, request.readBack},
-                      workspace, echo, hooks);
+    const UpdateRoadResult road = runUpdateRoad(request, workspace, echo, hooks);
     result.ping = road.ping;
     result.scriptWritten = road.scriptWritten;
     return result;

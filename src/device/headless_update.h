@@ -3,7 +3,8 @@
 #include "configuration/configuration_snapshot.h"
 #include "device/icmp_echo_client.h"
 #include "device/reachability.h"
-#include "workspace/start_program.h"
+#include "device/start_program.h"
+#include "device/update_road.h"
 #include "workspace/workspace.h"
 
 #include <QString>
@@ -13,13 +14,6 @@
 
 // A device update without windows, for integrators: the road of the Update Device step and
 // the update dialog, from the project files to the started updater.
-struct HeadlessUpdateRequest {
-    QString projectDir;
-    QString address; // as typed; the script names it unchanged
-    int option = 0;  // 0 firmware + configuration, 1 firmware, 2 configuration
-    bool readBack = false;
-};
-
 struct HeadlessUpdateResult {
     PingResult ping;            // the reachability test
     bool scriptWritten = false; // Ethernet_Update.xml was written
@@ -36,7 +30,7 @@ struct HeadlessUpdateResult {
 // sends the firmware) or updater, a failing compile run or a script that cannot be written;
 // the updater is then not started.
 // The images are built from configuration, the one read of request.projectDir's files.
-HeadlessUpdateResult runHeadlessUpdate(const HeadlessUpdateRequest& request,
+HeadlessUpdateResult runHeadlessUpdate(const UpdateRoadRequest& request,
                                        const ConfigurationSnapshot& configuration,
                                        const Workspace& workspace, EchoClient& echo,
                                        const std::function<void(const QString&)>& progress = {},

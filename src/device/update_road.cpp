@@ -3,6 +3,7 @@
 #include "device/update_script.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 UpdateRoadResult runUpdateRoad(const UpdateRoadRequest& request, const Workspace& workspace,
@@ -31,4 +32,13 @@ UpdateRoadResult runUpdateRoad(const UpdateRoadRequest& request, const Workspace
     report(QStringLiteral("Starting %1").arg(QDir::toNativeSeparators(workspace.updaterProgram())));
     if (hooks.startUpdater) hooks.startUpdater(workspace.updaterProgram());
     return result;
+}
+
+MissingUpdateFile missingUpdateFile(const Workspace& workspace, int option) {
+    const QString firmware = workspace.firmwareFile();
+    if (option != int(UpdateOption::Configuration) && !QFileInfo(firmware).isFile())
+        return {MissingUpdateFile::Firmware, firmware};
+    const QString updater = workspace.updaterProgram();
+    if (!QFileInfo(updater).isFile()) return {MissingUpdateFile::Updater, updater};
+    return {};
 }

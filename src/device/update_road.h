@@ -17,6 +17,15 @@ struct UpdateRoadRequest {
     bool readBack = false;
 };
 
+// What the road needs beside the configuration: the firmware file (when the option sends it)
+// and the updater. The first one missing, with its path; Kind::None when both are there.
+struct MissingUpdateFile {
+    enum Kind { None, Firmware, Updater };
+    Kind kind = None;
+    QString path;
+};
+MissingUpdateFile missingUpdateFile(const Workspace& workspace, int option);
+
 // Where a caller joins the road. Every hook is optional.
 struct UpdateRoadHooks {
     MillisecondClock clock = monotonicMilliseconds;    // the reachability test's clock

@@ -29,7 +29,7 @@ void appendModule(QStringList& lines, qint64 number, qint64 chunkLength, bool in
 
 // The modules of one area, numbered on from firstNumber; all 64 bytes but the last.
 void appendArea(QStringList& lines, qint64 areaLength, qint64 firstNumber, bool input) {
-    const qint64 count = GsdModuleCount(areaLength);
+    const qint64 count = gsdModuleCount(areaLength);
     for (qint64 i = 0; i < count; ++i) {
         const qint64 chunk = i + 1 < count ? ChunkBytes : areaLength - i * ChunkBytes;
         appendModule(lines, firstNumber + i, chunk, input);
@@ -43,13 +43,13 @@ QString boxed(const QString& line) {
 
 } // namespace
 
-qint64 GsdModuleCount(qint64 areaLength) {
+qint64 gsdModuleCount(qint64 areaLength) {
     return areaLength > 0 ? (areaLength + ChunkBytes - 1) / ChunkBytes : 0;
 }
 
 QByteArray gsdFileText(qint32 inputLength, qint32 outputLength) {
-    const qint64 inputModules = GsdModuleCount(inputLength);
-    const qint64 modules = inputModules + GsdModuleCount(outputLength);
+    const qint64 inputModules = gsdModuleCount(inputLength);
+    const qint64 modules = inputModules + gsdModuleCount(outputLength);
     if (modules > MaxGsdModules)
         throw AppError(QStringLiteral("The data sizes %1 and %2 would need %3 GSD modules; at most "
                                       "%4 can be described")

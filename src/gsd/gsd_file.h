@@ -9,7 +9,7 @@
 // most 64 bytes, input modules first.
 
 // Modules needed for one area: the size divided by 64, rounded up; 0 for a size of 0 or less.
-qint64 GsdModuleCount(qint64 areaLength);
+qint64 gsdModuleCount(qint64 areaLength);
 
 // Refuse sizes that would need more modules than this: such a file would be absurdly large.
 constexpr qint64 MaxGsdModules = 65535;

@@ -35,7 +35,7 @@ void ImageCompiler::compileImages(const ConfigurationSnapshot& configuration) {
     param_.setU32(ParamOffset::MqttImageAddress, MqttImageBase);
     const qint64 mqttLength =
         buildMqttImage(mqtt_, MqttImageBase, 0, mqttBuffer_, MqttBufferSize - 1);
-    const qint64 paramLength = EmitParamImage(param_, paramBuffer_, 0);
+    const qint64 paramLength = emitParamImage(param_, paramBuffer_, 0);
 
     mqttUsed_ = mqttLength;
     paramUsed_ = paramLength;

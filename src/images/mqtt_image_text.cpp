@@ -1,15 +1,12 @@
 #include "images/mqtt_image_text.h"
 
 #include "common/int_read.h"
+#include "common/line_breaks.h"
 
 #include <algorithm>
 
 QString stripLineBreaks(const QString& text, bool allow) {
-    if (allow) return text;
-    QString result = text;
-    result.remove(QLatin1Char('\n'));
-    result.remove(QLatin1Char('\r'));
-    return result;
+    return allow ? text : withoutLineBreaks(text);
 }
 
 quint32 dataTypeCode(const QString& dataType) {

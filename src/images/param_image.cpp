@@ -131,17 +131,17 @@ void fillParamImage(ParamImage& image, const ParGenValues& v) {
     }
 }
 
-quint32 ParamImageChecksum(const ParamImage& image) {
+quint32 paramImageChecksum(const ParamImage& image) {
     quint32 sum = 0;
     for (int i = 0; i < O::Checksum; ++i)
         sum += image.bytes[i];
     return sum;
 }
 
-qint64 EmitParamImage(ParamImage& image, QByteArray& buffer, qint64 start) {
+qint64 emitParamImage(ParamImage& image, QByteArray& buffer, qint64 start) {
     if (start < 0 || buffer.size() - start < ParamImageSize)
         throw AppError(QStringLiteral("The parameter image does not fit its buffer"));
-    image.setU32(O::Checksum, ParamImageChecksum(image));
+    image.setU32(O::Checksum, paramImageChecksum(image));
     std::copy(image.bytes.begin(), image.bytes.end(), buffer.begin() + start);
     return start + ParamImageSize;
 }

@@ -69,8 +69,8 @@ void resetParamImage(ParamImage& image);
 void fillParamImage(ParamImage& image, const ParGenValues& values);
 
 // The sum of the bytes 0x000 to 0x7FB as an unsigned 32-bit number.
-quint32 ParamImageChecksum(const ParamImage& image);
+quint32 paramImageChecksum(const ParamImage& image);
 
 // Stores the checksum at 0x7FC, then copies the 2048 bytes into buffer from start on and
 // returns start + 2048. Throws AppError when the buffer has no room for them.
-qint64 EmitParamImage(ParamImage& image, QByteArray& buffer, qint64 start);
+qint64 emitParamImage(ParamImage& image, QByteArray& buffer, qint64 start);

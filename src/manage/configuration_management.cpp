@@ -2,11 +2,11 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
-#include "common/configuration_lock.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
-#include "manage/configuration_staging.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_lock.h"
+#include "workspace/configuration_staging.h"
 #include "workspace/configurations.h"
 
 #include <QDir>
@@ -105,13 +105,6 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
 }
 
 } // namespace
-
-void checkNewConfigurationName(const QString& parentDir, const QString& name,
-                               const TextTable& texts) {
-    const CreateConfigurationResult refusal = checkConfigurationName(parentDir, name);
-    if (refusal != CreateConfigurationResult::Created)
-        throw AppError(refusalMessage(refusal, texts));
-}
 
 void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
                             const QString& newName, const TextTable& texts) {

@@ -23,7 +23,3 @@ QString renameConfiguration(const QString& dir, const QString& newName, const Te
 // refused. Where the platform has no trash nothing is deleted and AppError says so.
 void deleteConfiguration(const QString& projectsDir, const QString& name, const QString& openName,
                          const TextTable& texts);
-
-// Throws the New Configuration refusal for a name that cannot become <parentDir>/<name>.
-void checkNewConfigurationName(const QString& parentDir, const QString& name,
-                               const TextTable& texts);

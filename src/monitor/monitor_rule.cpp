@@ -1,15 +1,10 @@
 #include "monitor/monitor_rule.h"
 
 #include "common/int_read.h"
+#include "common/line_breaks.h"
 #include "topics/template_bit_fields.h"
 
 namespace {
-
-QString withoutLineBreaks(QString text) {
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    return text;
-}
 
 bool isSet(const QString& checkBox) {
     return checkBox.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;

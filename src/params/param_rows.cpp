@@ -157,7 +157,7 @@ const QList<QList<ParamRow>>& pointKeyChains() {
 }
 
 int panelHeaderText(ParamPanel panel) {
-    static constexpr std::array<int, ParamPanelCount> texts = {4247, 4250, 1958, 428, 455,
-                                                               554,  569,  478,  4150};
-    return texts[static_cast<int>(panel)];
+    static constexpr std::array<int, ParamPanelCount> PanelTexts = {4247, 4250, 1958, 428, 455,
+                                                                    554,  569,  478,  4150};
+    return PanelTexts[static_cast<int>(panel)];
 }

@@ -612,10 +612,10 @@ private:
             doc_.addTable({{t_(TextDirection), 1}, {t_(TextBytes), 0}, {t_(TextModules), 0}});
         table.rows.append({{t_(TextMasterInputs)},
                            {QString::number(data_.masterInputBytes)},
-                           {QString::number(GsdModuleCount(data_.masterInputBytes))}});
+                           {QString::number(gsdModuleCount(data_.masterInputBytes))}});
         table.rows.append({{t_(TextMasterOutputs)},
                            {QString::number(data_.masterOutputBytes)},
-                           {QString::number(GsdModuleCount(data_.masterOutputBytes))}});
+                           {QString::number(gsdModuleCount(data_.masterOutputBytes))}});
     }
 
     void images() {

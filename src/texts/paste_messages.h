@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/row_routines.h"
 #include "texts/text_table.h"
+#include "topics/row_routines.h"
 
 // The text indexes of the three messages of Paste Row.
 constexpr int TextPasteRowUsed = 1100;

@@ -114,10 +114,11 @@ struct CollectedRow {
     int number;
     qint64 line;
     qint64 column;
-    // Where its names (the element's, then one per attribute) start in the pass's rowNames_.
+    // Where its names (the element's, then one per attribute) start in the pass's
+    // collectedRowNames.
     std::size_t names;
     quint16 attributes;
-    // Where its attribute values (UTF-8, each ended by a NUL byte) start in values_.
+    // Where its attribute values (UTF-8, each ended by a NUL byte) start in collectedValues.
     qsizetype values;
 };
 
@@ -235,12 +236,12 @@ public:
         return fine;
     }
 
-    TopicFileOutline outline_;
-    std::vector<CollectedRow> rows_;
+    TopicFileOutline collectedOutline;
+    std::vector<CollectedRow> collectedRows;
     // Rows repeat the same few names: each is kept once, rows hold indexes.
-    QList<QString> names_;
-    std::vector<quint16> rowNames_;
-    QByteArray values_;
+    QList<QString> collectedNames;
+    std::vector<quint16> collectedRowNames;
+    QByteArray collectedValues;
 
 private:
     static LibXml2Pass& of(void* context) { return *static_cast<LibXml2Pass*>(context); }
@@ -300,27 +301,27 @@ private:
         return true;
     }
 
-    // Adds the index of name to rowNames_; expected is where the previous row held the name
+    // Adds the index of name to collectedRowNames; expected is where the previous row held the name
     // at the same place, the usual case. False when there are too many names.
     bool addName(const xmlChar* name, std::size_t expected) {
         const char* n = reinterpret_cast<const char*>(name);
-        if (expected < rowNames_.size()) {
-            const quint16 guess = rowNames_[expected];
+        if (expected < collectedRowNames.size()) {
+            const quint16 guess = collectedRowNames[expected];
             if (std::strcmp(namesUtf8_[guess].constData(), n) == 0) {
-                rowNames_.push_back(guess);
+                collectedRowNames.push_back(guess);
                 return true;
             }
         }
         const QByteArray key = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
         auto found = nameIndex_.constFind(key);
         if (found == nameIndex_.cend()) {
-            if (names_.size() > 0xFFFF) return false;
+            if (collectedNames.size() > 0xFFFF) return false;
             const QByteArray copy(key.constData(), key.size());
-            found = nameIndex_.insert(copy, quint16(names_.size()));
+            found = nameIndex_.insert(copy, quint16(collectedNames.size()));
             namesUtf8_.append(copy);
-            names_.append(QString::fromUtf8(copy));
+            collectedNames.append(QString::fromUtf8(copy));
         }
-        rowNames_.push_back(*found);
+        collectedRowNames.push_back(*found);
         return true;
     }
 
@@ -341,19 +342,25 @@ private:
         TopicFileOutline::List* list = walk_.startElement(reinterpret_cast<const char*>(name));
         if (!list) return;
         if (!advanceToTagEnd()) return giveUp();
-        CollectedRow row{list == &outline_.publish, list->rows, line_,         column_,
-                         rowNames_.size(),          0,          values_.size()};
-        const std::size_t previous = rows_.empty() ? rowNames_.size() : rows_.back().names;
+        CollectedRow row{list == &collectedOutline.publish,
+                         list->rows,
+                         line_,
+                         column_,
+                         collectedRowNames.size(),
+                         0,
+                         collectedValues.size()};
+        const std::size_t previous =
+            collectedRows.empty() ? collectedRowNames.size() : collectedRows.back().names;
         if (!addName(name, previous)) return giveUp();
         if (attributes)
             for (const xmlChar** a = attributes; *a; a += 2) {
                 if (row.attributes == 0xFFFF || !addName(a[0], previous + 1 + row.attributes))
                     return giveUp();
                 ++row.attributes;
-                values_.append(reinterpret_cast<const char*>(a[1]));
-                values_.append('\0');
+                collectedValues.append(reinterpret_cast<const char*>(a[1]));
+                collectedValues.append('\0');
             }
-        rows_.push_back(row);
+        collectedRows.push_back(row);
     }
 
     void endElement() {
@@ -404,7 +411,7 @@ private:
     xmlParserCtxtPtr ctxt_ = nullptr;
     qsizetype read_ = 0; // bytes handed to libxml2
     bool failed_ = false;
-    TopicFileWalk walk_{outline_};
+    TopicFileWalk walk_{collectedOutline};
     QByteArray piece_; // text of the option not yet handed to the walk
     QList<QByteArray> namesUtf8_;
     QHash<QByteArray, quint16> nameIndex_;
@@ -426,22 +433,23 @@ bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow
     // The rows no longer need the file's bytes: the handlers build their own from them.
     data = QByteArray();
 
-    outline_ = std::move(pass.outline_);
+    outline_ = std::move(pass.collectedOutline);
     std::vector<TopicFileAttribute> views;
-    for (std::size_t k = 0; k < pass.rows_.size(); ++k) {
-        const CollectedRow& r = pass.rows_[k];
+    for (std::size_t k = 0; k < pass.collectedRows.size(); ++k) {
+        const CollectedRow& r = pass.collectedRows[k];
         List& list = r.publish ? outline_.publish : outline_.subscribe;
         if (list.error) continue;
-        const qsizetype valuesEnd =
-            k + 1 < pass.rows_.size() ? pass.rows_[k + 1].values : pass.values_.size();
+        const qsizetype valuesEnd = k + 1 < pass.collectedRows.size()
+                                        ? pass.collectedRows[k + 1].values
+                                        : pass.collectedValues.size();
         const QString values =
-            QString::fromUtf8(pass.values_.constData() + r.values, valuesEnd - r.values);
-        const QStringView element = pass.names_[pass.rowNames_[r.names]];
+            QString::fromUtf8(pass.collectedValues.constData() + r.values, valuesEnd - r.values);
+        const QStringView element = pass.collectedNames[pass.collectedRowNames[r.names]];
         views.clear();
         qsizetype from = 0;
         for (quint16 i = 0; i < r.attributes; ++i) {
             const qsizetype end = values.indexOf(QChar(0), from);
-            views.emplace_back(pass.names_[pass.rowNames_[r.names + 1 + i]],
+            views.emplace_back(pass.collectedNames[pass.collectedRowNames[r.names + 1 + i]],
                                QStringView(values).sliced(from, end - from));
             from = end + 1;
         }

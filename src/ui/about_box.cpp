@@ -1,12 +1,12 @@
 #include "ui/about_box.h"
 
+#include "software_update/version_check.h"
 #include "texts/text_table.h"
 #include "ui/clickable_label.h"
 #include "ui/pictures.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/identity.h"
-#include "workspace/version_check.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,13 +20,6 @@ constexpr int TextSoftwareCode = 31; // "Software Code : "
 constexpr int TextVersion = 32;      // "Version :"
 constexpr int TextDocumentCode = 33; // "Document Code :"
 constexpr int TextOK = 34;           // "OK"
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
 } // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
@@ -48,22 +41,22 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     connect(makerLogo, &ClickableLabel::clicked, this, openMakerPage);
 
     QLabel* titleLabel =
-        addLabel(this, "captionLabel", QStringLiteral("Tarvix Configurator"), {108, 10});
+        addLabel(this, "titleLabel", {108, 10}, QStringLiteral("Tarvix Configurator"));
     QFont title = titleLabel->font();
     title.setPixelSize(15);
     title.setBold(true);
     titleLabel->setFont(title);
     titleLabel->adjustSize();
-    descriptionLabel_ = addLabel(this, "descriptionLabel", Identity::ProductDescription, {108, 32});
+    descriptionLabel_ = addLabel(this, "descriptionLabel", {108, 32}, Identity::ProductDescription);
 
     softwareCodeCaption_ =
-        addLabel(this, "softwareCodeCaption", QStringLiteral("Software Code : "), {108, 58});
-    softwareCodeLabel_ = addLabel(this, "softwareCodeLabel", QStringLiteral("QS40283"), {218, 58});
-    versionCaption_ = addLabel(this, "versionCaption", QStringLiteral("Version :"), {108, 76});
-    versionLabel_ = addLabel(this, "versionLabel", Identity::ProgramVersion, {218, 76});
+        addLabel(this, "softwareCodeCaption", {108, 58}, QStringLiteral("Software Code : "));
+    softwareCodeLabel_ = addLabel(this, "softwareCodeLabel", {218, 58}, QStringLiteral("QS40283"));
+    versionCaption_ = addLabel(this, "versionCaption", {108, 76}, QStringLiteral("Version :"));
+    versionLabel_ = addLabel(this, "versionLabel", {218, 76}, Identity::ProgramVersion);
     documentCodeCaption_ =
-        addLabel(this, "documentCodeCaption", QStringLiteral("Document Code :"), {108, 94});
-    documentCodeLabel_ = addLabel(this, "documentCodeLabel", QStringLiteral("QM40283"), {218, 94});
+        addLabel(this, "documentCodeCaption", {108, 94}, QStringLiteral("Document Code :"));
+    documentCodeLabel_ = addLabel(this, "documentCodeLabel", {218, 94}, QStringLiteral("QM40283"));
     for (QLabel* value : {softwareCodeLabel_, versionLabel_, documentCodeLabel_}) {
         QFont bold = value->font();
         bold.setBold(true);

@@ -1,6 +1,5 @@
 #include "ui/configurator.h"
 
-#include "common/configuration_lock.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "monitor/monitor_configuration.h"
@@ -18,6 +17,7 @@
 #include "ui/update_dialog.h"
 #include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
+#include "workspace/configuration_lock.h"
 
 #include <QDir>
 

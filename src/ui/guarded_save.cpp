@@ -1,7 +1,7 @@
 #include "ui/guarded_save.h"
 
-#include "common/configuration_lock.h"
 #include "ui/user_dialogs.h"
+#include "workspace/configuration_lock.h"
 
 GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString& path,
                                        FileStamp& loaded, const QString& question,

@@ -1,6 +1,6 @@
 #include "ui/list_cell_delegate.h"
 
-#include "common/table_navigation.h"
+#include "topics/table_navigation.h"
 #include "ui/list_cell_editor.h"
 
 #include <QAbstractItemView>

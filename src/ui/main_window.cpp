@@ -56,13 +56,6 @@ PictureButton* addPictureButton(QWidget* parent, const char* name, Picture pictu
     return button;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, QPoint at) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(at);
-    return label;
-}
-
 } // namespace
 
 MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
@@ -90,9 +83,11 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
         if (options_) options_->applyTexts();
     });
 
-    timer_.setObjectName(QStringLiteral("Timer_Update"));
+    timer_.setObjectName(QStringLiteral("updateTimer"));
     timer_.setInterval(FirstCheckMs);
     connect(&timer_, &QTimer::timeout, this, [this] { updateTimerFired(); });
+    connect(&versionQuery_, &VersionQuery::finished, this,
+            [this](bool newer) { showVersionAnswer(newer); });
     applyUpdateTimer();
     applyTexts();
     // The close button stays in view when a small screen makes the window scroll.
@@ -345,11 +340,18 @@ void MainWindow::applyUpdateTimer() {
 }
 
 void MainWindow::updateTimerFired() {
+    // No tick while the query runs; the answer starts the next two hours.
     timer_.stop();
-    bool newer = false;
-    runStep(dialogs_, [&] {
-        newer = checkVersion ? checkVersion() : isNewerVersionAvailable(versionService);
-    });
+    if (checkVersion) {
+        bool newer = false;
+        runStep(dialogs_, [&] { newer = checkVersion(); });
+        showVersionAnswer(newer);
+        return;
+    }
+    versionQuery_.start(versionService);
+}
+
+void MainWindow::showVersionAnswer(bool newer) {
     if (newer)
         setFittedText(newVersionLink_, linkText(versionService.downloadPageUrl(),
                                                 state_.texts.text(TextNewVersionAvailableClick)));

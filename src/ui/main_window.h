@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configuration/configuration_checks.h"
-#include "workspace/version_check.h"
+#include "software_update/version_query.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -82,6 +82,8 @@ public:
     // while it runs does not restart it.
     void applyUpdateTimer();
     void updateTimerFired();
+    // The answer of the version service: the link when a newer version is out; the next check.
+    void showVersionAnswer(bool newer);
     QTimer& updateTimer() { return timer_; }
 
     // "Not compiled: correct it in step N", then the check's message.
@@ -115,6 +117,7 @@ private:
     AppState& state_;
     UserDialogs& dialogs_;
     QTimer timer_;
+    VersionQuery versionQuery_;
     NewConfigurationDialog* newProject_ = nullptr;
     OpenConfigurationDialog* openConf_ = nullptr;
     AboutBox* about_ = nullptr;

@@ -113,11 +113,11 @@ bool changeRunsLayout(ParamRow row) {
 }
 
 const char* panelObjectName(ParamPanel panel) {
-    static constexpr std::array<const char*, ParamPanelCount> names = {
+    static constexpr std::array<const char*, ParamPanelCount> PanelNames = {
         "CP_Select_Device", "CP_Eth_Conn", "CP_PROFIBUS", "CP_MQTT", "CP_Ethernet",
         "CP_TLS",           "CP_NTP",      "CP_WiFi",     "CP_GSM",
     };
-    return names[static_cast<int>(panel)];
+    return PanelNames[static_cast<int>(panel)];
 }
 
 QLabel* addCaption(const QString& rowName, QWidget* rowWidget) {

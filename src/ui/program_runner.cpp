@@ -1,5 +1,6 @@
 #include "ui/program_runner.h"
 
+#include "device/program_run.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 
@@ -68,12 +69,12 @@ private:
 
 StartProgramResult startProgram(const QString& program, const QString& parameter, bool hidden,
                                 std::chrono::milliseconds limit, const WaitTexts& texts) {
-    std::unique_ptr<WaitIndicator> indicator;
-    return startProgramAndWait(program, parameter, hidden, limit, [&](qint64 elapsedMs) {
-        if (!indicator) {
-            indicator = std::make_unique<WaitIndicator>(program, limit, texts);
-            indicator->show();
-        }
-        indicator->showElapsed(elapsedMs);
-    });
+    ProgramRun run(limit);
+    if (!run.start(program, parameter, hidden)) return run.result();
+    WaitIndicator indicator(program, limit, texts);
+    QObject::connect(&run, &ProgramRun::ticked, &indicator, &WaitIndicator::showElapsed);
+    QObject::connect(&run, &ProgramRun::ended, &indicator, [&indicator] { indicator.done(0); });
+    // The indicator is modal: the windows repaint, the user waits.
+    indicator.exec();
+    return run.result();
 }

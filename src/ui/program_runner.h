@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/start_program.h"
+#include "device/start_program.h"
 
 // startProgram: starts the program file program with the command-line text parameter, in a
 // normal window (hidden false) or hidden (hidden true), and waits until it ends or `limit` has

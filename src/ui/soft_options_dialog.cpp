@@ -1,12 +1,12 @@
 #include "ui/soft_options_dialog.h"
 
+#include "software_update/version_check.h"
 #include "ui/clickable_label.h"
 #include "ui/error_handler.h"
 #include "ui/language_pages.h"
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
-#include "workspace/version_check.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -139,6 +139,10 @@ void SoftOptionsDialog::buildConnectionTab(QWidget* tab) {
         connect(box, &QCheckBox::clicked, this, [this] { applyUpdateCheckBoxes(); });
     connect(checkUpdateButton_, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { checkUpdateClicked(); }); });
+    connect(&versionQuery_, &VersionQuery::finished, this, [this](bool newer) {
+        applyUpdateCheckBoxes();
+        showVersionAnswer(newer);
+    });
 }
 
 void SoftOptionsDialog::buildSettingsTab(QWidget* tab) {
@@ -264,7 +268,16 @@ void SoftOptionsDialog::applyUpdateCheckBoxes() {
 }
 
 void SoftOptionsDialog::checkUpdateClicked() {
-    const bool newer = checkVersion ? checkVersion() : isNewerVersionAvailable(versionService);
+    if (checkVersion) {
+        showVersionAnswer(checkVersion());
+        return;
+    }
+    // The button rests until the answer arrives; the dialog goes on meanwhile.
+    checkUpdateButton_->setEnabled(false);
+    versionQuery_.start(versionService);
+}
+
+void SoftOptionsDialog::showVersionAnswer(bool newer) {
     const TextTable& t = state_.texts;
     if (newer)
         checkUpdateLink_->setText(

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "workspace/version_check.h"
+#include "software_update/version_query.h"
 
 #include <array>
 #include <functional>
@@ -66,10 +66,12 @@ private:
     void languageClicked(int slot);
     void applyUpdateCheckBoxes();
     void checkUpdateClicked();
+    void showVersionAnswer(bool newer);
     void okClicked();
     void showPageLabel();
 
     AppState& state_;
+    VersionQuery versionQuery_;
     UserDialogs& dialogs_;
     QStringList languageFiles_;
     int showPage_ = 1;

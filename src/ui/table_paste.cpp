@@ -2,9 +2,9 @@
 
 #include "ui/user_dialogs.h"
 
-bool pasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipboard,
+bool pasteTableRow(TextGrid& grid, int row, bool allowed, const QStringList& clipboard,
                    const PasteMessages& messages, UserDialogs& dialogs) {
-    switch (checkTablePaste(grid, R, allowed, clipboard)) {
+    switch (checkTablePaste(grid, row, allowed, clipboard)) {
     case PasteCheck::NotADataRow:
         return false;
     case PasteCheck::NothingCopied:
@@ -19,6 +19,6 @@ bool pasteTableRow(TextGrid& grid, int R, bool allowed, const QStringList& clipb
     case PasteCheck::Fits:
         break;
     }
-    writeTableRow(grid, R, clipboard);
+    writeTableRow(grid, row, clipboard);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "ui/topic_cell_delegate.h"
 
-#include "common/table_navigation.h"
+#include "topics/table_navigation.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/file_stamp.h"
-#include "common/text_grid.h"
+#include "topics/text_grid.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/text_grid.h"
+#include "topics/text_grid.h"
 #include "topics/topic_columns.h"
 
 #include <QAbstractTableModel>

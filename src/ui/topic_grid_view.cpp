@@ -1,6 +1,6 @@
 #include "ui/topic_grid_view.h"
 
-#include "common/table_navigation.h"
+#include "topics/table_navigation.h"
 #include "ui/check_box_cell_delegate.h"
 #include "ui/list_cell_delegate.h"
 #include "workspace/app_settings.h"

@@ -53,6 +53,14 @@ void setBrowser(std::function<void(const QUrl&)> open) {
     browser() = std::move(open);
 }
 
+QLabel* addLabel(QWidget* parent, const char* name, QPoint at, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(at);
+    if (!text.isEmpty()) label->adjustSize();
+    return label;
+}
+
 void setFittedText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();

@@ -28,6 +28,9 @@ QString linkText(const QString& url, const QString& text);
 void openInBrowser(const QUrl& url);
 void setBrowser(std::function<void(const QUrl&)> browser);
 
+// A label named `name` at `at` in parent, showing `text` (fitted to it) when one is given.
+QLabel* addLabel(QWidget* parent, const char* name, QPoint at, const QString& text = {});
+
 // Sets a label's text and fits the label to it.
 void setFittedText(QLabel* label, const QString& text);
 

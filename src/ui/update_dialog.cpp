@@ -1,6 +1,5 @@
 #include "ui/update_dialog.h"
 
-#include "common/configuration_lock.h"
 #include "common/ipv4.h"
 #include "device/icmp_echo_client.h"
 #include "device/update_road.h"
@@ -11,6 +10,7 @@
 #include "ui/screen_fit.h"
 #include "ui/ui_style.h"
 #include "workspace/app_state.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/identity.h"
 
 #include <QApplication>
@@ -73,13 +73,6 @@ QFrame* addPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
     return panel;
-}
-
-QLabel* addLabel(QWidget* parent, const char* name, QPoint at) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(at);
-    return label;
 }
 
 QPushButton* addButton(QWidget* parent, const char* name) {
@@ -375,18 +368,12 @@ void UpdateDialog::updateClicked() {
 }
 
 bool UpdateDialog::filesNeededArePresent(int option) {
-    const TextTable& t = state_.texts;
-    const QString firmware = state_.workspace.firmwareFile();
-    if (option != int(UpdateOption::Configuration) && !QFileInfo(firmware).isFile()) {
-        dialogs_.showError(t.text(TextFirmwareMissing) + QDir::toNativeSeparators(firmware));
-        return false;
-    }
-    const QString updater = state_.workspace.updaterProgram();
-    if (!QFileInfo(updater).isFile()) {
-        dialogs_.showError(t.text(TextUpdaterMissing) + QDir::toNativeSeparators(updater));
-        return false;
-    }
-    return true;
+    const MissingUpdateFile missing = missingUpdateFile(state_.workspace, option);
+    if (missing.kind == MissingUpdateFile::None) return true;
+    const int text =
+        missing.kind == MissingUpdateFile::Firmware ? TextFirmwareMissing : TextUpdaterMissing;
+    dialogs_.showError(state_.texts.text(text) + QDir::toNativeSeparators(missing.path));
+    return false;
 }
 
 void UpdateDialog::showUpdaterOutcome(const StartProgramResult& ran) {

@@ -3,7 +3,7 @@
 #include "report/report_data.h"
 
 #include "device/reachability.h"
-#include "workspace/start_program.h"
+#include "device/start_program.h"
 
 #include <QDialog>
 

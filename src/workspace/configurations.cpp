@@ -1,5 +1,6 @@
 #include "workspace/configurations.h"
 
+#include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
@@ -72,4 +73,11 @@ QString openConfigurationName(const QString& projectsDir, const QString& project
     if (projectDir.isEmpty()) return {};
     const QString prefix = QDir::cleanPath(projectsDir) + QLatin1Char('/');
     return projectDir.startsWith(prefix) ? projectDir.mid(prefix.size()) : QString();
+}
+
+void checkNewConfigurationName(const QString& parentDir, const QString& name,
+                               const TextTable& texts) {
+    const CreateConfigurationResult refusal = checkConfigurationName(parentDir, name);
+    if (refusal != CreateConfigurationResult::Created)
+        throw AppError(refusalMessage(refusal, texts));
 }

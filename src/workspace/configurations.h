@@ -37,6 +37,10 @@ int refusalText(CreateConfigurationResult result);
 // name that is not valid, the rule (text 130) so that another can be chosen at once.
 QString refusalMessage(CreateConfigurationResult result, const TextTable& texts);
 
+// Throws the New Configuration refusal for a name that cannot become <parentDir>/<name>.
+void checkNewConfigurationName(const QString& parentDir, const QString& name,
+                               const TextTable& texts);
+
 // The configuration directories under projectsDir in the order the file system gives them:
 // hidden entries, files, "." and ".." are left out.
 QStringList listConfigurations(const QString& projectsDir);

@@ -11,6 +11,11 @@ QString resolvedFolder(const QString& absolute) {
     return canonical.isEmpty() ? QDir::cleanPath(absolute) : canonical;
 }
 
+// folder/name, with one separator whether or not the folder (the root) ends with one.
+QString joined(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 } // namespace
 
 NamedPath resolveNamedPath(const QString& typed) {
@@ -27,10 +32,8 @@ NamedPath resolveNamedPath(const QString& typed) {
     // The parent as the system reaches it (through links, ".." after a link).
     named.parent = resolvedFolder(QFileInfo(absolute).path());
     const QString canonical = info.canonicalFilePath();
-    named.path = !canonical.isEmpty() ? canonical
-                 : named.parent.endsWith(QLatin1Char('/'))
-                     ? named.parent + QFileInfo(absolute).fileName()
-                     : named.parent + QLatin1Char('/') + QFileInfo(absolute).fileName();
+    named.path =
+        !canonical.isEmpty() ? canonical : joined(named.parent, QFileInfo(absolute).fileName());
     return named;
 }
 
@@ -41,6 +44,5 @@ QString resolvedPath(const QString& typed) {
 QString resolvedTarget(const QString& typed) {
     const NamedPath named = resolveNamedPath(typed);
     if (named.name.isEmpty()) return named.path;
-    return named.parent.endsWith(QLatin1Char('/')) ? named.parent + named.name
-                                                   : named.parent + QLatin1Char('/') + named.name;
+    return joined(named.parent, named.name);
 }

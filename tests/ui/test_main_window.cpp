@@ -477,6 +477,7 @@ private slots:
         QCOMPARE(timer.timerId(), id);
 
         // Options OK with the internet off stops it; on again, it keeps the two hours.
+        p.main().checkVersion = [] { return false; }; // no query leaves this computer
         p.main().updateTimerFired();
         QCOMPARE(timer.interval(), 7200000);
         p.script = [](QDialog& dialog) {

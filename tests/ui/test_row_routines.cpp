@@ -1,7 +1,7 @@
-#include "common/row_routines.h"
-#include "common/table_navigation.h"
 #include "support/scripted_dialogs.h"
 #include "texts/paste_messages.h"
+#include "topics/row_routines.h"
+#include "topics/table_navigation.h"
 #include "ui/table_paste.h"
 #include "workspace/app_state.h"
 

@@ -1,4 +1,4 @@
-#include "common/text_grid.h"
+#include "topics/text_grid.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "manage/configuration_staging.h"
+#include "workspace/configuration_staging.h"
 
 #include "common/app_error.h"
 #include "common/durable_io.h"

@@ -1,4 +1,4 @@
-#include "common/table_navigation.h"
+#include "topics/table_navigation.h"
 
 #include <Qt>
 

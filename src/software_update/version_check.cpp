@@ -1,17 +1,12 @@
-#include "workspace/version_check.h"
+#include "software_update/version_check.h"
 
 #include "workspace/identity.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -43,13 +38,13 @@ QByteArray queryBody(const QByteArray& url, long timeoutMs) {
     return code == CURLE_OK ? body : QByteArray();
 }
 
-void initCurlOnce() {
-    // curl_global_init is not thread-safe: run it once, on the calling (user-interface) thread.
+} // namespace
+
+void prepareVersionQueries() {
+    // curl_global_init is not thread-safe: run once, before any worker thread queries.
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-} // namespace
 
 VersionService VersionService::maker() {
     return VersionService{Identity::MakerHost};
@@ -88,30 +83,8 @@ bool isNewerVersionReply(const QString& reply) {
 }
 
 QString fetchVersionReply(const VersionService& service) {
-    initCurlOnce();
-    const QByteArray url = service.queryUrl().toUtf8();
-    const long timeoutMs = long(service.timeout.count());
-
-    // The worker owns copies of everything it touches; the result comes back through
-    // shared state that outlives both sides.
-    struct Shared {
-        QByteArray body;
-        std::atomic<bool> done{false};
-    };
-    auto shared = std::make_shared<Shared>();
-    QEventLoop loop;
-    std::thread worker([shared, url, timeoutMs, &loop] {
-        shared->body = queryBody(url, timeoutMs);
-        shared->done = true;
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread()) {
-        // Everything but user input goes on (windows repaint), as the query blocks the user.
-        while (!shared->done)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    worker.join();
-    return QString::fromUtf8(shared->body);
+    prepareVersionQueries();
+    return QString::fromUtf8(queryBody(service.queryUrl().toUtf8(), long(service.timeout.count())));
 }
 
 bool isNewerVersionAvailable(const VersionService& service) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/configuration_lock.h"
+#include "workspace/configuration_lock.h"
 
 #include <QString>
 #include <functional>

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 
 // How long startProgram waits for the program it started before it lets it run on alone.
 inline constexpr std::chrono::milliseconds StartProgramLimit{150000};
@@ -16,17 +15,22 @@ struct StartProgramResult {
     bool crashed = false;  // when it finished: it did not end by itself
 };
 
+class QProcess;
+
 // Starts the program file with the command-line text `parameter` (empty for none), in a
-// normal window or hidden (where the platform has such a choice), and waits until it ends or
-// `limit` has passed. While waiting it runs the event loop so that windows repaint; onTick is
-// called once right after the start with 0, then about every 100 ms with the milliseconds
-// waited so far. A program still running at
-// the limit is left running: it is neither killed nor waited for any more.
-// Needs a QCoreApplication.
+// normal window or hidden (where the platform has such a choice), and waits, blocking the
+// calling thread, until it ends or `limit` has passed; for the command line. A program still
+// running at the limit is left running: it is neither killed nor waited for any more.
+// Windows watch a started program with ProgramRun instead.
 StartProgramResult startProgramAndWait(const QString& program, const QString& parameter,
                                        bool hidden,
-                                       std::chrono::milliseconds limit = StartProgramLimit,
-                                       const std::function<void(qint64 elapsedMs)>& onTick = {});
+                                       std::chrono::milliseconds limit = StartProgramLimit);
+
+// The started process (ours to finish with finishWaiting), or null when it did not start.
+QProcess* startedProcess(const QString& program, const QString& parameter, bool hidden);
+// The result of a wait that is over: the exit of an ended process (which is freed), or a
+// process still running left to run on its own.
+void finishWaiting(QProcess* process, StartProgramResult& result);
 
 // How many programs that outlived their wait are still running (their process objects are
 // kept until they end so that nothing kills them).

@@ -1,4 +1,4 @@
-#include "common/configuration_lock.h"
+#include "workspace/configuration_lock.h"
 
 #include "common/app_error.h"
 #include "common/crash_point.h"

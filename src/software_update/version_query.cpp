@@ -1,0 +1,42 @@
+#include "software_update/version_query.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <mutex>
+#include <thread>
+
+// Shared by the object and its worker: the worker reports only while the object lives.
+struct VersionQuery::Pending {
+    std::mutex mutex;
+    QPointer<VersionQuery> owner;
+};
+
+VersionQuery::VersionQuery(QObject* parent)
+    : QObject(parent), pending_(std::make_shared<Pending>()) {
+    pending_->owner = this;
+}
+
+VersionQuery::~VersionQuery() {
+    const std::lock_guard lock(pending_->mutex);
+    pending_->owner.clear();
+}
+
+void VersionQuery::start(const VersionService& service) {
+    if (running_) return;
+    running_ = true;
+    prepareVersionQueries();
+    std::thread([pending = pending_, service] {
+        const bool newer = isNewerVersionReply(fetchVersionReply(service));
+        const std::lock_guard lock(pending->mutex);
+        if (!pending->owner) return;
+        QMetaObject::invokeMethod(
+            pending->owner.data(),
+            [owner = pending->owner, newer] {
+                if (!owner) return;
+                owner->running_ = false;
+                emit owner->finished(newer);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}

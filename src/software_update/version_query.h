@@ -1,0 +1,30 @@
+#pragma once
+
+#include "software_update/version_check.h"
+
+#include <QObject>
+
+#include <memory>
+
+// The version query without blocking: start() asks the version service on a worker thread and
+// `finished` reports, on the thread that started it, whether a newer version is out. The
+// window goes on meanwhile; a query still running when the object goes away is left to end on
+// its own and its answer is dropped.
+class VersionQuery : public QObject {
+    Q_OBJECT
+public:
+    explicit VersionQuery(QObject* parent = nullptr);
+    ~VersionQuery() override;
+
+    // Ignored while a query runs.
+    void start(const VersionService& service);
+    bool isRunning() const { return running_; }
+
+signals:
+    void finished(bool newer);
+
+private:
+    struct Pending;
+    std::shared_ptr<Pending> pending_;
+    bool running_ = false;
+};

@@ -90,6 +90,9 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     chart_->setAnimationOptions(QChart::NoAnimation); // a redraw is one frame, never a series
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("HH:mm:ss"));
+    // A range of now from the start: with its default one the axis never showed its times or
+    // grid lines once data came.
+    timeAxis->setRange(QDateTime::currentDateTime().addSecs(-1), QDateTime::currentDateTime());
     auto* valueAxis = new QValueAxis;
     chart_->addAxis(timeAxis, Qt::AlignBottom);
     chart_->addAxis(valueAxis, Qt::AlignLeft);
@@ -376,13 +379,13 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
             // A one-pixel cosmetic pen takes the painter's fast way for smoothed lines; the
             // theme's wider pen is stroked as outlines, which costs tens of milliseconds a
             // redraw at a few hundred points.
+            chart_->addSeries(series); // the theme gives it its colour
+            series->attachAxis(xAxes.first());
+            series->attachAxis(yAxes.first());
             QPen pen = series->pen();
             pen.setWidth(1);
             pen.setCosmetic(true);
             series->setPen(pen);
-            chart_->addSeries(series);
-            series->attachAxis(xAxes.first());
-            series->attachAxis(yAxes.first());
         }
         series->replace(points); // one change, one redraw of the series
         for (const QPointF& p : points) {

@@ -361,7 +361,9 @@ private slots:
         table.publish.append(publishRule(QStringLiteral("p/saw"), QStringLiteral("Int"), {}));
         table.publish.append(publishRule(QStringLiteral("p/few"), QStringLiteral("Int"), {}));
         table.publish.append(publishRule(QStringLiteral("p/text"), QStringLiteral("String"), {}));
-        MonitorStore store(monitorRules(table), false, texts_);
+        MonitorLimits limits;
+        limits.pointsPerRule = 1000;
+        MonitorStore store(monitorRules(table), false, texts_, limits);
         // A saw tooth 0 to 99 every 1000 ms, for 10 s; three values in the middle.
         for (int i = 0; i < 1000; ++i)
             store.record(store.decode(QStringLiteral("p/saw"), QByteArray::number(i % 100), false,

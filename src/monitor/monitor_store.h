@@ -16,7 +16,7 @@
 
 // How much the monitor keeps, whatever the message rate.
 struct MonitorLimits {
-    int pointsPerRule = 1000;   // plotted values per rule
+    int pointsPerRule = 500;    // plotted values per rule
     int logEntries = 50000;     // messages kept for the export
     int unmatchedEntries = 500; // messages no rule takes, listed apart
     int valueChars = 512;       // of a value or payload kept per message

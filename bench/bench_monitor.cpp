@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
     std::printf("bench_monitor: %d rules, %d messages/s for %d s\n", 2 * RulesPerList,
                 MessagesPerSecond, seconds);
     std::printf("  t (s)   sent   received   RSS (MiB)   longest event wait so far (ms)\n");
-    long rssAt10 = 0;
+    long rssAt10 = 0, rssAtEnd = 0;
     for (int t = 5; t <= seconds; t += 5) {
         QTimer::singleShot(5000, &app, [&] { app.exit(); });
         app.exec();
@@ -362,6 +362,7 @@ int main(int argc, char** argv) {
         for (const RuleStats& s : snap.rules)
             received += s.count;
         if (t == 10) rssAt10 = residentKiB();
+        rssAtEnd = residentKiB();
         std::printf("  %5d %7lld %10lld %11.1f %12.1f\n", t, qlonglong(sent), qlonglong(received),
                     residentKiB() / 1024.0, longestWait / 1000.0);
         std::fflush(stdout);
@@ -412,8 +413,8 @@ int main(int argc, char** argv) {
                 "at most (%d times, %lld rules plotted)\n",
                 redrawSum / Redraws, redrawWorst, Redraws, qlonglong(plotted.size()));
     if (rssAt10 > 0)
-        std::printf("  memory from 10 s to the end: %+.1f MiB\n",
-                    (residentKiB() - rssAt10) / 1024.0);
+        std::printf("  memory from 10 s to the end of the run: %+.1f MiB\n",
+                    (rssAtEnd - rssAt10) / 1024.0);
     std::printf("  CPU of the monitor's process (the publisher runs apart): %.1f s in %.1f s = "
                 "%.2f cores (target under 1); its GUI thread %.1f s\n",
                 cpu, wall, cpu / wall, guiCpu);

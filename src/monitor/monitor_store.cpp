@@ -211,11 +211,6 @@ QList<MonitorEvent> MonitorStore::log() const {
     return log_.toList();
 }
 
-QList<QPointF> MonitorStore::plotPoints(int rule, double xFrom, double xTo, int columns) const {
-    const std::lock_guard lock(mutex_);
-    return plotPointsLocked(rule, xFrom, xTo, columns);
-}
-
 QList<QPointF> MonitorStore::plotPointsLocked(int rule, double xFrom, double xTo,
                                               int columns) const {
     if (rule < 0 || rule >= states_.size()) return {};

@@ -54,7 +54,7 @@ struct MonitorSnapshot {
     qint64 unmatchedCount = 0;
     quint64 generation = 0; // changes whenever a message arrives or the store is cleared
     // For a PlotRequest: the span of time from the oldest to the newest value of its rules
-    // (at least a second) and each rule's values in it, thinned as plotPoints() does.
+    // (at least a second) and each rule's values in it, each column's lowest and highest.
     PlotRequest plot;
     double plotFrom = 0, plotTo = 0;
     QList<QList<QPointF>> plotted; // one list per requested rule
@@ -91,10 +91,6 @@ public:
     bool trySnapshot(qint64 nowMs, const PlotRequest& plot, MonitorSnapshot& into) const;
     // The numeric values of a rule, oldest first: x in milliseconds since the epoch.
     QList<QPointF> points(int rule) const;
-    // A rule's values from xFrom to xTo thinned for a plot of `columns` columns: each
-    // column's lowest and highest value (see MinMaxDecimator), read without copying the ring;
-    // all of them when they are no more than two per column.
-    QList<QPointF> plotPoints(int rule, double xFrom, double xTo, int columns) const;
     QList<MonitorEvent> log() const;
     // For the memory bounds: the points held for a rule and the log's length.
     qsizetype pointCount(int rule) const;
@@ -112,6 +108,9 @@ private:
     };
     void recordLocked(const MonitorEvent& event);
     void fillSnapshot(MonitorSnapshot& snap, qint64 nowMs, const PlotRequest& plot) const;
+    // A rule's values from xFrom to xTo thinned for a plot of `columns` columns: each
+    // column's lowest and highest value (see MinMaxDecimator), read without copying the ring;
+    // all of them when they are no more than two per column.
     QList<QPointF> plotPointsLocked(int rule, double xFrom, double xTo, int columns) const;
     void countRate(RuleState& s, qint64 ms);
     double rateOf(const RuleState& s, qint64 nowMs) const;

@@ -35,8 +35,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,17 @@ public:
     QString pickOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     QString pickSaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
+
+// The time the calling thread has spent ready to run but waiting for a CPU, in
+// microseconds (Linux's schedstat); 0 where it cannot be read.
+qint64 runQueueDelayUs() {
+    static const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY);
+    char text[96] = {};
+    if (fd < 0 || ::pread(fd, text, sizeof text - 1, 0) <= 0) return 0;
+    unsigned long long onCpu = 0, waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &onCpu, &waiting) != 2) return 0;
+    return qint64(waiting / 1000);
+}
 
 double threadCpuSeconds() {
     timespec t{};
@@ -330,14 +343,23 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0, longestWait = 0, ticks = 0, waitsOver50 = 0;
+    // Of each wait, the time the GUI thread was ready but waited for a CPU (the kernel's
+    // run-queue delay): what the machine's other load adds.
+    qint64 lastQueued = runQueueDelayUs(), longestWaitQueued = 0, queuedTotal = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
-        if (lastTick > 0 && now - lastTick > longestWait) longestWait = now - lastTick;
+        const qint64 queued = runQueueDelayUs();
+        if (lastTick > 0 && now - lastTick > longestWait) {
+            longestWait = now - lastTick;
+            longestWaitQueued = queued - lastQueued;
+        }
         if (lastTick > 0 && now - lastTick > 50000) ++waitsOver50;
+        if (lastTick > 0) queuedTotal += queued - lastQueued;
         lastTick = now;
+        lastQueued = queued;
         ++ticks;
     });
     probe.start();
@@ -400,9 +422,11 @@ int main(int argc, char** argv) {
     }
     publisher.waitForFinished(10000);
     window.disconnectBroker();
-    std::printf("  longest GUI event wait: %.1f ms (target under 50 ms); %lld of %lld timer ticks "
-                "came over 50 ms late\n",
-                longestWait / 1000.0, qlonglong(waitsOver50), qlonglong(ticks));
+    std::printf("  longest GUI event wait: %.1f ms (target under 50 ms), of it %.1f ms ready but "
+                "waiting for a CPU; %lld of %lld timer ticks came over 50 ms late; the GUI thread "
+                "waited %.1f s in all for a CPU\n",
+                longestWait / 1000.0, longestWaitQueued / 1000.0, qlonglong(waitsOver50),
+                qlonglong(ticks), queuedTotal / 1e6);
     std::printf("  longest single event: %.1f ms wall (%s), %.1f ms CPU (%s); events over 50 ms "
                 "wall: %lld\n",
                 app.wall.ms, app.wall.what.constData(), app.cpu.ms, app.cpu.what.constData(),

@@ -1,12 +1,16 @@
 // The live monitor under load: 2,048 rules (1,024 publish, 1,024 subscribe, all watched) and
 // 5,000 messages per second for 60 s from a publisher on this computer, through a mosquitto
-// the benchmark starts on 127.0.0.1. Reports the longest wait of the GUI's event loop (a 5 ms
-// timer's lateness; target: under 50 ms), the resident memory every 5 s (target: flat after
-// the first seconds), the CPU time over the run (target: under one core) and the messages
-// received. MONITOR_BENCH_SECONDS shortens the run; QS_SHOTS=folder saves a picture of the
-// window with its plot at the end (and of the screen under X); MONITOR_BENCH_NO_PLOT runs
-// without plotted rules; MONITOR_BENCH_STORE_ONLY feeds 3 million messages to the store
-// alone and prints its resident memory as the value rings fill.
+// the benchmark starts on 127.0.0.1. The publisher is a process of its own (this program run
+// with --publish), so the CPU time measured here is the monitor's alone: its GUI thread, its
+// receiving thread and Qt's helpers. Reports the longest wait of the GUI's event loop (a 5 ms
+// timer's lateness; target: under 50 ms), the longest single event in wall time and in the
+// GUI thread's CPU time (the second does not depend on the machine's other load), the
+// resident memory every 5 s (target: flat after the first seconds), the CPU time over the
+// run (target: under one core) and the messages received. MONITOR_BENCH_SECONDS shortens the
+// run; QS_SHOTS=folder saves a picture of the window with its plot at the end (and of the
+// screen under X); MONITOR_BENCH_NO_PLOT runs without plotted rules;
+// MONITOR_BENCH_STORE_ONLY feeds 3 million messages to the store alone and prints its
+// resident memory as the value rings fill.
 
 #include "broker/mqtt_session.h"
 #include "monitor/monitor_configuration.h"
@@ -31,13 +35,16 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -57,25 +64,58 @@ public:
     QString pickSaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-// Times every event the GUI thread handles: the longest, and what it was.
+// The time the calling thread has spent ready to run but waiting for a CPU, in
+// microseconds (Linux's schedstat); 0 where it cannot be read.
+qint64 runQueueDelayUs() {
+    static const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY);
+    char text[96] = {};
+    if (fd < 0 || ::pread(fd, text, sizeof text - 1, 0) <= 0) return 0;
+    unsigned long long onCpu = 0, waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &onCpu, &waiting) != 2) return 0;
+    return qint64(waiting / 1000);
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Times every event the GUI thread handles (the outermost ones: an event handled inside
+// another counts to it): the longest in wall time and in the thread's CPU time, and what
+// they were.
 class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
-    qint64 longestNs = 0;
-    QByteArray longestWhat;
+    struct Longest {
+        double ms = 0;
+        QByteArray what;
+        void note(double value, const char* receiver, int type) {
+            if (value <= ms) return;
+            ms = value;
+            what = QByteArray(receiver) + " event " + QByteArray::number(type);
+        }
+    };
+    Longest wall, cpu;
     qint64 over50 = 0;
+    qint64 cpuOver5 = 0, cpuOver10 = 0;
     bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0) return QApplication::notify(receiver, event);
         QElapsedTimer t;
         t.start();
+        const double cpuStart = threadCpuSeconds();
         const int type = event->type();
         const char* what = receiver->metaObject()->className(); // the receiver may go
+        ++depth_;
         const bool result = QApplication::notify(receiver, event);
-        const qint64 ns = t.nsecsElapsed();
-        if (ns > 50000000) ++over50;
-        if (ns > longestNs && depth_ == 0) {
-            longestNs = ns;
-            longestWhat = QByteArray(what) + " event " + QByteArray::number(type);
-        }
+        --depth_;
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (ms > 50) ++over50;
+        const double cpuMs = (threadCpuSeconds() - cpuStart) * 1000;
+        wall.note(ms, what, type);
+        cpu.note(cpuMs, what, type);
+        if (cpuMs > 5) ++cpuOver5;
+        if (cpuMs > 10) ++cpuOver10;
         return result;
     }
 
@@ -146,28 +186,20 @@ QString writeConfiguration(const QString& folder, quint16 port) {
 }
 
 // Publishes MessagesPerSecond messages a second, round the 2,048 topics, on a schedule of
-// its own (1 ms slices), until stopped.
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-void publish(quint16 port, const std::atomic<bool>& stop, std::atomic<qint64>& sent,
-             std::atomic<double>& cpu) {
-    struct CpuNote {
-        std::atomic<double>& cpu;
-        ~CpuNote() { cpu = threadCpuSeconds(); }
-    } note{cpu};
+// its own (1 ms slices), for `seconds`; prints the count sent every 100 ms.
+int publish(quint16 port, int seconds) {
     MqttSession session;
     MqttConnectSettings s;
     s.host = QStringLiteral("127.0.0.1");
     s.port = port;
     s.clientId = QStringLiteral("bench-publisher");
+    // With no keep-alive libmosquitto's loop never sleeps: the publisher would spin a core
+    // of this computer away from the monitor it stands beside.
+    s.keepAliveSeconds = 60;
     const auto far = StepWait::Clock::now() + std::chrono::hours(1);
     if (session.connect(s, StepWait(5000, far, nullptr)) != MqttSession::Wait::Answered) {
         std::fprintf(stderr, "publisher: %s\n", qPrintable(session.error()));
-        return;
+        return 1;
     }
     QList<QString> topics;
     for (int i = 0; i < RulesPerList; ++i) {
@@ -176,11 +208,13 @@ void publish(quint16 port, const std::atomic<bool>& stop, std::atomic<qint64>& s
     }
     const auto start = std::chrono::steady_clock::now();
     qint64 n = 0;
-    while (!stop) {
+    double lastNote = 0;
+    for (;;) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (elapsed > seconds) break;
         const qint64 due = qint64(elapsed * MessagesPerSecond);
-        for (; n < due && !stop; ++n) {
+        for (; n < due; ++n) {
             const int i = int(n % topics.size());
             const QByteArray payload =
                 i % 2 == 0 ? QByteArray("{\"value\":") +
@@ -189,17 +223,25 @@ void publish(quint16 port, const std::atomic<bool>& stop, std::atomic<qint64>& s
                            : QByteArray::number(n % 1000);
             if (session.publish(topics[i], payload, false, StepWait(5000, far, nullptr)) !=
                 MqttSession::Wait::Answered)
-                return;
+                return 1;
         }
-        sent = n;
+        if (elapsed - lastNote >= 0.1) {
+            std::printf("%lld\n", qlonglong(n));
+            std::fflush(stdout);
+            lastNote = elapsed;
+        }
         session.service(1);
     }
     session.disconnect(StepWait(2000, far, nullptr));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The publisher's own process: bench_monitor --publish PORT SECONDS.
+    if (argc == 4 && std::strcmp(argv[1], "--publish") == 0)
+        return publish(quint16(std::atoi(argv[2])), std::atoi(argv[3]));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
@@ -282,40 +324,69 @@ int main(int argc, char** argv) {
     selection->setCurrentIndex(window.rulesView()->model()->index(0, 0),
                                QItemSelectionModel::NoUpdate);
 
-    std::atomic<bool> stop = false;
-    std::atomic<qint64> sent = 0;
-    std::atomic<double> publisherCpu = 0;
-    std::thread publisher([&] { publish(port, stop, sent, publisherCpu); });
+    qint64 sent = 0;
+    QProcess publisher;
+    QObject::connect(&publisher, &QProcess::readyReadStandardOutput, [&] {
+        while (publisher.canReadLine()) {
+            bool ok = false;
+            const qint64 n = publisher.readLine().trimmed().toLongLong(&ok);
+            if (ok) sent = n;
+        }
+    });
+    publisher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    publisher.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--publish"), QString::number(port), QString::number(seconds + 5)});
+    publisher.waitForStarted();
 
     // The event loop's waits: a 5 ms timer and how late each tick comes.
     QElapsedTimer clock;
     clock.start();
-    qint64 lastTick = 0, longestWait = 0, ticks = 0;
+    qint64 lastTick = 0, longestWait = 0, ticks = 0, waitsOver50 = 0;
+    // Of each wait, the time the GUI thread was ready but waited for a CPU (the kernel's
+    // run-queue delay): what the machine's other load adds.
+    qint64 lastQueued = runQueueDelayUs(), longestWaitQueued = 0, queuedTotal = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
-        if (lastTick > 0 && now - lastTick > longestWait) longestWait = now - lastTick;
+        const qint64 queued = runQueueDelayUs();
+        if (lastTick > 0 && now - lastTick > longestWait) {
+            longestWait = now - lastTick;
+            longestWaitQueued = queued - lastQueued;
+        }
+        if (lastTick > 0 && now - lastTick > 50000) ++waitsOver50;
+        if (lastTick > 0) queuedTotal += queued - lastQueued;
         lastTick = now;
+        lastQueued = queued;
         ++ticks;
     });
     probe.start();
-    app.longestNs = 0;
+    app.wall = {};
+    app.cpu = {};
     app.over50 = 0;
+    app.cpuOver5 = app.cpuOver10 = 0;
     const double cpuStart = cpuSeconds();
+    const double guiCpuStart = threadCpuSeconds();
     std::printf("bench_monitor: %d rules, %d messages/s for %d s\n", 2 * RulesPerList,
                 MessagesPerSecond, seconds);
     std::printf("  t (s)   sent   received   RSS (MiB)   longest event wait so far (ms)\n");
+    long rssAt10 = 0, rssAtEnd = 0;
     for (int t = 5; t <= seconds; t += 5) {
         QTimer::singleShot(5000, &app, [&] { app.exit(); });
         app.exec();
-        const MonitorSnapshot snap = window.store().snapshot(0);
+        // Read as the window's timer reads: never waiting for the receiving thread.
+        MonitorSnapshot snap;
+        while (!window.store().trySnapshot(0, {}, snap))
+            app.processEvents();
         qint64 received = snap.unmatchedCount;
         for (const RuleStats& s : snap.rules)
             received += s.count;
-        std::printf("  %5d %7lld %10lld %11.1f %12.1f\n", t, qlonglong(sent.load()),
-                    qlonglong(received), residentKiB() / 1024.0, longestWait / 1000.0);
+        if (t == 10) rssAt10 = residentKiB();
+        rssAtEnd = residentKiB();
+        std::printf("  %5d %7lld %10lld %11.1f %12.1f\n", t, qlonglong(sent), qlonglong(received),
+                    residentKiB() / 1024.0, longestWait / 1000.0);
         std::fflush(stdout);
     }
     const double wall = clock.nsecsElapsed() / 1e9;
@@ -332,32 +403,45 @@ int main(int argc, char** argv) {
             std::printf("  screen: %s\n", qPrintable(screen));
         }
     }
-    // What one refresh costs, with the plot and without it.
-    auto refreshMs = [&] {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < 20; ++i)
-            window.refresh();
-        return t.nsecsElapsed() / 20 / 1e6;
-    };
-    const double withPlot = refreshMs();
-    selection->clearSelection();
-    app.processEvents();
-    const double withoutPlot = refreshMs();
-    std::printf("  one refresh: %.1f ms with 4 rules plotted, %.1f ms without\n", withPlot,
-                withoutPlot);
-    stop = true;
-    publisher.join();
-    // The publisher stands for the plant: its thread's time is not the monitor's.
-    const double cpu = cpuSeconds() - cpuStart - publisherCpu;
+    const double cpu = cpuSeconds() - cpuStart;
+    const double guiCpu = threadCpuSeconds() - guiCpuStart;
+    // What one refresh and a redraw of the whole window cost the GUI thread while messages
+    // still arrive (CPU time, which the machine's other load hardly changes).
+    double redrawSum = 0, redrawWorst = 0;
+    constexpr int Redraws = 20;
+    for (int i = 0; i < Redraws; ++i) {
+        QTimer::singleShot(50, &app, [&] { app.exit(); });
+        app.exec();
+        const double start = threadCpuSeconds();
+        window.refresh();
+        QCoreApplication::sendPostedEvents();
+        window.repaint();
+        const double ms = (threadCpuSeconds() - start) * 1000;
+        redrawSum += ms;
+        redrawWorst = std::max(redrawWorst, ms);
+    }
+    publisher.waitForFinished(10000);
     window.disconnectBroker();
-    std::printf("  longest GUI event wait: %.1f ms (target under 50 ms); %lld timer ticks\n",
-                longestWait / 1000.0, qlonglong(ticks));
-    std::printf("  longest single event: %.1f ms (%s); events over 50 ms: %lld\n",
-                app.longestNs / 1e6, app.longestWhat.constData(), qlonglong(app.over50));
-    std::printf("  CPU of the monitor (the publisher's thread left out): %.1f s in %.1f s = "
-                "%.2f cores (target under 1)\n",
-                cpu, wall, cpu / wall);
+    std::printf("  longest GUI event wait: %.1f ms (target under 50 ms), of it %.1f ms ready but "
+                "waiting for a CPU; %lld of %lld timer ticks came over 50 ms late; the GUI thread "
+                "waited %.1f s in all for a CPU\n",
+                longestWait / 1000.0, longestWaitQueued / 1000.0, qlonglong(waitsOver50),
+                qlonglong(ticks), queuedTotal / 1e6);
+    std::printf("  longest single event: %.1f ms wall (%s), %.1f ms CPU (%s); events over 50 ms "
+                "wall: %lld\n",
+                app.wall.ms, app.wall.what.constData(), app.cpu.ms, app.cpu.what.constData(),
+                qlonglong(app.over50));
+    std::printf("  events over 5 ms CPU: %lld, over 10 ms CPU: %lld\n", qlonglong(app.cpuOver5),
+                qlonglong(app.cpuOver10));
+    std::printf("  one refresh with a redraw of the whole window: %.1f ms CPU on average, %.1f ms "
+                "at most (%d times, %lld rules plotted)\n",
+                redrawSum / Redraws, redrawWorst, Redraws, qlonglong(plotted.size()));
+    if (rssAt10 > 0)
+        std::printf("  memory from 10 s to the end of the run: %+.1f MiB\n",
+                    (rssAtEnd - rssAt10) / 1024.0);
+    std::printf("  CPU of the monitor's process (the publisher runs apart): %.1f s in %.1f s = "
+                "%.2f cores (target under 1); its GUI thread %.1f s\n",
+                cpu, wall, cpu / wall, guiCpu);
     broker.terminate();
     broker.waitForFinished(3000);
     return 0;

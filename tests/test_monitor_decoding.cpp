@@ -1,6 +1,8 @@
 // The monitor's decoding rule, its topic filters and what it subscribes to, the bounds of
-// its store and the test values it would send: all without a broker.
+// its store, the thinning of plotted values and the test values it would send: all without
+// a broker.
 #include "monitor/commissioning_record.h"
+#include "monitor/min_max_decimator.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_rule.h"
 #include "monitor/monitor_store.h"
@@ -314,6 +316,80 @@ private slots:
         store.clear();
         QCOMPARE(store.snapshot(1000).rules[0].count, 0);
         QCOMPARE(store.logSize(), 0);
+        // The room stays; a cleared ring fills from the start again.
+        for (int i = 0; i < 3; ++i)
+            store.record(store.decode(QStringLiteral("p/a"), QByteArray::number(i), false, i));
+        QCOMPARE(store.points(0), (QList<QPointF>{{0, 0}, {1, 1}, {2, 2}}));
+    }
+
+    void decimationKeepsEachColumnsLowAndHigh_data() {
+        using P = QPointF;
+        QTest::addColumn<QList<P>>("points");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<P>>("kept");
+        QTest::newRow("low then high, high then low")
+            << QList<P>{{0, 5}, {1, 1}, {2, 9}, {3, 3}, {4, 4},
+                        {5, 7}, {6, 8}, {7, 2}, {8, 6}, {9, 6}}
+            << 0.0 << 10.0 << 2 << QList<P>{{1, 1}, {2, 9}, {6, 8}, {7, 2}};
+        QTest::newRow("flat column: one point")
+            << QList<P>{{0, 4}, {1, 4}, {2, 4}} << 0.0 << 3.0 << 1 << QList<P>{{0, 4}};
+        QTest::newRow("before the span left out, after it in the last column")
+            << QList<P>{{5, 100}, {12, 1}, {13, 3}, {25, 7}} << 10.0 << 20.0 << 2
+            << QList<P>{{12, 1}, {13, 3}, {25, 7}};
+        QTest::newRow("one instant: one column")
+            << QList<P>{{7, 1}, {7, 3}, {7, 2}} << 7.0 << 7.0 << 4 << QList<P>{{7, 1}, {7, 3}};
+        QTest::newRow("nothing") << QList<P>{} << 0.0 << 1.0 << 3 << QList<P>{};
+    }
+
+    void decimationKeepsEachColumnsLowAndHigh() {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, columns);
+        QFETCH(QList<QPointF>, kept);
+        MinMaxDecimator d(from, to, columns);
+        for (const QPointF& p : points)
+            d.add(p);
+        QCOMPARE(d.take(), kept);
+        QCOMPARE(d.take(), QList<QPointF>()); // taken: it starts anew
+    }
+
+    void snapshotThinsPlottedValues() {
+        TopicTable table;
+        table.publish.append(publishRule(QStringLiteral("p/saw"), QStringLiteral("Int"), {}));
+        table.publish.append(publishRule(QStringLiteral("p/few"), QStringLiteral("Int"), {}));
+        table.publish.append(publishRule(QStringLiteral("p/text"), QStringLiteral("String"), {}));
+        MonitorLimits limits;
+        limits.pointsPerRule = 1000;
+        MonitorStore store(monitorRules(table), false, texts_, limits);
+        // A saw tooth 0 to 99 every 1000 ms, for 10 s; three values in the middle.
+        for (int i = 0; i < 1000; ++i)
+            store.record(store.decode(QStringLiteral("p/saw"), QByteArray::number(i % 100), false,
+                                      10000 + i * 10));
+        for (int i = 1; i <= 3; ++i)
+            store.record(
+                store.decode(QStringLiteral("p/few"), QByteArray::number(i), false, 15000 + i));
+        store.record(store.decode(QStringLiteral("p/text"), "7", false, 15000));
+
+        const MonitorSnapshot snap = store.snapshot(20000, {{0, 1, 2}, 10});
+        QCOMPARE(snap.plotFrom, 10000.0);
+        QCOMPARE(snap.plotTo, 19990.0);
+        QCOMPARE(snap.plotted.size(), 3);
+        // Every column of a thousand milliseconds holds a whole tooth: its low and its high.
+        QCOMPARE(snap.plotted[0].size(), 20);
+        for (qsizetype i = 0; i < 20; ++i)
+            QCOMPARE(snap.plotted[0][i].y(), i % 2 == 0 ? 0.0 : 99.0);
+        // No more values than columns: all of them as they are.
+        QCOMPARE(snap.plotted[1], (QList<QPointF>{{15001, 1}, {15002, 2}, {15003, 3}}));
+        QVERIFY(snap.plotted[2].isEmpty()); // text is not plotted
+
+        // The span is at least a second.
+        const MonitorSnapshot few = store.snapshot(20000, {{1}, 10});
+        QCOMPARE(few.plotFrom, 14003.0);
+        QCOMPARE(few.plotTo, 15003.0);
+        QCOMPARE(few.plotted[0].size(), 3);
     }
 
     void rateCountsCompletedSeconds() {

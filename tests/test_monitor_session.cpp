@@ -1,7 +1,7 @@
 // The monitor's connection against a real mosquitto on 127.0.0.1: known payloads of every
 // data type and template form decoded, failures reported, credentials and TLS as the broker
-// test takes them, test values sent byte for byte, and a flood that leaves the store within
-// its bounds.
+// test takes them, test values sent byte for byte, an idle connection that does not poll,
+// and a flood that leaves the store within its bounds.
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_session.h"
 #include "params/certificates.h"
@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -61,6 +66,13 @@ struct Watch {
     }
     qint64 count(int rule) const { return store.snapshot(0).rules[rule].count; }
 };
+
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 } // namespace
 
@@ -217,6 +229,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.count(0) == 1 || w.ended, 10000);
         QVERIFY2(!w.ended, qPrintable(w.failure));
         QCOMPARE(w.store.snapshot(0).rules[0].lastValue, QStringLiteral("3"));
+    }
+
+    void idleSessionWaitsForTraffic() {
+        // No keep-alive in the configuration (its default): the receiving thread must still
+        // sleep until traffic comes rather than poll the connection over and over.
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/idle/a"),
+                                                  QStringLiteral("Int"), {}, QStringLiteral("a")));
+        Watch w(configuration(QStringLiteral("idle"), table), false, texts_);
+        QTRY_VERIFY_WITH_TIMEOUT(w.subscribed() || w.ended, 10000);
+        QVERIFY2(!w.ended, qPrintable(w.failure));
+        const double before = processCpuSeconds();
+        // Two idle seconds: libmosquitto's loop stops waiting at most a second after the last
+        // packet it sent (it counts whole seconds), so a poll fills at least one of them.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double used = processCpuSeconds() - before;
+        // A thread that polls takes a second or more; one that waits, a few milliseconds.
+        QVERIFY2(used < 0.3,
+                 qPrintable(QStringLiteral("%1 s of CPU in two idle seconds").arg(used)));
     }
 
     void floodStaysWithinBounds() {

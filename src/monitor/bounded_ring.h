@@ -2,44 +2,52 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <vector>
 
 // The last `capacity` items pushed, oldest first: memory stays the same however many come.
-// The room for all of them is taken with the first item, so a ring in use does not grow.
+// The room for all of them is taken (and written) when the ring is made, so the memory a
+// ring needs is resident from the start instead of growing while it fills.
 template <class T> class BoundedRing {
 public:
-    explicit BoundedRing(qsizetype capacity = 0) : capacity_(capacity) {}
+    explicit BoundedRing(qsizetype capacity = 0)
+        : items_(static_cast<size_t>(std::max<qsizetype>(capacity, 0))) {}
 
     void push(T item) {
-        if (capacity_ <= 0) return;
-        if (items_.empty()) items_.reserve(static_cast<size_t>(capacity_));
-        if (static_cast<qsizetype>(items_.size()) < capacity_) {
-            items_.push_back(std::move(item));
-            return;
-        }
+        const qsizetype room = capacity();
+        if (room == 0) return;
         items_[static_cast<size_t>(next_)] = std::move(item);
-        next_ = (next_ + 1) % capacity_;
+        next_ = (next_ + 1) % room;
+        if (size_ < room) ++size_;
     }
+    // Drops the items (and what they hold); the room stays for the next ones.
     void clear() {
-        items_ = {}; // the room too: a cleared ring holds nothing
+        std::fill(items_.begin(), items_.end(), T());
         next_ = 0;
+        size_ = 0;
     }
-    qsizetype size() const { return static_cast<qsizetype>(items_.size()); }
-    qsizetype capacity() const { return capacity_; }
+    qsizetype size() const { return size_; }
+    qsizetype capacity() const { return static_cast<qsizetype>(items_.size()); }
     // The i-th oldest item.
     const T& at(qsizetype i) const {
-        return items_[static_cast<size_t>((next_ + i) % static_cast<qsizetype>(items_.size()))];
+        const qsizetype room = capacity();
+        return items_[static_cast<size_t>((next_ - size_ + room + i) % room)];
+    }
+    const T& newest() const { return at(size_ - 1); }
+    // Calls f with every item, oldest first.
+    template <class F> void forEach(F&& f) const {
+        for (qsizetype i = 0; i < size_; ++i)
+            f(at(i));
     }
     QList<T> toList() const {
         QList<T> list;
         list.reserve(size());
-        for (qsizetype i = 0; i < size(); ++i)
-            list.append(at(i));
+        forEach([&](const T& item) { list.append(item); });
         return list;
     }
 
 private:
-    qsizetype capacity_ = 0;
-    qsizetype next_ = 0; // the oldest item once the ring is full
     std::vector<T> items_;
+    qsizetype next_ = 0; // where the next item goes
+    qsizetype size_ = 0;
 };

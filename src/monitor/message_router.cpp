@@ -22,8 +22,10 @@ MessageRouter::MessageRouter(const QList<MonitorRule>& rules, bool watchSubscrib
         if (!watched) continue;
         if (r.kind == RuleKind::Subscribe && hasWildcard(r.topic))
             wildcard_.append(static_cast<int>(i));
-        else
+        else {
             exact_[r.topic].append(static_cast<int>(i));
+            exactUtf8_[r.topic.toUtf8()].append(static_cast<int>(i));
+        }
         prefixes.append(prefixFilter(r.topic));
     }
     for (const QString& filter : coveringFilters(prefixes)) {
@@ -49,4 +51,9 @@ QList<int> MessageRouter::rulesFor(const QString& topic) const {
         }
     if (added) std::sort(found.begin(), found.end());
     return found;
+}
+
+QList<int> MessageRouter::rulesNamed(QByteArrayView topicUtf8) const {
+    return exactUtf8_.value(
+        QByteArray::fromRawData(topicUtf8.data(), static_cast<qsizetype>(topicUtf8.size())));
 }

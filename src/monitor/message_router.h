@@ -2,6 +2,8 @@
 
 #include "monitor/monitor_rule.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -17,13 +19,18 @@ public:
 
     // The indexes (into the rule list) of the rules whose topic matches, in rule order.
     QList<int> rulesFor(const QString& topic) const;
+    // The rules that name the topic (UTF-8) as it stands: rulesFor() when no watched rule
+    // has a wildcard. Nothing is copied or converted.
+    QList<int> rulesNamed(QByteArrayView topicUtf8) const;
+    bool hasWildcards() const { return !wildcard_.isEmpty(); }
     // The filters to subscribe to, each with the highest QoS of the rules under it.
     const QList<QPair<QString, int>>& subscriptions() const { return subscriptions_; }
     bool watches(int rule) const;
 
 private:
     QHash<QString, QList<int>> exact_;
-    QList<int> wildcard_; // subscribe rules whose topic holds "+" or "#"
+    QHash<QByteArray, QList<int>> exactUtf8_; // the same, by the topics' bytes
+    QList<int> wildcard_;                     // subscribe rules whose topic holds "+" or "#"
     QList<QPair<QString, int>> subscriptions_;
     QList<bool> watched_;
     const QList<MonitorRule>& rules_;

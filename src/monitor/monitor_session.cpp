@@ -4,6 +4,7 @@
 #include "broker/mqtt_session.h"
 #include "monitor/monitor_texts.h"
 #include "monitor/topic_filter.h"
+#include "params/param_names.h"
 
 #include <QDateTime>
 
@@ -12,15 +13,29 @@ namespace {
 // How long one wait for the broker's traffic lasts before queued sends and the stop
 // request are looked at.
 constexpr int ServiceSliceMs = 20;
+// Received messages are handed to the store at the latest after this long or this many.
+constexpr qint64 BatchMs = 20;
+constexpr qsizetype MaxBatch = 512;
 
 qint64 nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// The keep-alive of the monitor's own connections when the configuration has none.
+constexpr int OwnKeepAliveSeconds = 60;
+
 BrokerTestInput connectionInput(const MonitorConfiguration& c) {
     BrokerTestInput input;
     input.params = c.params;
     input.projectDir = c.projectDir;
+    // With no keep-alive libmosquitto's loop never sleeps (its next ping time stays in the
+    // past, so every wait is cut to nothing) and the receiving thread would spin a whole core.
+    // (Read as the broker test reads it: an integer's low 16 bits, 0 when not a number.)
+    const QLatin1String keepAlive(ParamName::MqttKeepAlive);
+    bool number = false;
+    const int seconds = input.params.value(keepAlive).trimmed().toInt(&number);
+    if (!number || (seconds & 0xFFFF) == 0)
+        input.params.setValue(keepAlive, QString::number(OwnKeepAliveSeconds));
     return input; // no subscribe rules: the broker test's subscribe step does not run
 }
 
@@ -131,19 +146,40 @@ void MonitorSession::run() {
 }
 
 void MonitorSession::whileConnected(MqttSession& session) {
-    session.onMessage = [this](const char* topic, const QByteArray& payload, bool retained) {
-        const MonitorEvent e = store_.decode(QString::fromUtf8(topic), payload, retained, nowMs());
-        store_.record(e);
-        if (callbacks.event) callbacks.event(e);
+    // Messages are decoded as they come and handed over in batches: the store is taken once
+    // per batch, not once per message, and the callbacks see them in order right after.
+    QList<MonitorEvent> batch;
+    batch.reserve(MaxBatch);
+    qint64 batchStartMs = 0;
+    auto handOver = [&] {
+        if (batch.isEmpty()) return;
+        store_.record(batch);
+        if (callbacks.event)
+            for (const MonitorEvent& e : batch)
+                callbacks.event(e);
+        batch.clear(); // keeps its room for the next batch
     };
+    session.onMessage = [&](const char* topic, const QByteArray& payload, bool retained) {
+        const qint64 ms = nowMs();
+        if (batch.isEmpty()) batchStartMs = ms;
+        batch.append(store_.decodeReceived(QByteArrayView(topic), payload, retained, ms));
+    };
+    struct Detach { // the handler refers to this frame: it goes with it
+        MqttSession& session;
+        ~Detach() { session.onMessage = nullptr; }
+    } detach{session};
     if (!subscribe(session)) return;
     while (!stop_) {
-        if (session.service(ServiceSliceMs) == MqttSession::Wait::ConnectionLost) {
+        const MqttSession::Wait w = session.service(ServiceSliceMs);
+        if (batch.size() >= MaxBatch || nowMs() - batchStartMs >= BatchMs) handOver();
+        if (w == MqttSession::Wait::ConnectionLost) {
+            handOver();
             failure_ = texts_.text(MonitorText::ConnectionLost).arg(session.error());
             return;
         }
         sendQueued(session);
     }
+    handOver();
 }
 
 bool MonitorSession::subscribe(MqttSession& session) {

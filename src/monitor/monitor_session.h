@@ -16,7 +16,9 @@
 // One live connection of the monitor: it connects as the broker connection test does (the
 // same steps, TLS files and credentials; the client identifier ends in "-monitor"),
 // subscribes to the router's filters and records every message in the store, decoded on
-// its own thread. Test values queued with send() go out through the same connection.
+// its own thread and handed over in batches (at the latest after 20 ms), so that the store
+// is taken once per batch. Test values queued with send() go out through the same
+// connection.
 class MonitorSession {
 public:
     // The callbacks run on the session's thread; set them before start().

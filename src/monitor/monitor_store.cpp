@@ -1,14 +1,35 @@
 #include "monitor/monitor_store.h"
 
+#include "monitor/min_max_decimator.h"
+
 #include <algorithm>
+
+namespace {
+
+// Only rules whose values can be numbers get a ring of plotted values.
+bool plotsNumbers(const MonitorRule& rule) {
+    switch (rule.decode.type) {
+    case ValueType::Int:
+    case ValueType::SInt:
+    case ValueType::Float:
+        return !rule.decode.bitFields;
+    case ValueType::String:
+    case ValueType::Base64:
+        break;
+    }
+    return false;
+}
+
+} // namespace
 
 MonitorStore::MonitorStore(QList<MonitorRule> rules, bool watchSubscribeRules,
                            const TextTable& texts, MonitorLimits limits)
     : rules_(std::move(rules)), router_(rules_, watchSubscribeRules), texts_(texts),
       limits_(limits), unmatched_(limits.unmatchedEntries), log_(limits.logEntries) {
     states_.resize(rules_.size());
-    for (RuleState& s : states_)
-        s.points = BoundedRing<QPointF>(limits_.pointsPerRule);
+    for (qsizetype i = 0; i < rules_.size(); ++i)
+        if (router_.watches(static_cast<int>(i)) && plotsNumbers(rules_[i]))
+            states_[i].points = BoundedRing<QPointF>(limits_.pointsPerRule);
 }
 
 MonitorEvent MonitorStore::decode(const QString& topic, const QByteArray& payload, bool retained,
@@ -17,7 +38,26 @@ MonitorEvent MonitorStore::decode(const QString& topic, const QByteArray& payloa
     e.ms = ms;
     e.topic = topic;
     e.retained = retained;
-    const QList<int> candidates = router_.rulesFor(topic);
+    return place(std::move(e), router_.rulesFor(topic), payload);
+}
+
+MonitorEvent MonitorStore::decodeReceived(QByteArrayView topicUtf8, const QByteArray& payload,
+                                          bool retained, qint64 ms) const {
+    MonitorEvent e;
+    e.ms = ms;
+    e.retained = retained;
+    if (router_.hasWildcards()) {
+        e.topic = QString::fromUtf8(topicUtf8);
+        return place(std::move(e), router_.rulesFor(e.topic), payload);
+    }
+    const QList<int> candidates = router_.rulesNamed(topicUtf8);
+    // The rule's own text, shared, instead of one copy per message.
+    e.topic = candidates.isEmpty() ? QString::fromUtf8(topicUtf8) : rules_[candidates[0]].topic;
+    return place(std::move(e), candidates, payload);
+}
+
+MonitorEvent MonitorStore::place(MonitorEvent e, const QList<int>& candidates,
+                                 const QByteArray& payload) const {
     if (candidates.isEmpty()) {
         e.decoded = payloadAsText(payload, texts_);
     } else {
@@ -32,7 +72,7 @@ MonitorEvent MonitorStore::decode(const QString& topic, const QByteArray& payloa
             if (e.decoded.ok()) break;
         }
         // The rule's own text, shared, instead of one copy per message.
-        if (rules_[e.rule].topic == topic) e.topic = rules_[e.rule].topic;
+        if (rules_[e.rule].topic == e.topic) e.topic = rules_[e.rule].topic;
     }
     if (e.decoded.text.size() > limits_.valueChars) {
         e.decoded.text.truncate(limits_.valueChars);
@@ -68,6 +108,17 @@ double MonitorStore::rateOf(const RuleState& s, qint64 nowMs) const {
 
 void MonitorStore::record(const MonitorEvent& event) {
     const std::lock_guard lock(mutex_);
+    recordLocked(event);
+}
+
+void MonitorStore::record(const QList<MonitorEvent>& events) {
+    if (events.isEmpty()) return;
+    const std::lock_guard lock(mutex_);
+    for (const MonitorEvent& e : events)
+        recordLocked(e);
+}
+
+void MonitorStore::recordLocked(const MonitorEvent& event) {
     ++generation_;
     log_.push(event);
     if (event.rule < 0) {
@@ -106,9 +157,24 @@ void MonitorStore::clear() {
     log_.clear();
 }
 
-MonitorSnapshot MonitorStore::snapshot(qint64 nowMs) const {
-    const std::lock_guard lock(mutex_);
+MonitorSnapshot MonitorStore::snapshot(qint64 nowMs, const PlotRequest& plot) const {
     MonitorSnapshot snap;
+    const std::lock_guard lock(mutex_);
+    fillSnapshot(snap, nowMs, plot);
+    return snap;
+}
+
+bool MonitorStore::trySnapshot(qint64 nowMs, const PlotRequest& plot, MonitorSnapshot& into) const {
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    MonitorSnapshot snap;
+    fillSnapshot(snap, nowMs, plot);
+    into = std::move(snap);
+    return true;
+}
+
+void MonitorStore::fillSnapshot(MonitorSnapshot& snap, qint64 nowMs,
+                                const PlotRequest& plot) const {
     snap.rules.reserve(states_.size());
     for (const RuleState& s : states_) {
         snap.rules.append(s.stats);
@@ -117,7 +183,21 @@ MonitorSnapshot MonitorStore::snapshot(qint64 nowMs) const {
     snap.unmatched = unmatched_.toList();
     snap.unmatchedCount = unmatchedCount_;
     snap.generation = generation_;
-    return snap;
+    snap.plot = plot;
+    if (plot.rules.isEmpty()) return;
+    bool any = false;
+    for (int rule : plot.rules) {
+        if (rule < 0 || rule >= states_.size() || states_[rule].points.size() == 0) continue;
+        const BoundedRing<QPointF>& ring = states_[rule].points;
+        snap.plotFrom = any ? std::min(snap.plotFrom, ring.at(0).x()) : ring.at(0).x();
+        snap.plotTo = any ? std::max(snap.plotTo, ring.newest().x()) : ring.newest().x();
+        any = true;
+    }
+    if (snap.plotTo - snap.plotFrom < 1000) snap.plotFrom = snap.plotTo - 1000;
+    snap.plotted.reserve(plot.rules.size());
+    for (int rule : plot.rules)
+        snap.plotted.append(any ? plotPointsLocked(rule, snap.plotFrom, snap.plotTo, plot.columns)
+                                : QList<QPointF>());
 }
 
 QList<QPointF> MonitorStore::points(int rule) const {
@@ -129,6 +209,24 @@ QList<QPointF> MonitorStore::points(int rule) const {
 QList<MonitorEvent> MonitorStore::log() const {
     const std::lock_guard lock(mutex_);
     return log_.toList();
+}
+
+QList<QPointF> MonitorStore::plotPointsLocked(int rule, double xFrom, double xTo,
+                                              int columns) const {
+    if (rule < 0 || rule >= states_.size()) return {};
+    const BoundedRing<QPointF>& ring = states_[rule].points;
+    if (ring.size() > 2 * qsizetype(columns)) {
+        MinMaxDecimator decimator(xFrom, xTo, columns);
+        ring.forEach([&](const QPointF& p) { decimator.add(p); });
+        return decimator.take();
+    }
+    // Already no more than the decimator would keep: every point as it is.
+    QList<QPointF> points;
+    points.reserve(ring.size());
+    ring.forEach([&](const QPointF& p) {
+        if (p.x() >= xFrom) points.append(p);
+    });
+    return points;
 }
 
 qsizetype MonitorStore::pointCount(int rule) const {

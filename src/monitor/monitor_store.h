@@ -6,6 +6,7 @@
 #include "texts/text_table.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -15,7 +16,7 @@
 
 // How much the monitor keeps, whatever the message rate.
 struct MonitorLimits {
-    int pointsPerRule = 1000;   // plotted values per rule
+    int pointsPerRule = 500;    // plotted values per rule
     int logEntries = 50000;     // messages kept for the export
     int unmatchedEntries = 500; // messages no rule takes, listed apart
     int valueChars = 512;       // of a value or payload kept per message
@@ -41,11 +42,22 @@ struct RuleStats {
     double rate = 0;    // messages per second over the last RateSeconds
 };
 
+// The rules whose values a snapshot also takes for a plot `columns` columns wide.
+struct PlotRequest {
+    QList<int> rules;
+    int columns = 0;
+};
+
 struct MonitorSnapshot {
     QList<RuleStats> rules;
     QList<MonitorEvent> unmatched; // oldest first
     qint64 unmatchedCount = 0;
     quint64 generation = 0; // changes whenever a message arrives or the store is cleared
+    // For a PlotRequest: the span of time from the oldest to the newest value of its rules
+    // (at least a second) and each rule's values in it, each column's lowest and highest.
+    PlotRequest plot;
+    double plotFrom = 0, plotTo = 0;
+    QList<QList<QPointF>> plotted; // one list per requested rule
 };
 
 // The received messages of one monitor run: per rule its figures and a ring of values,
@@ -65,10 +77,18 @@ public:
     // Places and decodes one message (no lock held), then records it. Thread-safe.
     MonitorEvent decode(const QString& topic, const QByteArray& payload, bool retained,
                         qint64 ms) const;
+    // The same for a topic as received (UTF-8): a topic that a rule names is not copied.
+    MonitorEvent decodeReceived(QByteArrayView topicUtf8, const QByteArray& payload, bool retained,
+                                qint64 ms) const;
     void record(const MonitorEvent& event);
+    // Records messages in one go: the receiving thread takes the store once per batch.
+    void record(const QList<MonitorEvent>& events);
 
     void clear();
-    MonitorSnapshot snapshot(qint64 nowMs) const;
+    MonitorSnapshot snapshot(qint64 nowMs, const PlotRequest& plot = {}) const;
+    // The same without waiting: false (and `into` untouched) while another thread holds
+    // the store, so that a view never stalls behind a receiving thread that was preempted.
+    bool trySnapshot(qint64 nowMs, const PlotRequest& plot, MonitorSnapshot& into) const;
     // The numeric values of a rule, oldest first: x in milliseconds since the epoch.
     QList<QPointF> points(int rule) const;
     QList<MonitorEvent> log() const;
@@ -77,12 +97,21 @@ public:
     qsizetype logSize() const;
 
 private:
+    MonitorEvent place(MonitorEvent e, const QList<int>& candidates,
+                       const QByteArray& payload) const;
+
     struct RuleState {
         RuleStats stats;
         BoundedRing<QPointF> points;
         std::array<quint32, RateSeconds + 1> perSecond{};
         qint64 second = 0; // the second perSecond's newest bucket counts
     };
+    void recordLocked(const MonitorEvent& event);
+    void fillSnapshot(MonitorSnapshot& snap, qint64 nowMs, const PlotRequest& plot) const;
+    // A rule's values from xFrom to xTo thinned for a plot of `columns` columns: each
+    // column's lowest and highest value (see MinMaxDecimator), read without copying the ring;
+    // all of them when they are no more than two per column.
+    QList<QPointF> plotPointsLocked(int rule, double xFrom, double xTo, int columns) const;
     void countRate(RuleState& s, qint64 ms);
     double rateOf(const RuleState& s, qint64 nowMs) const;
 

@@ -83,7 +83,7 @@ bool isDecimalDigits(QStringView s) {
 }
 
 DecodedPayload wholeNumber(QStringView value, const DecodeRule& rule, const TextTable& texts) {
-    const QString t = value.trimmed().toString();
+    const QStringView t = value.trimmed();
     QStringView digits = t;
     bool negative = false;
     if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+'))) {

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 const QColor MonitorRulesModel::MismatchColor(255, 205, 205);
 const QColor MonitorRulesModel::NotSeenColor(255, 232, 170);
 
@@ -12,13 +14,53 @@ MonitorRulesModel::MonitorRulesModel(const MonitorStore& store, const TextTable&
                                      QObject* parent)
     : QAbstractTableModel(parent), store_(store), texts_(texts) {
     snapshot_.rules.resize(store.rules().size());
+    shown_.resize(store.rules().size());
+    for (int row = 0; row < shown_.size(); ++row)
+        shown_[row] = shownOf(row);
 }
 
 void MonitorRulesModel::setSnapshot(MonitorSnapshot snapshot, qint64 nowMs, int notSeenSeconds) {
     snapshot_ = std::move(snapshot);
     nowMs_ = nowMs;
     notSeenSeconds_ = notSeenSeconds;
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    // Neighbouring changed lines go out as one range: few signals, and the view repaints
+    // only what changed and is visible.
+    const int rows = rowCount();
+    int first = -1;
+    for (int row = 0; row <= rows; ++row) {
+        bool changed = false;
+        if (row < rows) {
+            const Shown now = shownOf(row);
+            changed = !(now == shown_[row]);
+            shown_[row] = now;
+        }
+        if (changed && first < 0) first = row;
+        if (!changed && first >= 0) {
+            emit dataChanged(index(first, 0), index(row - 1, columnCount() - 1));
+            first = -1;
+        }
+    }
+}
+
+MonitorRulesModel::Shown MonitorRulesModel::shownOf(int row) const {
+    const RuleStats& s = snapshot_.rules[row];
+    Shown shown;
+    shown.count = s.count;
+    shown.lastMs = s.lastMs;
+    if (s.lastMs >= 0) {
+        const auto [unit, figure] = ageOf(s.lastMs, nowMs_);
+        shown.age = figure * 3 + unit;
+    }
+    shown.rateTenths = static_cast<int>(std::lround(s.rate * 10));
+    shown.state = static_cast<int>(lineState(row));
+    return shown;
+}
+
+std::pair<MonitorRulesModel::AgeUnit, qint64> MonitorRulesModel::ageOf(qint64 ms, qint64 nowMs) {
+    const qint64 seconds = std::max<qint64>(0, (nowMs - ms) / 1000);
+    if (seconds < 120) return {Seconds, seconds};
+    if (seconds < 7200) return {Minutes, seconds / 60};
+    return {Hours, seconds / 3600};
 }
 
 MonitorRulesModel::LineState MonitorRulesModel::lineState(int row) const {
@@ -40,10 +82,16 @@ int MonitorRulesModel::columnCount(const QModelIndex& parent) const {
 
 QString MonitorRulesModel::age(qint64 ms) const {
     using namespace MonitorText;
-    const qint64 seconds = std::max<qint64>(0, (nowMs_ - ms) / 1000);
-    if (seconds < 120) return texts_.text(AgeSeconds).arg(seconds);
-    if (seconds < 7200) return texts_.text(AgeMinutes).arg(seconds / 60);
-    return texts_.text(AgeHours).arg(seconds / 3600);
+    const auto [unit, figure] = ageOf(ms, nowMs_);
+    switch (unit) {
+    case Seconds:
+        return texts_.text(AgeSeconds).arg(figure);
+    case Minutes:
+        return texts_.text(AgeMinutes).arg(figure);
+    case Hours:
+        break;
+    }
+    return texts_.text(AgeHours).arg(figure);
 }
 
 QVariant MonitorRulesModel::data(const QModelIndex& index, int role) const {

@@ -4,12 +4,14 @@
 
 #include <QAbstractTableModel>
 
+#include <utility>
+
 class TextTable;
 
 // The monitor's table: one line per rule (table and row, mnemonic, topic, last value, time
 // since it arrived, count, rate), refreshed from store snapshots. Lines of rules that failed
 // to decode are red with the reason as the hint; watched rules not seen for the chosen time
-// are amber.
+// are amber. Only the lines whose text or colour changed are redrawn.
 class MonitorRulesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,11 +31,24 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // What a line shows, in numbers: a line is redrawn only when one of them changes.
+    struct Shown {
+        qint64 count = 0;
+        qint64 lastMs = -1;
+        qint64 age = 0; // the figure and unit shown for the time since the last message
+        int rateTenths = 0;
+        int state = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    enum AgeUnit { Seconds, Minutes, Hours };
+    static std::pair<AgeUnit, qint64> ageOf(qint64 ms, qint64 nowMs);
+    Shown shownOf(int row) const;
     QString age(qint64 ms) const;
 
     const MonitorStore& store_;
     const TextTable& texts_;
     MonitorSnapshot snapshot_;
+    QList<Shown> shown_;
     qint64 nowMs_ = 0;
     int notSeenSeconds_ = 10;
 };

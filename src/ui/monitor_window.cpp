@@ -87,8 +87,12 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     chart_ = new QChart;
     chart_->setTitle(texts_.text(PlotTitle));
     chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->setAnimationOptions(QChart::NoAnimation); // a redraw is one frame, never a series
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("HH:mm:ss"));
+    // A range of now from the start: with its default one the axis never showed its times or
+    // grid lines once data came.
+    timeAxis->setRange(QDateTime::currentDateTime().addSecs(-1), QDateTime::currentDateTime());
     auto* valueAxis = new QValueAxis;
     chart_->addAxis(timeAxis, Qt::AlignBottom);
     chart_->addAxis(valueAxis, Qt::AlignLeft);
@@ -162,7 +166,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     connect(sendingAllowed_, &QCheckBox::toggled, this, [this] { updateSendState(); });
     connect(notSeen_, &QSpinBox::valueChanged, this, [this] { refresh(); });
     timer_.setInterval(RefreshMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { refreshUnlessBusy(); });
     timer_.start();
     updateSendState();
 }
@@ -181,6 +185,7 @@ void MonitorWindow::buildStore() {
     store_ =
         std::make_unique<MonitorStore>(monitorRules(configuration_.topics, configuration_.rows),
                                        storeWatchesSubscribeRules_, texts_);
+    plotted_ = {}; // a new store counts its generations anew
     auto* old = model_;
     model_ = new MonitorRulesModel(*store_, texts_, this);
     rules_->setModel(model_);
@@ -249,10 +254,22 @@ void MonitorWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MonitorWindow::refresh() {
-    using namespace MonitorText;
     if (paused_) return;
     const qint64 now = nowMs();
-    MonitorSnapshot snap = store_->snapshot(now);
+    showSnapshot(store_->snapshot(now, plotRequest()), now);
+}
+
+void MonitorWindow::refreshUnlessBusy() {
+    if (paused_) return;
+    const qint64 now = nowMs();
+    MonitorSnapshot snap;
+    // The receiving thread holds the store just now: the next tick takes the snapshot.
+    if (!store_->trySnapshot(now, plotRequest(), snap)) return;
+    showSnapshot(std::move(snap), now);
+}
+
+void MonitorWindow::showSnapshot(MonitorSnapshot snap, qint64 now) {
+    using namespace MonitorText;
     unmatchedCaption_->setText(texts_.text(Unmatched).arg(snap.unmatchedCount));
     const qsizetype first = std::max<qsizetype>(0, snap.unmatched.size() - ShownUnmatched);
     if (unmatched_->count() != snap.unmatched.size() - first ||
@@ -268,8 +285,8 @@ void MonitorWindow::refresh() {
             item->setData(Qt::UserRole, e.ms);
         }
     }
+    updatePlot(snap);
     model_->setSnapshot(std::move(snap), now, notSeen_->value());
-    updatePlot();
 }
 
 void MonitorWindow::togglePause() {
@@ -311,15 +328,28 @@ void MonitorWindow::selectionChanged() {
                            r.index);
     }
     updateSendState();
-    updatePlot();
+    // The plot follows the selection at once, paused or not.
+    updatePlot(store_->snapshot(nowMs(), plotRequest()));
 }
 
-void MonitorWindow::updatePlot() {
-    QList<int> selected;
+PlotRequest MonitorWindow::plotRequest() const {
+    PlotRequest request;
     for (const QModelIndex& row : rules_->selectionModel()->selectedRows())
-        selected.append(row.row());
-    std::sort(selected.begin(), selected.end());
-    if (selected.size() > MaxPlottedRules) selected.resize(MaxPlottedRules);
+        request.rules.append(row.row());
+    std::sort(request.rules.begin(), request.rules.end());
+    if (request.rules.size() > MaxPlottedRules) request.rules.resize(MaxPlottedRules);
+    // Columns two pixels wide, each with its lowest and highest value: about one point per
+    // pixel, however many values the rings hold.
+    request.columns = std::max(1, int(chart_->plotArea().width()) / 2);
+    return request;
+}
+
+void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
+    const QList<int>& selected = snap.plot.rules;
+    if (snap.generation == plotted_.generation && selected == plotted_.rules &&
+        snap.plot.columns == plotted_.columns)
+        return; // nothing new to draw
+    plotted_ = {snap.generation, selected, snap.plot.columns};
 
     // Series are kept per rule so that their colours stay while the data move.
     QHash<int, QLineSeries*> kept;
@@ -334,10 +364,11 @@ void MonitorWindow::updatePlot() {
     }
     const QList<QAbstractAxis*> xAxes = chart_->axes(Qt::Horizontal);
     const QList<QAbstractAxis*> yAxes = chart_->axes(Qt::Vertical);
-    qreal minX = 0, maxX = 0, minY = 0, maxY = 0;
+    qreal minY = 0, maxY = 0;
     bool any = false;
-    for (int rule : selected) {
-        const QList<QPointF> points = store_->points(rule);
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        const int rule = selected[i];
+        const QList<QPointF> points = i < snap.plotted.size() ? snap.plotted[i] : QList<QPointF>();
         QLineSeries* series = kept.value(rule);
         if (!series) {
             if (points.isEmpty()) continue; // nothing numeric to show (yet)
@@ -345,30 +376,33 @@ void MonitorWindow::updatePlot() {
             series->setProperty("rule", rule);
             const MonitorRule& r = store_->rules()[rule];
             series->setName(r.mnemonic.isEmpty() ? r.topic : r.mnemonic);
-            chart_->addSeries(series);
+            // A one-pixel cosmetic pen takes the painter's fast way for smoothed lines; the
+            // theme's wider pen is stroked as outlines, which costs tens of milliseconds a
+            // redraw at a few hundred points.
+            chart_->addSeries(series); // the theme gives it its colour
             series->attachAxis(xAxes.first());
             series->attachAxis(yAxes.first());
+            QPen pen = series->pen();
+            pen.setWidth(1);
+            pen.setCosmetic(true);
+            series->setPen(pen);
         }
-        series->replace(points);
+        series->replace(points); // one change, one redraw of the series
         for (const QPointF& p : points) {
-            if (!any) {
-                minX = maxX = p.x();
-                minY = maxY = p.y();
-                any = true;
-            }
-            minX = std::min(minX, p.x());
-            maxX = std::max(maxX, p.x());
-            minY = std::min(minY, p.y());
-            maxY = std::max(maxY, p.y());
+            minY = any ? std::min(minY, p.y()) : p.y();
+            maxY = any ? std::max(maxY, p.y()) : p.y();
+            any = true;
         }
     }
     if (!any) return;
-    if (maxX - minX < 1000) minX = maxX - 1000;
     const qreal margin = maxY > minY ? (maxY - minY) * 0.05 : 1;
-    static_cast<QDateTimeAxis*>(xAxes.first())
-        ->setRange(QDateTime::fromMSecsSinceEpoch(qint64(minX)),
-                   QDateTime::fromMSecsSinceEpoch(qint64(maxX)));
-    yAxes.first()->setRange(minY - margin, maxY + margin);
+    auto* timeAxis = static_cast<QDateTimeAxis*>(xAxes.first());
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(qint64(snap.plotFrom));
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(qint64(snap.plotTo));
+    if (timeAxis->min() != from || timeAxis->max() != to) timeAxis->setRange(from, to);
+    auto* valueAxis = static_cast<QValueAxis*>(yAxes.first());
+    if (valueAxis->min() != minY - margin || valueAxis->max() != maxY + margin)
+        valueAxis->setRange(minY - margin, maxY + margin);
 }
 
 void MonitorWindow::updateSendState() {

@@ -79,7 +79,13 @@ private:
     void showSent(const SendResult& result);
     void showEnded(const QString& reason);
     void selectionChanged();
-    void updatePlot();
+    // The timer's refresh: skipped when the receiving thread holds the store at the moment.
+    void refreshUnlessBusy();
+    void showSnapshot(MonitorSnapshot snap, qint64 now);
+    PlotRequest plotRequest() const;
+    // Redraws the plot from the snapshot when the store's generation, the plotted rules or
+    // the plot's width changed since the last time.
+    void updatePlot(const MonitorSnapshot& snap);
     void updateSendState();
     int currentRule() const;
 
@@ -92,6 +98,11 @@ private:
     bool connected_ = false;
     bool paused_ = false;
     QTimer timer_;
+    struct Plotted {
+        quint64 generation = ~quint64(0);
+        QList<int> rules;
+        int columns = 0;
+    } plotted_;
 
     MonitorRulesModel* model_ = nullptr;
     QTableView* rules_ = nullptr;

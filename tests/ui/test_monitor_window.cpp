@@ -231,6 +231,35 @@ private slots:
         QVERIFY(!w.sendButton()->isEnabled());
     }
 
+    void onlyChangedLinesAreRedrawn() {
+        MonitorStore store(monitorRules(monitoredRules()), false, texts_);
+        MonitorRulesModel m(store, texts_);
+        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        auto ranges = [&] {
+            QList<QPair<int, int>> rows;
+            for (const QList<QVariant>& signal : changed) {
+                const auto from = signal[0].value<QModelIndex>();
+                const auto to = signal[1].value<QModelIndex>();
+                if (from.column() != 0 || to.column() != m.columnCount() - 1)
+                    return QList<QPair<int, int>>{};
+                rows.append({from.row(), to.row()});
+            }
+            changed.clear();
+            return rows;
+        };
+        const qint64 now = 1'700'000'000'000;
+        for (const char* topic : {"plant/ui/temp", "plant/ui/count", "plant/ui/never"})
+            store.record(store.decode(QString::fromLatin1(topic), "1", false, now));
+        m.setSnapshot(store.snapshot(now), now, 10);
+        QCOMPARE(ranges(), (QList<QPair<int, int>>{{0, 1}, {3, 3}}));
+        m.setSnapshot(store.snapshot(now + 400), now + 400, 10);
+        QCOMPARE(ranges(), (QList<QPair<int, int>>{})); // nothing shown has changed
+        // A second later the age shown changes; past the chosen time the colour too.
+        m.setSnapshot(store.snapshot(now + 11000), now + 11000, 10);
+        QCOMPARE(ranges(), (QList<QPair<int, int>>{{0, 1}, {3, 3}}));
+        QCOMPARE(m.lineState(3), State::NotSeen);
+    }
+
     void openedFromTheMainWindow() {
         GuiProgram p([&](const QString& dir) {
             writeMonitorConfiguration(QDir(dir).filePath(QStringLiteral("PROJECTS")),

@@ -16,7 +16,7 @@
 #include "monitor/monitor_configuration.h"
 #include "params/comm_params_file.h"
 #include "topics/topic_table.h"
-#include "ui/monitor_window.h"
+#include "ui/monitor/monitor_window.h"
 #include "ui/user_dialogs.h"
 #include "workspace/workspace.h"
 

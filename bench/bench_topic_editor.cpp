@@ -6,10 +6,10 @@
 // benchmark). Runs offscreen.
 
 #include "topics/topic_table.h"
-#include "ui/topic_editor.h"
-#include "ui/topic_grid_model.h"
-#include "ui/topic_grid_view.h"
-#include "ui/topic_template_dialog.h"
+#include "ui/topic_editor/topic_editor.h"
+#include "ui/topic_editor/topic_grid_model.h"
+#include "ui/topic_editor/topic_grid_view.h"
+#include "ui/topic_editor/topic_template_dialog.h"
 #include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"

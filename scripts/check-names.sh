@@ -22,7 +22,7 @@ done
 # Headers are checked through the sources that include them; the build folder reaches our
 # headers through links under include/.
 run-clang-tidy -quiet -p "$BUILD_DIR" -j "$(nproc)" \
-    -header-filter='/(src|include/[a-z_]+)/[a-z_]+/[a-z_]+\.h$' \
+    -header-filter='/(src|include/[a-z_]+)/[a-z_]+/([a-z_]+/)?[a-z_]+\.h$' \
     "^$(pwd)/src/.*\.cpp$" > "$BUILD_DIR/check-names.log" 2>&1 || status=1
 # One line for each name that breaks the rule (a header's once, however many include it).
 sed 's/\x1b\[[0-9;]*m//g' "$BUILD_DIR/check-names.log" | grep -E '(warning|error): ' | sort -u \

@@ -4,8 +4,8 @@
 // texts of its buttons, labels, lists, tabs, table titles and hints. Data-driven: a window
 // or widget added later is walked without changing the tests.
 
-#include "ui/configurator.h"
-#include "ui/main_window.h"
+#include "ui/main_window/configurator.h"
+#include "ui/main_window/main_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

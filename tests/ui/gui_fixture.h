@@ -6,8 +6,8 @@
 #include "screenshots.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
-#include "ui/configurator.h"
-#include "ui/main_window.h"
+#include "ui/main_window/configurator.h"
+#include "ui/main_window/main_window.h"
 #include "workspace/app_state.h"
 
 #include <QDialog>

@@ -6,9 +6,9 @@
 #include "support/mosquitto_broker.h"
 #include "support/scripted_dialogs.h"
 #include "topics/topic_table.h"
-#include "ui/broker_test_window.h"
-#include "ui/param_category_panel.h"
-#include "ui/param_editor.h"
+#include "ui/broker_test/broker_test_window.h"
+#include "ui/param_editor/param_category_panel.h"
+#include "ui/param_editor/param_editor.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 

@@ -1,7 +1,7 @@
 #include "common/atomic_file.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
-#include "ui/certificate_import.h"
+#include "ui/param_editor/certificate_import.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "support/named_child.h"
 #include "support/read_only_directory.h"
-#include "ui/data_folder_notice.h"
-#include "ui/new_configuration_dialog.h"
-#include "ui/open_configuration_dialog.h"
-#include "ui/picture_button.h"
+#include "ui/configurations/new_configuration_dialog.h"
+#include "ui/configurations/open_configuration_dialog.h"
+#include "ui/main_window/data_folder_notice.h"
+#include "ui/widgets/picture_button.h"
 #include "workspace/app_settings.h"
 #include "workspace/configurations.h"
 

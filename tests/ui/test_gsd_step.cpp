@@ -6,7 +6,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
-#include "ui/gsd_step.h"
+#include "ui/main_window/gsd_step.h"
 
 #include <QDir>
 #include <QFileInfo>

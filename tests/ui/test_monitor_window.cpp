@@ -6,10 +6,10 @@
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
 #include "support/named_child.h"
-#include "ui/marked_byte_map_view.h"
-#include "ui/monitor_rules_model.h"
-#include "ui/monitor_window.h"
-#include "ui/picture_button.h"
+#include "ui/monitor/marked_byte_map_view.h"
+#include "ui/monitor/monitor_rules_model.h"
+#include "ui/monitor/monitor_window.h"
+#include "ui/widgets/picture_button.h"
 
 #include <QChart>
 #include <QCheckBox>

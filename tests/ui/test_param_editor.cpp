@@ -10,8 +10,8 @@
 #include "support/test_support.h"
 #include "support/unusual_comm_params.h"
 #include "ui/error_handler.h"
-#include "ui/param_category_panel.h"
-#include "ui/param_editor.h"
+#include "ui/param_editor/param_category_panel.h"
+#include "ui/param_editor/param_editor.h"
 #include "workspace/app_state.h"
 #include "workspace/configurations.h"
 

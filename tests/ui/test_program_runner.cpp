@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "ui/program_runner.h"
+#include "ui/update/program_runner.h"
 
 #include <QApplication>
 #include <QLabel>

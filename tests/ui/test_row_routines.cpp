@@ -2,7 +2,7 @@
 #include "texts/paste_messages.h"
 #include "topics/row_routines.h"
 #include "topics/table_navigation.h"
-#include "ui/table_paste.h"
+#include "ui/topic_editor/table_paste.h"
 #include "workspace/app_state.h"
 
 #include <QTest>

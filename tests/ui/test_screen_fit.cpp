@@ -8,12 +8,12 @@
 #include "gui_fixture.h"
 #include "support/named_child.h"
 #include "support/test_support.h"
-#include "ui/broker_test_window.h"
-#include "ui/configuration_compare_dialog.h"
-#include "ui/screen_fit.h"
-#include "ui/soft_options_dialog.h"
-#include "ui/topic_editor.h"
-#include "ui/topic_grid_view.h"
+#include "ui/broker_test/broker_test_window.h"
+#include "ui/configurations/configuration_compare_dialog.h"
+#include "ui/main_window/soft_options_dialog.h"
+#include "ui/topic_editor/topic_editor.h"
+#include "ui/topic_editor/topic_grid_view.h"
+#include "ui/widgets/screen_fit.h"
 
 #include <QFile>
 #include <QFileInfo>

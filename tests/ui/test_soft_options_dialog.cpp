@@ -2,10 +2,10 @@
 #include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 
-#include "ui/clickable_label.h"
-#include "ui/language_pages.h"
-#include "ui/soft_options_dialog.h"
-#include "ui/ui_style.h"
+#include "ui/main_window/language_pages.h"
+#include "ui/main_window/soft_options_dialog.h"
+#include "ui/widgets/clickable_label.h"
+#include "ui/widgets/ui_style.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
-#include "ui/configurator.h"
-#include "ui/main_window.h"
-#include "ui/picture_button.h"
-#include "ui/update_dialog.h"
+#include "ui/main_window/configurator.h"
+#include "ui/main_window/main_window.h"
+#include "ui/update/update_dialog.h"
+#include "ui/widgets/picture_button.h"
 #include "workspace/app_state.h"
 
 #include <QApplication>

@@ -1,9 +1,0 @@
-#include "ui/clickable_label.h"
-
-#include <QMouseEvent>
-
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
-}

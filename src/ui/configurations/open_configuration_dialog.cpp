@@ -1,0 +1,370 @@
+#include "ui/configurations/open_configuration_dialog.h"
+
+#include "archive/archive_secrets.h"
+#include "archive/configuration_archive.h"
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "compare/configuration_diff.h"
+#include "manage/configuration_management.h"
+#include "ui/configurations/configuration_compare_dialog.h"
+#include "ui/error_handler.h"
+#include "ui/user_dialogs.h"
+#include "ui/widgets/screen_fit.h"
+#include "ui/widgets/ui_style.h"
+#include "workspace/app_state.h"
+#include "workspace/configurations.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TextOpenConfiguration = 200;           // "Open Configuration"
+constexpr int TextOpenExistingConfiguration = 201;   // "Open an Existing Configuration"
+constexpr int TextListAvaliableConfigurations = 202; // "List of Avaliable Configurations"
+constexpr int TextOK = 203;                          // "OK"
+constexpr int TextCancel = 204;                      // "Cancel"
+constexpr int TextSelectFromThisList = 205; // "Select from this list the configuration to open"
+constexpr int TextOpenSelectedConfiguration = 206; // "Open the Selected Configuration"
+constexpr int TextCancelOpenConfiguration = 207;   // "Cancel open of Configuration"
+constexpr int TextDuplicate = 240;                 // "Duplicate"
+constexpr int TextRename = 241;                    // "Rename"
+constexpr int TextDelete = 242;                    // "Delete"
+constexpr int TextCopySelectedConfigurationUnder =
+    243; // "Copy the selected configuration under a new name (without th"
+constexpr int TextGiveSelectedConfigurationNew =
+    244; // "Give the selected configuration a new name"
+constexpr int TextMoveSelectedConfigurationTrash =
+    245;                           // "Move the selected configuration to the trash"
+constexpr int TextNameCopy1 = 246; // "Name of the copy of "%1""
+constexpr int TextNewName1 = 247;  // "New name of "%1""
+constexpr int TextDeleteConfiguration1Moved =
+    248;                        // "Delete the configuration "%1"? It is moved to the trash."
+constexpr int TextExport = 249; // "Export"
+constexpr int TextImport = 250; // "Import"
+constexpr int TextSaveSelectedConfigurationOne =
+    251; // "Save the selected configuration in one archive file (.zip)"
+constexpr int TextMakeNewConfigurationFrom =
+    252; // "Make a new configuration from an archive file (.zip)"
+constexpr int TextExportConfiguration = 253;        // "Export Configuration"
+constexpr int TextImportConfiguration = 254;        // "Import Configuration"
+constexpr int TextConfigurationArchiveZipZip = 255; // "Configuration archive (*.zip)|*.zip"
+constexpr int TextNameImportedConfiguration = 256;  // "Name of the imported configuration"
+constexpr int TextCompare = 258;                    // "Compare"
+constexpr int TextCompareSelectedConfigurationWith =
+    259; // "Compare the selected configuration with the open one"
+constexpr int TextConfigurations12Are = 263; // "The configurations "%1" and "%2" are equal"
+constexpr int TextOpenConfigurationFirstCompare =
+    264; // "Open a configuration first to compare with it"
+constexpr int TextFileAlreadyExistsDo =
+    1103; // "File already exists! Do you want to overwrite the file?"
+constexpr int TextShouldArchive1Hold =
+    1400; // "Should the archive of "%1" hold its passwords and private ke"
+constexpr int TextYesArchiveHoldsMQTT =
+    1401; // "Yes: the archive holds the MQTT, Wi-Fi and SIM passwords, th"
+constexpr int TextNoPasswordsAreWritten =
+    1402; // "No: the passwords are written empty and the private keys are"
+
+} // namespace
+
+OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& dialogs,
+                                                 QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("OpenConfigurationDialog"));
+    applyBaseFont(this);
+    resize(480, 351);
+    setMinimumSize(360, 260);
+
+    // The header sits above a layout so that the list follows the window's size.
+    auto* header = new QWidget(this);
+    header->setFixedHeight(60);
+    descriptionLabel_ = addHeader(header, 12, 6, 38).description;
+
+    captionLabel_ = new QLabel(this);
+    captionLabel_->setObjectName(QStringLiteral("captionLabel"));
+    configurationList_ = new QListWidget(this);
+    configurationList_->setObjectName(QStringLiteral("configurationList"));
+    okButton_ = new QPushButton(this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setFixedSize(80, 28);
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setFixedSize(80, 28);
+    cancelButton_->setAutoDefault(false);
+
+    // Handling of whole configurations, beside the list.
+    auto* manage = new QVBoxLayout;
+    const auto manageButton = [this, manage](const char* name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        button->setMinimumWidth(90);
+        manage->addWidget(button);
+        return button;
+    };
+    duplicateButton_ = manageButton("duplicateButton");
+    renameButton_ = manageButton("renameButton");
+    deleteButton_ = manageButton("deleteButton");
+    manage->addSpacing(12);
+    exportButton_ = manageButton("exportButton");
+    importButton_ = manageButton("importButton");
+    manage->addSpacing(12);
+    compareButton_ = manageButton("compareButton");
+    manage->addStretch();
+    auto* listAndManage = new QHBoxLayout;
+    listAndManage->addWidget(configurationList_, 1);
+    listAndManage->addLayout(manage);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 0, 12, 12);
+    body->setSpacing(6);
+    body->addWidget(captionLabel_);
+    body->addLayout(listAndManage, 1);
+    body->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addLayout(body, 1);
+
+    connect(configurationList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) nameConf_ = configurationList_->item(row)->text();
+    });
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    // A double click on a name opens it, as OK does.
+    connect(configurationList_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) {
+                if (!item) return;
+                nameConf_ = item->text();
+                accept();
+            });
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    const auto step = [this](void (OpenConfigurationDialog::*action)()) {
+        return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
+    };
+    connect(duplicateButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::duplicateSelected));
+    connect(renameButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::renameSelected));
+    connect(deleteButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::deleteSelected));
+    connect(exportButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::exportSelected));
+    connect(importButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::importArchive));
+    connect(compareButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::compareSelected));
+    applyTexts();
+    keepOnScreen(this);
+}
+
+void OpenConfigurationDialog::applyTexts() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(TextOpenConfiguration));
+    setFittedText(descriptionLabel_, t.text(TextOpenExistingConfiguration));
+    captionLabel_->setText(t.text(TextListAvaliableConfigurations));
+    configurationList_->setToolTip(t.text(TextSelectFromThisList));
+    okButton_->setText(t.text(TextOK));
+    okButton_->setToolTip(t.text(TextOpenSelectedConfiguration));
+    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setToolTip(t.text(TextCancelOpenConfiguration));
+    duplicateButton_->setText(t.text(TextDuplicate));
+    duplicateButton_->setToolTip(t.text(TextCopySelectedConfigurationUnder));
+    renameButton_->setText(t.text(TextRename));
+    renameButton_->setToolTip(t.text(TextGiveSelectedConfigurationNew));
+    deleteButton_->setText(t.text(TextDelete));
+    deleteButton_->setToolTip(t.text(TextMoveSelectedConfigurationTrash));
+    exportButton_->setText(t.text(TextExport));
+    exportButton_->setToolTip(t.text(TextSaveSelectedConfigurationOne));
+    importButton_->setText(t.text(TextImport));
+    importButton_->setToolTip(t.text(TextMakeNewConfigurationFrom));
+    compareButton_->setText(t.text(TextCompare));
+    compareButton_->setToolTip(t.text(TextCompareSelectedConfigurationWith));
+}
+
+void OpenConfigurationDialog::showEvent(QShowEvent* event) {
+    loadConfigurationList();
+    fillAndPreselect();
+    QDialog::showEvent(event);
+}
+
+void OpenConfigurationDialog::loadConfigurationList() {
+    names_ = listConfigurations(state_.workspace.projectsDir);
+    // In the order a person looks for a name, not the file system's.
+    std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
+        const int byLetters = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
+        return byLetters != 0 ? byLetters < 0 : a < b;
+    });
+}
+
+void OpenConfigurationDialog::fillAndPreselect() {
+    configurationList_->clear();
+    configurationList_->addItems(names_);
+    const QString current = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    const int found = findConfigurationName(names_, current);
+    if (found >= 0)
+        configurationList_->setCurrentRow(found);
+    else if (!names_.isEmpty())
+        configurationList_->setCurrentRow(0);
+    // An empty list selects nothing and chosenName keeps its value.
+    if (configurationList_->currentRow() >= 0)
+        nameConf_ = configurationList_->currentItem()->text();
+}
+
+void OpenConfigurationDialog::refill(const QString& name) {
+    loadConfigurationList();
+    configurationList_->clear();
+    configurationList_->addItems(names_);
+    const int found = names_.indexOf(name);
+    configurationList_->setCurrentRow(found >= 0 ? found : (names_.isEmpty() ? -1 : 0));
+    if (configurationList_->currentRow() >= 0)
+        nameConf_ = configurationList_->currentItem()->text();
+}
+
+QString OpenConfigurationDialog::selectedName() const {
+    const QListWidgetItem* item = configurationList_->currentItem();
+    return item ? item->text() : QString();
+}
+
+bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+constexpr int TextNameRules = 130;
+constexpr int TextImported = 2033;
+
+// A refused name is explained as New Configuration explains it: the rule follows.
+template <class Action> void withNameRule(const TextTable& t, Action action) {
+    try {
+        action();
+    } catch (const AppError& e) {
+        const QString invalid = t.text(refusalText(CreateConfigurationResult::InvalidName));
+        const QString exists = t.text(refusalText(CreateConfigurationResult::AlreadyExists));
+        if (!e.message().startsWith(invalid) || e.message().startsWith(exists) ||
+            e.message().contains(t.text(TextNameRules)))
+            throw;
+        throw AppError(e.message() + QLatin1Char('\n') + t.text(TextNameRules));
+    }
+}
+
+} // namespace
+
+void OpenConfigurationDialog::duplicateSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString copy = dialogs_.askText(state_.texts.text(TextNameCopy1).arg(name), name);
+    if (copy.isEmpty()) return;
+    const QString& projects = state_.workspace.projectsDir;
+    withNameRule(state_.texts, [&] {
+        duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    });
+    refill(copy);
+}
+
+void OpenConfigurationDialog::renameSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString newName = dialogs_.askText(state_.texts.text(TextNewName1).arg(name), name);
+    if (newName.isEmpty() || newName == name) return;
+    const bool wasOpen = isOpenConfiguration(name);
+    withNameRule(state_.texts, [&] {
+        renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName,
+                            state_.texts);
+    });
+    // The open configuration follows its folder, and is remembered under its new name.
+    if (wasOpen) {
+        state_.openProject(newName);
+        state_.saveSettings();
+    }
+    refill(newName);
+}
+
+void OpenConfigurationDialog::deleteSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    // The open configuration is refused before any question.
+    // Enter alone keeps the configuration: No is the default answer.
+    if (!isOpenConfiguration(name) &&
+        !dialogs_.askYesNoDefaultNo(state_.texts.text(TextDeleteConfiguration1Moved).arg(name)))
+        return;
+    deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
+    refill(QString());
+}
+
+void OpenConfigurationDialog::exportSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const TextTable& t = state_.texts;
+    const QString suggested =
+        QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".zip"));
+    QString file = dialogs_.pickSaveFile(t.text(TextExportConfiguration), suggested,
+                                         t.text(TextConfigurationArchiveZipZip));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
+    // What each answer means is said in the question: the archive is what gets e-mailed.
+    const UserDialogs::Answer secrets =
+        dialogs_.askYesNoCancel(t.text(TextShouldArchive1Hold).arg(name) + QStringLiteral("\n\n") +
+                                t.text(TextYesArchiveHoldsMQTT) + QStringLiteral("\n\n") +
+                                t.text(TextNoPasswordsAreWritten));
+    if (secrets == UserDialogs::Answer::Cancel) return;
+    const bool included = secrets == UserDialogs::Answer::Yes;
+    exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t,
+                        included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
+    dialogs_.showInformation(
+        t.text(included ? 257 : 1403).arg(name, QDir::toNativeSeparators(file)));
+}
+
+void OpenConfigurationDialog::importArchive() {
+    const TextTable& t = state_.texts;
+    const QString file =
+        dialogs_.pickOpenFile(t.text(TextImportConfiguration), state_.workspace.dataDir,
+                              t.text(TextConfigurationArchiveZipZip));
+    if (file.isEmpty()) return;
+    // A file that is no configuration archive is refused before a name is asked for.
+    readConfigurationArchive(readWholeFile(file, ArchiveLimits::MaxTotalBytes), t);
+    const QString name =
+        dialogs_.askText(t.text(TextNameImportedConfiguration), QFileInfo(file).completeBaseName());
+    if (name.isEmpty()) return;
+    ImportedConfiguration imported;
+    withNameRule(
+        t, [&] { imported = importConfiguration(file, state_.workspace.projectsDir, name, t); });
+    refill(name);
+    dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
+    const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);
+    if (!note.isEmpty()) dialogs_.showWarning(note);
+}
+
+void OpenConfigurationDialog::compareSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    const TextTable& t = state_.texts;
+    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    if (open.isEmpty()) {
+        dialogs_.showInformation(t.text(TextOpenConfigurationFirstCompare));
+        return;
+    }
+    const ConfigurationDiff diff =
+        compareConfigurations(QDir(state_.workspace.projectsDir).filePath(name), state_.projectDir);
+    if (diff.isEmpty()) {
+        dialogs_.showInformation(t.text(TextConfigurations12Are).arg(name, open));
+        return;
+    }
+    ConfigurationCompareDialog view(diff, name, open, t, this);
+    runModal(view);
+}

@@ -1,0 +1,164 @@
+#include "ui/main_window/configurator.h"
+
+#include "configuration/configuration_checks.h"
+#include "images/image_compiler.h"
+#include "monitor/monitor_configuration.h"
+#include "ui/configurations/new_configuration_dialog.h"
+#include "ui/configurations/open_configuration_dialog.h"
+#include "ui/main_window/about_box.h"
+#include "ui/main_window/gsd_step.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/soft_options_dialog.h"
+#include "ui/monitor/monitor_window.h"
+#include "ui/param_editor/param_editor.h"
+#include "ui/topic_editor/topic_editor.h"
+#include "ui/topic_editor/topic_template_dialog.h"
+#include "ui/update/commissioning_summary.h"
+#include "ui/update/update_dialog.h"
+#include "ui/user_dialogs.h"
+#include "workspace/app_state.h"
+#include "workspace/configuration_lock.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int TextGsdWritten = 1131;
+
+} // namespace
+
+Configurator::Configurator(AppState& state, UserDialogs& dialogs)
+    : state_(state), dialogs_(dialogs), main_(std::make_unique<MainWindow>(state, dialogs)),
+      compiler_(std::make_unique<ImageCompiler>()) {
+    MainWindow& main = *main_;
+
+    // Step 2: the communication parameters; every opening reloads ParGen.xml.
+    main.steps.showParGen = [this] { paramEditor().execFor(main_->runModal); };
+    main.setLanguageHook(LanguageSlot::ParGen, [this] {
+        if (paramEditor_) paramEditor_->applyTexts();
+    });
+
+    // Step 3: the MQTT topics, with the template dialog for one cell; every opening
+    // reloads ParGen.xml and MQTT_Set_Topic.xml (a file not accepted keeps it closed).
+    main.steps.showMqttSetTopic = [this] { topicEditor().showEditor(); };
+    main.setLanguageHook(LanguageSlot::MqttSetTopic, [this] {
+        if (topicEditor_) topicEditor_->applyTexts();
+    });
+    main.setLanguageHook(LanguageSlot::TopicTemplate, [this] {
+        if (topicTemplate_) topicTemplate_->applyTexts();
+    });
+
+    // The update dialog: step 5 shows it after the compile run, always in network mode.
+    main.steps.showUpdateDialog = [this, &state] {
+        UpdateDialog& boot = updateDialog();
+        boot.formType = UpdateDialog::NetworkMode;
+        // Every press of Execute checks and compiles again: the configuration may have been
+        // changed (by the command-line tool, say) while the dialog was open.
+        boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
+            if (!monitor_ || monitor_->property("projectDir").toString() != state.projectDir)
+                return std::nullopt;
+            return commissioningSummary(commissioningRecord(monitor_->store()));
+        };
+        boot.prepareImages = [this] {
+            MainWindow& m = *main_;
+            if (m.steps.checkAndCompile)
+                if (const auto failure = m.steps.checkAndCompile()) {
+                    m.showConfigurationFailure(*failure);
+                    return false;
+                }
+            return true;
+        };
+        main_->runModal(boot);
+    };
+    main.setLanguageHook(LanguageSlot::UpdateDialog, [this] {
+        if (updateDialog_) updateDialog_->applyTexts();
+    });
+
+    // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
+    // an error ends the step before the update dialog opens.
+    main.steps.generateGsd = [&state, &dialogs] {
+        const GsdStepOutcome outcome = runGsdStep(state.projectDir, dialogs, state.texts);
+        // The user sees where the file went, also when the picker changed its name.
+        if (outcome.kind == GsdStepOutcome::Written)
+            dialogs.showInformation(state.texts.text(TextGsdWritten) +
+                                    QDir::toNativeSeparators(outcome.path));
+    };
+    // The live monitor: one window at a time, reading the configuration's files anew for
+    // each configuration; asked again for the same one, it comes to the front.
+    main.showMonitor = [this, &state, &dialogs] {
+        if (monitor_ && monitor_->property("projectDir").toString() == state.projectDir) {
+            monitor_->raise();
+            monitor_->activateWindow();
+            return;
+        }
+        MonitorConfiguration configuration = loadMonitorConfiguration(state.projectDir);
+        if (monitor_) monitor_->close();
+        monitor_ = new MonitorWindow(std::move(configuration), state.texts, dialogs, main_.get());
+        monitor_->setProperty("projectDir", state.projectDir);
+        monitor_->setAttribute(Qt::WA_DeleteOnClose);
+        monitor_->show();
+    };
+    main.steps.checkAndCompile = [this, &state]() -> std::optional<ConfigurationFailure> {
+        const ConfigurationLock lock(state.projectDir);
+        const ConfigurationSnapshot configuration = readConfiguration(state.projectDir);
+        if (auto failure = configurationCheckFailure(configuration, state.texts)) return failure;
+        compiler_->compileImages(configuration);
+        compiler_->writeImageFiles();
+        return std::nullopt;
+    };
+}
+
+Configurator::~Configurator() = default;
+
+MonitorWindow* Configurator::monitor() const {
+    return monitor_.data();
+}
+
+NewConfigurationDialog& Configurator::newProject() {
+    return main_->newProjectDialog();
+}
+
+OpenConfigurationDialog& Configurator::openConf() {
+    return main_->openConfDialog();
+}
+
+AboutBox& Configurator::about() {
+    return main_->aboutBox();
+}
+
+SoftOptionsDialog& Configurator::softOptions() {
+    return main_->softOptionsDialog();
+}
+
+ParamEditor& Configurator::paramEditor() {
+    if (!paramEditor_) paramEditor_ = new ParamEditor(state_, dialogs_, main_.get());
+    return *paramEditor_;
+}
+
+TopicTemplateDialog& Configurator::topicTemplate() {
+    if (!topicTemplate_) topicTemplate_ = new TopicTemplateDialog(state_, main_.get());
+    return *topicTemplate_;
+}
+
+TopicEditor& Configurator::topicEditor() {
+    if (!topicEditor_) {
+        topicEditor_ = new TopicEditor(state_, dialogs_, topicTemplate(), main_.get());
+        topicEditor_->runModal = [this](QDialog& dialog) { return main_->runModal(dialog); };
+    }
+    return *topicEditor_;
+}
+
+UpdateDialog& Configurator::updateDialog() {
+    if (!updateDialog_) updateDialog_ = new UpdateDialog(state_, dialogs_, main_.get());
+    return *updateDialog_;
+}
+
+void Configurator::makeEveryDialog() {
+    paramEditor();
+    newProject();
+    openConf();
+    about();
+    softOptions();
+    topicEditor();
+    updateDialog();
+}

@@ -1,0 +1,34 @@
+#include "ui/main_window/gsd_step.h"
+
+#include "gsd/gsd_file.h"
+#include "gsd/gsd_generator.h"
+#include "texts/text_table.h"
+#include "ui/user_dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int TextFileExists = 1103;
+constexpr int TextNoParameters = 1104;
+constexpr int TextGsdFilter = 1117; // "Generic Station Description (*.gsd)"
+
+} // namespace
+
+GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts) {
+    const std::optional<QByteArray> text = gsdFileOf(projectDir);
+    if (!text) {
+        dialogs.showError(texts.text(TextNoParameters));
+        return {GsdStepOutcome::NoParameters, {}};
+    }
+    // The picker suggests the configuration's name, in its folder.
+    const QString suggested =
+        QDir(projectDir).filePath(QFileInfo(projectDir).fileName() + QStringLiteral(".gsd"));
+    const QString chosen = dialogs.pickSaveFile(QString(), suggested, texts.text(TextGsdFilter));
+    if (chosen.isEmpty()) return {};
+    const QString path = gsdFileName(chosen);
+    if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};
+    writeGsdFile(path, *text);
+    return {GsdStepOutcome::Written, path};
+}

@@ -1,0 +1,44 @@
+#include "ui/topic_editor/rule_csv_transfer.h"
+
+#include "common/atomic_file.h"
+#include "texts/text_table.h"
+#include "ui/user_dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int TextFileExists = 1103;
+constexpr int TextCsvFilter = 5054;
+constexpr int TextExportTitle = 5056;
+constexpr int TextImportTitle = 5057;
+constexpr int TextRulesExported = 2035;
+
+QString withCsvExtension(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;
+}
+
+} // namespace
+
+bool exportRulesToFile(const TopicTable& table, RuleList list, const QString& startDir,
+                       UserDialogs& dialogs, const TextTable& texts) {
+    const QString chosen =
+        dialogs.pickSaveFile(texts.text(TextExportTitle), startDir, texts.text(TextCsvFilter));
+    if (chosen.isEmpty()) return false;
+    const QString path = withCsvExtension(chosen);
+    if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return false;
+    writeFileAtomically(path, rulesCsv(table, list));
+    dialogs.showInformation(texts.text(TextRulesExported).arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+std::optional<TopicTable> importRulesFromFile(const TopicTable& table, RuleList list,
+                                              const TopicByteCounts& bytes, const QString& startDir,
+                                              UserDialogs& dialogs, const TextTable& texts) {
+    const QString path =
+        dialogs.pickOpenFile(texts.text(TextImportTitle), startDir, texts.text(TextCsvFilter));
+    if (path.isEmpty()) return std::nullopt;
+    return importRulesCsv(table, list, readWholeFile(path, MaxRuleCsvBytes), false, bytes, texts,
+                          QDir::toNativeSeparators(path));
+}

@@ -1,0 +1,163 @@
+#include "ui/topic_editor/topic_template_dialog.h"
+
+#include "ui/widgets/screen_fit.h"
+#include "ui/widgets/ui_style.h"
+#include "workspace/app_state.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TextListKeywords = 1704;       // "List of keywords"
+constexpr int TextKeyword = 1705;            // "Keyword"
+constexpr int TextDescriptionKeyword = 1706; // "Description of Keyword"
+constexpr int TextOK = 1707;                 // "OK"
+constexpr int TextCancel = 1708;             // "Cancel"
+
+constexpr int ClientWidth = 635;
+constexpr int ClientHeight = 396;
+constexpr int TextNoLineBreaks = 2001;
+
+} // namespace
+
+TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
+    : QDialog(parent), state_(state) {
+    setObjectName(QStringLiteral("TopicTemplateDialog"));
+    applyBaseFont(this);
+    setFixedSize(ClientWidth, ClientHeight);
+    // Only a close box in the title bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    descriptionLabel_ = addHeader(this, 12, 6, 38).description;
+
+    descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
+
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setGeometry(12, 62, ClientWidth - 24, ClientHeight - 62 - 46);
+    splitter_->setChildrenCollapsible(false);
+
+    templateEdit_ = new QPlainTextEdit(splitter_);
+    templateEdit_->setObjectName(QStringLiteral("templateEdit"));
+    templateEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    templateEdit_->setTabChangesFocus(true);
+
+    auto* legend = new QWidget(splitter_);
+    auto* legendLayout = new QVBoxLayout(legend);
+    legendLayout->setContentsMargins(0, 4, 0, 0);
+    legendLayout->setSpacing(4);
+    keywordsLabel_ = new QLabel(legend);
+    keywordsLabel_->setObjectName(QStringLiteral("keywordsLabel"));
+    keywordsGrid_ = new QTableWidget(1, 2, legend);
+    keywordsGrid_->setObjectName(QStringLiteral("keywordsGrid"));
+    keywordsGrid_->verticalHeader()->hide();
+    keywordsGrid_->horizontalHeader()->setStretchLastSection(true);
+    keywordsGrid_->setColumnWidth(0, 150);
+    keywordsGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    legendLayout->addWidget(keywordsLabel_);
+    legendLayout->addWidget(keywordsGrid_);
+
+    splitter_->addWidget(templateEdit_);
+    splitter_->addWidget(legend);
+    splitter_->setStretchFactor(0, 3);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({200, 88});
+
+    okButton_ = new QPushButton(this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(ClientWidth - 12 - 2 * 88 - 8, ClientHeight - 38, 88, 28);
+    okButton_->setAutoDefault(false); // Enter is a line break in the text area
+    cancelButton_ = new QPushButton(this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setGeometry(ClientWidth - 12 - 88, ClientHeight - 38, 88, 28);
+    cancelButton_->setAutoDefault(false);
+    noLineBreaksNote_ = new QLabel(this);
+    noLineBreaksNote_->setObjectName(QStringLiteral("noLineBreaksNote"));
+    noLineBreaksNote_->setGeometry(12, ClientHeight - 44, okButton_->x() - 24, 40);
+    noLineBreaksNote_->setWordWrap(true);
+    noLineBreaksNote_->setStyleSheet(QStringLiteral("color: #b00000"));
+    noLineBreaksNote_->hide();
+    templateEdit_->installEventFilter(this);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    loadKeywords();
+    applyTexts();
+    keepOnScreen(this);
+}
+
+void TopicTemplateDialog::setEditsTemplate(bool editsTemplate) {
+    editsTemplate_ = editsTemplate;
+    applyTexts();
+}
+
+void TopicTemplateDialog::setLineBreaksAllowed(bool allowed) {
+    lineBreaksAllowed_ = allowed;
+    noLineBreaksNote_->hide();
+}
+
+bool TopicTemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == templateEdit_ && event->type() == QEvent::KeyPress && !lineBreaksAllowed_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            noLineBreaksNote_->show();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TopicTemplateDialog::setText(const QString& text) {
+    noLineBreaksNote_->hide();
+    templateEdit_->clear();
+    templateEdit_->setPlainText(text);
+}
+
+QString TopicTemplateDialog::text(const QString& lineBreak) const {
+    // The raw text: the plain-text export would turn a no-break space into a space and a
+    // line separator (U+2028) into a line break. Only the breaks between the lines, which
+    // the document keeps as paragraph separators, become `lineBreak`.
+    QString text = templateEdit_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, lineBreak);
+    return text;
+}
+
+void TopicTemplateDialog::loadKeywords() {
+    keywordsGrid_->clearContents();
+    keywordsGrid_->setRowCount(1);
+    keywordsGrid_->setItem(0, 0, new QTableWidgetItem());
+    auto* description = new QTableWidgetItem();
+    description->setFlags(description->flags() & ~Qt::ItemIsEditable);
+    keywordsGrid_->setItem(0, 1, description);
+}
+
+void TopicTemplateDialog::applyTexts() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(editsTemplate_ ? 1701 : 1700));
+    setFittedText(descriptionLabel_, t.text(editsTemplate_ ? 1703 : 1702));
+    keywordsLabel_->setText(t.text(TextListKeywords));
+    keywordsGrid_->setHorizontalHeaderLabels({t.text(TextKeyword), t.text(TextDescriptionKeyword)});
+    okButton_->setText(t.text(TextOK));
+    cancelButton_->setText(t.text(TextCancel));
+    noLineBreaksNote_->setText(t.text(TextNoLineBreaks));
+}
+
+QString lineBreakFor(const QString& originalText) {
+    if (originalText.contains(QLatin1String("\r\n"))) return QStringLiteral("\r\n");
+    if (originalText.contains(u'\n')) return QStringLiteral("\n");
+    if (originalText.contains(u'\r')) return QStringLiteral("\r");
+    return QStringLiteral("\r\n");
+}
+
+void TopicTemplateDialog::focusText() {
+    templateEdit_->setFocus();
+}

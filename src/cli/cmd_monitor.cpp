@@ -88,7 +88,7 @@ QString jsonLine(const MonitorEvent& e, const QList<MonitorRule>& rules) {
 int runMonitor(const CommandArgs& args) {
     const int duration = args.number("--duration", 1, 31 * 24 * 3600).value_or(0);
     const int timeout =
-        args.number("--timeout", 1, 3600).value_or(BrokerTestOptions::DefaultStepTimeoutMs / 1000);
+        args.number("--timeout", 1, 3600).value_or(BrokerCheckOptions::DefaultStepTimeoutMs / 1000);
     const QString csv = args.value("--csv");
     const QStringList& dirs = args.positional();
     if (dirs.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};

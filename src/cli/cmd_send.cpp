@@ -38,7 +38,7 @@ int runSend(const CommandArgs& args) {
     }
     std::fflush(stdout);
     const SendResult result =
-        sendTestValue(configuration, plan, texts, BrokerTestOptions::DefaultStepTimeoutMs);
+        sendTestValue(configuration, plan, texts, BrokerCheckOptions::DefaultStepTimeoutMs);
     if (!result.sent) {
         printErr(QStringLiteral("qs40283-cli: not sent: %1").arg(result.reason));
         return ExitFailure;

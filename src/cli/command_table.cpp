@@ -26,7 +26,7 @@ const QList<CliCommand>& commandTable() {
          {{"--timeout", "--timeout takes whole seconds, 1 to 3600"},
           {"--publish"},
           {"--exact-client-id"}},
-         EXTRA_RUN(runBrokerTest),
+         EXTRA_RUN(runBrokerCheck),
          false,
          true},
         {QStringLiteral("check"),

@@ -5,7 +5,7 @@
 class CommandArgs;
 
 // The run function of every command (cmd_<name>.cpp), listed in the command table.
-int runBrokerTest(const CommandArgs& args);
+int runBrokerCheck(const CommandArgs& args);
 int runCheck(const CommandArgs& args);
 int runCompile(const CommandArgs& args);
 int runDiff(const CommandArgs& args);

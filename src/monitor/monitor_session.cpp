@@ -24,8 +24,8 @@ qint64 nowMs() {
 // The keep-alive of the monitor's own connections when the configuration has none.
 constexpr int OwnKeepAliveSeconds = 60;
 
-BrokerTestInput connectionInput(const MonitorConfiguration& c) {
-    BrokerTestInput input;
+BrokerCheckInput connectionInput(const MonitorConfiguration& c) {
+    BrokerCheckInput input;
     input.params = c.params;
     input.projectDir = c.projectDir;
     // With no keep-alive libmosquitto's loop never sleeps (its next ping time stays in the
@@ -39,9 +39,9 @@ BrokerTestInput connectionInput(const MonitorConfiguration& c) {
     return input; // no subscribe rules: the broker test's subscribe step does not run
 }
 
-BrokerTestOptions connectionOptions(int stepTimeoutMs, const char* clientIdSuffix,
-                                    std::function<void(MqttSession&)> whileConnected) {
-    BrokerTestOptions o;
+BrokerCheckOptions connectionOptions(int stepTimeoutMs, const char* clientIdSuffix,
+                                     std::function<void(MqttSession&)> whileConnected) {
+    BrokerCheckOptions o;
     o.stepTimeoutMs = stepTimeoutMs;
     o.clientIdSuffix = QString::fromLatin1(clientIdSuffix);
     o.whileConnected = std::move(whileConnected);
@@ -119,7 +119,7 @@ void MonitorSession::send(const SendPlan& plan) {
 }
 
 void MonitorSession::run() {
-    const BrokerTestResult result = runBrokerTest(
+    const BrokerCheckResult result = runBrokerCheck(
         connectionInput(configuration_),
         connectionOptions(stepTimeoutMs_, ClientIdSuffix,
                           [this](MqttSession& s) { whileConnected(s); }),
@@ -130,8 +130,8 @@ void MonitorSession::run() {
             if (callbacks.step) callbacks.step(report);
         },
         &stop_);
-    if (result.end == BrokerTestEnd::Failed && failure_.isEmpty())
-        failure_ = brokerTestSummary(result, texts_);
+    if (result.end == BrokerCheckEnd::Failed && failure_.isEmpty())
+        failure_ = brokerCheckSummary(result, texts_);
     // Sends still queued never went out.
     QList<SendPlan> unsent;
     {
@@ -274,17 +274,17 @@ SendResult sendTestValue(const MonitorConfiguration& configuration, const SendPl
     result.plan = plan;
     bool published = false;
     QString failure;
-    runBrokerTest(connectionInput(configuration),
-                  connectionOptions(stepTimeoutMs, SendClientIdSuffix,
-                                    [&](MqttSession& session) {
-                                        result = publishPlan(session, plan, stepTimeoutMs, texts);
-                                        published = true;
-                                    }),
-                  texts, [&](const BrokerStepReport& report) {
-                      if (report.outcome == StepOutcome::Failed && failure.isEmpty())
-                          failure = stepFailure(report, texts);
-                      if (step) step(report);
-                  });
+    runBrokerCheck(connectionInput(configuration),
+                   connectionOptions(stepTimeoutMs, SendClientIdSuffix,
+                                     [&](MqttSession& session) {
+                                         result = publishPlan(session, plan, stepTimeoutMs, texts);
+                                         published = true;
+                                     }),
+                   texts, [&](const BrokerStepReport& report) {
+                       if (report.outcome == StepOutcome::Failed && failure.isEmpty())
+                           failure = stepFailure(report, texts);
+                       if (step) step(report);
+                   });
     if (!published) {
         result.ms = nowMs();
         result.sent = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_store.h"
 #include "monitor/test_value.h"
@@ -33,7 +33,7 @@ public:
     static constexpr const char* ClientIdSuffix = "-monitor";
 
     MonitorSession(MonitorConfiguration configuration, MonitorStore& store, const TextTable& texts,
-                   int stepTimeoutMs = BrokerTestOptions::DefaultStepTimeoutMs);
+                   int stepTimeoutMs = BrokerCheckOptions::DefaultStepTimeoutMs);
     ~MonitorSession(); // stops and waits for the thread
 
     Callbacks callbacks;

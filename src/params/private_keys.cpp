@@ -1,15 +1,16 @@
 #include "params/private_keys.h"
 
 bool holdsPemPrivateKey(const QByteArray& bytes) {
-    static const QByteArray Begin = "-----BEGIN ";
-    static const QByteArray Dashes = "-----";
-    static const QByteArray Label = "PRIVATE KEY";
-    for (qsizetype at = bytes.indexOf(Begin); at >= 0; at = bytes.indexOf(Begin, at + 1)) {
-        const qsizetype labelStart = at + Begin.size();
-        const qsizetype labelEnd = bytes.indexOf(Dashes, labelStart);
+    static const QByteArray beginMarker = "-----BEGIN ";
+    static const QByteArray dashes = "-----";
+    static const QByteArray keyLabel = "PRIVATE KEY";
+    for (qsizetype at = bytes.indexOf(beginMarker); at >= 0;
+         at = bytes.indexOf(beginMarker, at + 1)) {
+        const qsizetype labelStart = at + beginMarker.size();
+        const qsizetype labelEnd = bytes.indexOf(dashes, labelStart);
         if (labelEnd < 0) return false;
         const QByteArray label = bytes.mid(labelStart, labelEnd - labelStart);
-        if (!label.contains('\n') && label.trimmed().endsWith(Label)) return true;
+        if (!label.contains('\n') && label.trimmed().endsWith(keyLabel)) return true;
     }
     return false;
 }

@@ -8,7 +8,7 @@
 #include "gui_fixture.h"
 #include "support/named_child.h"
 #include "support/test_support.h"
-#include "ui/broker_test/broker_test_window.h"
+#include "ui/broker_check/broker_check_window.h"
 #include "ui/configurations/configuration_compare_dialog.h"
 #include "ui/main_window/soft_options_dialog.h"
 #include "ui/topic_editor/topic_editor.h"
@@ -75,7 +75,7 @@ QList<QWidget*> everyWindow(GuiProgram& p) {
         diff, QStringLiteral("Anlage 1"), QStringLiteral("Anlage 2"), p.state.texts, &p.main());
     compare->setObjectName(QStringLiteral("ConfigurationCompareDialog"));
     windows.append(compare);
-    windows.append(new BrokerTestWindow(BrokerTestInput{}, p.state.texts, {}, &p.main()));
+    windows.append(new BrokerCheckWindow(BrokerCheckInput{}, p.state.texts, {}, &p.main()));
     return windows;
 }
 

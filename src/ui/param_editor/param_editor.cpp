@@ -8,7 +8,7 @@
 #include "params/secret_params.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
-#include "ui/broker_test/broker_test_button.h"
+#include "ui/broker_check/broker_check_button.h"
 #include "ui/error_handler.h"
 #include "ui/guarded_save.h"
 #include "ui/param_editor/address_fields.h"
@@ -225,9 +225,9 @@ void ParamEditor::buildPanels(QWidget* list) {
         rows_[static_cast<int>(def.row)] = rowWidget;
     }
 
-    brokerTest_ = new BrokerTestButton(
+    brokerCheck_ = new BrokerCheckButton(
         state_, dialogs_, [this] { return values(); }, panel(ParamPanel::Mqtt)->content());
-    panel(ParamPanel::Mqtt)->rows()->addWidget(brokerTest_);
+    panel(ParamPanel::Mqtt)->rows()->addWidget(brokerCheck_);
 
     connect(panel(ParamPanel::Mqtt), &ParamCategoryPanel::expandedChanged, this,
             [this](bool expanded) {
@@ -405,7 +405,7 @@ void ParamEditor::applyTexts() {
         if (def.kind == RowKind::FixedList)
             static_cast<QComboBox*>(w.field)->setItemText(0, t.text(TextAutoBaudrate));
     }
-    brokerTest_->applyTexts();
+    brokerCheck_->applyTexts();
     refillTextLists();
 }
 

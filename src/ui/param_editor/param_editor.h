@@ -18,7 +18,7 @@ class QAction;
 
 struct AppState;
 struct ParamRowDef;
-class BrokerTestButton;
+class BrokerCheckButton;
 class UserDialogs;
 class ParamCategoryPanel;
 class QAbstractButton;
@@ -143,7 +143,7 @@ private:
     QHash<QString, QWidget*> fields_;
     // Each byte field of an IPv4 chain and the next one (nullptr after the last).
     QHash<QLineEdit*, QLineEdit*> nextByte_;
-    BrokerTestButton* brokerTest_ = nullptr; // the last row of the MQTT panel
+    BrokerCheckButton* brokerCheck_ = nullptr; // the last row of the MQTT panel
 };
 
 // Asked at OK when ParGen.xml changed on disk after the editor loaded it.

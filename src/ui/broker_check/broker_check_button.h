@@ -11,12 +11,12 @@ class QPushButton;
 class UserDialogs;
 
 // The "Test Broker Connection" row of the MQTT panel: tests the values the editor shows at
-// the moment of the click, saved or not, in a BrokerTestWindow over the editor.
-class BrokerTestButton : public QWidget {
+// the moment of the click, saved or not, in a BrokerCheckWindow over the editor.
+class BrokerCheckButton : public QWidget {
     Q_OBJECT
 public:
-    BrokerTestButton(AppState& state, UserDialogs& dialogs, std::function<CommParams()> shownValues,
-                     QWidget* parent = nullptr);
+    BrokerCheckButton(AppState& state, UserDialogs& dialogs,
+                      std::function<CommParams()> shownValues, QWidget* parent = nullptr);
 
     void applyTexts();
     QPushButton* button() const { return button_; }

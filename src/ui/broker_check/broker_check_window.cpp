@@ -1,4 +1,4 @@
-#include "ui/broker_test/broker_test_window.h"
+#include "ui/broker_check/broker_check_window.h"
 
 #include "broker/broker_texts.h"
 #include "ui/widgets/screen_fit.h"
@@ -62,10 +62,10 @@ QIcon markIcon(StepOutcome outcome) {
 
 } // namespace
 
-BrokerTestWindow::BrokerTestWindow(BrokerTestInput input, const TextTable& texts,
-                                   BrokerTestOptions options, QWidget* parent)
+BrokerCheckWindow::BrokerCheckWindow(BrokerCheckInput input, const TextTable& texts,
+                                     BrokerCheckOptions options, QWidget* parent)
     : QDialog(parent), input_(std::move(input)), texts_(texts), options_(options) {
-    setObjectName(QStringLiteral("BrokerTestWindow"));
+    setObjectName(QStringLiteral("BrokerCheckWindow"));
     applyBaseFont(this);
     setWindowTitle(texts_.text(BrokerText::WindowTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -99,13 +99,13 @@ BrokerTestWindow::BrokerTestWindow(BrokerTestInput input, const TextTable& texts
     button_->setFixedSize(88, 28);
     buttons->addWidget(button_);
     layout->addLayout(buttons);
-    connect(button_, &QPushButton::clicked, this, &BrokerTestWindow::reject);
+    connect(button_, &QPushButton::clicked, this, &BrokerCheckWindow::reject);
 
     resize(720, 380);
     keepOnScreen(this);
 }
 
-BrokerTestWindow::~BrokerTestWindow() {
+BrokerCheckWindow::~BrokerCheckWindow() {
     cancel_ = true;
     if (worker_) {
         worker_->wait();
@@ -113,11 +113,11 @@ BrokerTestWindow::~BrokerTestWindow() {
     }
 }
 
-void BrokerTestWindow::start() {
+void BrokerCheckWindow::start() {
     if (running_ || worker_) return;
     running_ = true;
     worker_ = QThread::create([this] {
-        const BrokerTestResult result = runBrokerTest(
+        const BrokerCheckResult result = runBrokerCheck(
             input_, options_, texts_,
             [this](const BrokerStepReport& report) {
                 QMetaObject::invokeMethod(
@@ -130,7 +130,7 @@ void BrokerTestWindow::start() {
     worker_->start();
 }
 
-void BrokerTestWindow::showReport(const BrokerStepReport& report) {
+void BrokerCheckWindow::showReport(const BrokerStepReport& report) {
     QTreeWidgetItem*& line = lines_[static_cast<int>(report.step)];
     if (!line) {
         line = new QTreeWidgetItem(steps_, {brokerStepName(report.step, texts_)});
@@ -151,11 +151,11 @@ void BrokerTestWindow::showReport(const BrokerStepReport& report) {
     steps_->scrollToItem(line->childCount() ? line->child(line->childCount() - 1) : line);
 }
 
-void BrokerTestWindow::showEnd(const BrokerTestResult& result) {
+void BrokerCheckWindow::showEnd(const BrokerCheckResult& result) {
     worker_->wait();
     running_ = false;
-    summary_->setText(brokerTestSummary(result, texts_));
-    const bool passed = result.end == BrokerTestEnd::Passed;
+    summary_->setText(brokerCheckSummary(result, texts_));
+    const bool passed = result.end == BrokerCheckEnd::Passed;
     summary_->setStyleSheet(passed ? QStringLiteral("color: #2e7d32;")
                                    : QStringLiteral("color: #c62828;"));
     button_->setEnabled(true);
@@ -164,7 +164,7 @@ void BrokerTestWindow::showEnd(const BrokerTestResult& result) {
     if (closeWhenDone_) QDialog::reject();
 }
 
-void BrokerTestWindow::reject() {
+void BrokerCheckWindow::reject() {
     if (!running_) {
         QDialog::reject();
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 #include "texts/text_table.h"
 
 #include <QDialog>
@@ -19,15 +19,15 @@ class QTreeWidgetItem;
 // orange warning, red failed, grey skipped), the details under it, the closing sentence
 // and a Cancel button that becomes OK at the end. The test runs on a thread of its own,
 // so neither this window nor the editor behind it ever stops answering.
-class BrokerTestWindow : public QDialog {
+class BrokerCheckWindow : public QDialog {
     Q_OBJECT
 public:
     // The item data role holding a step line's StepOutcome.
     static constexpr int OutcomeRole = Qt::UserRole + 1;
 
-    BrokerTestWindow(BrokerTestInput input, const TextTable& texts, BrokerTestOptions options = {},
-                     QWidget* parent = nullptr);
-    ~BrokerTestWindow() override; // cancels a running test and waits for its thread
+    BrokerCheckWindow(BrokerCheckInput input, const TextTable& texts,
+                      BrokerCheckOptions options = {}, QWidget* parent = nullptr);
+    ~BrokerCheckWindow() override; // cancels a running test and waits for its thread
 
     // Starts the test; reports arrive while the event loop runs.
     void start();
@@ -46,11 +46,11 @@ public slots:
 
 private:
     void showReport(const BrokerStepReport& report);
-    void showEnd(const BrokerTestResult& result);
+    void showEnd(const BrokerCheckResult& result);
 
-    BrokerTestInput input_;
+    BrokerCheckInput input_;
     TextTable texts_; // a copy: the thread reads it while the user may switch languages
-    BrokerTestOptions options_;
+    BrokerCheckOptions options_;
     std::atomic<bool> cancel_ = false;
     QThread* worker_ = nullptr;
     bool running_ = false;

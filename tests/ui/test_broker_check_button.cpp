@@ -1,12 +1,12 @@
 // The parameter editor's "Test Broker Connection": the values on screen (not saved) are
 // tested in a window that shows each step with its mark while the editor keeps answering.
 
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 #include "params/certificates.h"
 #include "support/mosquitto_broker.h"
 #include "support/scripted_dialogs.h"
 #include "topics/topic_table.h"
-#include "ui/broker_test/broker_test_window.h"
+#include "ui/broker_check/broker_check_window.h"
 #include "ui/param_editor/param_category_panel.h"
 #include "ui/param_editor/param_editor.h"
 #include "workspace/app_state.h"
@@ -72,18 +72,18 @@ struct Editor {
         type("MQTT_Password", QStringLiteral("secret"));
     }
     // Clicks the button and returns the window it opened.
-    BrokerTestWindow* clickTest() const {
+    BrokerCheckWindow* clickTest() const {
         dialog->panelList()->ensureWidgetVisible(testButton());
         QTest::mouseClick(testButton(), Qt::LeftButton);
-        return dialog->findChild<BrokerTestWindow*>();
+        return dialog->findChild<BrokerCheckWindow*>();
     }
 };
 
-QList<StepOutcome> marks(const BrokerTestWindow* window) {
+QList<StepOutcome> marks(const BrokerCheckWindow* window) {
     QList<StepOutcome> result;
     for (int i = 0; i < window->steps()->topLevelItemCount(); ++i)
         result.append(static_cast<StepOutcome>(
-            window->steps()->topLevelItem(i)->data(0, BrokerTestWindow::OutcomeRole).toInt()));
+            window->steps()->topLevelItem(i)->data(0, BrokerCheckWindow::OutcomeRole).toInt()));
     return result;
 }
 
@@ -102,7 +102,7 @@ void saveScreenshot(QWidget* editor, QWidget* window, const QString& path) {
 
 } // namespace
 
-class TestBrokerTestButton : public QObject {
+class TestBrokerCheckButton : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MosquittoBroker> broker_;
@@ -126,7 +126,7 @@ private slots:
     void passingRunOfUnsavedValues() {
         Editor e;
         e.typeBroker(broker_->plainPort);
-        BrokerTestWindow* window = e.clickTest();
+        BrokerCheckWindow* window = e.clickTest();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->button()->text(), QStringLiteral("Cancel"));
@@ -141,7 +141,7 @@ private slots:
         saveScreenshot(e.dialog.get(), window, QStringLiteral("/tmp/broker_test_passing.png"));
 
         QTest::mouseClick(window->button(), Qt::LeftButton);
-        QTRY_VERIFY(!e.dialog->findChild<BrokerTestWindow*>());
+        QTRY_VERIFY(!e.dialog->findChild<BrokerCheckWindow*>());
         QVERIFY(e.dialog->isVisible()); // the editor stays, the values as typed
         QCOMPARE(e.edit("MQTT_Server_URL")->text(), QStringLiteral("localhost"));
     }
@@ -150,7 +150,7 @@ private slots:
         Editor e;
         e.typeBroker(broker_->plainPort);
         e.type("MQTT_Password", QStringLiteral("wrong"));
-        BrokerTestWindow* window = e.clickTest();
+        BrokerCheckWindow* window = e.clickTest();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 20000);
         using O = StepOutcome;
         QCOMPARE(marks(window), (QList<O>{O::Ok, O::Ok, O::Skipped, O::Failed}));
@@ -175,7 +175,7 @@ private slots:
             QVERIFY(b->isChecked());
         }
         e.type("TLS_Server_Auth_Certificate", QStringLiteral("ca.pem"));
-        BrokerTestWindow* window = e.clickTest();
+        BrokerCheckWindow* window = e.clickTest();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isRunning(), 20000);
         using O = StepOutcome;
         QCOMPARE(marks(window), (QList<O>{O::Ok, O::Ok, O::Failed}));
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         Editor e;
         e.typeBroker(silent.serverPort());
-        BrokerTestWindow* window = e.clickTest();
+        BrokerCheckWindow* window = e.clickTest();
         QTRY_VERIFY(window->steps()->topLevelItemCount() == 4);
         QVERIFY(window->isRunning());
         QTest::mouseClick(window->button(), Qt::LeftButton);
@@ -207,11 +207,11 @@ private slots:
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         auto e = std::make_unique<Editor>();
         e->typeBroker(silent.serverPort());
-        BrokerTestWindow* window = e->clickTest();
+        BrokerCheckWindow* window = e->clickTest();
         QTRY_VERIFY(window->steps()->topLevelItemCount() == 4);
         e.reset(); // the window and its thread go with the editor, without waiting 10 s
     }
 };
 
-QTEST_MAIN(TestBrokerTestButton)
-#include "test_broker_test_button.moc"
+QTEST_MAIN(TestBrokerCheckButton)
+#include "test_broker_check_button.moc"

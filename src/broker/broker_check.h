@@ -38,7 +38,7 @@ struct BrokerStepReport {
     QStringList details; // one sentence each, in the language of the text table
 };
 
-struct BrokerTestOptions {
+struct BrokerCheckOptions {
     static constexpr int DefaultStepTimeoutMs = 10000;
     int stepTimeoutMs = DefaultStepTimeoutMs;
     // Publish the connection message; it reaches real systems, so it is never sent unasked.
@@ -56,7 +56,7 @@ struct BrokerTestOptions {
 
 // What the test connects with: the parameter values (saved or not), the configuration
 // folder whose Certificates folder holds the TLS files, and the subscribe rules.
-struct BrokerTestInput {
+struct BrokerCheckInput {
     CommParams params;
     QString projectDir;
     QList<SubscribeRule> subscribeRules;
@@ -65,12 +65,12 @@ struct BrokerTestInput {
 // The input for the values given and the configuration in projectDir, its subscribe rules
 // read from MQTT_Set_Topic.xml as the topic editor shows them. Throws AppError when that
 // file cannot be read.
-BrokerTestInput brokerTestInput(const QString& projectDir, const CommParams& params);
+BrokerCheckInput brokerCheckInput(const QString& projectDir, const CommParams& params);
 
-enum class BrokerTestEnd { Passed, Failed, Cancelled };
+enum class BrokerCheckEnd { Passed, Failed, Cancelled };
 
-struct BrokerTestResult {
-    BrokerTestEnd end = BrokerTestEnd::Passed;
+struct BrokerCheckResult {
+    BrokerCheckEnd end = BrokerCheckEnd::Passed;
     std::optional<BrokerStep> failedStep;
 };
 
@@ -80,14 +80,14 @@ struct BrokerTestResult {
 // fails, no further step runs except a clean disconnect when the MQTT connection stands
 // (so the broker does not send the will). `cancel`, when set, ends the test within a
 // fraction of a second; it may be set from another thread.
-BrokerTestResult runBrokerTest(const BrokerTestInput& input, const BrokerTestOptions& options,
-                               const TextTable& texts,
-                               const std::function<void(const BrokerStepReport&)>& report,
-                               const std::atomic<bool>* cancel = nullptr);
+BrokerCheckResult runBrokerCheck(const BrokerCheckInput& input, const BrokerCheckOptions& options,
+                                 const TextTable& texts,
+                                 const std::function<void(const BrokerStepReport&)>& report,
+                                 const std::atomic<bool>* cancel = nullptr);
 
 QString brokerStepName(BrokerStep step, const TextTable& texts);
 // The closing sentence: every step passed, the step that failed, or cancelled.
-QString brokerTestSummary(const BrokerTestResult& result, const TextTable& texts);
+QString brokerCheckSummary(const BrokerCheckResult& result, const TextTable& texts);
 
 // The client identifier the test connects with.
-QString brokerTestClientId(const QString& configured, bool exact);
+QString brokerCheckClientId(const QString& configured, bool exact);

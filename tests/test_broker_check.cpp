@@ -1,7 +1,7 @@
 // The broker connection test against a real mosquitto on 127.0.0.1: each way a converter
 // fails to get onto its broker, with the step that must fail and the reason it must give.
 
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 #include "broker/net_probe.h"
 #include "params/certificates.h"
 #include "support/mosquitto_broker.h"
@@ -149,7 +149,7 @@ const QList<Case>& cases() {
 }
 
 struct Run {
-    BrokerTestResult result;
+    BrokerCheckResult result;
     QList<BrokerStepReport> reports;
 
     QString details() const {
@@ -167,7 +167,7 @@ struct Run {
 
 } // namespace
 
-class TestBrokerTest : public QObject {
+class TestBrokerCheck : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MosquittoBroker> broker_;
@@ -209,8 +209,8 @@ class TestBrokerTest : public QObject {
         return 0;
     }
 
-    BrokerTestInput input(const CommParams& params, const QStringList& topics) const {
-        BrokerTestInput in;
+    BrokerCheckInput input(const CommParams& params, const QStringList& topics) const {
+        BrokerCheckInput in;
         in.params = params;
         in.projectDir = project_.path();
         for (const QString& topic : topics) {
@@ -222,10 +222,10 @@ class TestBrokerTest : public QObject {
         return in;
     }
 
-    Run run(const BrokerTestInput& in, BrokerTestOptions options = {},
+    Run run(const BrokerCheckInput& in, BrokerCheckOptions options = {},
             const std::atomic<bool>* cancel = nullptr) {
         Run r;
-        r.result = runBrokerTest(
+        r.result = runBrokerCheck(
             in, options, texts_, [&](const BrokerStepReport& report) { r.reports.append(report); },
             cancel);
         return r;
@@ -257,15 +257,15 @@ private slots:
         const Case& c = cases()[row];
         CommParams params = baseParams(portOf(c.listener));
         c.configure(params);
-        BrokerTestOptions options;
+        BrokerCheckOptions options;
         options.stepTimeoutMs = 1000;
         const Run r = run(input(params, c.subscribe), options);
         const QString details = r.details();
 
         if (!c.failedStep) {
-            QVERIFY2(r.result.end == BrokerTestEnd::Passed, qPrintable(details));
+            QVERIFY2(r.result.end == BrokerCheckEnd::Passed, qPrintable(details));
         } else {
-            QVERIFY2(r.result.end == BrokerTestEnd::Failed, qPrintable(details));
+            QVERIFY2(r.result.end == BrokerCheckEnd::Failed, qPrintable(details));
             QCOMPARE(int(*r.result.failedStep), int(*c.failedStep));
             const BrokerStepReport* failed = r.outcome(*c.failedStep);
             QVERIFY(failed);
@@ -294,24 +294,24 @@ private slots:
             {S::Disconnect, O::Running},   {S::Disconnect, O::Ok},
         };
         QCOMPARE(seen, expected);
-        QCOMPARE(brokerTestSummary(r.result, texts_),
+        QCOMPARE(brokerCheckSummary(r.result, texts_),
                  QStringLiteral("The test failed at: Subscribe"));
     }
 
     void clientIdentifier() {
-        QCOMPARE(brokerTestClientId(QStringLiteral("converter-7"), false),
+        QCOMPARE(brokerCheckClientId(QStringLiteral("converter-7"), false),
                  QStringLiteral("converter-7-test"));
-        QCOMPARE(brokerTestClientId(QStringLiteral("converter-7"), true),
+        QCOMPARE(brokerCheckClientId(QStringLiteral("converter-7"), true),
                  QStringLiteral("converter-7"));
 
         const Run normal = run(input(baseParams(broker_->plainPort), Allowed));
         QVERIFY(normal.outcome(BrokerStep::MqttConnect)
                     ->details.first()
                     .endsWith(QStringLiteral("converter-7-test")));
-        BrokerTestOptions exact;
+        BrokerCheckOptions exact;
         exact.exactClientId = true;
         const Run r = run(input(baseParams(broker_->plainPort), Allowed), exact);
-        QCOMPARE(r.result.end, BrokerTestEnd::Passed);
+        QCOMPARE(r.result.end, BrokerCheckEnd::Passed);
         const BrokerStepReport* connect = r.outcome(BrokerStep::MqttConnect);
         QCOMPARE(int(connect->outcome), int(StepOutcome::Warning));
         QVERIFY(connect->details.join(QLatin1Char(' '))
@@ -323,7 +323,7 @@ private slots:
         clientAuth(params, QStringLiteral("client-soon.pem"), QStringLiteral("client.key"),
                    QString());
         const Run r = run(input(params, Allowed));
-        QCOMPARE(r.result.end, BrokerTestEnd::Passed);
+        QCOMPARE(r.result.end, BrokerCheckEnd::Passed);
         const BrokerStepReport* step = r.outcome(BrokerStep::TlsHandshake);
         QCOMPARE(int(step->outcome), int(StepOutcome::Warning));
         QVERIFY2(step->details.join(QLatin1Char('\n'))
@@ -335,7 +335,7 @@ private slots:
         CommParams params = baseParams(broker_->expiredPort);
         tls(params);
         const Run r = run(input(params, Allowed));
-        QCOMPARE(r.result.end, BrokerTestEnd::Passed);
+        QCOMPARE(r.result.end, BrokerCheckEnd::Passed);
         const BrokerStepReport* step = r.outcome(BrokerStep::TlsHandshake);
         QCOMPARE(int(step->outcome), int(StepOutcome::Warning));
         const QString details = step->details.join(QLatin1Char('\n'));
@@ -364,10 +364,10 @@ private slots:
         if (!listener.waitForStarted()) QSKIP("mosquitto_sub is not installed");
         QTest::qWait(500); // its subscription stands
 
-        BrokerTestOptions asked;
+        BrokerCheckOptions asked;
         asked.publish = true;
         const Run r = run(input(params, Allowed), asked);
-        QCOMPARE(r.result.end, BrokerTestEnd::Passed);
+        QCOMPARE(r.result.end, BrokerCheckEnd::Passed);
         QCOMPARE(r.outcome(BrokerStep::Publish)->details,
                  QStringList{QStringLiteral("sent to plant/online")});
         listener.waitForFinished(5000);
@@ -377,7 +377,7 @@ private slots:
 
     void cancelEndsAWaitingStep() {
         std::atomic<bool> cancel = false;
-        BrokerTestOptions options;
+        BrokerCheckOptions options;
         options.stepTimeoutMs = 60000;
         std::thread canceller([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -385,10 +385,10 @@ private slots:
         });
         const Run r = run(input(baseParams(silent_.serverPort()), Allowed), options, &cancel);
         canceller.join();
-        QCOMPARE(r.result.end, BrokerTestEnd::Cancelled);
+        QCOMPARE(r.result.end, BrokerCheckEnd::Cancelled);
         QCOMPARE(int(r.reports.last().step), int(BrokerStep::MqttConnect));
         QCOMPARE(int(r.reports.last().outcome), int(StepOutcome::Skipped));
-        QCOMPARE(brokerTestSummary(r.result, texts_), QStringLiteral("The test was cancelled."));
+        QCOMPARE(brokerCheckSummary(r.result, texts_), QStringLiteral("The test was cancelled."));
     }
 
     void hostNames() {
@@ -403,5 +403,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBrokerTest)
-#include "test_broker_test.moc"
+QTEST_GUILESS_MAIN(TestBrokerCheck)
+#include "test_broker_check.moc"

@@ -1,18 +1,18 @@
-#include "ui/broker_test/broker_test_button.h"
+#include "ui/broker_check/broker_check_button.h"
 
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 #include "broker/broker_texts.h"
-#include "ui/broker_test/broker_test_window.h"
+#include "ui/broker_check/broker_check_window.h"
 #include "ui/error_handler.h"
 #include "workspace/app_state.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
-BrokerTestButton::BrokerTestButton(AppState& state, UserDialogs& dialogs,
-                                   std::function<CommParams()> shownValues, QWidget* parent)
+BrokerCheckButton::BrokerCheckButton(AppState& state, UserDialogs& dialogs,
+                                     std::function<CommParams()> shownValues, QWidget* parent)
     : QWidget(parent), state_(state), dialogs_(dialogs), shownValues_(std::move(shownValues)) {
-    setObjectName(QStringLiteral("Row_BrokerTest"));
+    setObjectName(QStringLiteral("Row_BrokerCheck"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->addStretch(1);
@@ -25,15 +25,15 @@ BrokerTestButton::BrokerTestButton(AppState& state, UserDialogs& dialogs,
     applyTexts();
 }
 
-void BrokerTestButton::applyTexts() {
+void BrokerCheckButton::applyTexts() {
     button_->setText(state_.texts.text(BrokerText::Button));
     button_->setToolTip(state_.texts.text(BrokerText::ButtonHint));
 }
 
-void BrokerTestButton::startTest() {
+void BrokerCheckButton::startTest() {
     // Reads the configuration's subscribe rules; a damaged topic file is shown as an error.
-    BrokerTestInput input = brokerTestInput(state_.projectDir, shownValues_());
-    auto* testWindow = new BrokerTestWindow(std::move(input), state_.texts, {}, window());
+    BrokerCheckInput input = brokerCheckInput(state_.projectDir, shownValues_());
+    auto* testWindow = new BrokerCheckWindow(std::move(input), state_.texts, {}, window());
     testWindow->setAttribute(Qt::WA_DeleteOnClose);
     testWindow->open();
     testWindow->start();

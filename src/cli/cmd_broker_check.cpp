@@ -1,4 +1,4 @@
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
@@ -42,8 +42,8 @@ void printStep(const BrokerStepReport& report, const TextTable& texts) {
 
 } // namespace
 
-int runBrokerTest(const CommandArgs& args) {
-    BrokerTestOptions options;
+int runBrokerCheck(const CommandArgs& args) {
+    BrokerCheckOptions options;
     options.publish = args.has("--publish");
     options.exactClientId = args.has("--exact-client-id");
     if (const std::optional<int> seconds = args.number("--timeout", 1, 3600))
@@ -54,10 +54,10 @@ int runBrokerTest(const CommandArgs& args) {
     const QString dir = configurationDir(dirs.first());
 
     const TextTable& texts = args.texts();
-    const BrokerTestInput input =
-        brokerTestInput(dir, loadCommParams(ProjectFiles::of(dir).parGen));
-    const BrokerTestResult result = runBrokerTest(
+    const BrokerCheckInput input =
+        brokerCheckInput(dir, loadCommParams(ProjectFiles::of(dir).parGen));
+    const BrokerCheckResult result = runBrokerCheck(
         input, options, texts, [&](const BrokerStepReport& r) { printStep(r, texts); });
-    printOut(brokerTestSummary(result, texts));
-    return result.end == BrokerTestEnd::Passed ? ExitOk : ExitFailure;
+    printOut(brokerCheckSummary(result, texts));
+    return result.end == BrokerCheckEnd::Passed ? ExitOk : ExitFailure;
 }

@@ -1,4 +1,4 @@
-#include "broker/broker_test.h"
+#include "broker/broker_check.h"
 
 #include "broker/broker_texts.h"
 #include "broker/mqtt_session.h"
@@ -27,18 +27,18 @@ int integerOr(const QString& text, int fallback) {
 }
 
 // Runs the steps in order, each reported as it begins and as it ends.
-class BrokerTestRun {
+class BrokerCheckRun {
 public:
-    BrokerTestRun(const BrokerTestInput& input, const BrokerTestOptions& options,
-                  const TextTable& texts,
-                  const std::function<void(const BrokerStepReport&)>& report,
-                  const std::atomic<bool>* cancel)
+    BrokerCheckRun(const BrokerCheckInput& input, const BrokerCheckOptions& options,
+                   const TextTable& texts,
+                   const std::function<void(const BrokerStepReport&)>& report,
+                   const std::atomic<bool>* cancel)
         : input_(input), options_(options), texts_(texts), report_(report), cancel_(cancel),
           testEnd_(StepWait::Clock::now() +
                    std::chrono::milliseconds(static_cast<long long>(options.stepTimeoutMs) *
                                              TestLimitInSteps)) {}
 
-    BrokerTestResult run() {
+    BrokerCheckResult run() {
         const CommParams& p = input_.params;
         host_ = p.value(QLatin1String(ParamName::MqttServerUrl)).trimmed();
         if (!resolve() || !connectTcp() || !handshakeTls() || !connectMqtt()) return result_;
@@ -72,8 +72,8 @@ private:
 
     bool fail(BrokerStep step, const QStringList& details) {
         report_({step, StepOutcome::Failed, details});
-        if (result_.end == BrokerTestEnd::Passed) {
-            result_.end = BrokerTestEnd::Failed;
+        if (result_.end == BrokerCheckEnd::Passed) {
+            result_.end = BrokerCheckEnd::Failed;
             result_.failedStep = step;
         }
         return false;
@@ -81,7 +81,7 @@ private:
 
     bool cancelled(BrokerStep step) {
         report_({step, StepOutcome::Skipped, {t(BrokerText::Cancelled)}});
-        result_.end = BrokerTestEnd::Cancelled;
+        result_.end = BrokerCheckEnd::Cancelled;
         return false;
     }
 
@@ -369,14 +369,14 @@ private:
         }
     }
 
-    const BrokerTestInput& input_;
-    const BrokerTestOptions& options_;
+    const BrokerCheckInput& input_;
+    const BrokerCheckOptions& options_;
     const TextTable& texts_;
     const std::function<void(const BrokerStepReport&)>& report_;
     const std::atomic<bool>* cancel_;
     StepWait::Clock::time_point testEnd_;
 
-    BrokerTestResult result_;
+    BrokerCheckResult result_;
     QString host_;
     QStringList addresses_;
     QString address_;
@@ -387,39 +387,39 @@ private:
 
 } // namespace
 
-BrokerTestInput brokerTestInput(const QString& projectDir, const CommParams& params) {
-    BrokerTestInput input;
+BrokerCheckInput brokerCheckInput(const QString& projectDir, const CommParams& params) {
+    BrokerCheckInput input;
     input.params = params;
     input.projectDir = projectDir;
     input.subscribeRules = readTopicFile(ProjectFiles::of(projectDir).mqttSetTopic).table.subscribe;
     return input;
 }
 
-BrokerTestResult runBrokerTest(const BrokerTestInput& input, const BrokerTestOptions& options,
-                               const TextTable& texts,
-                               const std::function<void(const BrokerStepReport&)>& report,
-                               const std::atomic<bool>* cancel) {
+BrokerCheckResult runBrokerCheck(const BrokerCheckInput& input, const BrokerCheckOptions& options,
+                                 const TextTable& texts,
+                                 const std::function<void(const BrokerStepReport&)>& report,
+                                 const std::atomic<bool>* cancel) {
     const std::function<void(const BrokerStepReport&)> sink =
         report ? report : [](const BrokerStepReport&) {};
-    return BrokerTestRun(input, options, texts, sink, cancel).run();
+    return BrokerCheckRun(input, options, texts, sink, cancel).run();
 }
 
 QString brokerStepName(BrokerStep step, const TextTable& texts) {
     return texts.text(BrokerText::FirstStepName + static_cast<int>(step));
 }
 
-QString brokerTestSummary(const BrokerTestResult& result, const TextTable& texts) {
+QString brokerCheckSummary(const BrokerCheckResult& result, const TextTable& texts) {
     switch (result.end) {
-    case BrokerTestEnd::Passed:
+    case BrokerCheckEnd::Passed:
         return texts.text(BrokerText::AllPassed);
-    case BrokerTestEnd::Failed:
+    case BrokerCheckEnd::Failed:
         return texts.text(BrokerText::FailedAt).arg(brokerStepName(*result.failedStep, texts));
-    case BrokerTestEnd::Cancelled:
+    case BrokerCheckEnd::Cancelled:
         break;
     }
     return texts.text(BrokerText::Cancelled);
 }
 
-QString brokerTestClientId(const QString& configured, bool exact) {
+QString brokerCheckClientId(const QString& configured, bool exact) {
     return exact ? configured : configured + QStringLiteral("-test");
 }

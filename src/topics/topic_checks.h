@@ -18,7 +18,7 @@ struct TopicByteCounts {
     bool operator==(const TopicByteCounts&) const = default;
 };
 
-// Byte_IN and Byte_OUT: PROFINET_NB_IN and PROFINET_NB_OUT as every reader takes them
+// inputBytes and outputBytes: PROFINET_NB_IN and PROFINET_NB_OUT as every reader takes them
 // (params/profibus_byte_counts.h).
 TopicByteCounts topicByteCountsOf(const CommParams& params);
 

@@ -18,7 +18,7 @@ void insertTableRow(int row, TextGrid& grid, bool markFirst);
 // Replaces the clipboard with the data cells of `row`, column 1 first.
 void copyTableRow(const TextGrid& grid, int row, QStringList& clipboard);
 
-// The three messages of a paste (texts/paste_messages.h fetches them from the text table).
+// The three messages of a paste (topics/paste_messages.h fetches them from the text table).
 struct PasteMessages {
     QString rowUsed; // 1100, the Yes/No question before overwriting
     QString badCopy; // 1101, clipboard of another column count

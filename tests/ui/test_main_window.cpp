@@ -757,7 +757,7 @@ private slots:
         p.script = [&](QDialog& dialog) {
             saveShot(dialog, dialog.objectName() + "_" + language);
             if (auto* options = qobject_cast<SoftOptionsDialog*>(&dialog)) {
-                options->tabs->setCurrentIndex(1);
+                child<QTabWidget>(*options, "tabs")->setCurrentIndex(1);
                 saveShot(dialog, "SoftOptionsDialog_connection_" + language);
             }
         };

@@ -1,5 +1,5 @@
 #include "support/scripted_dialogs.h"
-#include "texts/paste_messages.h"
+#include "topics/paste_messages.h"
 #include "topics/row_routines.h"
 #include "topics/table_navigation.h"
 #include "ui/topic_editor/table_paste.h"

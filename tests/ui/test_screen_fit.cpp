@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(ok->parentWidget(), options);
         auto* scroll = options->findChild<QScrollArea*>(QStringLiteral("screenFitScroll"));
         QVERIFY(scroll);
-        QVERIFY(scroll->isAncestorOf(options->findChild<QWidget*>(QStringLiteral("PageControl1"))));
+        QVERIFY(scroll->isAncestorOf(options->findChild<QWidget*>(QStringLiteral("tabs"))));
         QCOMPARE(scroll->widget()->width(), designed.width());
     }
 

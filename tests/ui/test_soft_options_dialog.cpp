@@ -68,9 +68,9 @@ private slots:
         QCOMPARE(o.d().windowTitle(), QString("Software Options"));
         QCOMPARE(o.d().size(), QSize(509, 373));
         QCOMPARE(o.d().findChild<QLabel*>("descriptionLabel")->text(), QString("Software Options"));
-        QCOMPARE(o.d().tabs->tabText(0), QString("Language"));
-        QCOMPARE(o.d().tabs->tabText(1), QString("Connection Options"));
-        QCOMPARE(o.d().tabs->tabText(2), QString("Software Settings"));
+        QCOMPARE(child<QTabWidget>(o.d(), "tabs")->tabText(0), QString("Language"));
+        QCOMPARE(child<QTabWidget>(o.d(), "tabs")->tabText(1), QString("Connection Options"));
+        QCOMPARE(child<QTabWidget>(o.d(), "tabs")->tabText(2), QString("Software Settings"));
         QCOMPARE(child<QCheckBox>(o.d(), "internetCheckBox")->text(),
                  QString("Enable Internet Connection"));
         QCOMPARE(child<QCheckBox>(o.d(), "updateCheckCheckBox")->text(),
@@ -254,9 +254,9 @@ private slots:
         QVERIFY(!s.doubleClickAutoSize);
 
         // The next showing starts from the settings, on the language tab.
-        o.d().tabs->setCurrentIndex(2);
+        child<QTabWidget>(o.d(), "tabs")->setCurrentIndex(2);
         o.d().show();
-        QCOMPARE(o.d().tabs->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(o.d(), "tabs")->currentIndex(), 0);
         QVERIFY(child<QCheckBox>(o.d(), "updateCheckCheckBox")->isChecked());
         QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
         QVERIFY(child<QCheckBox>(o.d(), "enterJumpsCheckBox")->isChecked());
@@ -301,13 +301,13 @@ private slots:
         saveShot(o.d(), "options_language_1");
         child<QPushButton>(o.d(), "nextPageButton")->click();
         saveShot(o.d(), "options_language_2");
-        o.d().tabs->setCurrentIndex(1);
+        child<QTabWidget>(o.d(), "tabs")->setCurrentIndex(1);
         child<QCheckBox>(o.d(), "internetCheckBox")->click();
         child<QCheckBox>(o.d(), "updateCheckCheckBox")->click();
         o.d().checkVersion = [] { return true; };
         child<QPushButton>(o.d(), "checkUpdateButton")->click();
         saveShot(o.d(), "options_connection");
-        o.d().tabs->setCurrentIndex(2);
+        child<QTabWidget>(o.d(), "tabs")->setCurrentIndex(2);
         saveShot(o.d(), "options_settings");
     }
 };

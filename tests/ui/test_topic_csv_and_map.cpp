@@ -231,10 +231,8 @@ private slots:
         const QByteArray saved = readTestFile(e.topicPath());
         e.open();
         TopicEditor& d = *e.editor;
-        QCOMPARE(child<RuleCsvBar>(d, "publishCsvBar")->exportButton->text(),
-                 QStringLiteral("Export…"));
-        QCOMPARE(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton->text(),
-                 QStringLiteral("Import…"));
+        QCOMPARE(child<QPushButton>(d, "exportButtonPublish")->text(), QStringLiteral("Export…"));
+        QCOMPARE(child<QPushButton>(d, "importButtonSubscribe")->text(), QStringLiteral("Import…"));
         saveShot(d, QStringLiteral("topic_csv_buttons"));
 
         // Export writes the table as shown, an edit not yet saved included; ".csv" is added.
@@ -244,7 +242,7 @@ private slots:
         const QString csv = e.projectFile(QStringLiteral("subscribe"));
         e.dialogs.pickedFiles = {csv};
         child<QTabWidget>(d, "pages")->setCurrentIndex(1);
-        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->exportButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "exportButtonSubscribe"), Qt::LeftButton);
         // The picker suggests a name; the file written is confirmed.
         QCOMPARE(e.dialogs.last(Kind::SaveFile), e.projectFile(QStringLiteral("A subscribe.csv")));
         QCOMPARE(e.dialogs.last(Kind::Information),
@@ -259,7 +257,7 @@ private slots:
                       "Topic;QoS;DataType;Dimension;Position;Mnemonic\r\n"
                       "neu/1;1;Float;4;4;Durchfluss\r\n");
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
-        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "importButtonSubscribe"), Qt::LeftButton);
         QCOMPARE(e.dialogs.last(Kind::Information),
                  QStringLiteral("1 rules imported. OK saves them, Cancel discards them."));
         QCOMPARE(e.model(TopicList::Subscribe).cellText(1, 1), QStringLiteral("neu/1"));
@@ -282,7 +280,7 @@ private slots:
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
         e.dialogs.clear();
         child<QTabWidget>(d, "pages")->setCurrentIndex(1);
-        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "importButtonSubscribe"), Qt::LeftButton);
         QVERIFY2(e.dialogs.last(Kind::Error)
                      .contains(QStringLiteral("line 3, column 4: \"Position\": Error row 2!! "
                                               "[MQTT Subscribe] Position must be beetween 0 "
@@ -294,7 +292,7 @@ private slots:
         writeTestFile(csv + QStringLiteral(".csv"),
                       "Topic,QoS,DataType,Dimension,Position\nok,0,Int,2,6\n");
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
-        QTest::mouseClick(child<RuleCsvBar>(d, "subscribeCsvBar")->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "importButtonSubscribe"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
         QCOMPARE(loadTopicTable(e.topicPath()).subscribe.size(), 1);
         QCOMPARE(loadTopicTable(e.topicPath()).subscribe.first().position, QStringLiteral("6"));
@@ -302,7 +300,7 @@ private slots:
         // A cancelled picker does nothing.
         e.open();
         e.dialogs.clear();
-        QTest::mouseClick(child<RuleCsvBar>(d, "publishCsvBar")->importButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(d, "importButtonPublish"), Qt::LeftButton);
         QCOMPARE(d.topicTable().publish, sampleTable().publish);
         QCOMPARE(e.dialogs.shown.size(), 1);
     }

@@ -7,7 +7,7 @@
 
 #include "broker/stream_socket.h"
 #include "device/windows_icmp_echo.h"
-#include "workspace/startup_window.h"
+#include "device/startup_window.h"
 
 #include <ws2tcpip.h>
 

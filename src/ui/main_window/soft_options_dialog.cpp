@@ -65,18 +65,18 @@ SoftOptionsDialog::SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWid
                    Qt::WindowCloseButtonHint);
     descriptionLabel_ = addHeader(this, 12, 6, 38).description;
 
-    tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("PageControl1"));
-    tabs->setGeometry(8, 62, 493, 262);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    tabs_->setGeometry(8, 62, 493, 262);
     languageTab_ = new QWidget;
     languageTab_->setObjectName(QStringLiteral("languageTab"));
     connectionTab_ = new QWidget;
     connectionTab_->setObjectName(QStringLiteral("connectionTab"));
     settingsTab_ = new QWidget;
     settingsTab_->setObjectName(QStringLiteral("settingsTab"));
-    tabs->addTab(languageTab_, QString());
-    tabs->addTab(connectionTab_, QString());
-    tabs->addTab(settingsTab_, QString());
+    tabs_->addTab(languageTab_, QString());
+    tabs_->addTab(connectionTab_, QString());
+    tabs_->addTab(settingsTab_, QString());
     buildLanguageTab(languageTab_);
     buildConnectionTab(connectionTab_);
     buildSettingsTab(settingsTab_);
@@ -156,9 +156,9 @@ void SoftOptionsDialog::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextSoftwareOptions));
     setFittedText(descriptionLabel_, t.text(TextSoftwareOptions2));
-    tabs->setTabText(0, t.text(TextLanguage));
-    tabs->setTabText(1, t.text(TextConnectionOptions));
-    tabs->setTabText(2, t.text(TextSoftwareSettings));
+    tabs_->setTabText(0, t.text(TextLanguage));
+    tabs_->setTabText(1, t.text(TextConnectionOptions));
+    tabs_->setTabText(2, t.text(TextSoftwareSettings));
     previousPageButton_->setText(t.text(TextPrevious));
     nextPageButton_->setText(t.text(TextNext));
     internetCheckBox_->setText(t.text(TextEnableInternetConnection));
@@ -186,7 +186,7 @@ void SoftOptionsDialog::prepareShowing() {
     languageInUse_ = s.language;
     fillLanguageList();
     checkUpdateLink_->hide();
-    tabs->setCurrentWidget(languageTab_);
+    tabs_->setCurrentWidget(languageTab_);
     internetCheckBox_->setChecked(s.enableInternet);
     updateCheckCheckBox_->setChecked(s.enableUpdate);
     enterJumpsCheckBox_->setChecked(s.enableJumpFieldTables);

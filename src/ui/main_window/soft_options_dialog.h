@@ -37,12 +37,11 @@ public:
     const QString& languageInUse() const { return languageInUse_; }
     int shownLanguagePage() const { return showPage_; }
 
-    QTabWidget* tabs = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QTabWidget* tabs_ = nullptr;
     QLabel* chooseLanguageLabel_ = nullptr;
     QLabel* languagePageLabel_ = nullptr;
     QPushButton* previousPageButton_ = nullptr;

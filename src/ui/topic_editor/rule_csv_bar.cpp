@@ -26,14 +26,16 @@ QPushButton* addButton(QWidget* parent, QHBoxLayout* layout, const QString& name
 RuleCsvBar::RuleCsvBar(const QString& listName, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    exportButton = addButton(this, layout, QStringLiteral("Btn_Export_") + listName);
-    importButton = addButton(this, layout, QStringLiteral("Btn_Import_") + listName);
+    exportButton_ = addButton(this, layout, QStringLiteral("exportButton") + listName);
+    importButton_ = addButton(this, layout, QStringLiteral("importButton") + listName);
     layout->addStretch();
+    connect(exportButton_, &QPushButton::clicked, this, &RuleCsvBar::exportClicked);
+    connect(importButton_, &QPushButton::clicked, this, &RuleCsvBar::importClicked);
 }
 
 void RuleCsvBar::setTexts(const TextTable& texts) {
-    exportButton->setText(texts.text(TextExport));
-    importButton->setText(texts.text(TextImport));
-    exportButton->setToolTip(texts.text(TextExportHint));
-    importButton->setToolTip(texts.text(TextImportHint));
+    exportButton_->setText(texts.text(TextExport));
+    importButton_->setText(texts.text(TextImport));
+    exportButton_->setToolTip(texts.text(TextExportHint));
+    importButton_->setToolTip(texts.text(TextImportHint));
 }

@@ -12,6 +12,11 @@ public:
     explicit RuleCsvBar(const QString& listName, QWidget* parent = nullptr);
     void setTexts(const TextTable& texts);
 
-    QPushButton* exportButton = nullptr;
-    QPushButton* importButton = nullptr;
+signals:
+    void exportClicked();
+    void importClicked();
+
+private:
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
 };

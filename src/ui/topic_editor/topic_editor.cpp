@@ -1,7 +1,7 @@
 #include "ui/topic_editor/topic_editor.h"
 
 #include "params/par_gen_file.h"
-#include "texts/paste_messages.h"
+#include "topics/paste_messages.h"
 #include "topics/topic_file.h"
 #include "topics/topic_grid_rules.h"
 #include "ui/error_handler.h"
@@ -196,9 +196,9 @@ TopicGridView* TopicEditor::addTable(TopicList list) {
                                                   : QStringLiteral("subscribeCsvBar"));
     layout->addWidget(csv);
     (list == TopicList::Publish ? publishCsvBar_ : subscribeCsvBar_) = csv;
-    connect(csv->exportButton, &QPushButton::clicked, this,
+    connect(csv, &RuleCsvBar::exportClicked, this,
             [this, list] { runStep(dialogs_, [&] { exportRules(list); }); });
-    connect(csv->importButton, &QPushButton::clicked, this,
+    connect(csv, &RuleCsvBar::importClicked, this,
             [this, list] { runStep(dialogs_, [&] { importRules(list); }); });
     pages_->addTab(page, QString());
     connect(view, &TopicGridView::templateCellDoubleClicked, this,

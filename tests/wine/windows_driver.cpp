@@ -6,8 +6,8 @@
 // printed).
 
 #include "broker/stream_socket.h"
-#include "device/windows_icmp_echo.h"
 #include "device/startup_window.h"
+#include "device/windows_icmp_echo.h"
 
 #include <ws2tcpip.h>
 

@@ -1,5 +1,7 @@
 #include "broker/mqtt_session.h"
 
+#include "broker/stream_socket.h"
+
 #include <mosquitto.h>
 
 #include <mutex>
@@ -65,7 +67,7 @@ MqttSession::Wait MqttSession::pump(const StepWait& wait, const std::function<bo
     while (!done()) {
         if (wait.cancelled()) return Wait::Cancelled;
         if (wait.expired()) return Wait::TimedOut;
-        const int rc = mosquitto_loop(mosq_, std::max(wait.sliceMs(), 1), 1);
+        const int rc = loop(std::max(wait.sliceMs(), 1));
         if (done()) break;
         if (lost_) return Wait::ConnectionLost;
         if (rc != MOSQ_ERR_SUCCESS && rc != MOSQ_ERR_NO_CONN) {
@@ -122,6 +124,7 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
         mosquitto_int_option(mosq_, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
         ok = setUp(mosquitto_void_option(mosq_, MOSQ_OPT_SSL_CTX, settings.tls));
     }
+    keepAliveSeconds_ = settings.keepAliveSeconds;
     if (ok)
         ok = setUp(mosquitto_connect_async(mosq_, settings.host.toUtf8().constData(), settings.port,
                                            settings.keepAliveSeconds));
@@ -180,8 +183,21 @@ MqttSession::Wait MqttSession::publishAcknowledged(const QString& topic, const Q
     return pump(wait, [this, mid] { return publishedMid_ == mid; });
 }
 
+int MqttSession::loop(int ms) {
+    // Without a keep-alive libmosquitto cuts its own wait to nothing (its next ping is always
+    // due), and a caller that waits for traffic would spin a whole core. The session then
+    // waits on the socket itself and lets the loop handle what came, without waiting again.
+    if (keepAliveSeconds_ == 0 && ms > 0) {
+        const int socket = mosquitto_socket(mosq_);
+        if (socket >= 0 && !mosquitto_want_write(mosq_))
+            StreamSocket::waitFor(StreamSocket::Handle(socket), StreamSocket::Direction::Read, ms);
+        ms = 0;
+    }
+    return mosquitto_loop(mosq_, ms, 1);
+}
+
 MqttSession::Wait MqttSession::service(int ms) {
-    const int rc = mosquitto_loop(mosq_, std::max(ms, 0), 1);
+    const int rc = loop(std::max(ms, 0));
     if (rc == MOSQ_ERR_SUCCESS && !lost_) return Wait::Answered;
     if (error_.isEmpty()) error_ = libraryError(rc == MOSQ_ERR_SUCCESS ? MOSQ_ERR_CONN_LOST : rc);
     lost_ = true;

@@ -74,8 +74,11 @@ public:
 private:
     struct Callbacks;
     Wait pump(const StepWait& wait, const std::function<bool()>& done);
+    // One turn of libmosquitto's loop that waits up to ms for traffic.
+    int loop(int ms);
 
     struct mosquitto* mosq_ = nullptr;
+    int keepAliveSeconds_ = 0;
     bool connected_ = false;
     bool answered_ = false;
     bool lost_ = false;

@@ -6,29 +6,6 @@
 
 #include <QSet>
 
-namespace {
-
-// A value on one line that reads back unambiguously (a value in a hand-edited file may hold
-// line breaks).
-QString oneLine(const QString& value) {
-    QString out;
-    for (QChar c : value) {
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\t')
-            out += QStringLiteral("\\t");
-        else if (c.category() == QChar::Other_Control)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 int runGet(const CommandArgs& args) {
     const QStringList& given = args.positional();
     if (given.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
@@ -43,6 +20,6 @@ int runGet(const CommandArgs& args) {
     const QList<ParamDef>& defs = commParamDefs();
     for (int i = 0; i < defs.size(); ++i)
         if (wanted.isEmpty() || wanted.contains(i))
-            printOut(defs[i].name + u'=' + oneLine(params.textAt(i)));
+            printOut(defs[i].name + u'=' + escapedOneLine(params.textAt(i)));
     return ExitOk;
 }

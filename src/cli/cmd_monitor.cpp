@@ -28,28 +28,6 @@ extern "C" void onInterrupt(int) {
     interrupted = true;
 }
 
-// A value on one line that reads back unambiguously: backslash, line breaks, tabs and
-// other control characters escaped.
-QString oneLine(const QString& value) {
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else if (c == u'\t')
-            out += QStringLiteral("\\t");
-        else if (c.category() == QChar::Other_Control)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString textLine(const MonitorEvent& e, const QList<MonitorRule>& rules, const TextTable& texts) {
     const MonitorRule* rule = e.rule >= 0 ? &rules[e.rule] : nullptr;
     const QString dash = QStringLiteral("-");
@@ -58,9 +36,9 @@ QString textLine(const MonitorEvent& e, const QList<MonitorRule>& rules, const T
     return QStringList{monitorTime(e.ms),
                        rule ? ruleKindWord(rule->kind) : dash,
                        rule ? QString::number(rule->row) : dash,
-                       rule ? oneLine(rule->mnemonic) : dash,
-                       oneLine(e.topic),
-                       oneLine(value)}
+                       rule ? escapedOneLine(rule->mnemonic) : dash,
+                       escapedOneLine(e.topic),
+                       escapedOneLine(value)}
         .join(QLatin1Char('\t'));
 }
 

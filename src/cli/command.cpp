@@ -25,6 +25,24 @@ void printErr(const QString& line) {
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
 }
 
+QString escapedOneLine(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString configurationDir(const QString& typed) {
     const QString dir = resolvedPath(typed);
     if (!QFileInfo(dir).isDir())

@@ -50,6 +50,9 @@ struct UsageError {
 // Output helpers: UTF-8 on standard output / standard error, a newline appended.
 void printOut(const QString& line);
 void printErr(const QString& line);
+// A value on one line that reads back unambiguously: a backslash as \\, a line break as \n,
+// a tab as \t, any other control character as \xHH.
+QString escapedOneLine(const QString& value);
 
 // The configuration folder the user typed, resolved (workspace/named_path.h); a folder that
 // does not exist is an AppError "<folder>: no such configuration directory".

@@ -4,7 +4,6 @@
 #include "broker/mqtt_session.h"
 #include "monitor/monitor_texts.h"
 #include "monitor/topic_filter.h"
-#include "params/param_names.h"
 
 #include <QDateTime>
 
@@ -21,21 +20,10 @@ qint64 nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// The keep-alive of the monitor's own connections when the configuration has none.
-constexpr int OwnKeepAliveSeconds = 60;
-
 BrokerCheckInput connectionInput(const MonitorConfiguration& c) {
     BrokerCheckInput input;
     input.params = c.params;
     input.projectDir = c.projectDir;
-    // With no keep-alive libmosquitto's loop never sleeps (its next ping time stays in the
-    // past, so every wait is cut to nothing) and the receiving thread would spin a whole core.
-    // (Read as the broker test reads it: an integer's low 16 bits, 0 when not a number.)
-    const QLatin1String keepAlive(ParamName::MqttKeepAlive);
-    bool number = false;
-    const int seconds = input.params.value(keepAlive).trimmed().toInt(&number);
-    if (!number || (seconds & 0xFFFF) == 0)
-        input.params.setValue(keepAlive, QString::number(OwnKeepAliveSeconds));
     return input; // no subscribe rules: the broker test's subscribe step does not run
 }
 

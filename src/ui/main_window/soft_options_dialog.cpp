@@ -40,11 +40,9 @@ constexpr int TextSoftwareSettings = 319;  // "Software Settings"
 constexpr int TextJumpIntoNextField =
     320; // "Jump into next field in the tables by pressing the Enter Key"
 constexpr int TextEnableAutoSizeTable = 321; // "Enable Auto Size of Table Columns by Double Click"
-QPushButton* addButton(QWidget* parent, const char* name, QRect geometry) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
+QPushButton* addPlacedButton(QWidget* parent, const char* name, QRect geometry) {
+    QPushButton* button = addButton(parent, QLatin1String(name));
     button->setGeometry(geometry);
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -81,9 +79,9 @@ SoftOptionsDialog::SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWid
     buildConnectionTab(connectionTab_);
     buildSettingsTab(settingsTab_);
 
-    okButton_ = addButton(this, "okButton", QRect(321, 335, 85, 28));
+    okButton_ = addPlacedButton(this, "okButton", QRect(321, 335, 85, 28));
     okButton_->setDefault(true);
-    cancelButton_ = addButton(this, "cancelButton", QRect(414, 335, 85, 28));
+    cancelButton_ = addPlacedButton(this, "cancelButton", QRect(414, 335, 85, 28));
     connect(okButton_, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { okClicked(); }); });
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,8 +112,8 @@ void SoftOptionsDialog::buildLanguageTab(QWidget* tab) {
             connect(control, &ClickableLabel::clicked, this,
                     [this, k] { runStep(dialogs_, [this, k] { languageClicked(k + 1); }); });
     }
-    previousPageButton_ = addButton(tab, "previousPageButton", QRect(12, 204, 90, 26));
-    nextPageButton_ = addButton(tab, "nextPageButton", QRect(383, 204, 90, 26));
+    previousPageButton_ = addPlacedButton(tab, "previousPageButton", QRect(12, 204, 90, 26));
+    nextPageButton_ = addPlacedButton(tab, "nextPageButton", QRect(383, 204, 90, 26));
     languagePageLabel_ = new QLabel(tab);
     languagePageLabel_->setObjectName(QStringLiteral("languagePageLabel"));
     languagePageLabel_->setGeometry(110, 208, 265, 18);
@@ -128,7 +126,7 @@ void SoftOptionsDialog::buildConnectionTab(QWidget* tab) {
     internetCheckBox_ = addCheckBox(tab, "internetCheckBox", QPoint(16, 16));
     updateCheckCheckBox_ =
         addCheckBox(tab, "updateCheckCheckBox", QPoint(40, 44)); // indented under the first
-    checkUpdateButton_ = addButton(tab, "checkUpdateButton", QRect(16, 84, 220, 28));
+    checkUpdateButton_ = addPlacedButton(tab, "checkUpdateButton", QRect(16, 84, 220, 28));
     checkUpdateLink_ = new QLabel(tab);
     checkUpdateLink_->setObjectName(QStringLiteral("checkUpdateLink"));
     checkUpdateLink_->setGeometry(16, 124, 460, 18);

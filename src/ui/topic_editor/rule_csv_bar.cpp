@@ -1,6 +1,7 @@
 #include "ui/topic_editor/rule_csv_bar.h"
 
 #include "texts/text_table.h"
+#include "ui/widgets/ui_style.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,11 +13,8 @@ constexpr int TextImport = 5041;
 constexpr int TextExportHint = 5042;
 constexpr int TextImportHint = 5043;
 
-QPushButton* addButton(QWidget* parent, QHBoxLayout* layout, const QString& name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    // Enter belongs to the tables, never to a button.
-    button->setAutoDefault(false);
+QPushButton* addBarButton(QWidget* parent, QHBoxLayout* layout, const QString& name) {
+    QPushButton* button = addButton(parent, name);
     layout->addWidget(button);
     return button;
 }
@@ -26,8 +24,8 @@ QPushButton* addButton(QWidget* parent, QHBoxLayout* layout, const QString& name
 RuleCsvBar::RuleCsvBar(const QString& listName, QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    exportButton_ = addButton(this, layout, QStringLiteral("exportButton") + listName);
-    importButton_ = addButton(this, layout, QStringLiteral("importButton") + listName);
+    exportButton_ = addBarButton(this, layout, QStringLiteral("exportButton") + listName);
+    importButton_ = addBarButton(this, layout, QStringLiteral("importButton") + listName);
     layout->addStretch();
     connect(exportButton_, &QPushButton::clicked, this, &RuleCsvBar::exportClicked);
     connect(importButton_, &QPushButton::clicked, this, &RuleCsvBar::importClicked);

@@ -68,12 +68,10 @@ RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
+// A command button; Enter belongs to the tables (it may move to the next cell).
+QPushButton* addCommandButton(QWidget* parent, const char* name) {
+    QPushButton* button = addButton(parent, QLatin1String(name));
     button->setMinimumHeight(28);
-    // Enter belongs to the tables (it may move to the next cell), never to a button.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -141,10 +139,10 @@ void TopicEditor::buildControls() {
     auto* commands = new QWidget(this);
     commands->setObjectName(QStringLiteral("commands"));
     auto* row = new FlowLayout(commands, 6);
-    deleteRowButton_ = addButton(commands, "deleteRowButton");
-    insertRowButton_ = addButton(commands, "insertRowButton");
-    copyRowButton_ = addButton(commands, "copyRowButton");
-    pasteRowButton_ = addButton(commands, "pasteRowButton");
+    deleteRowButton_ = addCommandButton(commands, "deleteRowButton");
+    insertRowButton_ = addCommandButton(commands, "insertRowButton");
+    copyRowButton_ = addCommandButton(commands, "copyRowButton");
+    pasteRowButton_ = addCommandButton(commands, "pasteRowButton");
     allowLineBreaksCheckBox_ = new QCheckBox(commands);
     allowLineBreaksCheckBox_->setObjectName(QStringLiteral("allowLineBreaksCheckBox"));
     allowLineBreaksCheckBox_->setMinimumHeight(28);
@@ -160,8 +158,8 @@ void TopicEditor::buildControls() {
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
     bottom->addWidget(commands, 1);
-    okButton_ = addButton(this, "okButton");
-    cancelButton_ = addButton(this, "cancelButton");
+    okButton_ = addCommandButton(this, "okButton");
+    cancelButton_ = addCommandButton(this, "cancelButton");
     bottom->addWidget(okButton_, 0, Qt::AlignTop);
     bottom->addWidget(cancelButton_, 0, Qt::AlignTop);
     layout->addLayout(bottom);

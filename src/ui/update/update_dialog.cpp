@@ -75,13 +75,6 @@ QFrame* addPanel(QWidget* parent, const char* name) {
     return panel;
 }
 
-QPushButton* addButton(QWidget* parent, const char* name) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Lets the program's windows repaint while the reachability test waits.
 void pumpEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QPushButton>
 
 namespace {
 std::function<void(const QUrl&)>& browser() {
@@ -59,6 +60,13 @@ QLabel* addLabel(QWidget* parent, const char* name, QPoint at, const QString& te
     label->move(at);
     if (!text.isEmpty()) label->adjustSize();
     return label;
+}
+
+QPushButton* addButton(QWidget* parent, const QString& name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void setFittedText(QLabel* label, const QString& text) {

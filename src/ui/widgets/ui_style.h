@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QPushButton;
 
 // Look and small helpers shared by the configurator's windows.
 
@@ -30,6 +31,10 @@ void setBrowser(std::function<void(const QUrl&)> browser);
 
 // A label named `name` at `at` in parent, showing `text` (fitted to it) when one is given.
 QLabel* addLabel(QWidget* parent, const char* name, QPoint at, const QString& text = {});
+
+// A button named `name` in parent that never acts as the window's default button: Enter
+// belongs to the window's fields and tables.
+QPushButton* addButton(QWidget* parent, const QString& name);
 
 // Sets a label's text and fits the label to it.
 void setFittedText(QLabel* label, const QString& text);

@@ -75,6 +75,19 @@ qint64 runQueueDelayUs() {
     return qint64(waiting / 1000);
 }
 
+// The time this virtual machine's processors were held back by its host (the "steal" of
+// /proc/stat, summed over the processors), in milliseconds; 0 where it cannot be read.
+qint64 stolenMs() {
+    static const int fd = ::open("/proc/stat", O_RDONLY);
+    char text[256] = {};
+    if (fd < 0 || ::pread(fd, text, sizeof text - 1, 0) <= 0) return 0;
+    unsigned long long v[8] = {};
+    if (std::sscanf(text, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3],
+                    &v[4], &v[5], &v[6], &v[7]) != 8)
+        return 0;
+    return qint64(v[7] * 1000 / std::max(1L, sysconf(_SC_CLK_TCK)));
+}
+
 double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -97,6 +110,9 @@ public:
         }
     };
     Longest wall, cpu;
+    // The wall time of the events handled since the probe last read it: the GUI thread's own
+    // share of a wait.
+    double eventMsSinceTick = 0;
     qint64 over50 = 0;
     qint64 cpuOver5 = 0, cpuOver10 = 0;
     bool notify(QObject* receiver, QEvent* event) override {
@@ -112,6 +128,7 @@ public:
         const double ms = t.nsecsElapsed() / 1e6;
         if (ms > 50) ++over50;
         const double cpuMs = (threadCpuSeconds() - cpuStart) * 1000;
+        eventMsSinceTick += ms;
         wall.note(ms, what, type);
         cpu.note(cpuMs, what, type);
         if (cpuMs > 5) ++cpuOver5;
@@ -346,24 +363,37 @@ int main(int argc, char** argv) {
     // Of each wait, the time the GUI thread was ready but waited for a CPU (the kernel's
     // run-queue delay): what the machine's other load adds.
     qint64 lastQueued = runQueueDelayUs(), longestWaitQueued = 0, queuedTotal = 0;
+    // Of the longest wait, the time spent in the GUI's own events; and the most the GUI's own
+    // events filled between two ticks (the program's part of any wait, whatever the machine
+    // did beside it).
+    double longestWaitInEvents = 0, longestOwnShare = 0;
+    qint64 lastStolen = stolenMs(), longestWaitStolen = 0;
+    const qint64 stolenAtStart = lastStolen;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
         const qint64 queued = runQueueDelayUs();
+        const qint64 stolen = stolenMs();
         if (lastTick > 0 && now - lastTick > longestWait) {
             longestWait = now - lastTick;
             longestWaitQueued = queued - lastQueued;
+            longestWaitInEvents = app.eventMsSinceTick;
+            longestWaitStolen = stolen - lastStolen;
         }
+        if (lastTick > 0) longestOwnShare = std::max(longestOwnShare, app.eventMsSinceTick);
+        app.eventMsSinceTick = 0;
         if (lastTick > 0 && now - lastTick > 50000) ++waitsOver50;
         if (lastTick > 0) queuedTotal += queued - lastQueued;
         lastTick = now;
         lastQueued = queued;
+        lastStolen = stolen;
         ++ticks;
     });
     probe.start();
     app.wall = {};
+    app.eventMsSinceTick = 0;
     app.cpu = {};
     app.over50 = 0;
     app.cpuOver5 = app.cpuOver10 = 0;
@@ -422,11 +452,19 @@ int main(int argc, char** argv) {
     }
     publisher.waitForFinished(10000);
     window.disconnectBroker();
-    std::printf("  longest GUI event wait: %.1f ms (target under 50 ms), of it %.1f ms ready but "
-                "waiting for a CPU; %lld of %lld timer ticks came over 50 ms late; the GUI thread "
-                "waited %.1f s in all for a CPU\n",
-                longestWait / 1000.0, longestWaitQueued / 1000.0, qlonglong(waitsOver50),
-                qlonglong(ticks), queuedTotal / 1e6);
+    std::printf(
+        "  longest GUI event wait: %.1f ms (target under 50 ms): %.1f ms of it in the GUI's "
+        "own events, %.1f ms ready but waiting for a CPU, the rest off the CPU with its "
+        "timer due (the host held this machine's processors back %lld ms meanwhile, "
+        "counted in 10 ms steps); %lld of %lld timer ticks came over 50 ms late; the GUI "
+        "thread waited %.1f s in all for a CPU; the host held the processors back "
+        "%.1f s in all\n",
+        longestWait / 1000.0, longestWaitInEvents, longestWaitQueued / 1000.0,
+        qlonglong(longestWaitStolen), qlonglong(waitsOver50), qlonglong(ticks), queuedTotal / 1e6,
+        (stolenMs() - stolenAtStart) / 1000.0);
+    std::printf("  most of a wait filled by the GUI's own events: %.1f ms (what the program "
+                "adds to a wait, whatever else the machine does)\n",
+                longestOwnShare);
     std::printf("  longest single event: %.1f ms wall (%s), %.1f ms CPU (%s); events over 50 ms "
                 "wall: %lld\n",
                 app.wall.ms, app.wall.what.constData(), app.cpu.ms, app.cpu.what.constData(),

@@ -6,6 +6,7 @@
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_rule.h"
 #include "monitor/monitor_store.h"
+#include "monitor/plot_axis_range.h"
 #include "monitor/test_value.h"
 #include "monitor/topic_filter.h"
 #include "texts/text_table.h"
@@ -354,6 +355,53 @@ private slots:
             d.add(p);
         QCOMPARE(d.take(), kept);
         QCOMPARE(d.take(), QList<QPointF>()); // taken: it starts anew
+    }
+
+    // A plot refreshed four times a second: the time axis always shows every point with
+    // little empty room, yet moves in steps, filling and when the rings are full and scroll.
+    void timeAxisMovesInSteps() {
+        PlotAxisRange shown;
+        int changes = 0;
+        for (double now = 1000; now <= 600000; now += 250) {
+            const double oldest = std::max(0.0, now - 60000); // rings hold about a minute
+            const PlotAxisRange next = timeAxisRange(shown, oldest, now);
+            changes += next != shown;
+            shown = next;
+            QVERIFY(shown.from <= oldest && now <= shown.to);
+            const double span = shown.to - shown.from;
+            QVERIFY2(
+                oldest - shown.from <= span / 5 && span <= (now - oldest) * 1.5,
+                qPrintable(QStringLiteral("at %1: %2..%3").arg(now).arg(shown.from).arg(shown.to)));
+        }
+        QVERIFY2(changes < 100, qPrintable(QString::number(changes))); // of 2,397 refreshes
+    }
+
+    void valueAxisKeepsARangeThatFits_data() {
+        QTest::addColumn<double>("shownFrom");
+        QTest::addColumn<double>("shownTo");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::newRow("fits: kept") << -10.0 << 110.0 << 20.0 << 90.0 << -10.0 << 110.0;
+        QTest::newRow("above it: new") << -10.0 << 110.0 << 20.0 << 120.0 << 10.0 << 130.0;
+        QTest::newRow("below it: new") << 0.0 << 10.0 << -10.0 << 5.0 << -11.5 << 6.5;
+        QTest::newRow("less than half of it: new") << 0.0 << 100.0 << 40.0 << 60.0 << 38.0 << 62.0;
+        QTest::newRow("none yet: new") << 0.0 << 0.0 << 1.0 << 2.0 << 0.9 << 2.1;
+        QTest::newRow("one value: one either side") << 0.0 << 100.0 << 7.0 << 7.0 << 6.0 << 8.0;
+        QTest::newRow("one value, kept") << 6.0 << 8.0 << 7.5 << 7.5 << 6.0 << 8.0;
+    }
+
+    void valueAxisKeepsARangeThatFits() {
+        QFETCH(double, shownFrom);
+        QFETCH(double, shownTo);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        const PlotAxisRange range = valueAxisRange({shownFrom, shownTo}, low, high);
+        QVERIFY2(qFuzzyCompare(1 + range.from, 1 + from) && qFuzzyCompare(1 + range.to, 1 + to),
+                 qPrintable(QStringLiteral("%1..%2").arg(range.from).arg(range.to)));
     }
 
     void snapshotThinsPlottedValues() {

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_texts.h"
+#include "monitor/plot_axis_range.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "ui/error_handler.h"
@@ -30,6 +31,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <cmath>
 
 namespace {
 
@@ -165,7 +168,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     connect(send_, &QPushButton::clicked, this, [this] { sendTestValue(); });
     connect(sendingAllowed_, &QCheckBox::toggled, this, [this] { updateSendState(); });
     connect(notSeen_, &QSpinBox::valueChanged, this, [this] { refresh(); });
-    timer_.setInterval(RefreshMs);
+    timer_.setInterval(RefreshMs / 2); // the table and the plot by turns
     connect(&timer_, &QTimer::timeout, this, [this] { refreshUnlessBusy(); });
     timer_.start();
     updateSendState();
@@ -256,16 +259,23 @@ void MonitorWindow::closeEvent(QCloseEvent* event) {
 void MonitorWindow::refresh() {
     if (paused_) return;
     const qint64 now = nowMs();
-    showSnapshot(store_->snapshot(now, plotRequest()), now);
+    MonitorSnapshot snap = store_->snapshot(now, plotRequest());
+    updatePlot(snap);
+    showSnapshot(std::move(snap), now);
 }
 
 void MonitorWindow::refreshUnlessBusy() {
     if (paused_) return;
     const qint64 now = nowMs();
+    const bool plot = plotsTurn_;
     MonitorSnapshot snap;
     // The receiving thread holds the store just now: the next tick takes the snapshot.
-    if (!store_->trySnapshot(now, plotRequest(), snap)) return;
-    showSnapshot(std::move(snap), now);
+    if (!store_->trySnapshot(now, plot ? plotRequest() : PlotRequest(), snap)) return;
+    plotsTurn_ = !plotsTurn_;
+    if (plot)
+        updatePlot(snap);
+    else
+        showSnapshot(std::move(snap), now);
 }
 
 void MonitorWindow::showSnapshot(MonitorSnapshot snap, qint64 now) {
@@ -285,7 +295,6 @@ void MonitorWindow::showSnapshot(MonitorSnapshot snap, qint64 now) {
             item->setData(Qt::UserRole, e.ms);
         }
     }
-    updatePlot(snap);
     model_->setSnapshot(std::move(snap), now, notSeen_->value());
 }
 
@@ -395,14 +404,22 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
         }
     }
     if (!any) return;
-    const qreal margin = maxY > minY ? (maxY - minY) * 0.05 : 1;
+    // The axes move in steps (see timeAxisRange): a new range costs a new layout of the
+    // labels and every series.
     auto* timeAxis = static_cast<QDateTimeAxis*>(xAxes.first());
-    const QDateTime from = QDateTime::fromMSecsSinceEpoch(qint64(snap.plotFrom));
-    const QDateTime to = QDateTime::fromMSecsSinceEpoch(qint64(snap.plotTo));
-    if (timeAxis->min() != from || timeAxis->max() != to) timeAxis->setRange(from, to);
+    const PlotAxisRange shownTime{double(timeAxis->min().toMSecsSinceEpoch()),
+                                  double(timeAxis->max().toMSecsSinceEpoch())};
+    const PlotAxisRange time = timeAxisRange(shownTime, snap.plotFrom, snap.plotTo);
+    if (time != shownTime)
+        timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(time.from)),
+                           QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(time.to))));
     auto* valueAxis = static_cast<QValueAxis*>(yAxes.first());
-    if (valueAxis->min() != minY - margin || valueAxis->max() != maxY + margin)
-        valueAxis->setRange(minY - margin, maxY + margin);
+    const PlotAxisRange shownValues{valueAxis->min(), valueAxis->max()};
+    const PlotAxisRange values = valueAxisRange(shownValues, minY, maxY);
+    if (values != shownValues) {
+        valueAxis->setRange(values.from, values.to);
+        valueAxis->applyNiceNumbers(); // round labels; the wider range is kept as it fits
+    }
 }
 
 void MonitorWindow::updateSendState() {

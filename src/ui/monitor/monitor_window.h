@@ -79,8 +79,11 @@ private:
     void showSent(const SendResult& result);
     void showEnded(const QString& reason);
     void selectionChanged();
-    // The timer's refresh: skipped when the receiving thread holds the store at the moment.
+    // The timer's refresh, the table and the plot by turns, so that no one event of the GUI
+    // both lays out the table and redraws the plot; skipped when the receiving thread holds
+    // the store at the moment.
     void refreshUnlessBusy();
+    // The table, the unmatched list and their captions.
     void showSnapshot(MonitorSnapshot snap, qint64 now);
     PlotRequest plotRequest() const;
     // Redraws the plot from the snapshot when the store's generation, the plotted rules or
@@ -98,6 +101,7 @@ private:
     bool connected_ = false;
     bool paused_ = false;
     QTimer timer_;
+    bool plotsTurn_ = false;
     struct Plotted {
         quint64 generation = ~quint64(0);
         QList<int> rules;

@@ -78,8 +78,8 @@ bench: deps
 # Each target runs FUZZ_SECONDS on a copy of its seed corpus (fuzz/corpus stays as it is);
 # findings land in build-fuzz/findings/<target>/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := language_file settings comm_params topic_table compile_run rule_csv archive_import \
-	payload_decoder
+FUZZ_TARGETS := language_file settings comm_params topic_table topic_tokenizers compile_run \
+	rule_csv archive_import payload_decoder
 fuzz:
 	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

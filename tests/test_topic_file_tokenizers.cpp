@@ -6,8 +6,10 @@
 #include "common/app_error.h"
 #include "support/test_support.h"
 #include "topics/topic_file_reader.h"
+#include "topics/topic_table.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -25,6 +27,7 @@ struct Outcome {
     QStringList lines;
     QString error;
     bool byLibXml2 = false;
+    bool byStrictScan = false;
 };
 
 Outcome readWith(const QString& path, Tokenizer tokenizer) {
@@ -53,6 +56,7 @@ Outcome readWith(const QString& path, Tokenizer tokenizer) {
                    (file.allowCrLfText() ? QStringLiteral("[%1]").arg(shown(*file.allowCrLfText()))
                                          : QStringLiteral("none"));
         out.byLibXml2 = file.readByLibXml2();
+        out.byStrictScan = file.readStrictly();
     } catch (const AppError& e) {
         out.error = e.message();
     }
@@ -145,6 +149,99 @@ private slots:
         QVERIFY(fast.byLibXml2);
         QVERIFY(!qt.byLibXml2);
         QCOMPARE(fast.lines, qt.lines);
+        // The strict scan reads what it takes the same way, and leaves the rest to libxml2.
+        QCOMPARE(readWith(path(), Tokenizer::StrictThenLibXml2ThenQt).lines, qt.lines);
+    }
+
+    // Files this program writes, of random rules with every kind of character, are read by
+    // the strict scan; they and random mutations of them (any byte changed, added or taken
+    // out) come out of the whole chain exactly as out of Qt's reader: rows, places, option,
+    // first node, or the message.
+    void strictScanAgainstQt() {
+        QRandomGenerator random(24);
+        const QStringList pieces = {QStringLiteral("plant/"),
+                                    QStringLiteral("a b"),
+                                    QStringLiteral("&"),
+                                    QStringLiteral("<"),
+                                    QStringLiteral(">"),
+                                    QStringLiteral("\""),
+                                    QStringLiteral("'"),
+                                    QStringLiteral("\t"),
+                                    QStringLiteral("\n"),
+                                    QStringLiteral("\r\n"),
+                                    QStringLiteral("\r"),
+                                    QString::fromUtf8("\xc3\xa9"),
+                                    QString::fromUtf8("\xe6\x97\xa5"),
+                                    QString::fromUtf8("\xf0\x9f\x98\x80"),
+                                    QStringLiteral("$VALUE$"),
+                                    QStringLiteral("]]>"),
+                                    QStringLiteral("--"),
+                                    QStringLiteral("1"),
+                                    QString()};
+        const auto text = [&] {
+            QString value;
+            for (int k = int(random.bounded(5)); k > 0; --k)
+                value += pieces.at(random.bounded(pieces.size()));
+            return value;
+        };
+        const QByteArray special = QByteArray("<>&\"'\r\n\t-!?/=;#x :\xc3\x80\xff\xa0");
+        constexpr int Files = 150;
+        int strictly = 0;
+        int mutations = 0;
+        int agreedFaults = 0;
+        for (int file = 0; file < Files; ++file) {
+            TopicTable table;
+            table.allowLineBreaks = random.bounded(2) == 1;
+            for (int r = int(random.bounded(6)); r > 0; --r) {
+                PublishRule p;
+                for (const RuleField<PublishRule>& f : publishRuleFields())
+                    p.*f.member = text();
+                p.topic = QStringLiteral("t") + p.topic;
+                table.publish.append(p);
+                SubscribeRule sub;
+                for (const RuleField<SubscribeRule>& f : subscribeRuleFields())
+                    sub.*f.member = text();
+                sub.topic = QStringLiteral("s") + sub.topic;
+                table.subscribe.append(sub);
+            }
+            saveTopicTable(table, path());
+            const QByteArray written = readTestFile(path());
+            const Outcome chain = readWith(path(), Tokenizer::StrictThenLibXml2ThenQt);
+            const Outcome qt = readWith(path(), Tokenizer::QtOnly);
+            QVERIFY2(chain.error.isEmpty(), qPrintable(chain.error));
+            QCOMPARE(chain.lines, qt.lines);
+            strictly += chain.byStrictScan;
+            QVERIFY2(chain.byStrictScan, written.constData());
+
+            for (int m = 0; m < 16; ++m) {
+                QByteArray bytes = written;
+                for (int edits = 1 + int(random.bounded(3)); edits > 0; --edits) {
+                    const qsizetype at = random.bounded(bytes.size());
+                    const char c = special.at(random.bounded(special.size()));
+                    switch (random.bounded(3)) {
+                    case 0:
+                        bytes[at] = c;
+                        break;
+                    case 1:
+                        bytes.insert(at, c);
+                        break;
+                    default:
+                        bytes.remove(at, 1 + random.bounded(3));
+                        break;
+                    }
+                }
+                writeTestFile(path(), bytes);
+                const Outcome mutatedChain = readWith(path(), Tokenizer::StrictThenLibXml2ThenQt);
+                const Outcome mutatedQt = readWith(path(), Tokenizer::QtOnly);
+                ++mutations;
+                agreedFaults += !mutatedQt.error.isEmpty();
+                QVERIFY2(mutatedChain.lines == mutatedQt.lines &&
+                             mutatedChain.error == mutatedQt.error,
+                         bytes.toPercentEncoding(" <>/=\"'").constData());
+            }
+        }
+        qInfo("%d written files, %d read by the strict scan; %d mutations, %d of them faults",
+              Files, strictly, mutations, agreedFaults);
     }
 
     // What the values become, whichever tokenizer reads them: references replaced, blanks

@@ -3,6 +3,8 @@
 #include "common/file_read.h"
 #include "common/xml_read.h"
 #include "common/xml_shape.h"
+#include "topics/topic_file_collected.h"
+#include "topics/topic_file_strict_scan.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -17,7 +19,7 @@ const QString TopicFileReader::PublishList = QStringLiteral("MQTT_Publish");
 const QString TopicFileReader::SubscribeList = QStringLiteral("MQTT_Subscribe");
 
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
-    : TopicFileReader(path, onRow, Tokenizer::LibXml2ThenQt) {}
+    : TopicFileReader(path, onRow, Tokenizer::StrictThenLibXml2ThenQt) {}
 
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer)
     : TopicFileReader(readWholeFile(path), path, onRow, tokenizer) {}
@@ -26,10 +28,9 @@ TopicFileReader::TopicFileReader(QByteArray data, const QString& path, const Row
                                  Tokenizer tokenizer) {
     // Refuses, before a tokenizer sees it, what would make it run for ages.
     checkXmlShape(data, path);
-    if (tokenizer == Tokenizer::LibXml2ThenQt && parseWithLibXml2(data, onRow)) {
-        readByLibXml2_ = true;
+    if (tokenizer != Tokenizer::QtOnly &&
+        parseFast(data, onRow, tokenizer == Tokenizer::StrictThenLibXml2ThenQt))
         return;
-    }
     parse(data, path, onRow);
 }
 
@@ -108,20 +109,6 @@ void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessag
 
 namespace {
 
-// A row the libxml2 pass found, kept until the whole file proved fine.
-struct CollectedRow {
-    bool publish;
-    int number;
-    qint64 line;
-    qint64 column;
-    // Where its names (the element's, then one per attribute) start in the pass's
-    // collectedRowNames.
-    std::size_t names;
-    quint16 attributes;
-    // Where its attribute values (UTF-8, each ended by a NUL byte) start in collectedValues.
-    qsizetype values;
-};
-
 // Skips blanks as XML defines them.
 qsizetype skipBlanks(const QByteArray& data, qsizetype i) {
     while (i < data.size() &&
@@ -169,10 +156,10 @@ thread_local LibXml2Pass* currentPass = nullptr;
 
 // One SAX pass of libxml2 over the bytes, with names as written (no namespace processing), no
 // entities but the predefined ones and character references, nothing loaded.
-class LibXml2Pass {
+class LibXml2Pass : public CollectedRows {
 public:
     LibXml2Pass(const QByteArray& data, qsizetype start, bool declaration)
-        : data_(data), scanned_(start) {
+        : CollectedRows(start), data_(data) {
         if (declaration) walk_.declaration();
     }
 
@@ -236,13 +223,6 @@ public:
         return fine;
     }
 
-    TopicFileOutline collectedOutline;
-    std::vector<CollectedRow> collectedRows;
-    // Rows repeat the same few names: each is kept once, rows hold indexes.
-    QList<QString> collectedNames;
-    std::vector<quint16> collectedRowNames;
-    QByteArray collectedValues;
-
 private:
     static LibXml2Pass& of(void* context) { return *static_cast<LibXml2Pass*>(context); }
 
@@ -271,58 +251,7 @@ private:
             end = at + 1;
         else if (at >= 0 && at + 1 < data_.size() && d[at] == '/' && d[at + 1] == '>')
             end = at + 2;
-        if (end < scanned_) return false;
-        // Most of a file lies between rows' tag ends: the bytes are counted in simple passes
-        // the compiler vectorizes, not one branch per byte.
-        const uchar* from = reinterpret_cast<const uchar*>(d) + scanned_;
-        const uchar* to = reinterpret_cast<const uchar*>(d) + end;
-        const uchar* lineStart = from;
-        qsizetype breaks = 0;
-        qsizetype crLf = afterCr_ && from < to && *from == '\n';
-        for (const uchar* p = from; p < to; ++p)
-            breaks += (*p == '\n') + (*p == '\r');
-        if (breaks > 0) {
-            for (const uchar* p = from; p + 1 < to; ++p)
-                crLf += p[0] == '\r' && p[1] == '\n';
-            line_ += breaks - crLf;
-            lineStart = to;
-            while (lineStart[-1] != '\n' && lineStart[-1] != '\r')
-                --lineStart;
-            column_ = 0;
-            afterCr_ = false;
-        }
-        // Continuation bytes add nothing; a four-byte sequence is two UTF-16 units.
-        qint64 units = 0;
-        for (const uchar* p = lineStart; p < to; ++p)
-            units += ((*p & 0xC0) != 0x80) + (*p >= 0xF0);
-        column_ += units;
-        if (to > from) afterCr_ = to[-1] == '\r';
-        scanned_ = end;
-        return true;
-    }
-
-    // Adds the index of name to collectedRowNames; expected is where the previous row held the name
-    // at the same place, the usual case. False when there are too many names.
-    bool addName(const xmlChar* name, std::size_t expected) {
-        const char* n = reinterpret_cast<const char*>(name);
-        if (expected < collectedRowNames.size()) {
-            const quint16 guess = collectedRowNames[expected];
-            if (std::strcmp(namesUtf8_[guess].constData(), n) == 0) {
-                collectedRowNames.push_back(guess);
-                return true;
-            }
-        }
-        const QByteArray key = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
-        auto found = nameIndex_.constFind(key);
-        if (found == nameIndex_.cend()) {
-            if (collectedNames.size() > 0xFFFF) return false;
-            const QByteArray copy(key.constData(), key.size());
-            found = nameIndex_.insert(copy, quint16(collectedNames.size()));
-            namesUtf8_.append(copy);
-            collectedNames.append(QString::fromUtf8(copy));
-        }
-        collectedRowNames.push_back(*found);
-        return true;
+        return advanceTo(data_, end);
     }
 
     // Blank pieces of text are no text; the others are joined (as the Qt pass does with its
@@ -344,17 +273,18 @@ private:
         if (!advanceToTagEnd()) return giveUp();
         CollectedRow row{list == &collectedOutline.publish,
                          list->rows,
-                         line_,
-                         column_,
+                         line(),
+                         column(),
                          collectedRowNames.size(),
                          0,
                          collectedValues.size()};
         const std::size_t previous =
             collectedRows.empty() ? collectedRowNames.size() : collectedRows.back().names;
-        if (!addName(name, previous)) return giveUp();
+        if (!addName(reinterpret_cast<const char*>(name), previous)) return giveUp();
         if (attributes)
             for (const xmlChar** a = attributes; *a; a += 2) {
-                if (row.attributes == 0xFFFF || !addName(a[0], previous + 1 + row.attributes))
+                if (row.attributes == 0xFFFF ||
+                    !addName(reinterpret_cast<const char*>(a[0]), previous + 1 + row.attributes))
                     return giveUp();
                 ++row.attributes;
                 collectedValues.append(reinterpret_cast<const char*>(a[1]));
@@ -413,26 +343,33 @@ private:
     bool failed_ = false;
     TopicFileWalk walk_{collectedOutline};
     QByteArray piece_; // text of the option not yet handed to the walk
-    QList<QByteArray> namesUtf8_;
-    QHash<QByteArray, quint16> nameIndex_;
-    // Line and column at scanned_, the end of the last row's start tag.
-    qsizetype scanned_;
-    qint64 line_ = 1;
-    qint64 column_ = 0;
-    bool afterCr_ = false;
 };
 
 } // namespace
 
-bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow) {
+bool TopicFileReader::parseFast(QByteArray& data, const RowHandler& onRow, bool strictFirst) {
     qsizetype start = 0;
     bool declaration = false;
     if (!plainUtf8(data, start, declaration)) return false;
+    if (strictFirst && !declaration) {
+        TopicFileStrictScan scan(data, start);
+        if (scan.run()) {
+            // The rows no longer need the file's bytes: the handlers build their own from them.
+            data = QByteArray();
+            deliverCollected(scan, onRow);
+            readStrictly_ = true;
+            return true;
+        }
+    }
     LibXml2Pass pass(data, start, declaration);
     if (!pass.run()) return false;
-    // The rows no longer need the file's bytes: the handlers build their own from them.
     data = QByteArray();
+    deliverCollected(pass, onRow);
+    readByLibXml2_ = true;
+    return true;
+}
 
+void TopicFileReader::deliverCollected(CollectedRows& pass, const RowHandler& onRow) {
     outline_ = std::move(pass.collectedOutline);
     std::vector<TopicFileAttribute> views;
     for (std::size_t k = 0; k < pass.collectedRows.size(); ++k) {
@@ -455,5 +392,4 @@ bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow
         }
         deliver(list, onRow, TopicFileRow(element, views, r.number, r.line, r.column));
     }
-    return true;
 }

@@ -9,13 +9,17 @@
 #include <optional>
 #include <span>
 
+class CollectedRows;
+
 // The one pass over MQTT_Set_Topic.xml that the topic table's reader and the image builder
 // share. The file never becomes a document tree: each row of the lists MQTT_Publish and
 // MQTT_Subscribe goes to the reader's row handler as the pass reaches it, and the pass keeps
 // only the text of MQTT_Options/Option_Allow_CR_LF. The readers apply their own field rules
 // and messages.
 //
-// The file is tokenized by libxml2 when it is UTF-8 (Qt's stream reader builds every name and
+// A strict scan of the plain shape this program writes reads most files
+// (topic_file_strict_scan.h); what it does not take, libxml2 reads. The file is tokenized by
+// libxml2 when it is UTF-8 (Qt's stream reader builds every name and
 // value one character at a time, which made it most of a compile run). libxml2 and Qt's
 // reader do not refuse exactly the same documents and do not word their faults alike, so the
 // libxml2 pass only collects: when it reports anything at all, or meets what it cannot hand
@@ -40,15 +44,17 @@ public:
     // ours keeps; such an error wins over what onRow threw.
     TopicFileReader(const QString& path, const RowHandler& onRow);
 
-    // Which tokenizer reads the file; tests compare the two.
-    enum class Tokenizer { LibXml2ThenQt, QtOnly };
+    // Which tokenizers read the file, in turn; tests compare them. The first constructor takes
+    // StrictThenLibXml2ThenQt.
+    enum class Tokenizer { StrictThenLibXml2ThenQt, LibXml2ThenQt, QtOnly };
     TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer);
 
     // The file's bytes, read already (pathForMessages names it in messages).
     TopicFileReader(QByteArray data, const QString& pathForMessages, const RowHandler& onRow,
-                    Tokenizer tokenizer = Tokenizer::LibXml2ThenQt);
+                    Tokenizer tokenizer = Tokenizer::StrictThenLibXml2ThenQt);
 
-    // Whether libxml2's pass gave the rows (else Qt's reader did).
+    // Whether the strict scan gave the rows, or libxml2's pass (else Qt's reader did).
+    bool readStrictly() const { return readStrictly_; }
     bool readByLibXml2() const { return readByLibXml2_; }
 
     FirstNode firstNode() const { return outline_.firstNode; }
@@ -70,10 +76,12 @@ private:
     using List = TopicFileOutline::List;
     const QString& nameOf(const List& list) const;
     void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
-    // Frees data when libxml2's pass succeeded.
-    bool parseWithLibXml2(QByteArray& data, const RowHandler& onRow);
+    // The strict scan (when strictFirst), then libxml2's pass; frees data when one succeeded.
+    bool parseFast(QByteArray& data, const RowHandler& onRow, bool strictFirst);
+    void deliverCollected(CollectedRows& pass, const RowHandler& onRow);
     void deliver(List& list, const RowHandler& onRow, const TopicFileRow& row);
 
     TopicFileOutline outline_;
+    bool readStrictly_ = false;
     bool readByLibXml2_ = false;
 };

@@ -3,7 +3,7 @@
 #include "common/file_read.h"
 #include "common/xml_read.h"
 #include "common/xml_shape.h"
-#include "topics/topic_file_collected.h"
+#include "topics/collected_rows.h"
 #include "topics/topic_file_strict_scan.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "topics/topic_file_collected.h"
+#include "topics/collected_rows.h"
 
 // The first and quickest pass over MQTT_Set_Topic.xml: a scanner of the plain shape this
 // program writes (elements with ASCII names, attributes in double or single quotes with the

@@ -1,4 +1,4 @@
-#include "topics/topic_file_collected.h"
+#include "topics/collected_rows.h"
 
 bool CollectedRows::addName(QByteArrayView name, std::size_t expected) {
     if (expected < collectedRowNames.size()) {

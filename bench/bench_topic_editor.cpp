@@ -1,9 +1,11 @@
 // The MQTT topic editor on a full configuration (1024 publish and 1024 subscribe rules with
 // 60-character topics, templates and mnemonics): opening it (reading both project files,
 // rebuilding both tables, showing and painting the dialog), and Insert Row / Delete Row on
-// row 1 of a full table, repaint included. Targets: opening under 150 ms, a row command
-// under 20 ms, the whole program's peak resident memory under 150 MiB (reported with each
-// benchmark). Runs offscreen.
+// row 1 of a full table, repaint included; the first opening as a user sees it (the dialog
+// made, filled, laid out and painted); keys typed into a cell while the byte map follows the
+// edits. Targets: the first opening under 20 ms, a re-opening under 150 ms, a row command
+// under 20 ms, no key waiting more than 16 ms, the whole program's peak resident memory
+// under 150 MiB (reported with each benchmark). Runs offscreen.
 
 #include "topics/topic_table.h"
 #include "ui/topic_editor/topic_editor.h"
@@ -16,8 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -126,6 +131,65 @@ void BM_OpenEditor(benchmark::State& state) {
     state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+
+// The first opening: a new dialog each time, as the main window makes one, filled from both
+// files, shown, laid out and painted once.
+void BM_FirstOpen(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        auto editor = std::make_unique<TopicEditor>(f.state, f.dialogs, *f.templateDialog);
+        editor->prepareShowing();
+        editor->show();
+        QApplication::processEvents(); // layout and first paint
+        state.PauseTiming();
+        editor.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond);
+
+// Keys typed into a Position cell of the full subscribe table, then Enter: each key is timed
+// from its press to the end of everything it causes (the cell's repaint; after Enter the
+// byte map rebuilt from both tables). Reports the slowest key and the slowest Enter.
+void BM_KeystrokeWithMap(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    f.editor->findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(1);
+    TopicGridView* view = f.editor->table(TopicList::Subscribe);
+    TopicGridModel* model = f.editor->model(TopicList::Subscribe);
+    constexpr int PositionColumn = 6;
+    QApplication::processEvents();
+    double worstKey = 0;
+    double worstEnter = 0;
+    int round = 0;
+    const auto timed = [](auto&& action) {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        QApplication::processEvents();
+        QApplication::processEvents(); // the map's refresh, queued for the next turn
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : state) {
+        const int row = 1 + (round++ % 200);
+        view->setCurrentCell(row, PositionColumn);
+        view->edit(model->cellIndex(row, PositionColumn));
+        QApplication::processEvents();
+        QLineEdit* cell = view->viewport()->findChild<QLineEdit*>();
+        if (!cell) qFatal("no cell editor");
+        cell->selectAll();
+        for (const char* key : {"1", "2", "3"})
+            worstKey =
+                std::max(worstKey, timed([&] { QTest::keyClicks(cell, QLatin1String(key)); }));
+        worstEnter = std::max(worstEnter, timed([&] { QTest::keyClick(cell, Qt::Key_Return); }));
+    }
+    f.editor->hide();
+    state.counters["worst_key_ms"] = worstKey;
+    state.counters["worst_enter_ms"] = worstEnter;
+}
+BENCHMARK(BM_KeystrokeWithMap)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // A row command on row 1 of the full table of the list, the table restored between runs.
 template <class Command>

@@ -4,7 +4,8 @@
 #   writes included) against `xmllint --noout` on the same two files, and against a fair
 #   floor: xmllint plus writing the two images with fsync and one folder fsync;
 #   `qs40283-cli --help` against a minimal QCoreApplication program;
-#   compile's peak resident memory.
+#   compile's peak resident memory; `map` with 1024 subscribe rules on one 8-byte range;
+#   the GUI from start to its first paint against a bare Qt window with one label.
 # Usage: bench/figures.sh [BUILD_DIR] (default build-bench, a Release build with QS_BENCH=ON).
 # ROUNDS (default 21) sets the runs per figure; the medians are compared.
 set -euo pipefail
@@ -13,7 +14,8 @@ build=$(cd "${1:-build-bench}" && pwd)
 bin=$build/bin
 runner=$bin/figures/figures_runner
 rounds=${ROUNDS:-21}
-for program in "$runner" "$bin/qs40283-cli" "$bin/figures/figures_minimal_core"; do
+for program in "$runner" "$bin/qs40283-cli" "$bin/qs40283" "$bin/figures/figures_minimal_core" \
+    "$bin/figures/figures_bare_window"; do
     [[ -x $program ]] || { echo "figures: $program is missing (build $build first)" >&2; exit 1; }
 done
 command -v xmllint >/dev/null || { echo "figures: xmllint is missing (libxml2-utils)" >&2; exit 1; }
@@ -21,6 +23,12 @@ command -v xmllint >/dev/null || { echo "figures: xmllint is missing (libxml2-ut
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$runner" configuration "$work/Largest"
+"$runner" map-worst "$work/MapWorst"
+# The GUI writes its settings and folders beside itself: a copy of it in a folder of its own.
+mkdir -p "$work/gui"
+cp "$bin/qs40283" "$work/gui/"
+cp -r "$bin/LANGUAGE" "$work/gui/" 2>/dev/null || true
+export QT_QPA_PLATFORM=offscreen
 # The images the floor writes: those of a first compile run, which must pass its checks.
 "$bin/qs40283-cli" compile "$work/Largest" >/dev/null
 
@@ -30,7 +38,10 @@ echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $rounds r
     -- xmllint xmllint --noout "$work/Largest/ParGen.xml" "$work/Largest/MQTT_Set_Topic.xml" \
     -- writes :write-images "$work/floor" "$work/Largest/bin/bank1.bin" "$work/Largest/bin/bank2.bin" \
     -- help "$bin/qs40283-cli" --help \
-    -- minimal "$bin/figures/figures_minimal_core" >"$work/figures"
+    -- minimal "$bin/figures/figures_minimal_core" \
+    -- map "$bin/qs40283-cli" map "$work/MapWorst" \
+    -- gui QS_QUIT_AFTER_FIRST_PAINT=1 "$work/gui/qs40283" \
+    -- window "$bin/figures/figures_bare_window" >"$work/figures"
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 awk '
@@ -43,6 +54,8 @@ END {
     line("compile / (xmllint + image writes)", median["compile"] / (median["xmllint"] + median["writes"]), "x", "<= 1.1");
     line("qs40283-cli --help / minimal QCoreApplication", median["help"] / median["minimal"], "x", "<= 1.5");
     line("compile peak resident memory", peak["compile"], "MiB", "< 16");
+    line("map, 1024 rules on bytes 0-7", median["map"], "ms", "< 50");
+    line("GUI to first paint / bare window", median["gui"] / median["window"], "x", "<= 1.3");
 }' "$work/figures"
 
 # The same ratios in instructions, which the machine's load does not change (when valgrind

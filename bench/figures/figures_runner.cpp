@@ -1,5 +1,6 @@
 // The measuring half of bench/figures.sh:
 //   figures_runner configuration DIR   writes the largest configuration into DIR
+//   figures_runner map-worst DIR       the same parameters, 1024 subscribe rules on bytes 0-7
 //   figures_runner paired ROUNDS -- NAME [VAR=VALUE...] PROGRAM [ARG...] -- NAME ...
 // paired runs each whole process once per round, in turn (each round starts with the next
 // one, so none is always first after a pause), and prints per NAME the median and the least
@@ -105,8 +106,9 @@ void runOnce(Job& job) {
     if (wait4(pid, &status, 0, &usage) != pid) fail("lost " + job.command.front());
     job.ms.push_back(nowMs() - start);
     posix_spawn_file_actions_destroy(&actions);
-    // A run that fails (a compile refused by its checks) would time less than the work.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    // A run that fails (a compile refused by its checks) would time less than the work; map
+    // ends with 1 when it shows overlaps, as it does on its worst case.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
         fail(job.name + " ended with status " + std::to_string(status));
     job.peakKiB = std::max(job.peakKiB, long(usage.ru_maxrss));
 }
@@ -149,6 +151,22 @@ int paired(int argc, char** argv) {
     return 0;
 }
 
+QByteArray mapWorstTopicFile() {
+    QString subscribe;
+    for (int i = 0; i < 1024; ++i)
+        subscribe += QStringLiteral("<row Topic=\"plant/%1\" Retained=\"N\" QoS=\"0\" "
+                                    "DataType=\"String\" Dimension=\"8\" Position=\"0\" "
+                                    "IPAddress=\"\" Port=\"\" EthType=\"\" InputTemplate=\"\" "
+                                    "FormatHex=\"N\" Template=\"$VALUE$\" Swap=\"N\" "
+                                    "Swap_Word=\"N\" Mnemonic=\"m%1\"/>")
+                         .arg(i);
+    return QStringLiteral("<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe>%1</MQTT_Subscribe>"
+                          "<MQTT_Options><Option_Allow_CR_LF>N</Option_Allow_CR_LF>"
+                          "</MQTT_Options></MQTT_Set_Topic>")
+        .arg(subscribe)
+        .toUtf8();
+}
+
 void writeConfiguration(const QString& dir, const QByteArray& topics) {
     largest::writeFile(dir + QStringLiteral("/ParGen.xml"), largest::parGen());
     largest::writeFile(dir + QStringLiteral("/MQTT_Set_Topic.xml"), topics);
@@ -162,9 +180,10 @@ void writeConfiguration(const QString& dir, const QByteArray& topics) {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "paired") return paired(argc, argv);
-    if (what == "configuration" && argc == 3) {
-        writeConfiguration(QString::fromLocal8Bit(argv[2]), largest::topicFile());
+    if ((what == "configuration" || what == "map-worst") && argc == 3) {
+        writeConfiguration(QString::fromLocal8Bit(argv[2]),
+                           what == "configuration" ? largest::topicFile() : mapWorstTopicFile());
         return 0;
     }
-    fail("usage: figures_runner configuration DIR | paired ROUNDS -- ...");
+    fail("usage: figures_runner configuration DIR | map-worst DIR | paired ROUNDS -- ...");
 }

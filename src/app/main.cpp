@@ -7,6 +7,9 @@
 #include "workspace/app_state.h"
 #include "workspace/data_folder.h"
 
+#include <QEvent>
+#include <QTimer>
+
 namespace {
 
 // "--data-dir DIR" or "--data-dir=DIR" names the data folder (data_folder.h); "" when absent.
@@ -19,6 +22,26 @@ QString dataDirOption(const QStringList& arguments) {
     }
     return {};
 }
+
+} // namespace
+
+namespace {
+
+// For the start-up figure (bench/figures.sh): with QS_QUIT_AFTER_FIRST_PAINT set, the
+// program ends once the main window has been painted for the first time.
+class QuitAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
 
 } // namespace
 
@@ -37,6 +60,9 @@ int main(int argc, char** argv) {
     Configurator configurator(state, dialogs);
     MainWindow& window = configurator.mainWindow();
     // Centred on the screen as every window (keepOnScreen).
+    QuitAfterFirstPaint firstPaint;
+    if (qEnvironmentVariableIsSet("QS_QUIT_AFTER_FIRST_PAINT"))
+        window.installEventFilter(&firstPaint);
     window.show();
     showDataFolderProblem(state, dialogs);
     return app.exec();

@@ -96,6 +96,18 @@ private slots:
         table.loadDefaults();
         QCOMPARE(table.text(index), text);
         QCOMPARE(TextTable::englishDefaults().at(index), text);
+        QCOMPARE(TextTable::englishOnDemand().text(index), text);
+    }
+
+    // The table the command-line tool reads its texts from: the defaults until one is set.
+    void onDemandTableIsTheDefaultsUntilChanged() {
+        TextTable table = TextTable::englishOnDemand();
+        QCOMPARE(table.size(), TextTable::Size);
+        table.setText(17, QStringLiteral("changed"));
+        QCOMPARE(table.text(17), QStringLiteral("changed"));
+        QCOMPARE(table.text(18), TextTable::englishDefaults().at(18));
+        QCOMPARE(table.size(), TextTable::Size);
+        QCOMPARE(TextTable::englishOnDemand().text(17), TextTable::englishDefaults().at(17));
     }
 
     void noEntryIsEmpty() {

@@ -54,10 +54,6 @@ std::optional<int> CommandArgs::number(const char* option, int min, int max) con
 }
 
 const TextTable& CommandArgs::texts() const {
-    static const TextTable table = [] {
-        TextTable t;
-        t.loadDefaults();
-        return t;
-    }();
+    static const TextTable table = TextTable::englishOnDemand();
     return table;
 }

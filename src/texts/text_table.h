@@ -15,7 +15,10 @@ public:
 
     // Clears the table and appends the 5300 English defaults in index order.
     void loadDefaults();
-    int size() const { return texts_.size(); }
+    // The English defaults, read only when a text is first asked for or changed: a command
+    // that ends without a message never reads them.
+    static TextTable englishOnDemand();
+    int size() const { return texts_.isEmpty() && englishOnDemand_ ? Size : texts_.size(); }
     // An index outside the table gives a single blank, like an entry without text.
     QString text(int index) const;
     void setText(int index, const QString& text);
@@ -25,6 +28,7 @@ public:
 
 private:
     QStringList texts_;
+    bool englishOnDemand_ = false; // while texts_ is empty: the English defaults
 };
 
 // Applies one language file to the table (the grammar of the .lng files).

@@ -26,11 +26,12 @@ TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow, T
 
 TopicFileReader::TopicFileReader(QByteArray data, const QString& path, const RowHandler& onRow,
                                  Tokenizer tokenizer) {
+    // The strict scan keeps within the shape's bounds by itself (it gives up beyond them), so
+    // a file it reads would pass the shape's check.
+    if (tokenizer == Tokenizer::StrictThenLibXml2ThenQt && parseStrictly(data, onRow)) return;
     // Refuses, before a tokenizer sees it, what would make it run for ages.
     checkXmlShape(data, path);
-    if (tokenizer != Tokenizer::QtOnly &&
-        parseFast(data, onRow, tokenizer == Tokenizer::StrictThenLibXml2ThenQt))
-        return;
+    if (tokenizer != Tokenizer::QtOnly && parseWithLibXml2(data, onRow)) return;
     parse(data, path, onRow);
 }
 
@@ -347,20 +348,23 @@ private:
 
 } // namespace
 
-bool TopicFileReader::parseFast(QByteArray& data, const RowHandler& onRow, bool strictFirst) {
+bool TopicFileReader::parseStrictly(QByteArray& data, const RowHandler& onRow) {
+    qsizetype start = 0;
+    bool declaration = false;
+    if (!plainUtf8(data, start, declaration) || declaration) return false;
+    TopicFileStrictScan scan(data, start);
+    if (!scan.run()) return false;
+    // The rows no longer need the file's bytes: the handlers build their own from them.
+    data = QByteArray();
+    deliverCollected(scan, onRow);
+    readStrictly_ = true;
+    return true;
+}
+
+bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow) {
     qsizetype start = 0;
     bool declaration = false;
     if (!plainUtf8(data, start, declaration)) return false;
-    if (strictFirst && !declaration) {
-        TopicFileStrictScan scan(data, start);
-        if (scan.run()) {
-            // The rows no longer need the file's bytes: the handlers build their own from them.
-            data = QByteArray();
-            deliverCollected(scan, onRow);
-            readStrictly_ = true;
-            return true;
-        }
-    }
     LibXml2Pass pass(data, start, declaration);
     if (!pass.run()) return false;
     data = QByteArray();

@@ -76,8 +76,9 @@ private:
     using List = TopicFileOutline::List;
     const QString& nameOf(const List& list) const;
     void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
-    // The strict scan (when strictFirst), then libxml2's pass; frees data when one succeeded.
-    bool parseFast(QByteArray& data, const RowHandler& onRow, bool strictFirst);
+    // The strict scan, and libxml2's pass: each frees data when it read the file.
+    bool parseStrictly(QByteArray& data, const RowHandler& onRow);
+    bool parseWithLibXml2(QByteArray& data, const RowHandler& onRow);
     void deliverCollected(CollectedRows& pass, const RowHandler& onRow);
     void deliver(List& list, const RowHandler& onRow, const TopicFileRow& row);
 

@@ -1,5 +1,7 @@
 #include "topics/topic_file_strict_scan.h"
 
+#include "common/xml_shape.h"
+
 #include <cstring>
 
 namespace {
@@ -151,7 +153,7 @@ bool TopicFileStrictScan::element() {
         while (blank())
             ++at_;
         // A name twice in one tag is a fault; the few names of a row are compared directly.
-        if (attributes_.size() >= 256) return false;
+        if (attributes_.size() >= MaxXmlAttributes) return false; // the shape's bound
         for (const Attribute& other : attributes_)
             if (other.length == attribute.length &&
                 std::memcmp(d_ + other.name, d_ + attribute.name, size_t(attribute.length)) == 0)
@@ -192,6 +194,7 @@ bool TopicFileStrictScan::element() {
         walk_.endElement();
         return true;
     }
+    if (open_.size() >= MaxXmlDepth) return false; // the shape's bound
     open_.emplace_back(elementName, elementLength);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "topics/table_navigation.h"
 #include "ui/topic_editor/check_box_cell_delegate.h"
 #include "ui/topic_editor/list_cell_delegate.h"
+#include "ui/topic_editor/row_number_header.h"
 #include "workspace/app_settings.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 
 TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings, QWidget* parent)
     : QTableView(parent), model_(model), settings_(settings) {
+    setVerticalHeader(new RowNumberHeader(this));
     setModel(model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

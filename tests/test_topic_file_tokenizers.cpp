@@ -5,6 +5,7 @@
 
 #include "common/app_error.h"
 #include "support/test_support.h"
+#include "topics/text_places.h"
 #include "topics/topic_file_reader.h"
 #include "topics/topic_table.h"
 
@@ -75,6 +76,47 @@ class TestTopicFileTokenizers : public QObject {
     QString path() const { return tmp_.filePath(QStringLiteral("MQTT_Set_Topic.xml")); }
 
 private slots:
+    // Places counted as Qt's reader counts them, written out by hand; asked for in any order.
+    void textPlaces_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qsizetype>("start");
+        QTest::addColumn<qsizetype>("at");
+        QTest::addColumn<qint64>("line");
+        QTest::addColumn<qint64>("column");
+        QTest::newRow("first line")
+            << QByteArray("<a b='1'/>") << qsizetype(0) << qsizetype(10) << qint64(1) << qint64(10);
+        QTest::newRow("LF, CR LF and CR end a line each")
+            << QByteArray("a\nb\r\nc\rde") << qsizetype(0) << qsizetype(9) << qint64(4)
+            << qint64(2);
+        QTest::newRow("CR LF split by the place asked")
+            << QByteArray("a\r\nb") << qsizetype(0) << qsizetype(2) << qint64(2) << qint64(0);
+        QTest::newRow("UTF-16 units: 2 for a 4-byte sequence, 1 for the others")
+            << QByteArray("\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80x") << qsizetype(0) << qsizetype(10)
+            << qint64(1) << qint64(5);
+        QTest::newRow("byte-order mark not counted")
+            << QByteArray("\xEF\xBB\xBF<a/>") << qsizetype(3) << qsizetype(7) << qint64(1)
+            << qint64(4);
+    }
+
+    void textPlaces() {
+        QFETCH(QByteArray, text);
+        QFETCH(qsizetype, start);
+        QFETCH(qsizetype, at);
+        QFETCH(qint64, line);
+        QFETCH(qint64, column);
+        TextPlaces places(text, start);
+        for (int round = 0; round < 2; ++round) { // the second time after a place further on
+            const TextPlaces::Place place = places.at(at);
+            QCOMPARE(place.line, line);
+            QCOMPARE(place.column, column);
+            places.at(text.size());
+        }
+        // Counted on from an earlier place, the same.
+        TextPlaces onward(text, start);
+        onward.at(start + (at - start) / 2);
+        QCOMPARE(onward.at(at).column, column);
+    }
+
     // Well-formed UTF-8 files libxml2 reads: both tokenizers hand over the same.
     void sameResult_data() {
         QTest::addColumn<QByteArray>("bytes");

@@ -13,8 +13,9 @@
 struct CollectedRow {
     bool publish;
     int number;
-    qint64 line;
-    qint64 column;
+    // Where its start tag ends in the file: its line and column are counted from it only
+    // when asked for.
+    qsizetype tagEnd;
     // Where its names (the element's, then one per attribute) start in collectedRowNames.
     std::size_t names;
     quint16 attributes;
@@ -35,24 +36,18 @@ public:
     QByteArray collectedValues;
 
 protected:
-    explicit CollectedRows(qsizetype start) : scanned_(start) {}
+    explicit CollectedRows(qsizetype start) : lastTagEnd_(start) {}
 
     // Adds the index of name (UTF-8) to collectedRowNames; expected is where the previous row held
     // the name at the same place, the usual case. False when there are too many names.
     bool addName(QByteArrayView name, std::size_t expected);
 
-    // Moves the line and column on to byte end of data, counted as Qt's reader counts: lines
-    // end at LF, CR LF or CR; columns are UTF-16 units after the line's start (a byte-order
-    // mark not counted). False when end lies before the place reached.
-    bool advanceTo(const QByteArray& data, qsizetype end);
-    qint64 line() const { return line_; }
-    qint64 column() const { return column_; }
+    // Notes where a row's start tag ends; false when that lies before the last one noted or
+    // past the data (a pass that is not where it should be).
+    bool noteTagEnd(const QByteArray& data, qsizetype end);
 
 private:
     QList<QByteArray> namesUtf8_;
     QHash<QByteArray, quint16> nameIndex_;
-    qsizetype scanned_; // the place reached, a byte of the file
-    qint64 line_ = 1;
-    qint64 column_ = 0;
-    bool afterCr_ = false;
+    qsizetype lastTagEnd_;
 };

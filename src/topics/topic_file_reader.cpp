@@ -240,10 +240,9 @@ private:
         if (ctxt_) xmlStopParser(ctxt_);
     }
 
-    // Where the start tag whose '>' or "/>" libxml2 stands on ends, counted as Qt's reader
-    // counts: lines end at LF, CR LF or CR; columns are UTF-16 units after the line's start
-    // (a byte-order mark not counted). Returns false when libxml2 is not where expected.
-    bool advanceToTagEnd() {
+    // Where the start tag whose '>' or "/>" libxml2 stands on ends; -1 when libxml2 is not
+    // where expected.
+    qsizetype tagEnd() const {
         const xmlParserInputPtr input = ctxt_->input;
         const qsizetype at = qsizetype(input->consumed) + (input->cur - input->base);
         const char* d = data_.constData();
@@ -252,7 +251,7 @@ private:
             end = at + 1;
         else if (at >= 0 && at + 1 < data_.size() && d[at] == '/' && d[at + 1] == '>')
             end = at + 2;
-        return advanceTo(data_, end);
+        return end;
     }
 
     // Blank pieces of text are no text; the others are joined (as the Qt pass does with its
@@ -271,14 +270,10 @@ private:
                 if (!plainName(*a)) return giveUp();
         TopicFileOutline::List* list = walk_.startElement(reinterpret_cast<const char*>(name));
         if (!list) return;
-        if (!advanceToTagEnd()) return giveUp();
-        CollectedRow row{list == &collectedOutline.publish,
-                         list->rows,
-                         line(),
-                         column(),
-                         collectedRowNames.size(),
-                         0,
-                         collectedValues.size()};
+        const qsizetype end = tagEnd();
+        if (!noteTagEnd(data_, end)) return giveUp();
+        CollectedRow row{list == &collectedOutline.publish, list->rows, end,
+                         collectedRowNames.size(),          0,          collectedValues.size()};
         const std::size_t previous =
             collectedRows.empty() ? collectedRowNames.size() : collectedRows.back().names;
         if (!addName(reinterpret_cast<const char*>(name), previous)) return giveUp();
@@ -354,9 +349,8 @@ bool TopicFileReader::parseStrictly(QByteArray& data, const RowHandler& onRow) {
     if (!plainUtf8(data, start, declaration) || declaration) return false;
     TopicFileStrictScan scan(data, start);
     if (!scan.run()) return false;
-    // The rows no longer need the file's bytes: the handlers build their own from them.
+    deliverCollected(scan, data, start, onRow);
     data = QByteArray();
-    deliverCollected(scan, onRow);
     readStrictly_ = true;
     return true;
 }
@@ -367,14 +361,16 @@ bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow
     if (!plainUtf8(data, start, declaration)) return false;
     LibXml2Pass pass(data, start, declaration);
     if (!pass.run()) return false;
+    deliverCollected(pass, data, start, onRow);
     data = QByteArray();
-    deliverCollected(pass, onRow);
     readByLibXml2_ = true;
     return true;
 }
 
-void TopicFileReader::deliverCollected(CollectedRows& pass, const RowHandler& onRow) {
+void TopicFileReader::deliverCollected(CollectedRows& pass, const QByteArray& data, qsizetype start,
+                                       const RowHandler& onRow) {
     outline_ = std::move(pass.collectedOutline);
+    TextPlaces places(data, start); // counted only for a row asked for its line
     std::vector<TopicFileAttribute> views;
     for (std::size_t k = 0; k < pass.collectedRows.size(); ++k) {
         const CollectedRow& r = pass.collectedRows[k];
@@ -394,6 +390,6 @@ void TopicFileReader::deliverCollected(CollectedRows& pass, const RowHandler& on
                                QStringView(values).sliced(from, end - from));
             from = end + 1;
         }
-        deliver(list, onRow, TopicFileRow(element, views, r.number, r.line, r.column));
+        deliver(list, onRow, TopicFileRow(element, views, r.number, places, r.tagEnd));
     }
 }

@@ -79,7 +79,10 @@ private:
     // The strict scan, and libxml2's pass: each frees data when it read the file.
     bool parseStrictly(QByteArray& data, const RowHandler& onRow);
     bool parseWithLibXml2(QByteArray& data, const RowHandler& onRow);
-    void deliverCollected(CollectedRows& pass, const RowHandler& onRow);
+    // Hands the rows over; data and start are the file the pass read (a row's line and column
+    // are counted in it when asked for).
+    void deliverCollected(CollectedRows& pass, const QByteArray& data, qsizetype start,
+                          const RowHandler& onRow);
     void deliver(List& list, const RowHandler& onRow, const TopicFileRow& row);
 
     TopicFileOutline outline_;

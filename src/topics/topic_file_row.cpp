@@ -11,3 +11,11 @@ std::optional<QStringView> TopicFileRow::attribute(QStringView name) const {
     }
     return std::nullopt;
 }
+
+const TextPlaces::Place& TopicFileRow::place() const {
+    if (places_) {
+        place_ = places_->at(tagEnd_);
+        places_ = nullptr;
+    }
+    return place_;
+}

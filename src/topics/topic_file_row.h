@@ -1,5 +1,6 @@
 #pragma once
 
+#include "topics/text_places.h"
 #include "topics/topic_file_attribute.h"
 
 #include <optional>
@@ -11,8 +12,13 @@ class TopicFileRow {
 public:
     TopicFileRow(QStringView element, std::span<const TopicFileAttribute> attributes, int number,
                  qint64 line, qint64 column)
-        : element_(element), attributes_(attributes), number_(number), line_(line),
-          column_(column) {}
+        : element_(element), attributes_(attributes), number_(number), place_{line, column} {}
+    // Its start tag ends at byte tagEnd of the file that places counts in: the line and
+    // column are counted only when asked for.
+    TopicFileRow(QStringView element, std::span<const TopicFileAttribute> attributes, int number,
+                 TextPlaces& places, qsizetype tagEnd)
+        : element_(element), attributes_(attributes), number_(number), places_(&places),
+          tagEnd_(tagEnd) {}
 
     QStringView element() const { return element_; }
     // Every attribute in document order.
@@ -23,15 +29,18 @@ public:
     // 1 for the list's first row.
     int number() const { return number_; }
     // Where the row's start tag ends.
-    qint64 line() const { return line_; }
-    qint64 column() const { return column_; }
+    qint64 line() const { return place().line; }
+    qint64 column() const { return place().column; }
 
 private:
     QStringView element_;
     std::span<const TopicFileAttribute> attributes_;
     int number_;
-    qint64 line_;
-    qint64 column_;
+    const TextPlaces::Place& place() const;
+
+    mutable TextPlaces::Place place_;
+    mutable TextPlaces* places_ = nullptr; // while place_ is not yet counted
+    qsizetype tagEnd_ = 0;
     // Rows list their attributes in the same order, and readers ask for them in that order:
     // each search starts after the attribute found last.
     mutable qsizetype next_ = 0;

@@ -170,14 +170,10 @@ bool TopicFileStrictScan::element() {
     TopicFileOutline::List* list =
         walk_.startElement(QLatin1StringView(d_ + elementName, elementLength));
     if (list) {
-        if (!advanceTo(data_, at_)) return false;
-        CollectedRow row{list == &collectedOutline.publish,
-                         list->rows,
-                         line(),
-                         column(),
-                         collectedRowNames.size(),
-                         0,
-                         valuesStart - collectedValues.constData()};
+        if (!noteTagEnd(data_, at_)) return false;
+        CollectedRow row{
+            list == &collectedOutline.publish,        list->rows, at_, collectedRowNames.size(), 0,
+            valuesStart - collectedValues.constData()};
         const std::size_t previous =
             collectedRows.empty() ? collectedRowNames.size() : collectedRows.back().names;
         if (!addName(QByteArrayView(d_ + elementName, elementLength), previous)) return false;

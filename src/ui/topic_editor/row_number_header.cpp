@@ -7,5 +7,7 @@ RowNumberHeader::RowNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, pa
 }
 
 QSize RowNumberHeader::sizeHint() const {
+    // Until the view fixes the width, Qt's own measure.
+    if (minimumWidth() != maximumWidth()) return QHeaderView::sizeHint();
     return {maximumWidth(), defaultSectionSize()};
 }

@@ -16,7 +16,11 @@
 
 TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings, QWidget* parent)
     : QTableView(parent), model_(model), settings_(settings) {
-    setVerticalHeader(new RowNumberHeader(this));
+    // Column 0 is shown as the fixed row-number column at the left, its width fixed before the
+    // model comes (the header's size hint is that width only then).
+    auto* rowNumbers = new RowNumberHeader(this);
+    rowNumbers->setFixedWidth(topicColumns(model->list()).at(0).width);
+    setVerticalHeader(rowNumbers);
     setModel(model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -29,12 +33,10 @@ TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings,
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
 
-    // Column 0 is shown as the fixed row-number column at the left.
     QHeaderView* rows = verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(fontMetrics().height() + 6);
     rows->setDefaultAlignment(Qt::AlignCenter);
-    rows->setFixedWidth(topicColumns(model->list()).at(0).width);
     setCornerButtonEnabled(false);
     corner_ = findChild<QAbstractButton*>();
     if (corner_) corner_->installEventFilter(this);

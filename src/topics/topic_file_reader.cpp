@@ -24,14 +24,58 @@ TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer)
     : TopicFileReader(readWholeFile(path), path, onRow, tokenizer) {}
 
+namespace {
+
+// Skips blanks as XML defines them.
+qsizetype skipBlanks(const QByteArray& data, qsizetype i) {
+    while (i < data.size() &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r'))
+        ++i;
+    return i;
+}
+
+// Whether the bytes are UTF-8 as Qt's reader would take them too: no other byte-order mark,
+// no NUL (libxml2 would take the file for UTF-16 or UCS-4), no encoding declared but UTF-8.
+// Sets start to the first byte after a UTF-8 byte-order mark, and declaration to whether an
+// XML declaration begins the file.
+bool plainUtf8(const QByteArray& data, qsizetype& start, bool& declaration) {
+    if (std::memchr(data.constData(), 0, size_t(data.size()))) return false;
+    start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* d = data.constData();
+    if (data.size() > start && (uchar(d[start]) == 0xFE || uchar(d[start]) == 0xFF)) return false;
+    declaration = data.size() >= start + 6 && std::memcmp(d + start, "<?xml", 5) == 0 &&
+                  (d[start + 5] == ' ' || d[start + 5] == '\t' || d[start + 5] == '\n' ||
+                   d[start + 5] == '\r');
+    if (!declaration) return true;
+    const qsizetype close = data.indexOf("?>", start);
+    if (close < 0) return false;
+    const QByteArray head = data.mid(start, close - start);
+    qsizetype i = head.indexOf("encoding");
+    if (i < 0) return true;
+    i = skipBlanks(head, i + 8);
+    if (i >= head.size() || head[i] != '=') return false;
+    i = skipBlanks(head, i + 1);
+    if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) return false;
+    const qsizetype end = head.indexOf(head[i], i + 1);
+    return end > i && head.mid(i + 1, end - i - 1).compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 TopicFileReader::TopicFileReader(QByteArray data, const QString& path, const RowHandler& onRow,
                                  Tokenizer tokenizer) {
+    // The fast passes read only UTF-8 that Qt's reader takes alike (looked at once for both).
+    qsizetype start = 0;
+    bool declaration = false;
+    const bool fast = tokenizer != Tokenizer::QtOnly && plainUtf8(data, start, declaration);
     // The strict scan keeps within the shape's bounds by itself (it gives up beyond them), so
-    // a file it reads would pass the shape's check.
-    if (tokenizer == Tokenizer::StrictThenLibXml2ThenQt && parseStrictly(data, onRow)) return;
+    // a file it reads would pass the shape's check. It takes no declaration.
+    if (fast && !declaration && tokenizer == Tokenizer::StrictThenLibXml2ThenQt &&
+        parseStrictly(data, start, onRow))
+        return;
     // Refuses, before a tokenizer sees it, what would make it run for ages.
     checkXmlShape(data, path);
-    if (tokenizer != Tokenizer::QtOnly && parseWithLibXml2(data, onRow)) return;
+    if (fast && parseWithLibXml2(data, start, declaration, onRow)) return;
     parse(data, path, onRow);
 }
 
@@ -109,40 +153,6 @@ void TopicFileReader::parse(const QByteArray& data, const QString& pathForMessag
 }
 
 namespace {
-
-// Skips blanks as XML defines them.
-qsizetype skipBlanks(const QByteArray& data, qsizetype i) {
-    while (i < data.size() &&
-           (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r'))
-        ++i;
-    return i;
-}
-
-// Whether the bytes are UTF-8 as Qt's reader would take them too: no other byte-order mark,
-// no NUL (libxml2 would take the file for UTF-16 or UCS-4), no encoding declared but UTF-8.
-// Sets start to the first byte after a UTF-8 byte-order mark, and declaration to whether an
-// XML declaration begins the file.
-bool plainUtf8(const QByteArray& data, qsizetype& start, bool& declaration) {
-    if (std::memchr(data.constData(), 0, size_t(data.size()))) return false;
-    start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const char* d = data.constData();
-    if (data.size() > start && (uchar(d[start]) == 0xFE || uchar(d[start]) == 0xFF)) return false;
-    declaration = data.size() >= start + 6 && std::memcmp(d + start, "<?xml", 5) == 0 &&
-                  (d[start + 5] == ' ' || d[start + 5] == '\t' || d[start + 5] == '\n' ||
-                   d[start + 5] == '\r');
-    if (!declaration) return true;
-    const qsizetype close = data.indexOf("?>", start);
-    if (close < 0) return false;
-    const QByteArray head = data.mid(start, close - start);
-    qsizetype i = head.indexOf("encoding");
-    if (i < 0) return true;
-    i = skipBlanks(head, i + 8);
-    if (i >= head.size() || head[i] != '=') return false;
-    i = skipBlanks(head, i + 1);
-    if (i >= head.size() || (head[i] != '"' && head[i] != '\'')) return false;
-    const qsizetype end = head.indexOf(head[i], i + 1);
-    return end > i && head.mid(i + 1, end - i - 1).compare("UTF-8", Qt::CaseInsensitive) == 0;
-}
 
 // Element, attribute and processing instruction names that both readers take alike: ASCII
 // without a colon (Qt's reader splits prefixes even without namespace processing).
@@ -343,10 +353,7 @@ private:
 
 } // namespace
 
-bool TopicFileReader::parseStrictly(QByteArray& data, const RowHandler& onRow) {
-    qsizetype start = 0;
-    bool declaration = false;
-    if (!plainUtf8(data, start, declaration) || declaration) return false;
+bool TopicFileReader::parseStrictly(QByteArray& data, qsizetype start, const RowHandler& onRow) {
     TopicFileStrictScan scan(data, start);
     if (!scan.run()) return false;
     deliverCollected(scan, data, start, onRow);
@@ -355,10 +362,8 @@ bool TopicFileReader::parseStrictly(QByteArray& data, const RowHandler& onRow) {
     return true;
 }
 
-bool TopicFileReader::parseWithLibXml2(QByteArray& data, const RowHandler& onRow) {
-    qsizetype start = 0;
-    bool declaration = false;
-    if (!plainUtf8(data, start, declaration)) return false;
+bool TopicFileReader::parseWithLibXml2(QByteArray& data, qsizetype start, bool declaration,
+                                       const RowHandler& onRow) {
     LibXml2Pass pass(data, start, declaration);
     if (!pass.run()) return false;
     deliverCollected(pass, data, start, onRow);

@@ -76,9 +76,11 @@ private:
     using List = TopicFileOutline::List;
     const QString& nameOf(const List& list) const;
     void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
-    // The strict scan, and libxml2's pass: each frees data when it read the file.
-    bool parseStrictly(QByteArray& data, const RowHandler& onRow);
-    bool parseWithLibXml2(QByteArray& data, const RowHandler& onRow);
+    // The strict scan, and libxml2's pass, over plain UTF-8 from byte start on (declaration:
+    // an XML declaration begins it): each frees data when it read the file.
+    bool parseStrictly(QByteArray& data, qsizetype start, const RowHandler& onRow);
+    bool parseWithLibXml2(QByteArray& data, qsizetype start, bool declaration,
+                          const RowHandler& onRow);
     // Hands the rows over; data and start are the file the pass read (a row's line and column
     // are counted in it when asked for).
     void deliverCollected(CollectedRows& pass, const QByteArray& data, qsizetype start,

@@ -33,8 +33,8 @@ format: deps
 	clang-format -i $(FORMAT_FILES)
 
 # The Windows-only units are cross-compiled with MinGW-w64 and run under Wine (64-bit only:
-# neither wine32 nor i386 multiarch is needed); only the tests need them.
-TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64
+# neither wine32 nor i386 multiarch is needed); only the tests need them. mold links the tests.
+TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64 mold
 test: format-check
 	@scripts/install-deps.sh $(TEST_PACKAGES)
 	$(TEST_CONFIGURE)

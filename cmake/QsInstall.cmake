@@ -18,6 +18,7 @@ if(WIN32)
 endif()
 install(TARGETS qs40283 qs40283-cli ${qs_dependency_set} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS qs40283-cli-extra ${qs_dependency_set} RUNTIME DESTINATION ${QS_INSTALL_EXTRA_DIR})
+install(TARGETS qs40283-features ${qs_dependency_set} LIBRARY DESTINATION ${QS_INSTALL_MODULE_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${QS_SHIPPED}/LANGUAGE
         FILES_MATCHING PATTERN "*.lng" PATTERN "*.bmp")
 # The firmware is not ours: the folder waits for the distributor's Sim40283.sim.

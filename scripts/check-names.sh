@@ -19,16 +19,12 @@ for header in $(git ls-files 'src/*.h'); do
     done
 done
 
-# Headers are checked through the sources that include them; the build folder reaches our
-# headers through links under include/.
-run-clang-tidy -quiet -p "$BUILD_DIR" -j "$(nproc)" \
-    -header-filter='/(src|include/[a-z_]+)/[a-z_]+/([a-z_]+/)?[a-z_]+\.h$' \
-    "^$(pwd)/src/.*\.cpp$" > "$BUILD_DIR/check-names.log" 2>&1 || status=1
-# One line for each name that breaks the rule (a header's once, however many include it).
-sed 's/\x1b\[[0-9;]*m//g' "$BUILD_DIR/check-names.log" | grep -E '(warning|error): ' | sort -u \
-    > "$BUILD_DIR/check-names.found" || true
-if [ -s "$BUILD_DIR/check-names.found" ]; then
-    cat "$BUILD_DIR/check-names.found"
+# Headers are checked through the sources that include them (the build folder reaches our
+# headers through links under include/); the sources are checked in batches, each batch as one
+# file that includes them (check-names-batched.py).
+python3 scripts/check-names-batched.py "$BUILD_DIR" "^$(pwd)/src/.*\.cpp$" \
+    '/(src|include/[a-z_]+)/[a-z_]+/([a-z_]+/)?[a-z_]+\.(h|cpp)$' > "$BUILD_DIR/check-names.found" ||
     status=1
-fi
+# One line for each name that breaks the rule (a header's once, however many include it).
+cat "$BUILD_DIR/check-names.found"
 exit $status

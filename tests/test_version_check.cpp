@@ -1,4 +1,5 @@
 #include "software_update/version_check.h"
+#include "software_update/version_fetch.h"
 #include "software_update/version_query.h"
 #include "workspace/identity.h"
 
@@ -86,6 +87,10 @@ QByteArray okReply(const QByteArray& body) {
     return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
            QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
+
+// The query straight to the network code, as the module of the program's on-demand features
+// makes it.
+const VersionFetch DirectFetch{prepareVersionQueries, fetchVersionReply};
 
 VersionService localService(int port, int timeoutMs = 5000) {
     VersionService service;
@@ -208,7 +213,7 @@ private slots:
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(20);
-        VersionQuery query;
+        VersionQuery query(DirectFetch);
         QSignalSpy finished(&query, &VersionQuery::finished);
         query.start(localService(server.port(), 1000));
         QVERIFY(query.isRunning());
@@ -220,7 +225,7 @@ private slots:
 
     void queryGoneBeforeItsAnswerReportsNothing() {
         LocalServer server(QByteArray(), /*answer=*/false);
-        auto query = std::make_unique<VersionQuery>();
+        auto query = std::make_unique<VersionQuery>(DirectFetch);
         query->start(localService(server.port(), 300));
         query.reset(); // the worker ends on its own; nothing may reach the deleted object
         QTest::qWait(600);

@@ -4,10 +4,6 @@
 
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 namespace {
 
 QString authority(const VersionService& service) {
@@ -15,36 +11,7 @@ QString authority(const VersionService& service) {
                               : QStringLiteral("%1:%2").arg(service.host).arg(service.port);
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
-// Blocking; runs on the worker thread.
-QByteArray queryBody(const QByteArray& url, long timeoutMs) {
-    QByteArray body;
-    CURL* curl = curl_easy_init();
-    if (!curl) return {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return code == CURLE_OK ? body : QByteArray();
-}
-
 } // namespace
-
-void prepareVersionQueries() {
-    // curl_global_init is not thread-safe: run once, before any worker thread queries.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 VersionService VersionService::maker() {
     return VersionService{Identity::MakerHost};
@@ -80,13 +47,4 @@ bool isNewerVersionReply(const QString& reply) {
     const int local = versionNumber(Identity::ProgramVersion);
     const int remote = versionNumber(reply.trimmed());
     return local != -1 && remote != -1 && remote > local;
-}
-
-QString fetchVersionReply(const VersionService& service) {
-    prepareVersionQueries();
-    return QString::fromUtf8(queryBody(service.queryUrl().toUtf8(), long(service.timeout.count())));
-}
-
-bool isNewerVersionAvailable(const VersionService& service) {
-    return isNewerVersionReply(fetchVersionReply(service));
 }

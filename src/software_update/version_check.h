@@ -28,15 +28,3 @@ int versionNumber(const QString& versionText);
 
 // Whether a reply of the version service names a version newer than ProgramVersion.
 bool isNewerVersionReply(const QString& reply);
-
-// The reply body of the version query (HTTP/1.0 GET, no cookies, no proxy), or "" when the
-// request fails in any way or takes longer than the service's timeout. It blocks the calling
-// thread; windows ask through VersionQuery instead.
-QString fetchVersionReply(const VersionService& service);
-
-// Readies the HTTP library; the first query does it too. Call it on the main thread before a
-// query runs on another thread.
-void prepareVersionQueries();
-
-// True when the version service names a version newer than ProgramVersion.
-bool isNewerVersionAvailable(const VersionService& service = VersionService::maker());

@@ -12,8 +12,8 @@ struct VersionQuery::Pending {
     QPointer<VersionQuery> owner;
 };
 
-VersionQuery::VersionQuery(QObject* parent)
-    : QObject(parent), pending_(std::make_shared<Pending>()) {
+VersionQuery::VersionQuery(VersionFetch fetch, QObject* parent)
+    : QObject(parent), fetch_(std::move(fetch)), pending_(std::make_shared<Pending>()) {
     pending_->owner = this;
 }
 
@@ -25,9 +25,9 @@ VersionQuery::~VersionQuery() {
 void VersionQuery::start(const VersionService& service) {
     if (running_) return;
     running_ = true;
-    prepareVersionQueries();
-    std::thread([pending = pending_, service] {
-        const bool newer = isNewerVersionReply(fetchVersionReply(service));
+    fetch_.prepare();
+    std::thread([pending = pending_, fetch = fetch_.fetch, service] {
+        const bool newer = isNewerVersionReply(fetch(service));
         const std::lock_guard lock(pending->mutex);
         if (!pending->owner) return;
         QMetaObject::invokeMethod(

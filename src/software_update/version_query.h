@@ -4,7 +4,17 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+
+// How a query reaches the version service: `fetch` runs on the worker thread and gives the
+// reply (fetchVersionReply of version_fetch.h), `prepare` on the thread that starts the query,
+// before the worker (prepareVersionQueries). The program passes calls that load the network
+// code on first use.
+struct VersionFetch {
+    std::function<void()> prepare;
+    std::function<QString(const VersionService&)> fetch;
+};
 
 // The version query without blocking: start() asks the version service on a worker thread and
 // `finished` reports, on the thread that started it, whether a newer version is out. The
@@ -13,7 +23,7 @@
 class VersionQuery : public QObject {
     Q_OBJECT
 public:
-    explicit VersionQuery(QObject* parent = nullptr);
+    explicit VersionQuery(VersionFetch fetch, QObject* parent = nullptr);
     ~VersionQuery() override;
 
     // Ignored while a query runs.
@@ -25,6 +35,7 @@ signals:
 
 private:
     struct Pending;
+    VersionFetch fetch_;
     std::shared_ptr<Pending> pending_;
     bool running_ = false;
 };

@@ -31,6 +31,13 @@ for file in bin/qs40283 bin/qs40283-cli \
     share/doc/qs40283/changelog.gz; do
     [ -f "$usr/$file" ] || fail "not installed: /usr/$file"
 done
+# The GUI's module of on-demand features, where the GUI looks for it, with every symbol it needs.
+module=$(find "$usr/lib" -path '*/qs40283/qs40283-features.so')
+[ -n "$module" ] || fail "not installed: the module qs40283-features.so under /usr/lib/.../qs40283"
+if ldd -r "$module" 2>&1 | grep -q 'undefined symbol'; then
+    ldd -r "$module" 2>&1 | grep 'undefined symbol' | head >&2
+    fail "the module lacks symbols"
+fi
 # Nothing installed may make the installed programs portable.
 [ ! -e "$usr/bin/qs40283-portable.txt" ] || fail "the portable marker was installed"
 gzip -dc "$usr/share/man/man1/qs40283-cli.1.gz" | grep -qF 'data\-dir' ||

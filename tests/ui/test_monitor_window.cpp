@@ -272,7 +272,7 @@ private slots:
         QTest::mouseClick(child<PictureButton>(p.main(), "monitorButton"), Qt::LeftButton);
         QVERIFY(p.ui->monitor());
         QVERIFY(p.ui->monitor()->isVisible());
-        QCOMPARE(p.ui->monitor()->model()->rowCount(), 6);
+        QCOMPARE(qobject_cast<MonitorWindow*>(p.ui->monitor())->model()->rowCount(), 6);
         QCOMPARE(child<PictureButton>(p.main(), "monitorButton")->text(),
                  QStringLiteral("Live Monitor"));
         p.ui->monitor()->close();

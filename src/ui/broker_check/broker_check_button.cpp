@@ -1,9 +1,8 @@
 #include "ui/broker_check/broker_check_button.h"
 
-#include "broker/broker_check.h"
 #include "broker/broker_texts.h"
-#include "ui/broker_check/broker_check_window.h"
 #include "ui/error_handler.h"
+#include "ui/on_demand/on_demand_features.h"
 #include "workspace/app_state.h"
 
 #include <QHBoxLayout>
@@ -31,10 +30,6 @@ void BrokerCheckButton::applyTexts() {
 }
 
 void BrokerCheckButton::startTest() {
-    // Reads the configuration's subscribe rules; a damaged topic file is shown as an error.
-    BrokerCheckInput input = brokerCheckInput(state_.projectDir, shownValues_());
-    auto* testWindow = new BrokerCheckWindow(std::move(input), state_.texts, {}, window());
-    testWindow->setAttribute(Qt::WA_DeleteOnClose);
-    testWindow->open();
-    testWindow->start();
+    onDemandFeatures(state_.texts)
+        .startBrokerCheck(state_.projectDir, shownValues_(), state_.texts, window());
 }

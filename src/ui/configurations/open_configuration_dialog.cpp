@@ -8,6 +8,7 @@
 #include "manage/configuration_management.h"
 #include "ui/configurations/configuration_compare_dialog.h"
 #include "ui/error_handler.h"
+#include "ui/on_demand/on_demand_features.h"
 #include "ui/user_dialogs.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
@@ -324,8 +325,9 @@ void OpenConfigurationDialog::exportSelected() {
                                 t.text(TextNoPasswordsAreWritten));
     if (secrets == UserDialogs::Answer::Cancel) return;
     const bool included = secrets == UserDialogs::Answer::Yes;
-    exportConfiguration(QDir(state_.workspace.projectsDir).filePath(name), file, t,
-                        included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
+    onDemandFeatures(t).exportConfiguration(
+        QDir(state_.workspace.projectsDir).filePath(name), file, t,
+        included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
     dialogs_.showInformation(
         t.text(included ? 257 : 1403).arg(name, QDir::toNativeSeparators(file)));
 }
@@ -337,13 +339,15 @@ void OpenConfigurationDialog::importArchive() {
                               t.text(TextConfigurationArchiveZipZip));
     if (file.isEmpty()) return;
     // A file that is no configuration archive is refused before a name is asked for.
-    readConfigurationArchive(readWholeFile(file, ArchiveLimits::MaxTotalBytes), t);
+    onDemandFeatures(t).checkConfigurationArchive(file, t);
     const QString name =
         dialogs_.askText(t.text(TextNameImportedConfiguration), QFileInfo(file).completeBaseName());
     if (name.isEmpty()) return;
     ImportedConfiguration imported;
-    withNameRule(
-        t, [&] { imported = importConfiguration(file, state_.workspace.projectsDir, name, t); });
+    withNameRule(t, [&] {
+        imported =
+            onDemandFeatures(t).importConfiguration(file, state_.workspace.projectsDir, name, t);
+    });
     refill(name);
     dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
     const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);

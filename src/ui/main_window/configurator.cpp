@@ -2,14 +2,13 @@
 
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
-#include "monitor/monitor_configuration.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/main_window/about_box.h"
 #include "ui/main_window/gsd_step.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/soft_options_dialog.h"
-#include "ui/monitor/monitor_window.h"
+#include "ui/on_demand/on_demand_features.h"
 #include "ui/param_editor/param_editor.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_template_dialog.h"
@@ -57,7 +56,8 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
             if (!monitor_ || monitor_->property("projectDir").toString() != state.projectDir)
                 return std::nullopt;
-            return commissioningSummary(commissioningRecord(monitor_->store()));
+            return commissioningSummary(
+                onDemandFeatures(state.texts).commissioningRecord(*monitor()));
         };
         boot.prepareImages = [this] {
             MainWindow& m = *main_;
@@ -91,9 +91,11 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
             monitor_->activateWindow();
             return;
         }
-        MonitorConfiguration configuration = loadMonitorConfiguration(state.projectDir);
+        QWidget* window =
+            onDemandFeatures(state.texts)
+                .newMonitorWindow(state.projectDir, state.texts, dialogs, main_.get());
         if (monitor_) monitor_->close();
-        monitor_ = new MonitorWindow(std::move(configuration), state.texts, dialogs, main_.get());
+        monitor_ = window;
         monitor_->setProperty("projectDir", state.projectDir);
         monitor_->setAttribute(Qt::WA_DeleteOnClose);
         monitor_->show();
@@ -110,7 +112,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
 
 Configurator::~Configurator() = default;
 
-MonitorWindow* Configurator::monitor() const {
+QWidget* Configurator::monitor() const {
     return monitor_.data();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -16,7 +17,6 @@ class ParamEditor;
 class TopicEditor;
 class TopicTemplateDialog;
 class UpdateDialog;
-class MonitorWindow;
 
 // The main window and every dialog of the program, wired together. The main window is made
 // at once; each dialog the first time it is needed (its step, its button, or asked for here)
@@ -39,7 +39,7 @@ public:
     UpdateDialog& updateDialog();
     // The live monitor of the open configuration, while one is open (it is not modal and
     // deletes itself when closed); nullptr otherwise.
-    MonitorWindow* monitor() const;
+    QWidget* monitor() const;
 
     // Makes every dialog not made yet, in the program's order (communication parameters, new
     // configuration, open configuration, about box, software options, topic template, MQTT
@@ -56,5 +56,5 @@ private:
     TopicTemplateDialog* topicTemplate_ = nullptr;
     TopicEditor* topicEditor_ = nullptr;
     UpdateDialog* updateDialog_ = nullptr;
-    QPointer<MonitorWindow> monitor_;
+    QPointer<QWidget> monitor_;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/on_demand/on_demand_features.h"
+
+// The on-demand features by direct calls: what the module hands out (features_module.cpp), and
+// what the tests that link the features in provide.
+class LinkedFeatures final : public OnDemandFeatures {
+public:
+    QWidget* newMonitorWindow(const QString& projectDir, const TextTable& texts,
+                              UserDialogs& dialogs, QWidget* parent) override;
+    CommissioningRecord commissioningRecord(QWidget& monitorWindow) override;
+    void startBrokerCheck(const QString& projectDir, const CommParams& shownValues,
+                          const TextTable& texts, QWidget* parent) override;
+    void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts,
+                             ArchiveSecrets secrets) override;
+    void checkConfigurationArchive(const QString& archivePath, const TextTable& texts) override;
+    ImportedConfiguration importConfiguration(const QString& archivePath, const QString& parentDir,
+                                              const QString& name, const TextTable& texts) override;
+    void prepareVersionQueries() override;
+    QString fetchVersionReply(const VersionService& service) override;
+};

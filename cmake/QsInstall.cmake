@@ -66,6 +66,12 @@ if(WIN32)
     qt_generate_deploy_app_script(TARGET qs40283 FILENAME_VARIABLE qs_deploy_script
                                   NO_UNSUPPORTED_PLATFORM_ERROR NO_TRANSLATIONS)
     install(SCRIPT ${qs_deploy_script})
+    # The module of on-demand features uses Qt Charts, which the program does not link:
+    # windeployqt deploys for it too.
+    install(CODE "execute_process(COMMAND \"$<TARGET_FILE:Qt6::windeployqt>\" --no-translations
+        --dir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+        \"\${CMAKE_INSTALL_PREFIX}/${QS_INSTALL_MODULE_DIR}/$<TARGET_FILE_NAME:qs40283-features>\"
+        COMMAND_ERROR_IS_FATAL ANY)")
     # curl, mosquitto, OpenSSL, libzip, libxml2 and what they need: vcpkg copies them beside
     # the programs at build time; these are installed from there. Windows' own are left out.
     install(RUNTIME_DEPENDENCY_SET qs_runtime_dlls DESTINATION ${CMAKE_INSTALL_BINDIR}

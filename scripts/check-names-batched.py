@@ -3,8 +3,8 @@
 
 Most of clang-tidy's time per file goes to parsing and walking Qt's headers, so the files that
 are compiled with the same flags are checked in batches: one file that includes up to BATCH of
-them. A batch that does not compile as one (two files defining the same name in an anonymous
-namespace, say) is checked again in halves. The test build precompiles headers for GCC; the
+them, no two of which define the same name at their top level. A batch that still does not
+compile as one is checked again in halves. The test build precompiles headers for GCC; the
 commands lose those flags here, as clang cannot read GCC's precompiled headers.
 Prints clang-tidy's diagnostics, each once; exits 1 when there is any.
 Usage: check-names-batched.py BUILD_DIR SOURCE_PATTERN HEADER_FILTER"""
@@ -17,7 +17,7 @@ import shlex
 import subprocess
 import sys
 
-BATCH = 10
+BATCH = 16
 ESCAPES = re.compile(r"\x1b\[[0-9;]*m")
 
 
@@ -32,6 +32,18 @@ def without_precompiled_headers(words):
         elif word != "-Winvalid-pch":
             kept.append(word)
     return kept
+
+
+# Constants and functions a file defines at its top level (in an anonymous namespace, say):
+# files that share one go into different batches.
+TOP_LEVEL_NAME = re.compile(
+    r"^(?:static |inline )?(?:constexpr |const )?[A-Za-z_][\w:<>,*& ]*?[ *&](\w+)\s*(?:=|\(|\{|;)",
+    re.M)
+
+
+def top_level_names(file):
+    with open(file, encoding="utf-8", errors="replace") as f:
+        return set(TOP_LEVEL_NAME.findall(f.read()))
 
 
 def flags_of(entry):
@@ -64,9 +76,17 @@ def main():
     os.makedirs(work, exist_ok=True)
     batches = []
     for (directory, flags), files in groups.items():
-        files = sorted(set(files))
-        for start in range(0, len(files), BATCH):
-            batches.append((directory, flags, files[start:start + BATCH]))
+        group = []
+        for file in sorted(set(files)):
+            names = top_level_names(file)
+            for batch in group:
+                if len(batch[0]) < BATCH and not names & batch[1]:
+                    batch[0].append(file)
+                    batch[1].update(names)
+                    break
+            else:
+                group.append(([file], set(names)))
+        batches += [(directory, flags, members) for members, _ in group]
 
     def tidy(directory, flags, members):
         """clang-tidy on one file that includes the members, in a folder of its own that holds

@@ -31,15 +31,6 @@ QMap<QString, QByteArray> contents(const QString& dir) {
     return files;
 }
 
-QString thrownBy(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
-
 const QByteArray ParGen = "<Par_Gen><MQTT_Password>secret</MQTT_Password></Par_Gen>\n";
 
 // An archive holding these entries and a manifest with their true checksums.

@@ -41,15 +41,6 @@ QStringList entries(const QString& dir) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QString thrownBy(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
-
 } // namespace
 
 class TestConfigurationManagement : public QObject {

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "common/app_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,4 +18,13 @@ QByteArray readTestFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+QString thrownBy(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
 }

@@ -1,7 +1,6 @@
 // The module of the on-demand features as the program uses it: loaded from beside the program,
 // its features working on real files, an error that names it when it is missing, and the
 // program itself linking none of the libraries that only the module needs.
-#include "common/app_error.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
 #include "ui/on_demand/on_demand_features.h"
@@ -13,15 +12,6 @@
 #include <QTest>
 
 namespace {
-
-QString thrownBy(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // The shared libraries a program or module names as needed (readelf -d); empty without readelf.
 QStringList neededLibraries(const QString& file) {

@@ -36,7 +36,7 @@ QString fromSystemCodePage(const QByteArray& bytes) {
 }
 
 // Blanks and control characters: everything up to U+0020.
-QString trimmed(const QString& s) {
+QStringView trimmed(QStringView s) {
     qsizetype begin = 0;
     qsizetype end = s.size();
     while (begin < end && s.at(begin).unicode() <= 0x20)
@@ -48,7 +48,7 @@ QString trimmed(const QString& s) {
 
 // The index of "STR<index> = ...": the text from the fourth character up to the second
 // character before the first "=" (the one just before it, normally a blank, is dropped).
-int indexOf(const QString& line) {
+int indexOf(QStringView line) {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0) return -1;
     const qsizetype length = equals - 4;
@@ -56,19 +56,18 @@ int indexOf(const QString& line) {
     return decimalOr(trimmed(line.mid(3, length)), -1);
 }
 
-QStringList splitLines(const QString& text) {
-    QStringList lines;
+// Calls take(line) for each line of the text (CR LF, LF or CR ends one), without copying.
+template <typename Take> void forEachLine(QStringView text, Take take) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines.append(text.mid(start, i - start));
+        take(text.mid(start, i - start));
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
-    lines.append(text.mid(start));
-    return lines;
+    take(text.mid(start));
 }
 
 } // namespace
@@ -88,14 +87,14 @@ QString decodeLanguageBytes(const QByteArray& bytes) {
     return text;
 }
 
-std::optional<LanguageLine> parseLanguageLine(const QString& rawLine) {
-    const QString line = trimmed(rawLine);
+std::optional<LanguageLine> parseLanguageLine(QStringView rawLine) {
+    const QStringView line = trimmed(rawLine);
     if (!line.startsWith(QLatin1String("STR"))) return std::nullopt;
 
     const int index = indexOf(line);
     if (index < 0 || index >= TextTable::OverrideLimit) return std::nullopt;
 
-    QString value = trimmed(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+    QStringView value = trimmed(line.mid(line.indexOf(QLatin1Char('=')) + 1));
     if (value.isEmpty()) return std::nullopt;
 
     const qsizetype comment = value.indexOf(CommentMark);
@@ -108,16 +107,17 @@ std::optional<LanguageLine> parseLanguageLine(const QString& rawLine) {
 
     // Pilcrows quote a text whose blanks matter: the opening one is dropped, the text
     // ends before the next one, and nothing is trimmed any more.
-    if (value.startsWith(Pilcrow)) value.remove(0, 1);
+    if (value.startsWith(Pilcrow)) value = value.mid(1);
     const qsizetype closing = value.indexOf(Pilcrow);
     if (closing >= 0) value.truncate(closing);
 
-    return LanguageLine{index, value};
+    return LanguageLine{index, value.toString()};
 }
 
 void applyLanguageText(TextTable& table, const QString& text) {
-    for (const QString& line : splitLines(text))
+    forEachLine(text, [&table](QStringView line) {
         if (const auto parsed = parseLanguageLine(line)) table.setText(parsed->index, parsed->text);
+    });
 }
 
 void loadLanguageFile(TextTable& table, const QString& path) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // The pieces of loadLanguageFile, for callers that read the file themselves and want to
@@ -23,4 +24,4 @@ struct LanguageLine {
     int index;
     QString text;
 };
-std::optional<LanguageLine> parseLanguageLine(const QString& line);
+std::optional<LanguageLine> parseLanguageLine(QStringView line);

@@ -17,17 +17,18 @@ QStringList readEnglishDefaults() {
     QFile file(QStringLiteral(":/texts/texts_en.txt"));
     if (!file.open(QIODevice::ReadOnly)) return texts;
     const QString all = QString::fromUtf8(file.readAll());
-    for (const QString& line : all.split(QLatin1Char('\n'))) {
+    // Views into the one decoded text: only the texts themselves are copied.
+    for (const QStringView line : QStringView(all).tokenize(QLatin1Char('\n'))) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         if (tab <= 0) continue;
         bool ok = false;
         const int index = line.left(tab).toInt(&ok);
-        QString text = line.mid(tab + 1);
+        QStringView text = line.mid(tab + 1);
         if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
         if (!ok || index < 0 || index >= TextTable::Size || text.size() < 2 ||
             !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))
             continue;
-        texts[index] = text.mid(1, text.size() - 2);
+        texts[index] = text.mid(1, text.size() - 2).toString();
     }
     return texts;
 }

@@ -270,6 +270,9 @@ void SoftOptionsDialog::checkUpdateClicked() {
         showVersionAnswer(checkVersion());
         return;
     }
+    // Asked by hand, a program without its module says so (the timed check in the main window
+    // only finds no answer, as without a network).
+    onDemandFeatures(state_.texts);
     // The button rests until the answer arrives; the dialog goes on meanwhile.
     checkUpdateButton_->setEnabled(false);
     versionQuery_.start(versionService);

@@ -63,6 +63,10 @@ cp -r "$source/tests/data/install/Plant" "$work/Plant"
 "$cli" compile "$work/Plant" >/dev/null || fail "compile"
 [ "$(stat -c %s "$work/Plant/bin/bank1.bin")" = 2048 ] || fail "bank1.bin"
 
+# A command of the helper program: the tool finds it where it was installed.
+message=$("$cli" export 2>&1 || true)
+[[ $message == *"usage: qs40283-cli export"* ]] || fail "the helper program is not found: $message"
+
 # The update needs the data folder: made in the user's data folder, the updater looked for
 # there (it is missing, so nothing is started).
 set +e

@@ -188,8 +188,10 @@ private slots:
         QLockFile holder(projects_ + "/Old/.qs40283.lock");
         QVERIFY(holder.tryLock(0));
         const auto before = contents(projects_);
+        qputenv("QS_LOCK_WAIT_MS", "300"); // the wait is the same, only shorter
         const QString message =
             thrownBy([&] { deleteConfiguration(projects_, "Old", "Plant A", texts_); });
+        qunsetenv("QS_LOCK_WAIT_MS");
         QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())),
                  qPrintable(message));
         QCOMPARE(contents(projects_), before);

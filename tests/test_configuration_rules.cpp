@@ -222,6 +222,7 @@ private slots:
             runs.push_back(std::make_unique<QProcess>());
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("QS40283_TEST_ECHO", "noreply");
+            env.insert("QS_LOCK_WAIT_MS", "300"); // the wait is the same, only shorter
             runs.back()->setProcessEnvironment(env);
             runs.back()->start(QStringLiteral(QS_CLI_PATH), args);
         }

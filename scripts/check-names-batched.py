@@ -87,6 +87,8 @@ def main():
             else:
                 group.append(([file], set(names)))
         batches += [(directory, flags, members) for members, _ in group]
+    # The largest first, so that no worker is left with a long batch at the end.
+    batches.sort(key=lambda batch: -len(batch[2]))
 
     def tidy(directory, flags, members):
         """clang-tidy on one file that includes the members, in a folder of its own that holds

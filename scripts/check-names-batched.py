@@ -10,6 +10,7 @@ Prints clang-tidy's diagnostics, each once; exits 1 when there is any.
 Usage: check-names-batched.py BUILD_DIR SOURCE_PATTERN HEADER_FILTER"""
 
 import concurrent.futures
+import hashlib
 import json
 import os
 import re
@@ -93,7 +94,7 @@ def main():
     def tidy(directory, flags, members):
         """clang-tidy on one file that includes the members, in a folder of its own that holds
         its compile command."""
-        folder = os.path.join(work, "%08x" % (hash(tuple(members)) & 0xFFFFFFFF))
+        folder = os.path.join(work, hashlib.sha1("\n".join(members).encode()).hexdigest()[:16])
         os.makedirs(folder, exist_ok=True)
         source = os.path.join(folder, "batch.cpp")
         with open(source, "w") as f:

@@ -5,6 +5,7 @@
 #include "ui/error_handler.h"
 #include "ui/main_window/about_box.h"
 #include "ui/main_window/soft_options_dialog.h"
+#include "ui/on_demand/on_demand_features.h"
 #include "ui/user_dialogs.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/widgets/picture_button.h"
@@ -59,7 +60,7 @@ PictureButton* addPictureButton(QWidget* parent, const char* name, Picture pictu
 } // namespace
 
 MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), state_(state), dialogs_(dialogs) {
+    : QWidget(parent), state_(state), dialogs_(dialogs), versionQuery_(onDemandVersionFetch()) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(Identity::WindowTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

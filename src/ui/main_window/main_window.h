@@ -1,7 +1,7 @@
 #pragma once
 
 #include "configuration/configuration_checks.h"
-#include "ui/on_demand/on_demand_features.h"
+#include "software_update/version_query.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -117,7 +117,7 @@ private:
     AppState& state_;
     UserDialogs& dialogs_;
     QTimer timer_;
-    VersionQuery versionQuery_{onDemandVersionFetch()};
+    VersionQuery versionQuery_;
     NewConfigurationDialog* newProject_ = nullptr;
     OpenConfigurationDialog* openConf_ = nullptr;
     AboutBox* about_ = nullptr;

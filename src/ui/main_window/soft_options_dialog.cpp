@@ -3,6 +3,7 @@
 #include "software_update/version_check.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/language_pages.h"
+#include "ui/on_demand/on_demand_features.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
@@ -55,7 +56,7 @@ QCheckBox* addCheckBox(QWidget* parent, const char* name, QPoint at) {
 } // namespace
 
 SoftOptionsDialog::SoftOptionsDialog(AppState& state, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs) {
+    : QDialog(parent), state_(state), versionQuery_(onDemandVersionFetch()), dialogs_(dialogs) {
     setObjectName(QStringLiteral("SoftOptionsDialog"));
     applyBaseFont(this);
     setFixedSize(509, 373);

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "ui/on_demand/on_demand_features.h"
+#include "software_update/version_query.h"
 
 #include <array>
 #include <functional>
@@ -70,7 +70,7 @@ private:
     void showPageLabel();
 
     AppState& state_;
-    VersionQuery versionQuery_{onDemandVersionFetch()};
+    VersionQuery versionQuery_;
     UserDialogs& dialogs_;
     QStringList languageFiles_;
     int showPage_ = 1;

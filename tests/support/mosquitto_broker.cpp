@@ -1,5 +1,6 @@
 #include "support/mosquitto_broker.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -152,7 +153,10 @@ bool MosquittoBroker::makeCertificates() {
 }
 
 bool MosquittoBroker::waitUntilListening() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // Ends as soon as all listeners answer or the broker has ended; the deadline is only for a
+    // broker that hangs, and is generous for a busy machine (five listeners, TLS, a plugin).
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
         bool all = true;
         for (quint16 port : {plainPort, tlsPort, expiredPort, otherHostPort, clientCertPort}) {
             QTcpSocket probe;
@@ -166,8 +170,11 @@ bool MosquittoBroker::waitUntilListening() {
         if (broker_->state() == QProcess::NotRunning) break;
         QThread::msleep(50);
     }
-    error_ = QStringLiteral("mosquitto did not start: %1")
-                 .arg(QString::fromLocal8Bit(broker_->readAllStandardError()));
+    error_ = QStringLiteral("mosquitto did not start (%1): %2")
+                 .arg(broker_->state() == QProcess::NotRunning
+                          ? QStringLiteral("it ended with status %1").arg(broker_->exitCode())
+                          : QStringLiteral("its listeners did not answer within 30 s"),
+                      QString::fromLocal8Bit(broker_->readAllStandardError()));
     return false;
 }
 

@@ -2,8 +2,11 @@
 #include "workspace/configurations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestConfigurations : public QObject {
     Q_OBJECT
@@ -43,6 +46,14 @@ private slots:
              {"CON", "PRN", "AUX", "NUL", "COM1", "COM9", "LPT1", "LPT9", "con", "Nul", "lPt5",
               "COM0", "NUL.txt", "aux.tar.gz", "con .xml", "PRN "})
             QTest::addRow("device name '%s'", device) << QString::fromLatin1(device) << 105;
+        // Windows's console devices, refused like CON.
+        for (const char* device :
+             {"CONIN$", "CONOUT$", "conin$", "Conout$", "CONIN$.txt", "conout$ .log"})
+            QTest::addRow("console device '%s'", device) << QString::fromLatin1(device) << 105;
+        // Hidden, and the form of the program's own staging folders and temporaries.
+        for (const char* hidden : {".hidden", ".copy-backup", ".import-2024ab",
+                                   ".x.qs40283-999999-abcdef", ". spaced", ".qs40283.lock"})
+            QTest::addRow("begins with a dot: '%s'", hidden) << QString::fromLatin1(hidden) << 105;
         QTest::newRow("device name with superscript digit")
             << QString("COM") + QChar(0x00B9) << 105;
         for (const char* name : {"a<b", "a>b", "a:b", "C:", "a\"b", "a|b", "a?b", "a*b", "*"})
@@ -79,9 +90,25 @@ private slots:
         QCOMPARE(createConfiguration(root.path(), "x..y"), CreateConfigurationResult::Created);
         // Device names only count alone or before an extension.
         for (const char* name :
-             {"CONSOLE", "Con1", "COM10", "LPT", "myNUL", "AUX-line", "COMA", "plant.con", "x.NUL"})
+             {"CONSOLE", "Con1", "COM10", "LPT", "myNUL", "AUX-line", "COMA", "plant.con", "x.NUL",
+              "CONIN", "CONOUT$1", "a.CONIN$", "Plant .hidden", "x.qs40283-1-abcdef"})
             QCOMPARE(createConfiguration(root.path(), QString::fromLatin1(name)),
                      CreateConfigurationResult::Created);
+    }
+
+    // Under any umask a new configuration is its owner's only, as a duplicate and an import
+    // are: it will hold the configuration's secrets.
+    void createMakesOwnerOnlyFoldersWhateverTheUmask() {
+        QTemporaryDir root;
+        const mode_t before = ::umask(0);
+        const CreateConfigurationResult result = createConfiguration(root.path(), "Open");
+        ::umask(before);
+        QCOMPARE(result, CreateConfigurationResult::Created);
+        QCOMPARE(QFileInfo(root.filePath("Open")).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                     QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFileInfo(root.filePath("Open/bin")).permissions(),
+                 QFileInfo(root.filePath("Open")).permissions());
     }
 
     void listingKeepsOnlyVisibleDirectories() {

@@ -17,7 +17,7 @@ bool isWindowsDeviceName(const QString& name) {
     while (base.endsWith(QLatin1Char(' ')))
         base.chop(1);
     base = base.toUpper();
-    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (base == QLatin1String(device)) return true;
     if (base.size() != 4) return false;
     const QStringView port = QStringView(base).left(3);

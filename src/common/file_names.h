@@ -8,7 +8,8 @@
 bool isBareFileName(const QString& name);
 
 // A name that Windows cannot hold as a file or folder name: one of its device names (CON,
-// PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, also with the superscript digits 1 to 3), alone
+// CONIN$, CONOUT$, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, also with the superscript
+// digits 1 to 3), alone
 // or before an extension, in any letter case; or a name holding one of < > : " / \ | ? *.
 // Checked on every platform, since files travel between machines.
 bool isRefusedByWindows(const QString& name);

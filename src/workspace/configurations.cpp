@@ -17,7 +17,10 @@ CreateConfigurationResult checkConfigurationName(const QString& parentDir, const
     if (name.isEmpty()) return CreateConfigurationResult::EmptyName;
     // A configuration travels between machines: a name Windows cannot hold is refused on every
     // platform. Mendrel.xml cannot hold a control character: the next start could not read it.
-    if (leavesProjectsDir(name) || isRefusedByWindows(name) || holdsControlCharacter(name))
+    // A name beginning with a dot is hidden from the open dialog and the file managers, and
+    // this program's staging folders and temporaries are named so.
+    if (name.startsWith(QLatin1Char('.')) || leavesProjectsDir(name) || isRefusedByWindows(name) ||
+        holdsControlCharacter(name))
         return CreateConfigurationResult::InvalidName;
     const QFileInfo target(QDir(parentDir).filePath(name));
     if (target.exists() || target.isSymLink()) return CreateConfigurationResult::AlreadyExists;
@@ -29,10 +32,20 @@ CreateConfigurationResult createConfiguration(const QString& projectsDir, const 
     if (refusal != CreateConfigurationResult::Created) return refusal;
     // Copies and imports that a killed run left half made are recognised and removed here.
     DurableIo::removeStaleStagingFolders(projectsDir);
-    const QDir projects(projectsDir);
-    if (!projects.mkdir(name)) return CreateConfigurationResult::InvalidName;
+    const QString dir = QDir(projectsDir).filePath(name);
+    // The name passed the rule: a folder that still cannot be made fails for a reason of the
+    // file system (read-only, immutable, no permission, full), which is what the user needs.
+    // The configuration will hold its secrets: its owner's only (0700) whatever the umask, as
+    // a duplicate and an import are.
+    try {
+        DurableIo::makeFolder(dir, dir, FileAccess::OwnerOnly);
+    } catch (const AppError&) {
+        if (QFileInfo(dir).exists() || QFileInfo(dir).isSymLink())
+            return CreateConfigurationResult::AlreadyExists; // made meanwhile by another
+        throw; // "<folder>: the folder cannot be created (<the system's reason>)"
+    }
     // The images go there; they carry the configuration's passwords.
-    makeOwnerOnlyFolder(QDir(projects.filePath(name)).filePath(QStringLiteral("bin")));
+    makeOwnerOnlyFolder(QDir(dir).filePath(QStringLiteral("bin")));
     return CreateConfigurationResult::Created;
 }
 

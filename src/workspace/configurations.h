@@ -11,9 +11,9 @@ enum class CreateConfigurationResult {
     Created,
     EmptyName,     // text 107
     AlreadyExists, // text 106
-    InvalidName,   // text 105: the name would leave PROJECTS, Windows cannot hold it (a
-                   // device name such as CON or COM1, or one of < > : " / \ | ? *), or the
-                   // directory cannot be made
+    InvalidName,   // text 105: the name begins with a dot, would leave PROJECTS, or Windows
+                   // cannot hold it (a device name such as CON or COM1, or one of
+                   // < > : " / \ | ? *)
 };
 
 // True for a name that would reach outside PROJECTS: a path separator, a NUL, "." or "..".
@@ -21,13 +21,17 @@ bool leavesProjectsDir(const QString& name);
 
 // The one name rule for every way a configuration comes to be (New Configuration, `new`,
 // duplicate, rename, import): Created when <parentDir>/<name> may be made. The name is used
-// as typed, but one that would reach outside parentDir (a path separator, "." or ".."), that
+// as typed, but one that begins with a dot (hidden, and the form of this program's staging
+// folders), that would reach outside parentDir (a path separator, "." or ".."), that
 // holds a control character (Mendrel.xml could not hold it), that ends in a blank or a dot
 // or that Windows cannot hold (isRefusedByWindows) is refused, on every platform; so is a
 // name that is taken (a folder, a file or a link).
 CreateConfigurationResult checkConfigurationName(const QString& parentDir, const QString& name);
 
-// Creates <projectsDir>/<name> (one level) and inside it "bin", under checkConfigurationName.
+// Creates <projectsDir>/<name> (one level, 0700 whatever the umask) and inside it "bin",
+// under checkConfigurationName. A folder the system does not let us make (a read-only file
+// system, an immutable or unwritable projectsDir, a full disk) is AppError naming the folder
+// and the system's reason.
 CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);
 
 // The text index of the refusal message for a result other than Created.

@@ -184,15 +184,17 @@ private slots:
         // A refused name comes with the rules, so that the next try can succeed.
         const QString invalid =
             "Error! Name project is not valid\nA name may not be empty or only blanks, may not "
-            "end in a blank or a dot, may not contain \\ / : * ? \" < > | or control "
-            "characters, and may not be a Windows device name (CON, PRN, AUX, NUL, COM1 to "
-            "COM9, LPT1 to LPT9).";
+            "begin with a dot, may not end in a blank or a dot, may not contain \\ / : * ? \" "
+            "< > | or control characters, and may not be a Windows device name (CON, CONIN$, "
+            "CONOUT$, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9).";
         QTest::newRow("leaves PROJECTS") << "../x" << invalid;
         QTest::newRow("a path") << "a/b" << invalid;
         QTest::newRow("only blanks") << "   " << invalid;
         QTest::newRow("ends in a blank") << "Plant " << invalid;
         QTest::newRow("ends in a dot") << "Plant." << invalid;
         QTest::newRow("dot") << "." << invalid;
+        QTest::newRow("begins with a dot") << ".copy-backup" << invalid;
+        QTest::newRow("console device") << "CONOUT$" << invalid;
     }
     void creatingRefuses() {
         QFETCH(QString, name);

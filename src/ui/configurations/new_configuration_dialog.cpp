@@ -89,6 +89,7 @@ void NewConfigurationDialog::okClicked() {
                            dataFolderMessage(state_.texts, problem));
         return;
     }
+    // A folder the system does not let us make throws its reason, shown by the step.
     const CreateConfigurationResult result =
         createConfiguration(state_.workspace.projectsDir, name);
     if (result != CreateConfigurationResult::Created) {

@@ -11,7 +11,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QTest>
+
+#include <ctime>
+#include <sys/time.h>
 
 namespace {
 
@@ -39,6 +43,21 @@ QMap<QString, QByteArray> contents(const QString& dir) {
 QStringList entries(const QString& dir) {
     return QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The id of a process that has ended: free until reused, which a short test ignores.
+QString deadProcessId() {
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ended.waitForFinished();
+    return QString::number(ended.processId());
+}
+
+// Older than any copy takes: what an earlier version took for its own leftover.
+void makeOld(const QString& path) {
+    const timeval dayAgo{::time(nullptr) - 24 * 3600, 0};
+    const timeval times[2] = {dayAgo, dayAgo};
+    QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
 }
 
 } // namespace
@@ -109,6 +128,77 @@ private slots:
         QCOMPARE(contents(root_.path()), before);
         QCOMPARE(entries(projects_), listed);
         QCOMPARE(entries(root_.path()), QStringList{"PROJECTS"});
+    }
+
+    // Folders of the user's that look like staging folders (made by hand or by an earlier
+    // version) are never taken for leftovers; a staging folder a killed copy left, marked as
+    // the program marks its own, is.
+    void onlyMarkedStagingFoldersAreRemoved() {
+        const QString dead = deadProcessId();
+        const QStringList lookalikes = {".copy-backup", ".import-2024ab",
+                                        ".x.qs40283-999999-abcdef",
+                                        ".Plant.qs40283-" + dead + "-Ab12Cd"};
+        for (const QString& name : lookalikes) {
+            writeTestFile(projects_ + u'/' + name + "/ParGen.xml", "<Par_Gen/>");
+            makeOld(projects_ + u'/' + name);
+        }
+        const QString killedCopy = projects_ + "/.Copy.qs40283-" + dead + "-Xy34Zw";
+        writeTestFile(killedCopy + "/.qs40283-staging", "");
+        writeTestFile(killedCopy + "/ParGen.xml", "<Par_Gen/>");
+        const QString killedWhileMarking = projects_ + "/.Mark.qs40283-" + dead + "-Qq56Rr";
+        writeTestFile(killedWhileMarking + "/..qs40283-staging.qs40283-" + dead + "-Zz12Yy", "");
+
+        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
+        QCOMPARE(createConfiguration(projects_, "Plant C"), CreateConfigurationResult::Created);
+        for (const QString& name : lookalikes)
+            QCOMPARE(readTestFile(projects_ + u'/' + name + "/ParGen.xml"),
+                     QByteArray("<Par_Gen/>"));
+        QVERIFY(!QFileInfo::exists(killedCopy));
+        QVERIFY(!QFileInfo::exists(killedWhileMarking));
+        QStringList expected = lookalikes + QStringList{"Plant A", "Plant B", "Plant C"};
+        QStringList found = entries(projects_);
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
+        // The new configurations carry no mark.
+        QVERIFY(!QFileInfo::exists(projects_ + "/Plant B/.qs40283-staging"));
+        QVERIFY(!QFileInfo::exists(projects_ + "/Plant C/.qs40283-staging"));
+    }
+
+    // A copy into the configuration itself (or a folder of it) would copy itself: refused with
+    // that reason, and nothing is made there.
+    void duplicateIntoItselfSaysWhy_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("the configuration") << "Plant A";
+        QTest::newRow("a folder of it") << "Plant A/Certificates";
+    }
+    void duplicateIntoItselfSaysWhy() {
+        QFETCH(QString, parent);
+        const auto before = contents(projects_);
+        const QString message = thrownBy([&] {
+            duplicateConfiguration(projects_ + "/Plant A", projects_ + u'/' + parent, "Inner",
+                                   texts_);
+        });
+        QCOMPARE(message, texts_.text(1152).arg(QDir::toNativeSeparators(projects_ + "/Plant A"),
+                                                texts_.text(7000)));
+        QCOMPARE(contents(projects_), before);
+        QVERIFY(entries(projects_ + u'/' + parent).filter("Inner").isEmpty());
+    }
+
+    // A compile killed while it exchanged bin leaves the old bin's sub-folders in a hidden
+    // folder beside it: the copy takes the configuration's lock, which puts them back first,
+    // and copies neither them nor the hidden folder.
+    void duplicateFinishesAnInterruptedCompile() {
+        const QString left = projects_ + "/Plant A/.bin.qs40283-" + deadProcessId() + "-Qq56Rr";
+        writeTestFile(left + "/sub/kept", "moved");
+        writeTestFile(left + "/bank1.bin", "old image");
+        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
+        QVERIFY(!QFileInfo::exists(left));
+        QCOMPARE(readTestFile(projects_ + "/Plant A/bin/sub/kept"), QByteArray("moved"));
+        QCOMPARE(readTestFile(projects_ + "/Plant A/bin/bank1.bin"), QByteArray(1024, '\x5a'));
+        QCOMPARE(entries(projects_ + "/Plant B"),
+                 (QStringList{"Certificates", "MQTT_Set_Topic.xml", "ParGen.xml", "bin"}));
+        QVERIFY(QDir(projects_ + "/Plant B/bin").isEmpty());
     }
 
     void duplicateRefusesALinkAndLeavesNothing() {

@@ -7,6 +7,7 @@
 #include "params/private_keys.h"
 #include "params/secret_params.h"
 #include "texts/text_table.h"
+#include "tls/private_key_material.h"
 
 #include <QDir>
 
@@ -17,6 +18,7 @@ const QString CertificatesPrefix = QStringLiteral("Certificates/");
 
 constexpr int TextEnterSecrets = 1404;   // "%1" the configuration
 constexpr int TextPrivateKeyFile = 1412; // "%1" the file's name
+constexpr int TextLeftOutOfArchive = 7002;
 
 // How the note names a secret parameter; the element name follows in brackets, as `get` and
 // `set` spell it.
@@ -61,8 +63,10 @@ FilesWithoutSecrets withoutSecrets(const QList<ArchiveFile>& files, const QStrin
         }
         const bool certificate =
             file.name.startsWith(CertificatesPrefix) && !file.name.endsWith(QLatin1Char('/'));
+        // By its content above all: a key in any form, named by the parameter or not.
         if (certificate &&
-            isPrivateKeyFile(file.name.mid(CertificatesPrefix.size()), file.bytes, clientKey)) {
+            (holdsPrivateKeyMaterial(file.bytes) ||
+             isPrivateKeyFile(file.name.mid(CertificatesPrefix.size()), file.bytes, clientKey))) {
             result.leftOut.append(file.name);
             continue;
         }
@@ -77,19 +81,33 @@ bool isLeftOutName(const QString& name) {
     return isSecretParam(name);
 }
 
+namespace {
+
+// One line of a list of left-out secrets, in the user's language.
+QString leftOutLine(const QString& name, const TextTable& texts) {
+    if (name.startsWith(CertificatesPrefix))
+        return texts.text(TextPrivateKeyFile).arg(name.mid(CertificatesPrefix.size()));
+    if (const int text = describingText(name); text >= 0)
+        return texts.text(text) + QStringLiteral(" (") + name + QLatin1Char(')');
+    return name;
+}
+
+QString noteOf(const QString& heading, const QStringList& leftOut, const TextTable& texts) {
+    QString note = heading;
+    for (const QString& name : leftOut)
+        note += QStringLiteral("\n  - ") + leftOutLine(name, texts);
+    return note;
+}
+
+} // namespace
+
 QString secretsToEnterNote(const QString& configuration, const QStringList& leftOut,
                            const TextTable& texts) {
     if (leftOut.isEmpty()) return {};
-    QString note = texts.text(TextEnterSecrets).arg(configuration);
-    for (const QString& name : leftOut) {
-        QString line;
-        if (name.startsWith(CertificatesPrefix))
-            line = texts.text(TextPrivateKeyFile).arg(name.mid(CertificatesPrefix.size()));
-        else if (const int text = describingText(name); text >= 0)
-            line = texts.text(text) + QStringLiteral(" (") + name + QLatin1Char(')');
-        else
-            line = name;
-        note += QStringLiteral("\n  - ") + line;
-    }
-    return note;
+    return noteOf(texts.text(TextEnterSecrets).arg(configuration), leftOut, texts);
+}
+
+QString leftOutNote(const QStringList& leftOut, const TextTable& texts) {
+    if (leftOut.isEmpty()) return {};
+    return noteOf(texts.text(TextLeftOutOfArchive), leftOut, texts);
 }

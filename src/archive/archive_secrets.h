@@ -15,8 +15,9 @@ struct FilesWithoutSecrets {
     QStringList leftOut;
 };
 
-// ParGen.xml written as the editor saves it with every secret value empty, and the private
-// key files (params/private_keys.h) dropped. files are the configuration's files as the
+// ParGen.xml written as the editor saves it with every secret value empty, and the files of
+// Certificates/ that hold a private key dropped: by their content (tls/private_key_material.h)
+// or by their name (params/private_keys.h). files are the configuration's files as the
 // archive would take them; dir is the configuration. Throws AppError when ParGen.xml
 // cannot be read: its secrets could not be told from the rest.
 FilesWithoutSecrets withoutSecrets(const QList<ArchiveFile>& files, const QString& dir);
@@ -29,3 +30,7 @@ bool isLeftOutName(const QString& name);
 // line after the heading, in the user's language. Empty when nothing was left out.
 QString secretsToEnterNote(const QString& configuration, const QStringList& leftOut,
                            const TextTable& texts);
+
+// The export's note on an archive without secrets: what was left out, one per line after the
+// heading, in the user's language. Empty when nothing was left out.
+QString leftOutNote(const QStringList& leftOut, const TextTable& texts);

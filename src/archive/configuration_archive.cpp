@@ -36,9 +36,10 @@ constexpr int TextForeignEntry = 1163;  // "%1" the entry
 constexpr int TextNoManifest = 1164;
 constexpr int TextUnreadableEntry = 1165; // "%1" the entry
 constexpr int TextTooManyEntries = 1166;
-constexpr int TextMissingEntry = 1167; // "%1" the entry
-constexpr int TextNotImported = 1168;  // "%1" the folder, "%2" the reason
-constexpr int TextHoldsLink = 1155;    // "%1" the configuration, "%2" the entry
+constexpr int TextMissingEntry = 1167;  // "%1" the entry
+constexpr int TextNotImported = 1168;   // "%1" the folder, "%2" the reason
+constexpr int TextHoldsLink = 1155;     // "%1" the configuration, "%2" the entry
+constexpr int TextFolderForFile = 7001; // "%1" the configuration, "%2" the entry
 constexpr int TextNoParGen = 1301;
 constexpr int TextCertificateName = 1302; // "%1" the entry
 
@@ -52,10 +53,13 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// A regular file, not a link; a missing one is left out, anything else refused.
+// A regular file, not a link; a missing one is left out, anything else refused with what it
+// is.
 bool takeFile(const QString& configurationDir, const QString& relative, const TextTable& texts) {
     const QFileInfo info(QDir(configurationDir).filePath(relative));
     if (!info.exists() && !info.isSymLink()) return false;
+    if (!info.isSymLink() && info.isDir())
+        throw AppError(texts.text(TextFolderForFile).arg(shown(configurationDir), relative));
     if (info.isSymLink() || !info.isFile())
         throw AppError(texts.text(TextHoldsLink).arg(shown(configurationDir), relative));
     return true;
@@ -119,8 +123,14 @@ EntryKind kindOf(const QString& name) {
 
 } // namespace
 
-QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts,
-                                    ArchiveSecrets secrets) {
+namespace {
+
+struct ArchiveBytes {
+    QByteArray zip;
+    QStringList leftOut;
+};
+
+ArchiveBytes archiveOf(const QString& named, const TextTable& texts, ArchiveSecrets secrets) {
     // The configuration may be reached through a link (named by the user); not its files.
     const QString dir = QFileInfo(named).canonicalFilePath();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
@@ -144,13 +154,21 @@ QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts
         manifest.entries.append({file.name, sha256Of(file.bytes)});
     }
     zip.addFile(ArchiveManifest::FileName, manifest.toBytes());
-    return zip.finish();
+    return {zip.finish(), manifest.leftOut};
 }
 
-void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts,
-                         ArchiveSecrets secrets) {
-    writeFileAtomically(archivePath, makeConfigurationArchive(dir, texts, secrets),
-                        FileAccess::OwnerOnly);
+} // namespace
+
+QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts,
+                                    ArchiveSecrets secrets) {
+    return archiveOf(named, texts, secrets).zip;
+}
+
+QStringList exportConfiguration(const QString& dir, const QString& archivePath,
+                                const TextTable& texts, ArchiveSecrets secrets) {
+    const ArchiveBytes archive = archiveOf(dir, texts, secrets);
+    writeFileAtomically(archivePath, archive.zip, FileAccess::OwnerOnly);
+    return archive.leftOut;
 }
 
 namespace {

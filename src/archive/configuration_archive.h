@@ -37,9 +37,11 @@ QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts,
                                     ArchiveSecrets secrets = ArchiveSecrets::Included);
 
 // Writes makeConfigurationArchive(dir) to archivePath with the safe writer, readable by its
-// owner only (an archive with secrets is as secret as they are).
-void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts,
-                         ArchiveSecrets secrets = ArchiveSecrets::Included);
+// owner only (an archive with secrets is as secret as they are). Returns what was left out
+// (the manifest's names; leftOutNote tells the user), empty with the secrets included.
+QStringList exportConfiguration(const QString& dir, const QString& archivePath,
+                                const TextTable& texts,
+                                ArchiveSecrets secrets = ArchiveSecrets::Included);
 
 // Reads and checks every entry of an archive: names, kinds, sizes, compression ratio and
 // the manifest's checksums. Returns the files without the manifest, or throws AppError

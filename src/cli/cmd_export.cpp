@@ -1,3 +1,4 @@
+#include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
 #include "cli/command.h"
 #include "cli/command_args.h"
@@ -16,7 +17,10 @@ int runExport(const CommandArgs& args) {
     const ArchiveSecrets secrets =
         args.has("--without-secrets") ? ArchiveSecrets::LeftOut : ArchiveSecrets::Included;
     const QString archive = resolvedTarget(paths.at(1));
-    exportConfiguration(resolvedPath(paths.at(0)), archive, args.texts(), secrets);
+    const QStringList leftOut =
+        exportConfiguration(resolvedPath(paths.at(0)), archive, args.texts(), secrets);
     printOut(QDir::toNativeSeparators(archive));
+    // A note, not a failure: standard output stays the archive alone for scripts.
+    if (const QString note = leftOutNote(leftOut, args.texts()); !note.isEmpty()) printErr(note);
     return ExitOk;
 }

@@ -147,9 +147,37 @@ void removeStaleFolders(const QString& folder, const QStringList& keepOut) {
     }
 }
 
+namespace {
+
+bool isPlainFile(const QString& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+#else
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#endif
+}
+
+// A folder this program made for a new configuration: it holds the staging mark, or, when its
+// writer was killed while marking it, nothing but the mark's temporaries.
+bool isMarkedStagingFolder(const QString& path) {
+    if (isPlainFile(path + QLatin1Char('/') + StagingMarkerName)) return true;
+    const QStringList entries =
+        QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (entries.isEmpty()) return false; // made, never marked: nothing lost by keeping it
+    for (const QString& name : entries) {
+        const QRegularExpressionMatch match = temporaryPattern().match(name);
+        if (!match.hasMatch() || match.captured(1) != StagingMarkerName) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void removeStaleStagingFolders(const QString& folder) {
     for (const auto& [path, target] : staleTemporaries(folder))
-        if (target != QLatin1String("bin") && isFolder(path)) removeTreeQuietly(path);
+        if (isFolder(path) && isMarkedStagingFolder(path)) removeTreeQuietly(path);
 }
 
 void refuseLink(const QString& path) {

@@ -26,9 +26,15 @@ void removeStaleTemporaries(const QString& folder);
 // folder first, so nothing a user keeps beside the files is lost.
 void removeStaleFolders(const QString& folder, const QStringList& keepOut);
 
-// The staging folders of new configurations (".<name>.qs40283-<pid>-<random>") that killed
-// writers left in folder, a folder that holds configurations: each is removed with what it
-// holds. The image writer's staging folders ("bin") are left to removeStaleFolders.
+// The file that marks a folder as the staging folder of a new configuration. Only a folder
+// that holds it (or nothing but this file's own temporaries: a writer killed before it was
+// in place) is ever removed as a staging folder, so no folder of the user's is taken for one,
+// whatever its name.
+inline const QString StagingMarkerName = QStringLiteral(".qs40283-staging");
+
+// The staging folders of new configurations (".<name>.qs40283-<pid>-<random>", marked with
+// StagingMarkerName) that killed writers left in folder, a folder that holds configurations:
+// each is removed with what it holds. A folder of that form without the mark is left alone.
 void removeStaleStagingFolders(const QString& folder);
 
 // Fails unless path is absent or a plain file that a rename may replace: a symbolic link, a

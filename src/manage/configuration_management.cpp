@@ -10,7 +10,6 @@
 #include "workspace/configurations.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -25,6 +24,7 @@ constexpr int TextNotCopied = 1152; // "%1" the configuration, "%2" the reason
 constexpr int TextNotTrashed = 1153;
 constexpr int TextNotRenamedBecause = 1300; // "%1" the configuration, "%2" the reason
 constexpr int TextHoldsLink = 1155;         // "%1" the configuration, "%2" the entry
+constexpr int TextCopyInsideItself = 7000;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -45,40 +45,60 @@ QString configurationToRead(const QString& dir, const TextTable& texts) {
     return resolved;
 }
 
-// The working files of this program's writers: the lock and a killed writer's temporaries.
+// The working files of this program's writers: the lock, a killed writer's temporaries (files
+// and folders, the image folder a compile was exchanging among them) and a staging mark.
 bool isWorkingFile(const QString& name) {
     static const QRegularExpression temporary(QStringLiteral("^\\..+\\.qs40283-\\d+-"));
-    return name == QLatin1String(ConfigurationLock::FileName) || temporary.match(name).hasMatch();
+    return name == QLatin1String(ConfigurationLock::FileName) ||
+           name == DurableIo::StagingMarkerName || temporary.match(name).hasMatch();
 }
 
-// Everything under sourceDir but bin/ and the writers' working files, folders first, with
-// links refused: a link would copy something from outside the configuration. The copy is its
-// owner's only (files 0600, folders 0700): ParGen.xml and the certificates hold the
-// configuration's secrets.
-void copyTree(const QString& sourceDir, const QString& targetDir, const TextTable& texts) {
+// What a copy leaves out (relative to the configuration's folder), with all it holds: the
+// images (bin/ is made empty) and the writers' working files.
+bool staysOutOfCopies(const QString& relative) {
+    return relative == QLatin1String("bin") || isWorkingFile(QFileInfo(relative).fileName());
+}
+
+// Copies the folder relative (empty: the whole configuration) of sourceDir into targetDir,
+// folders first, with links refused: a link would copy something from outside the
+// configuration. The copy is its owner's only (files 0600, folders 0700): ParGen.xml and the
+// certificates hold the configuration's secrets.
+void copyFolder(const QString& sourceDir, const QString& relative, const QString& targetDir,
+                const TextTable& texts) {
     const QDir source(sourceDir);
-    QDirIterator it(sourceDir,
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QString imagesDir = QStringLiteral("bin");
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const QString relative = source.relativeFilePath(entry.filePath());
-        if (relative == imagesDir || relative.startsWith(imagesDir + QLatin1Char('/')) ||
-            isWorkingFile(entry.fileName()))
-            continue;
+    const QFileInfoList entries =
+        QDir(source.filePath(relative))
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString entryRelative = source.relativeFilePath(entry.filePath());
+        if (staysOutOfCopies(entryRelative)) continue;
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
-            throw AppError(texts.text(TextHoldsLink).arg(shown(sourceDir), relative));
-        const QString target = QDir(targetDir).filePath(relative);
+            throw AppError(texts.text(TextHoldsLink).arg(shown(sourceDir), entryRelative));
+        const QString target = QDir(targetDir).filePath(entryRelative);
         if (entry.isDir()) {
             if (!makeOwnerOnlyFolder(target))
                 throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(target)));
+            copyFolder(sourceDir, entryRelative, targetDir, texts);
         } else {
             writeFileAtomically(target, readWholeFile(entry.filePath()), FileAccess::OwnerOnly);
         }
     }
-    if (!makeOwnerOnlyFolder(QDir(targetDir).filePath(imagesDir)))
+}
+
+void copyTree(const QString& sourceDir, const QString& targetDir, const TextTable& texts) {
+    copyFolder(sourceDir, QString(), targetDir, texts);
+    if (!makeOwnerOnlyFolder(QDir(targetDir).filePath(QStringLiteral("bin"))))
         throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(targetDir)));
+}
+
+// A copy made inside the configuration it copies would copy itself.
+void refuseCopyInsideItself(const QString& source, const QString& sourceDir,
+                            const QString& parentDir, const TextTable& texts) {
+    const QString parent = QFileInfo(parentDir).canonicalFilePath();
+    if (parent == source || parent.startsWith(source + QLatin1Char('/')))
+        throw AppError(
+            texts.text(TextNotCopied).arg(shown(sourceDir), texts.text(TextCopyInsideItself)));
 }
 
 // QFile::moveToTrash, guarded: Qt 6.4 on freedesktop systems cannot make the trash when the
@@ -109,6 +129,7 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
 void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
                             const QString& newName, const TextTable& texts) {
     const QString source = configurationToRead(sourceDir, texts);
+    refuseCopyInsideItself(source, sourceDir, parentDir, texts);
     ConfigurationStaging staging(parentDir, newName, texts, TextNotCopied, shown(sourceDir));
     {
         // No writer changes the source while it is read.

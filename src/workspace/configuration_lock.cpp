@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/crash_point.h"
 #include "common/durable_io.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,44 @@ bool canTakeNewFiles(const QString& folder) {
 #endif
 }
 
+// What a writer killed in this configuration left is finished or rolled back before the next
+// step reads or copies it: the image folder a compile was exchanging (entries of the old bin
+// that were still to be moved back, its sub-folders among them, return to bin; a new bin that
+// never replaced the old one goes), the temporaries of single files, a staging mark.
+void finishInterruptedWrites(const QString& projectDir) {
+    const ProjectFiles files = ProjectFiles::of(projectDir);
+    DurableIo::removeStaleFolders(
+        files.binDir, {QFileInfo(files.bank1).fileName(), QFileInfo(files.bank2).fileName()});
+    for (const QString& folder : {projectDir, files.binDir, files.certificatesDir})
+        DurableIo::removeStaleTemporaries(folder);
+    // A configuration (whose name never begins with a dot, unlike a staging folder) that holds
+    // a staging mark was renamed into place by a run killed just after: it is whole.
+    if (!QFileInfo(projectDir).fileName().startsWith(QLatin1Char('.')))
+        DurableIo::removeQuietly(QDir(projectDir).filePath(DurableIo::StagingMarkerName));
+}
+
+// QLockFile says on standard error that a left-over lock file has a modification time in
+// the future (a clock set back, a file from another machine) before taking it over: nothing
+// for the user to act on, and it would end up in the output of every command. Other
+// messages pass on.
+QtMessageHandler handlerOutsideLocking = nullptr;
+
+void withoutFutureTimeNotice(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (message.startsWith(QLatin1String("QLockFile:")) &&
+        message.contains(QLatin1String("modification time in the future")))
+        return;
+    if (handlerOutsideLocking) handlerOutsideLocking(type, context, message);
+}
+
+bool tryLockQuietly(QLockFile& lock, std::chrono::milliseconds wait) {
+    handlerOutsideLocking = qInstallMessageHandler(withoutFutureTimeNotice);
+    const bool locked = lock.tryLock(int(wait.count()));
+    qInstallMessageHandler(handlerOutsideLocking);
+    handlerOutsideLocking = nullptr;
+    return locked;
+}
+
 } // namespace
 
 ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
@@ -42,8 +81,9 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
                                                     "file belongs; remove it"));
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(StaleAfterMs);
-    if (lock_->tryLock(int(wait.count()))) {
+    if (tryLockQuietly(*lock_, wait)) {
         passCrashPoint();
+        finishInterruptedWrites(projectDir);
         return;
     }
     // A writer killed between creating the lock file and writing its holder into it leaves a
@@ -55,8 +95,9 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
     QString holderProgram;
     if (lock_->error() == QLockFile::LockFailedError &&
         !lock_->getLockInfo(&holderPid, &holderHost, &holderProgram) &&
-        lock_->removeStaleLockFile() && lock_->tryLock(int(wait.count()))) {
+        lock_->removeStaleLockFile() && tryLockQuietly(*lock_, wait)) {
         passCrashPoint();
+        finishInterruptedWrites(projectDir);
         return;
     }
 

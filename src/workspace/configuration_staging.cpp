@@ -1,14 +1,13 @@
 #include "workspace/configuration_staging.h"
 
 #include "common/app_error.h"
+#include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #ifndef Q_OS_WIN
@@ -19,19 +18,6 @@ namespace {
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// Earlier versions staged copies and imports in ".copy-XXXXXX" and ".import-XXXXXX", which
-// name no process: one untouched for longer than any copy takes is left over by a killed run.
-void removeEarlierStagingLeftovers(const QString& parentDir) {
-    static const QRegularExpression earlier(QStringLiteral("^\\.(copy|import)-[A-Za-z0-9]{6}$"));
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
-    const QFileInfoList entries =
-        QDir(parentDir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries)
-        if (earlier.match(entry.fileName()).hasMatch() && !entry.isSymLink() &&
-            entry.lastModified().toUTC() < before)
-            DurableIo::removeTreeQuietly(entry.filePath());
 }
 
 void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts) {
@@ -49,12 +35,20 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
     throwRefusal(checkConfigurationName(parentDir, name), texts);
     target_ = QDir(parentDir).filePath(name);
     DurableIo::removeStaleStagingFolders(parentDir);
-    removeEarlierStagingLeftovers(parentDir);
     path_ = QDir(parentDir).filePath(DurableIo::newTemporaryName(name));
     try {
         DurableIo::makeFolder(path_, target_);
     } catch (const AppError& e) {
         throw AppError(texts.text(notDoneText).arg(subject, e.message()));
+    }
+    try {
+        // Marked before anything else goes in: a later run removes only marked folders.
+        writeFileAtomically(QDir(path_).filePath(DurableIo::StagingMarkerName), QByteArray());
+    } catch (const AppError& e) {
+        DurableIo::removeTreeQuietly(path_);
+        QString reason = e.message();
+        reason.replace(shown(path_), shown(target_));
+        throw AppError(texts.text(notDoneText).arg(subject, reason));
     }
     try {
         lock_ = std::make_unique<ConfigurationLock>(path_);
@@ -88,6 +82,9 @@ void ConfigurationStaging::commit() {
     renameConfigurationFolder(path_, target_, texts_, notDoneText_, subject_);
     committed_ = true;
     lock_->releaseAfterFolderMoved(target_);
+    // The configuration is in place and whole; a mark a kill leaves here is never looked at,
+    // as no configuration's name has the form of a staging folder.
+    DurableIo::removeQuietly(QDir(target_).filePath(DurableIo::StagingMarkerName));
     DurableIo::syncFolder(parentDir_);
 }
 

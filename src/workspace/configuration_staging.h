@@ -10,7 +10,8 @@ class TextTable;
 
 // A new configuration <parentDir>/<name> is built in a hidden staging folder beside it
 // (".<name>.qs40283-<process id>-<random>": the open dialog never lists it, the final rename
-// stays on one file system, and a later run recognises it) and renamed into place whole.
+// stays on one file system, no configuration's name begins with a dot, and a later run
+// recognises it by its mark, DurableIo::StagingMarkerName) and renamed into place whole.
 // The staging folder is locked as the configuration it becomes. Staging folders that killed
 // runs left in parentDir are removed first; one that is not renamed into place is removed.
 class ConfigurationStaging {

@@ -247,6 +247,11 @@ private slots:
                  QString("The configuration \"Plant A\" was saved in \"%1\" without passwords "
                          "and private keys")
                      .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
+        // What was left out follows, by name.
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Warning),
+                 QString("Left out of the archive (the configuration keeps them):\n"
+                         "  - the MQTT password (MQTT_Password)\n"
+                         "  - the private key file \"client.key\" in the Certificates folder"));
 
         p.dialogs.pickedFiles = {p.path("handover.zip")};
         p.dialogs.typedTexts = {"Site copy"};

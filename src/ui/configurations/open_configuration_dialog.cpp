@@ -325,11 +325,13 @@ void OpenConfigurationDialog::exportSelected() {
                                 t.text(TextNoPasswordsAreWritten));
     if (secrets == UserDialogs::Answer::Cancel) return;
     const bool included = secrets == UserDialogs::Answer::Yes;
-    onDemandFeatures(t).exportConfiguration(
+    const QStringList leftOut = onDemandFeatures(t).exportConfiguration(
         QDir(state_.workspace.projectsDir).filePath(name), file, t,
         included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
     dialogs_.showInformation(
         t.text(included ? 257 : 1403).arg(name, QDir::toNativeSeparators(file)));
+    // Each file left out by name, as the import will ask for them again.
+    if (const QString note = leftOutNote(leftOut, t); !note.isEmpty()) dialogs_.showWarning(note);
 }
 
 void OpenConfigurationDialog::importArchive() {

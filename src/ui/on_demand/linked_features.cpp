@@ -26,9 +26,9 @@ void LinkedFeatures::startBrokerCheck(const QString& projectDir, const CommParam
     window->start();
 }
 
-void LinkedFeatures::exportConfiguration(const QString& dir, const QString& archivePath,
-                                         const TextTable& texts, ArchiveSecrets secrets) {
-    ::exportConfiguration(dir, archivePath, texts, secrets);
+QStringList LinkedFeatures::exportConfiguration(const QString& dir, const QString& archivePath,
+                                                const TextTable& texts, ArchiveSecrets secrets) {
+    return ::exportConfiguration(dir, archivePath, texts, secrets);
 }
 
 void LinkedFeatures::checkConfigurationArchive(const QString& archivePath, const TextTable& texts) {

@@ -11,8 +11,8 @@ public:
     CommissioningRecord commissioningRecord(QWidget& monitorWindow) override;
     void startBrokerCheck(const QString& projectDir, const CommParams& shownValues,
                           const TextTable& texts, QWidget* parent) override;
-    void exportConfiguration(const QString& dir, const QString& archivePath, const TextTable& texts,
-                             ArchiveSecrets secrets) override;
+    QStringList exportConfiguration(const QString& dir, const QString& archivePath,
+                                    const TextTable& texts, ArchiveSecrets secrets) override;
     void checkConfigurationArchive(const QString& archivePath, const TextTable& texts) override;
     ImportedConfiguration importConfiguration(const QString& archivePath, const QString& parentDir,
                                               const QString& name, const TextTable& texts) override;

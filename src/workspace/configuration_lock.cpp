@@ -36,6 +36,7 @@ bool canTakeNewFiles(const QString& folder) {
 // that were still to be moved back, its sub-folders among them, return to bin; a new bin that
 // never replaced the old one goes), the temporaries of single files, a staging mark.
 void finishInterruptedWrites(const QString& projectDir) {
+    if (projectDir.isEmpty()) return;
     const ProjectFiles files = ProjectFiles::of(projectDir);
     DurableIo::removeStaleFolders(
         files.binDir, {QFileInfo(files.bank1).fileName(), QFileInfo(files.bank2).fileName()});

@@ -71,7 +71,8 @@ const QList<CliCommand>& commandTable() {
              "and SHA-256 checksums. Images are left out. An existing FILE is replaced;\n"
              "the archive is readable by its owner only. It holds the passwords and\n"
              "private keys unless --without-secrets: then the passwords are written\n"
-             "empty, private keys are left out and the manifest names each."),
+             "empty, every file of Certificates/ that holds a private key (in any form)\n"
+             "is left out, and the manifest and standard error name each."),
          {{"--without-secrets"}},
          EXTRA_RUN(runExport),
          false,

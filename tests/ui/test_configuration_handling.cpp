@@ -82,7 +82,8 @@ private slots:
             << "Other"
             << "Error! Name project is not valid because directory already exists";
         // The same names as New Configuration refuses, with its whole message.
-        for (const char* name : {"../x", "CON", "nul.txt", "a:b", "q?", "a<b", "\x1b[31m", "dot."})
+        for (const char* name : {"../x", "CON", "nul.txt", "a:b", "q?", "a<b", "\x1b[31m", "dot.",
+                                 ".copy-backup", ".x.qs40283-999999-abcdef", "CONIN$"})
             QTest::newRow(name) << QString::fromUtf8(name) << QString();
     }
     void refusedNamesShowTheNewConfigurationMessage() {
@@ -99,6 +100,11 @@ private slots:
                          ? refusalMessage(CreateConfigurationResult::InvalidName, p.state.texts)
                          : message);
             QCOMPARE(after, (QStringList{"Other", "Plant A"}));
+            // Nothing hidden was made either.
+            QCOMPARE(
+                QDir(p.projects())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                (QStringList{"Other", "Plant A"}));
         }
     }
 

@@ -48,16 +48,22 @@ test: format-check
 
 # The Debian package in build-package/ (CPack; dpkg-dev and file let it find the libraries
 # the binaries need), built with all of Debian's hardening flags and checked: lintian (no
-# errors), desktop-file-validate and appstreamcli validate.
-PACKAGE_TOOLS := lintian desktop-file-utils appstream dpkg-dev file
+# errors), desktop-file-validate, appstreamcli validate and the flags of every binary.
+# Built as Debian builds CMake projects: build type None, so that dpkg's flags are the only
+# ones (no -O3 of Release after dpkg's -O2), and dpkg's LDFLAGS (BIND_NOW) for the programs
+# and the module alike.
+PACKAGE_TOOLS := lintian desktop-file-utils appstream dpkg-dev file binutils
 package: deps
 	@scripts/install-deps.sh $(PACKAGE_TOOLS)
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
-	cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQS_TESTS=OFF \
+	cmake -S . -B build-package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=None -DQS_TESTS=OFF \
 		-DCMAKE_INSTALL_PREFIX=/usr \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		-DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build build-package -j $(JOBS)
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; scripts/check-build-flags.sh build-package
 	rm -f build-package/*.deb
 	cd build-package && cpack -G DEB
 	desktop-file-validate packaging/linux/com.tarvix.qs40283.desktop

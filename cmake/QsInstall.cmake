@@ -2,10 +2,20 @@
 # the programs keep their data in the user's data folder and read the shipped firmware
 # folder and language files from <prefix>/share/qs40283 (src/workspace/data_folder.h).
 
-# The release these files describe (desktop metadata, manual pages, package changelog).
-set(QS_RELEASE_DATE 2026-12-13)
-set(QS_RELEASE_DATE_RFC2822 "Sun, 13 Dec 2026 00:00:00 +0000")
+# The release these files describe (desktop metadata, manual pages): the newest entry of the
+# changelog, which must be this version's.
+include(QsChangelog)
+qs_read_changelog(${CMAKE_SOURCE_DIR}/packaging/debian/changelog)
+if(NOT QS_RELEASE_VERSION STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/debian/changelog: its newest entry is for ${QS_RELEASE_VERSION}, "
+                        "the project is ${PROJECT_VERSION}: add the entry of this version")
+endif()
 set(QS_MAINTAINER "Tarvix Support <support@tarvix.com>")
+# Where the maker publishes the manual, takes reports and keeps the pictures the desktop
+# metadata shows (packaging/screenshots, made by the widget tests with QS_SHOTS).
+set(QS_HELP_URL ${PROJECT_HOMEPAGE_URL}/qs40283/manual)
+set(QS_BUGS_URL ${PROJECT_HOMEPAGE_URL}/qs40283/support)
+set(QS_SCREENSHOTS_URL ${PROJECT_HOMEPAGE_URL}/qs40283/screenshots)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -28,6 +38,9 @@ if(UNIX AND NOT APPLE)
     set(generated ${CMAKE_BINARY_DIR}/packaging)
     install(FILES ${QS_PACKAGING}/linux/com.tarvix.qs40283.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The file type of configuration archives, which the menu entry opens.
+    install(FILES ${QS_PACKAGING}/linux/qs40283-mime.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME qs40283.xml)
     foreach(size 16 24 32 48 64 128 256)
         install(FILES ${QS_PACKAGING}/icons/qs40283-${size}.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -39,8 +52,6 @@ if(UNIX AND NOT APPLE)
                    ${generated}/com.tarvix.qs40283.metainfo.xml @ONLY)
     install(FILES ${generated}/com.tarvix.qs40283.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES ${QS_PACKAGING}/linux/qs40283-cli.bash-completion
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qs40283-cli)
 
     # Manual pages and the changelog go compressed, as Debian wants them (gzip -n: no name
     # or time stamp, so the package is the same from one build to the next).
@@ -51,8 +62,25 @@ if(UNIX AND NOT APPLE)
                         OUTPUT_FILE ${generated}/${output}.gz COMMAND_ERROR_IS_FATAL ANY)
     endfunction()
     qs_gzip_configured(${QS_PACKAGING}/linux/qs40283.1.in qs40283.1)
-    qs_gzip_configured(${QS_PACKAGING}/linux/qs40283-cli.1.in qs40283-cli.1)
-    qs_gzip_configured(${QS_PACKAGING}/debian/changelog.in changelog)
+    # The tool's manual page and bash completion: its commands come from the command table,
+    # written when the tool is built (src/cli/command_docs.h).
+    configure_file(${QS_PACKAGING}/linux/qs40283-cli.1.in ${generated}/qs40283-cli.1.in @ONLY)
+    add_custom_command(
+        OUTPUT ${generated}/qs40283-cli.1 ${generated}/qs40283-cli.1.gz ${generated}/qs40283-cli
+        COMMAND qs40283-cli-docs ${generated}/qs40283-cli.1.in ${generated}/qs40283-cli.1
+                ${generated}/qs40283-cli
+        COMMAND ${QS_GZIP} -9nkf ${generated}/qs40283-cli.1
+        DEPENDS qs40283-cli-docs ${generated}/qs40283-cli.1.in
+        COMMENT "Writing the manual page and bash completion of qs40283-cli")
+    add_custom_target(qs40283-cli-manual ALL
+                      DEPENDS ${generated}/qs40283-cli.1.gz ${generated}/qs40283-cli)
+    install(FILES ${generated}/qs40283-cli
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    execute_process(COMMAND ${QS_GZIP} -9n -c ${QS_PACKAGING}/debian/changelog
+                    OUTPUT_FILE ${generated}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+    # A change of the changelog configures anew (the date, the release notes).
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${QS_PACKAGING}/debian/changelog)
     install(FILES ${generated}/qs40283.1.gz ${generated}/qs40283-cli.1.gz
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${generated}/changelog.gz ${QS_PACKAGING}/debian/copyright

@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("last overridable index") << "STR5099 = x" << 5099 << "x";
         QTest::newRow("5100 stays English") << "STR5100 = x" << -1 << "";
         QTest::newRow("5102 stays English") << "STR5102 = x" << -1 << "";
+        QTest::newRow("5299 stays English") << "STR5299 = x" << -1 << "";
+        QTest::newRow("the program's own texts from 5300") << "STR7200 = x" << 7200 << "x";
+        QTest::newRow("beyond the table") << "STR7400 = x" << -1 << "";
         QTest::newRow("negative index") << "STR-1 = x" << -1 << "";
         QTest::newRow("index not a number") << "STRx = y" << -1 << "";
         QTest::newRow("no index") << "STR = y" << -1 << "";

@@ -1,3 +1,4 @@
+#include "gui_command_line.h"
 #include "ui/error_handler.h"
 #include "ui/guarded_application.h"
 #include "ui/main_window/configurator.h"
@@ -8,22 +9,10 @@
 #include "workspace/data_folder.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 
-namespace {
-
-// "--data-dir DIR" or "--data-dir=DIR" names the data folder (data_folder.h); "" when absent.
-QString dataDirOption(const QStringList& arguments) {
-    const QString option = QStringLiteral("--data-dir");
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i) == option && i + 1 < arguments.size()) return arguments.at(i + 1);
-        if (arguments.at(i).startsWith(option + QLatin1Char('=')))
-            return arguments.at(i).mid(option.size() + 1);
-    }
-    return {};
-}
-
-} // namespace
+#include <cstdio>
 
 namespace {
 
@@ -43,17 +32,37 @@ private:
     bool seen_ = false;
 };
 
+// The program's icon in every size the packages install (packaging/icons), for the title bar
+// and the task bar: the same in a portable folder as installed.
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/qs40283-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = answerWithoutWindows(argc, argv)) return *status;
+    // The menu entry's name: the window's application id on Wayland, the desktop's tie
+    // between the window and its entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tarvix.qs40283"));
     WidgetDialogs dialogs;
     GuardedApplication app(argc, argv, dialogs);
+    QApplication::setWindowIcon(programIcon());
+    const GuiCommandLine commandLine = GuiCommandLine::parse(QCoreApplication::arguments());
+    if (!commandLine.wrongUsage.isEmpty()) {
+        std::fputs(
+            qPrintable(QStringLiteral("qs40283: %1\n%2").arg(commandLine.wrongUsage, guiUsage())),
+            stderr);
+        return 2;
+    }
 
     AppState& state = appState();
     // The start must complete whatever goes wrong in it.
     runStep(dialogs, [&] {
-        state.startUp(workspaceFor(QCoreApplication::applicationDirPath(),
-                                   dataDirOption(QCoreApplication::arguments())));
+        state.startUp(workspaceFor(QCoreApplication::applicationDirPath(), commandLine.dataDir));
     });
     dialogs.setTexts(&state.texts);
 
@@ -65,5 +74,9 @@ int main(int argc, char** argv) {
         window.installEventFilter(&firstPaint);
     window.show();
     showDataFolderProblem(state, dialogs);
+    // An archive opened from the file manager: its import starts once the window is up.
+    if (!commandLine.archive.isEmpty())
+        QTimer::singleShot(0, &window,
+                           [&window, &commandLine] { window.openArchive(commandLine.archive); });
     return app.exec();
 }

@@ -28,6 +28,7 @@ for file in bin/qs40283 bin/qs40283-cli \
     share/icons/hicolor/scalable/apps/qs40283.svg share/metainfo/com.tarvix.qs40283.metainfo.xml \
     share/man/man1/qs40283.1.gz share/man/man1/qs40283-cli.1.gz \
     share/bash-completion/completions/qs40283-cli share/doc/qs40283/copyright \
+    share/mime/packages/qs40283.xml \
     share/doc/qs40283/changelog.gz; do
     [ -f "$usr/$file" ] || fail "not installed: /usr/$file"
 done

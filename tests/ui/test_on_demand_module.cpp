@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 #include "texts/text_table.h"
 #include "ui/on_demand/on_demand_features.h"
+#include "workspace/identity.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,46 @@ private slots:
         child.start(copy, {"missingModuleIsAnErrorThatNamesIt"});
         QVERIFY(child.waitForFinished(60000));
         QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+    }
+
+    // A package upgrade while the program runs leaves a module of another version beside it:
+    // it is never used, and the message says to start the program again.
+    void moduleOfAnotherVersionIsRefused_data() {
+        QTest::addColumn<QString>("module");
+        QTest::newRow("other version") << QStringLiteral(QS_OTHER_VERSION_MODULE_PATH);
+        QTest::newRow("unversioned") << QStringLiteral(QS_UNVERSIONED_MODULE_PATH);
+    }
+    void moduleOfAnotherVersionIsRefused() {
+        if (qEnvironmentVariableIsSet(ChildVariable)) {
+            const QString message = thrownBy([&] { onDemandFeatures(texts_); });
+            const QString module = QDir::toNativeSeparators(
+                QDir(QCoreApplication::applicationDirPath()).filePath("qs40283-features.so"));
+            QCOMPARE(message,
+                     QString("The program was replaced by another version while it was running "
+                             "(%1 does not belong to version %2). Close the program and start "
+                             "it again.")
+                         .arg(module, Identity::ProgramVersion));
+            // The version query gives no answer then, and calls nothing of the module.
+            const VersionFetch fetch = onDemandVersionFetch();
+            fetch.prepare();
+            QCOMPARE(fetch.fetch(VersionService::maker()), QString());
+            return;
+        }
+        QFETCH(QString, module);
+        QTemporaryDir alone;
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(),
+                            alone.filePath("test_on_demand_module")));
+        QVERIFY(QFile::copy(module, alone.filePath("qs40283-features.so")));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(ChildVariable, "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(alone.filePath("test_on_demand_module"),
+                    {QStringLiteral("moduleOfAnotherVersionIsRefused:") + QTest::currentDataTag()});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
     }
 
     void programLinksNoneOfTheModulesLibraries() {

@@ -1,5 +1,6 @@
 #include "ui/configurations/open_configuration_dialog.h"
 
+#include "archive/archive_file_name.h"
 #include "archive/archive_secrets.h"
 #include "archive/configuration_archive.h"
 #include "common/app_error.h"
@@ -312,7 +313,7 @@ void OpenConfigurationDialog::exportSelected() {
     if (name.isEmpty()) return;
     const TextTable& t = state_.texts;
     const QString suggested =
-        QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".zip"));
+        QDir(state_.workspace.dataDir).filePath(name + ArchiveFileName::Suffix);
     QString file = dialogs_.pickSaveFile(t.text(TextExportConfiguration), suggested,
                                          t.text(TextConfigurationArchiveZipZip));
     if (file.isEmpty()) return;
@@ -339,12 +340,16 @@ void OpenConfigurationDialog::importArchive() {
     const QString file =
         dialogs_.pickOpenFile(t.text(TextImportConfiguration), state_.workspace.dataDir,
                               t.text(TextConfigurationArchiveZipZip));
-    if (file.isEmpty()) return;
+    if (!file.isEmpty()) importArchiveFile(file);
+}
+
+QString OpenConfigurationDialog::importArchiveFile(const QString& file) {
+    const TextTable& t = state_.texts;
     // A file that is no configuration archive is refused before a name is asked for.
     onDemandFeatures(t).checkConfigurationArchive(file, t);
-    const QString name =
-        dialogs_.askText(t.text(TextNameImportedConfiguration), QFileInfo(file).completeBaseName());
-    if (name.isEmpty()) return;
+    const QString name = dialogs_.askText(t.text(TextNameImportedConfiguration),
+                                          ArchiveFileName::configurationName(file));
+    if (name.isEmpty()) return {};
     ImportedConfiguration imported;
     withNameRule(t, [&] {
         imported =
@@ -354,6 +359,7 @@ void OpenConfigurationDialog::importArchive() {
     dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
     const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);
     if (!note.isEmpty()) dialogs_.showWarning(note);
+    return name;
 }
 
 void OpenConfigurationDialog::compareSelected() {

@@ -24,6 +24,11 @@ public:
     // The name the dialog returns; kept between showings, empty before the first.
     const QString& chosenName() const { return nameConf_; }
 
+    // The import of an archive file as Import does it after its file picker: the archive is
+    // checked, the name asked for and the configuration made. Gives the new configuration's
+    // name, or "" when the question was cancelled.
+    QString importArchiveFile(const QString& file);
+
     // Runs the comparison view modally; tests put their own in.
     std::function<int(QDialog&)> runModal = [](QDialog& dialog) { return dialog.exec(); };
 

@@ -309,6 +309,15 @@ void MainWindow::openConfiguration() {
     showConfigurationLabels();
 }
 
+void MainWindow::openArchive(const QString& file) {
+    runStep(dialogs_, [&] {
+        const QString name = openConfDialog().importArchiveFile(file);
+        if (name.isEmpty()) return;
+        state_.openProject(name);
+        showConfigurationLabels();
+    });
+}
+
 void MainWindow::showOptions() {
     if (runModal(softOptionsDialog()) != QDialog::Accepted) return;
     // The timer follows the new settings even when they cannot be written.

@@ -86,6 +86,10 @@ public:
     void showVersionAnswer(bool newer);
     QTimer& updateTimer() { return timer_; }
 
+    // A configuration archive handed to the program (opened from the file manager): imported
+    // as Open Configuration's Import does, from its name question on, then opened.
+    void openArchive(const QString& file);
+
     // "Not compiled: correct it in step N", then the check's message.
     void showConfigurationFailure(const ConfigurationFailure& failure);
 

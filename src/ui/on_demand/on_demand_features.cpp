@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "texts/text_table.h"
+#include "workspace/identity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr int TextPartCannotBeLoaded = 1452; // "A part of the program cannot be loaded: ..."
+constexpr int TextPartCannotBeLoaded = 1452;   // "A part of the program cannot be loaded: ..."
+constexpr int TextReplacedWhileRunning = 7200; // "The program was replaced ... start it again."
 
 #ifdef Q_OS_WIN
 const QString ModuleFile = QStringLiteral("qs40283-features.dll");
@@ -23,8 +25,9 @@ const QString ModuleFile = QStringLiteral("qs40283-features.so");
 struct Loaded {
     std::mutex mutex;
     OnDemandFeatures* features = nullptr;
-    QString path;   // the module tried last
-    QString reason; // why it could not be loaded
+    QString path;              // the module tried last
+    QString reason;            // why it could not be loaded
+    bool otherVersion = false; // it was loaded, but belongs to another version
 };
 
 Loaded& loaded() {
@@ -49,7 +52,18 @@ QString modulePath() {
 OnDemandFeatures* loadedFeatures(Loaded& state) {
     if (state.features) return state.features;
     state.path = modulePath();
+    state.otherVersion = false;
     QLibrary module(state.path);
+    if (!module.load()) {
+        state.reason = module.errorString();
+        return nullptr;
+    }
+    using Version = const char* (*)();
+    const auto version = reinterpret_cast<Version>(module.resolve(OnDemandFeaturesVersionEntry));
+    if (!version || QString::fromUtf8(version()) != Identity::ProgramVersion) {
+        state.otherVersion = true;
+        return nullptr;
+    }
     using Entry = OnDemandFeatures* (*)();
     const auto entry = reinterpret_cast<Entry>(module.resolve(OnDemandFeaturesEntry));
     if (!entry) {
@@ -67,6 +81,9 @@ OnDemandFeatures& onDemandFeatures(const TextTable& texts) {
     Loaded& state = loaded();
     const std::lock_guard lock(state.mutex);
     if (OnDemandFeatures* features = loadedFeatures(state)) return *features;
+    if (state.otherVersion)
+        throw AppError(texts.text(TextReplacedWhileRunning)
+                           .arg(QDir::toNativeSeparators(state.path), Identity::ProgramVersion));
     throw AppError(
         texts.text(TextPartCannotBeLoaded).arg(QDir::toNativeSeparators(state.path), state.reason));
 }

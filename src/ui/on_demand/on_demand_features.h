@@ -60,3 +60,8 @@ VersionFetch onDemandVersionFetch();
 
 // The name of the module's entry function: OnDemandFeatures* qsOnDemandFeatures().
 inline constexpr char OnDemandFeaturesEntry[] = "qsOnDemandFeatures";
+// The name of the module's version function: const char* qsOnDemandFeaturesVersion(), the
+// program version it was built for. A package upgrade replaces the module under a program
+// still running; one of another version (or without the function) is never used, since its
+// interface may differ.
+inline constexpr char OnDemandFeaturesVersionEntry[] = "qsOnDemandFeaturesVersion";

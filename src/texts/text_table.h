@@ -7,13 +7,13 @@
 // file compiled into the program; a language file may override indexes 0 to 5099.
 class TextTable {
 public:
-    static constexpr int Size = 5300;
+    static constexpr int Size = 6600;
     static constexpr int OverrideLimit = 5100;
 
     // Created empty; loadLanguage fills it.
     TextTable() = default;
 
-    // Clears the table and appends the 5300 English defaults in index order.
+    // Clears the table and appends the English defaults in index order.
     void loadDefaults();
     // The English defaults, read only when a text is first asked for or changed: a command
     // that ends without a message never reads them.
@@ -23,7 +23,7 @@ public:
     QString text(int index) const;
     void setText(int index, const QString& text);
 
-    // The 5300 English defaults; an index without a text holds a single blank.
+    // The English defaults; an index without a text holds a single blank.
     static const QStringList& englishDefaults();
 
 private:

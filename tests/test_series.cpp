@@ -269,6 +269,56 @@ private slots:
                      2048);
     }
 
+    // The converters are updated in row order, the first failure stops the series, and the
+    // results file lets the next run skip what was done.
+    void updateStopsAtTheFirstFailureAndResumes() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        // A copy of the tool whose folder is the data folder: the updater lives there.
+        QTemporaryDir programDir;
+        const QString cli = programDir.filePath(QStringLiteral("qs40283-cli"));
+        QVERIFY(QFile::copy(QStringLiteral(QS_CLI_PATH), cli));
+        const QString updater = programDir.filePath(QStringLiteral("Ethernet_Update"));
+        writeStandInUpdater(updater, 0);
+        QVERIFY(QDir().mkpath(programDir.filePath(QStringLiteral("PROJECTS"))));
+        writeTestFile(sheet_, "Name,Line,UpdateAddress\n"
+                              "Line 1,l1,127.0.0.1\n"
+                              "Line 2,l2,\n"
+                              "Line 3,l3,127.0.0.1\n");
+        const QStringList update{
+            QStringLiteral("series"),   template_,          sheet_, QStringLiteral("--update"),
+            QStringLiteral("--option"), QStringLiteral("2")};
+        CliRun run = runCli(update, cli);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1: update at 127.0.0.1: ok\n"
+                                                 "Line 2: update at : failed: the row has no "
+                                                 "UpdateAddress\nstopped at the first failure")),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\n"));
+        const QString results = tmp_.filePath(QStringLiteral("series-results.csv"));
+        QList<SeriesResultRecord> records = readSeriesResults(results);
+        QCOMPARE(records.size(), 2);
+        QVERIFY(records.at(0).done());
+        QCOMPARE(records.at(0).bank1Sha256.size(), 64);
+        QVERIFY(!records.at(1).done());
+
+        writeTestFile(sheet_, "Name,Line,UpdateAddress\n"
+                              "Line 1,l1,127.0.0.1\n"
+                              "Line 2,l2,127.0.0.1\n"
+                              "Line 3,l3,127.0.0.1\n");
+        run = runCli(update + QStringList{QStringLiteral("--resume"), results}, cli);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1: already updated (skipped)\n"
+                                                 "Line 2: update at 127.0.0.1: ok\n"
+                                                 "Line 3: update at 127.0.0.1: ok\n")),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\nargs:0\nargs:0\n"));
+        records = readSeriesResults(results);
+        QCOMPARE(records.size(), 3);
+        for (const SeriesResultRecord& record : records)
+            QVERIFY2(record.done(), qPrintable(record.name + record.result));
+    }
+
     void placeholdersAreNamesInBraces() {
         QCOMPARE(placeholdersIn(QStringLiteral("{\"a\":{b},{ c },{_d1}{b}")),
                  (QStringList{QStringLiteral("b"), QStringLiteral("_d1")}));

@@ -175,6 +175,14 @@ int runSeries(const CommandArgs& args) {
     std::fflush(stdout);
     bool ok = tally.failed == 0;
     if (args.has("--compile") && !succeeded.isEmpty()) ok = compileAll(succeeded, jobs) && ok;
-    if (args.has("--update") && ok) ok = updateAll(succeeded, args, resultsPath, previous);
+    if (args.has("--update")) {
+        // A converter is updated only from a series that was made as asked, unless told to
+        // go on with the rows that succeeded.
+        if (ok || args.has("--keep-going"))
+            ok = updateAll(succeeded, args, resultsPath, previous) && ok;
+        else
+            printOut(QStringLiteral("no converter was updated: a row failed (--keep-going "
+                                    "updates the others)"));
+    }
     return ok ? ExitOk : ExitFailure;
 }

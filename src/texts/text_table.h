@@ -9,6 +9,13 @@ class TextTable {
 public:
     static constexpr int Size = 6600;
     static constexpr int OverrideLimit = 5100;
+    // Texts added from this index on take translations again; 5100 up to it stay English.
+    static constexpr int TranslatedAgainFrom = 5300;
+    // Whether a language file may replace the text at index.
+    static constexpr bool isTranslatable(int index) {
+        return (index >= 0 && index < OverrideLimit) ||
+               (index >= TranslatedAgainFrom && index < Size);
+    }
 
     // Created empty; loadLanguage fills it.
     TextTable() = default;

@@ -196,6 +196,32 @@ const QList<CliCommand>& commandTable() {
          EXTRA_RUN(runSend),
          false,
          true},
+        {QStringLiteral("series"),
+         QStringLiteral("series TEMPLATE SITES.csv [--into DIR] [--dry-run] [--compile] [--jobs N] "
+                        "[--update --option 0|1|2] [--keep-going] [--resume FILE]"),
+         QStringLiteral(
+             "Makes or updates one configuration per row of SITES.csv (comma or semicolon\n"
+             "separated, a header row) from the configuration TEMPLATE, in DIR (default: beside\n"
+             "the template). Column Name is the configuration's name; a column named like a\n"
+             "parameter gives its value (checked as set checks it); every column is a\n"
+             "placeholder {Column} in the template's values, topics, templates and mnemonics.\n"
+             "Prints one line per row (created, updated, unchanged or failed: reason) and a\n"
+             "summary; a second run with the same inputs writes nothing. --dry-run writes\n"
+             "nothing and prints what each row would change. --compile compiles every\n"
+             "configuration that succeeded, on --jobs processes (default: the cores). --update\n"
+             "then updates the converters in row order, each at the row's UpdateAddress,\n"
+             "stopping at the first failure unless --keep-going, and writes series-results.csv\n"
+             "beside SITES.csv; --resume FILE skips the converters FILE says were updated.\n"
+             "Exit status 0 when every row succeeded, 1 otherwise."),
+         {{"--into", "--into needs a folder"},
+          {"--dry-run"},
+          {"--compile"},
+          {"--jobs", "--jobs takes a whole number, 1 to 256"},
+          {"--update"},
+          {"--option", "--option needs a value"},
+          {"--keep-going"},
+          {"--resume", "--resume needs a results file"}},
+         runSeries},
         {QStringLiteral("set"),
          QStringLiteral("set DIR NAME=VALUE..."),
          QStringLiteral("Changes communication parameters of the configuration in DIR and saves "

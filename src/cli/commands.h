@@ -21,6 +21,7 @@ int runRename(const CommandArgs& args);
 int runReport(const CommandArgs& args);
 int runRules(const CommandArgs& args);
 int runSend(const CommandArgs& args);
+int runSeries(const CommandArgs& args);
 int runSet(const CommandArgs& args);
 int runTexts(const CommandArgs& args);
 int runUpdate(const CommandArgs& args);

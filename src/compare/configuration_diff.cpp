@@ -58,10 +58,12 @@ ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& r
     std::future<LoadedConfiguration> loadingRight = std::async(std::launch::async, load, rightDir);
     const LoadedConfiguration leftLoaded = load(leftDir);
     const LoadedConfiguration rightLoaded = loadingRight.get();
-    const CommParams& left = leftLoaded.params;
-    const CommParams& right = rightLoaded.params;
-    const TopicTable& leftTopics = leftLoaded.topics;
-    const TopicTable& rightTopics = rightLoaded.topics;
+    return compareContents(leftLoaded.params, leftLoaded.topics, rightLoaded.params,
+                           rightLoaded.topics);
+}
+
+ConfigurationDiff compareContents(const CommParams& left, const TopicTable& leftTopics,
+                                  const CommParams& right, const TopicTable& rightTopics) {
     ConfigurationDiff diff;
 
     for (int i = 0; i < CommParams::count(); ++i) {

@@ -36,6 +36,12 @@ struct ConfigurationDiff {
 // when a project file cannot be read.
 ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& rightDir);
 
+class CommParams;
+struct TopicTable;
+// The same for two configurations already read.
+ConfigurationDiff compareContents(const CommParams& left, const TopicTable& leftTopics,
+                                  const CommParams& right, const TopicTable& rightTopics);
+
 // One line per difference, in the command-line tool's form:
 //   MQTT_Server_URL: "a" -> "b"
 //   MQTT_Password: (differs)

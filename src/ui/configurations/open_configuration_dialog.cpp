@@ -8,6 +8,7 @@
 #include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
 #include "ui/configurations/configuration_compare_dialog.h"
+#include "ui/configurations/series_dialog.h"
 #include "ui/error_handler.h"
 #include "ui/on_demand/on_demand_features.h"
 #include "ui/user_dialogs.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -71,7 +73,10 @@ constexpr int TextShouldArchive1Hold =
 constexpr int TextYesArchiveHoldsMQTT =
     1401; // "Yes: the archive holds the MQTT, Wi-Fi and SIM passwords, th"
 constexpr int TextNoPasswordsAreWritten =
-    1402; // "No: the passwords are written empty and the private keys are"
+    1402;                        // "No: the passwords are written empty and the private keys are"
+constexpr int TextSeries = 6430; // "Series..."
+constexpr int TextSeriesHint = 6431; // "Make or update one configuration per row..."
+constexpr int TextFilterHint = 6445; // "Filter the names"
 
 } // namespace
 
@@ -119,7 +124,12 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     importButton_ = manageButton("importButton");
     manage->addSpacing(12);
     compareButton_ = manageButton("compareButton");
+    manage->addSpacing(12);
+    seriesButton_ = manageButton("seriesButton");
     manage->addStretch();
+    filterEdit_ = new QLineEdit(this);
+    filterEdit_->setObjectName(QStringLiteral("filterEdit"));
+    filterEdit_->setClearButtonEnabled(true);
     auto* listAndManage = new QHBoxLayout;
     listAndManage->addWidget(configurationList_, 1);
     listAndManage->addLayout(manage);
@@ -132,6 +142,7 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     body->setContentsMargins(12, 0, 12, 12);
     body->setSpacing(6);
     body->addWidget(captionLabel_);
+    body->addWidget(filterEdit_);
     body->addLayout(listAndManage, 1);
     body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
@@ -167,6 +178,9 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
             step(&OpenConfigurationDialog::importArchive));
     connect(compareButton_, &QPushButton::clicked, this,
             step(&OpenConfigurationDialog::compareSelected));
+    connect(seriesButton_, &QPushButton::clicked, this,
+            step(&OpenConfigurationDialog::seriesFromSelected));
+    connect(filterEdit_, &QLineEdit::textChanged, this, &OpenConfigurationDialog::applyFilter);
     applyTexts();
     keepOnScreen(this);
 }
@@ -193,6 +207,9 @@ void OpenConfigurationDialog::applyTexts() {
     importButton_->setToolTip(t.text(TextMakeNewConfigurationFrom));
     compareButton_->setText(t.text(TextCompare));
     compareButton_->setToolTip(t.text(TextCompareSelectedConfigurationWith));
+    seriesButton_->setText(t.text(TextSeries));
+    seriesButton_->setToolTip(t.text(TextSeriesHint));
+    filterEdit_->setPlaceholderText(t.text(TextFilterHint));
 }
 
 void OpenConfigurationDialog::showEvent(QShowEvent* event) {
@@ -222,6 +239,7 @@ void OpenConfigurationDialog::fillAndPreselect() {
     // An empty list selects nothing and chosenName keeps its value.
     if (configurationList_->currentRow() >= 0)
         nameConf_ = configurationList_->currentItem()->text();
+    applyFilter();
 }
 
 void OpenConfigurationDialog::refill(const QString& name) {
@@ -232,11 +250,32 @@ void OpenConfigurationDialog::refill(const QString& name) {
     configurationList_->setCurrentRow(found >= 0 ? found : (names_.isEmpty() ? -1 : 0));
     if (configurationList_->currentRow() >= 0)
         nameConf_ = configurationList_->currentItem()->text();
+    applyFilter();
+}
+
+void OpenConfigurationDialog::applyFilter() {
+    const QString filter = filterEdit_->text().trimmed();
+    int firstShown = -1;
+    for (int row = 0; row < configurationList_->count(); ++row) {
+        const bool shown = filter.isEmpty() || configurationList_->item(row)->text().contains(
+                                                   filter, Qt::CaseInsensitive);
+        configurationList_->setRowHidden(row, !shown);
+        if (shown && firstShown < 0) firstShown = row;
+    }
+    // What OK opens is always a name the list shows.
+    const int current = configurationList_->currentRow();
+    if (current < 0 || configurationList_->isRowHidden(current)) {
+        if (firstShown >= 0)
+            configurationList_->setCurrentRow(firstShown);
+        else
+            configurationList_->setCurrentRow(-1);
+    }
+    okButton_->setEnabled(firstShown >= 0 || configurationList_->count() == 0);
 }
 
 QString OpenConfigurationDialog::selectedName() const {
     const QListWidgetItem* item = configurationList_->currentItem();
-    return item ? item->text() : QString();
+    return item && !item->isHidden() ? item->text() : QString();
 }
 
 bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
@@ -379,4 +418,13 @@ void OpenConfigurationDialog::compareSelected() {
     }
     ConfigurationCompareDialog view(diff, name, open, t, this);
     runModal(view);
+}
+
+void OpenConfigurationDialog::seriesFromSelected() {
+    const QString name = selectedName();
+    if (name.isEmpty()) return;
+    SeriesDialog series(state_, dialogs_, name, this);
+    runModal(series);
+    // The series may have made configurations: the list shows them.
+    refill(name);
 }

@@ -8,13 +8,14 @@
 struct AppState;
 class UserDialogs;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 // Lists the configurations under PROJECTS and returns the one chosen (chosenName).
 // Beside the list the selected configuration can be duplicated, renamed, deleted or
-// exported to an archive, or compared with the open one; an archive is imported as a new
-// configuration.
+// exported to an archive, or compared with the open one, or made the template of a series;
+// an archive is imported as a new configuration. A filter narrows a long list.
 class OpenConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +46,8 @@ private:
     QPushButton* exportButton_ = nullptr;
     QPushButton* importButton_ = nullptr;
     QPushButton* compareButton_ = nullptr;
+    QPushButton* seriesButton_ = nullptr;
+    QLineEdit* filterEdit_ = nullptr;
     void loadConfigurationList();
     void fillAndPreselect();
     // Lists the configurations anew and selects `name` (or the first).
@@ -57,6 +60,9 @@ private:
     void exportSelected();
     void importArchive();
     void compareSelected();
+    void seriesFromSelected();
+    // Shows the names holding the filter's text (letter case aside) and keeps one selected.
+    void applyFilter();
 
     AppState& state_;
     UserDialogs& dialogs_;

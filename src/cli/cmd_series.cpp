@@ -1,0 +1,188 @@
+#include "cli/cli_workspace.h"
+#include "cli/command.h"
+#include "cli/command_args.h"
+#include "cli/commands.h"
+#include "cli/parallel_compile.h"
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "device/icmp_echo_client.h"
+#include "series/series_job.h"
+#include "series/series_results.h"
+#include "series/series_update.h"
+#include "texts/text_table.h"
+#include "workspace/named_path.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+struct Tally {
+    int created = 0;
+    int updated = 0;
+    int unchanged = 0;
+    int failed = 0;
+
+    void count(SeriesOutcome outcome) {
+        switch (outcome) {
+        case SeriesOutcome::Created:
+            ++created;
+            break;
+        case SeriesOutcome::Updated:
+            ++updated;
+            break;
+        case SeriesOutcome::Unchanged:
+            ++unchanged;
+            break;
+        case SeriesOutcome::Failed:
+            ++failed;
+            break;
+        }
+    }
+};
+
+struct Converter {
+    QString name;
+    QString dir;
+    QString address;
+};
+
+int updateOption(const CommandArgs& args) {
+    const QString option = args.value("--option");
+    const QStringList options{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    if (!options.contains(option))
+        throw UsageError{QStringLiteral("--option takes 0, 1 or 2, not \"%1\"").arg(option)};
+    return option.toInt();
+}
+
+// Compiles the configurations on jobs processes; false when any failed.
+bool compileAll(const QList<Converter>& converters, int jobs) {
+    QStringList dirs;
+    for (const Converter& c : converters)
+        dirs.append(c.dir);
+    const QList<CompileOutcome> outcomes = compileInProcesses(dirs, jobs);
+    bool allOk = true;
+    for (qsizetype i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].ok) {
+            printOut(QStringLiteral("%1: compiled").arg(converters[i].name));
+            continue;
+        }
+        allOk = false;
+        QString reason = outcomes[i].message;
+        reason.replace(QLatin1String("qs40283-cli: "), QString());
+        printOut(
+            QStringLiteral("%1: compile failed: %2")
+                .arg(converters[i].name, reason.replace(QLatin1Char('\n'), QStringLiteral("; "))));
+    }
+    printOut(QStringLiteral("compiled %1 of %2")
+                 .arg(converters.size() -
+                      [&] {
+                          qsizetype failed = 0;
+                          for (const CompileOutcome& o : outcomes)
+                              failed += o.ok ? 0 : 1;
+                          return failed;
+                      }())
+                 .arg(converters.size()));
+    return allOk;
+}
+
+// Updates the converters in row order; the results file is written after each one, so an
+// interrupted series can be resumed.
+bool updateAll(const QList<Converter>& converters, const CommandArgs& args,
+               const QString& resultsPath, QList<SeriesResultRecord> records) {
+    const int option = updateOption(args);
+    const bool keepGoing = args.has("--keep-going");
+    QSet<QString> done;
+    for (const SeriesResultRecord& r : std::as_const(records))
+        if (r.done()) done.insert(r.name);
+    const Workspace& workspace = cliWorkspace();
+    IcmpEchoClient echo;
+    bool allOk = true;
+    for (const Converter& c : converters) {
+        if (done.contains(c.name)) {
+            printOut(QStringLiteral("%1: already updated (skipped)").arg(c.name));
+            continue;
+        }
+        const SeriesResultRecord record = updateSeriesConverter(
+            c.name, c.dir, c.address, option, workspace, echo, args.texts(), [](const QString&) {});
+        for (qsizetype i = records.size() - 1; i >= 0; --i)
+            if (records[i].name == c.name) records.removeAt(i);
+        records.append(record);
+        writeFileAtomically(resultsPath, seriesResultsCsv(records));
+        printOut(QStringLiteral("%1: update at %2: %3").arg(c.name, c.address, record.result));
+        std::fflush(stdout);
+        if (!record.done()) {
+            allOk = false;
+            if (!keepGoing) {
+                printOut(QStringLiteral("stopped at the first failure (--keep-going goes on)"));
+                break;
+            }
+        }
+    }
+    return allOk;
+}
+
+} // namespace
+
+int runSeries(const CommandArgs& args) {
+    const QStringList& given = args.positional();
+    if (given.size() != 2)
+        throw UsageError{QStringLiteral("series takes a template folder and a spreadsheet")};
+    if (args.has("--update") && !args.has("--option"))
+        throw UsageError{QStringLiteral("--update needs --option 0, 1 or 2")};
+    if (args.has("--dry-run") &&
+        (args.has("--compile") || args.has("--update") || args.has("--resume")))
+        throw UsageError{QStringLiteral("--dry-run writes nothing: it takes no --compile, "
+                                        "--update or --resume")};
+    if (args.has("--option")) updateOption(args);
+    const int jobs = args.number("--jobs", 1, 256).value_or(qMax(1, QThread::idealThreadCount()));
+
+    SeriesRequest request;
+    request.templateDir = configurationDir(given.at(0));
+    request.sheetPath = resolvedPath(given.at(1));
+    if (args.has("--into")) request.intoDir = resolvedPath(args.value("--into"));
+    request.dryRun = args.has("--dry-run");
+    const QString resultsPath = QFileInfo(request.sheetPath).dir().filePath(SeriesResultsFileName);
+    // A results file that cannot be read stops the series before anything is written.
+    QList<SeriesResultRecord> previous;
+    if (args.has("--resume")) previous = readSeriesResults(resolvedPath(args.value("--resume")));
+
+    const SeriesJob job(request, args.texts());
+    const TextTable& texts = args.texts();
+    Tally tally;
+    QList<Converter> succeeded;
+    for (int row = 0; row < job.rowCount(); ++row) {
+        const SeriesRowResult result = job.runRow(row);
+        tally.count(result.outcome);
+        printOut(resultLine(result, texts));
+        for (const QString& change : result.changes)
+            printOut(QStringLiteral("  ") + change);
+        if (result.succeeded())
+            succeeded.append({result.name, QDir::cleanPath(result.dir), result.updateAddress});
+    }
+    printOut(
+        QStringLiteral("%1 rows: %2 created, %3 updated, %4 unchanged, %5 failed%6")
+            .arg(job.rowCount())
+            .arg(tally.created)
+            .arg(tally.updated)
+            .arg(tally.unchanged)
+            .arg(tally.failed)
+            .arg(request.dryRun ? QStringLiteral(" (dry run: nothing was written)") : QString()));
+    std::fflush(stdout);
+    bool ok = tally.failed == 0;
+    if (args.has("--compile") && !succeeded.isEmpty()) ok = compileAll(succeeded, jobs) && ok;
+    if (args.has("--update")) {
+        // A converter is updated only from a series that was made as asked, unless told to
+        // go on with the rows that succeeded.
+        if (ok || args.has("--keep-going"))
+            ok = updateAll(succeeded, args, resultsPath, previous) && ok;
+        else
+            printOut(QStringLiteral("no converter was updated: a row failed (--keep-going "
+                                    "updates the others)"));
+    }
+    return ok ? ExitOk : ExitFailure;
+}

@@ -1,0 +1,90 @@
+#include "series/series_sheet.h"
+
+#include "common/app_error.h"
+#include "common/file_read.h"
+#include "series/series_texts.h"
+#include "texts/text_table.h"
+#include "topics/csv_table.h"
+
+#include <QDir>
+
+namespace {
+
+void refuseStop(const CsvTable& csv, const QString& name, const TextTable& texts) {
+    switch (csv.stop) {
+    case CsvTable::Stop::AtEnd:
+        return;
+    case CsvTable::Stop::TooManyRecords:
+        throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
+                              texts.text(SeriesText::TooManyRows).arg(MaxSeriesRows));
+    case CsvTable::Stop::FieldTooLong:
+        throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
+                              texts.text(SeriesText::FieldTooLong).arg(MaxSeriesFieldChars));
+    case CsvTable::Stop::TooManyFields:
+        throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
+                              texts.text(SeriesText::TooManyFields).arg(MaxSeriesColumns));
+    }
+}
+
+QStringList headerColumns(const CsvRecord& header, const QString& name, const TextTable& texts) {
+    QStringList columns;
+    for (qsizetype c = 0; c < header.fields.size(); ++c) {
+        const QString column = header.fields[c].trimmed();
+        if (!column.isEmpty() && columns.contains(column))
+            throw AppError::inXml(name, header.fieldLines[c], int(c + 1),
+                                  texts.text(SeriesText::ColumnTwice).arg(column));
+        columns.append(column);
+    }
+    if (!columns.contains(SeriesNameColumn))
+        throw AppError(texts.text(SeriesText::NoNameColumn).arg(QDir::toNativeSeparators(name)));
+    return columns;
+}
+
+SeriesSheetRow sheetRow(const CsvRecord& record, const QStringList& columns, const QString& name,
+                        const TextTable& texts) {
+    SeriesSheetRow row;
+    row.line = record.line();
+    for (qsizetype c = 0; c < record.fields.size(); ++c) {
+        if (c >= columns.size())
+            throw AppError::inXml(name, record.fieldLines[c], int(c + 1),
+                                  texts.text(SeriesText::MoreFieldsThanColumns));
+        if (columns[c].isEmpty() && !record.fields[c].isEmpty())
+            throw AppError::inXml(name, record.fieldLines[c], int(c + 1),
+                                  texts.text(SeriesText::UnnamedColumnValue));
+    }
+    row.fields = record.fields;
+    row.fieldLines = record.fieldLines;
+    while (row.fields.size() < columns.size()) {
+        row.fields.append(QString());
+        row.fieldLines.append(row.line);
+    }
+    return row;
+}
+
+} // namespace
+
+QString SeriesSheet::value(int row, const QString& column) const {
+    const int c = columnOf(column);
+    return c < 0 ? QString() : rows.at(row).fields.at(c);
+}
+
+SeriesSheet parseSeriesSheet(const QByteArray& bytes, const QString& nameForMessages,
+                             const TextTable& texts) {
+    const CsvLimits limits{1 + MaxSeriesRows, MaxSeriesColumns, MaxSeriesFieldChars};
+    const CsvTable csv = readCsv(bytes, nameForMessages, limits);
+    refuseStop(csv, nameForMessages, texts);
+    if (csv.records.size() < 2)
+        throw AppError(
+            texts.text(SeriesText::NoRows).arg(QDir::toNativeSeparators(nameForMessages)));
+    SeriesSheet sheet;
+    sheet.name = nameForMessages;
+    sheet.columns = headerColumns(csv.records.first(), nameForMessages, texts);
+    sheet.rows.reserve(csv.records.size() - 1);
+    for (qsizetype r = 1; r < csv.records.size(); ++r)
+        sheet.rows.append(sheetRow(csv.records[r], sheet.columns, nameForMessages, texts));
+    return sheet;
+}
+
+SeriesSheet readSeriesSheet(const QString& path, const TextTable& texts) {
+    return parseSeriesSheet(readWholeFile(path, MaxSeriesSheetBytes), path, texts);
+}

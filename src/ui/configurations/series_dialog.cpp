@@ -1,0 +1,213 @@
+#include "ui/configurations/series_dialog.h"
+
+#include "common/atomic_file.h"
+#include "series/series_job.h"
+#include "texts/text_table.h"
+#include "ui/configurations/series_result_model.h"
+#include "ui/error_handler.h"
+#include "ui/user_dialogs.h"
+#include "ui/widgets/screen_fit.h"
+#include "ui/widgets/ui_style.h"
+#include "workspace/app_state.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+constexpr int TextTitle = 6432;       // "A Series of Converters"
+constexpr int TextTemplate = 6433;    // "Template: %1"
+constexpr int TextSpreadsheet = 6434; // "Spreadsheet..."
+constexpr int TextSpreadsheetHint = 6435;
+constexpr int TextSpreadsheetFilter = 6436;
+constexpr int TextRun = 6437;
+constexpr int TextSaveResults = 6438;
+constexpr int TextClose = 6439;
+constexpr int TextResultsFilter = 6444;
+constexpr int TextSummary = 6446;     // "%1 rows: %2 created, ..."
+constexpr int TextPreviewNote = 6447; // "Preview: nothing is written until Run"
+constexpr int TextSaveResultsHint = 6448;
+constexpr int TextRunHint = 6449;
+constexpr int TextNoSpreadsheet = 6450; // "No spreadsheet chosen"
+constexpr int TextDone = 6451;          // "Done: "
+
+QString summaryOf(const QList<SeriesRowResult>& results, const TextTable& texts) {
+    int counts[4] = {0, 0, 0, 0};
+    for (const SeriesRowResult& r : results)
+        ++counts[int(r.outcome)];
+    return texts.text(TextSummary)
+        .arg(results.size())
+        .arg(counts[int(SeriesOutcome::Created)])
+        .arg(counts[int(SeriesOutcome::Updated)])
+        .arg(counts[int(SeriesOutcome::Unchanged)])
+        .arg(counts[int(SeriesOutcome::Failed)]);
+}
+
+} // namespace
+
+SeriesDialog::SeriesDialog(AppState& state, UserDialogs& dialogs, const QString& templateName,
+                           QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), templateName_(templateName) {
+    setObjectName(QStringLiteral("SeriesDialog"));
+    applyBaseFont(this);
+    resize(760, 480);
+
+    model_ = new SeriesResultModel(state_.texts, this);
+    templateLabel_ = new QLabel(this);
+    templateLabel_->setObjectName(QStringLiteral("templateLabel"));
+    sheetButton_ = new QPushButton(this);
+    sheetButton_->setObjectName(QStringLiteral("sheetButton"));
+    sheetButton_->setAutoDefault(false);
+    sheetLabel_ = new QLabel(this);
+    sheetLabel_->setObjectName(QStringLiteral("sheetLabel"));
+    resultTable_ = new QTableView(this);
+    resultTable_->setObjectName(QStringLiteral("resultTable"));
+    resultTable_->setModel(model_);
+    resultTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultTable_->verticalHeader()->hide();
+    resultTable_->horizontalHeader()->setStretchLastSection(true);
+    resultTable_->setColumnWidth(SeriesResultModel::LineColumn, 50);
+    resultTable_->setColumnWidth(SeriesResultModel::NameColumn, 160);
+    resultTable_->setColumnWidth(SeriesResultModel::OutcomeColumn, 90);
+    summaryLabel_ = new QLabel(this);
+    summaryLabel_->setObjectName(QStringLiteral("summaryLabel"));
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("progressBar"));
+    progressBar_->setValue(0);
+    runButton_ = new QPushButton(this);
+    runButton_->setObjectName(QStringLiteral("runButton"));
+    runButton_->setEnabled(false);
+    runButton_->setAutoDefault(false);
+    saveButton_ = new QPushButton(this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    saveButton_->setEnabled(false);
+    saveButton_->setAutoDefault(false);
+    closeButton_ = new QPushButton(this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    closeButton_->setAutoDefault(false);
+
+    auto* sheetRow = new QHBoxLayout;
+    sheetRow->addWidget(sheetButton_);
+    sheetRow->addWidget(sheetLabel_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(progressBar_, 1);
+    buttons->addWidget(runButton_);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(templateLabel_);
+    layout->addLayout(sheetRow);
+    layout->addWidget(resultTable_, 1);
+    layout->addWidget(summaryLabel_);
+    layout->addLayout(buttons);
+
+    const auto step = [this](void (SeriesDialog::*action)()) {
+        return [this, action] { runStep(dialogs_, [this, action] { (this->*action)(); }); };
+    };
+    connect(sheetButton_, &QPushButton::clicked, this, step(&SeriesDialog::pickSheet));
+    connect(runButton_, &QPushButton::clicked, this, step(&SeriesDialog::run));
+    connect(saveButton_, &QPushButton::clicked, this, step(&SeriesDialog::saveResults));
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+    applyTexts();
+    keepOnScreen(this);
+}
+
+void SeriesDialog::applyTexts() {
+    const TextTable& t = state_.texts;
+    setWindowTitle(t.text(TextTitle));
+    templateLabel_->setText(t.text(TextTemplate).arg(templateName_));
+    sheetButton_->setText(t.text(TextSpreadsheet));
+    sheetButton_->setToolTip(t.text(TextSpreadsheetHint));
+    sheetLabel_->setText(t.text(TextNoSpreadsheet));
+    runButton_->setText(t.text(TextRun));
+    runButton_->setToolTip(t.text(TextRunHint));
+    saveButton_->setText(t.text(TextSaveResults));
+    saveButton_->setToolTip(t.text(TextSaveResultsHint));
+    closeButton_->setText(t.text(TextClose));
+}
+
+QString SeriesDialog::templateDir() const {
+    return QDir(state_.workspace.projectsDir).filePath(templateName_);
+}
+
+void SeriesDialog::pickSheet() {
+    const QString file =
+        dialogs_.pickOpenFile(state_.texts.text(TextSpreadsheet), state_.workspace.dataDir,
+                              state_.texts.text(TextSpreadsheetFilter));
+    if (file.isEmpty()) return;
+    sheetPath_ = file;
+    sheetLabel_->setText(QDir::toNativeSeparators(file));
+    preview();
+}
+
+void SeriesDialog::preview() {
+    model_->setResults({});
+    runButton_->setEnabled(false);
+    saveButton_->setEnabled(false);
+    progressBar_->setValue(0);
+    summaryLabel_->clear();
+    SeriesRequest request;
+    request.templateDir = templateDir();
+    request.sheetPath = sheetPath_;
+    request.dryRun = true;
+    // A spreadsheet refused as a whole (a placeholder without a column) shows its message.
+    const SeriesJob job(request, state_.texts);
+    QList<SeriesRowResult> results;
+    results.reserve(job.rowCount());
+    for (int row = 0; row < job.rowCount(); ++row)
+        results.append(job.runRow(row));
+    model_->setResults(results);
+    summaryLabel_->setText(state_.texts.text(TextPreviewNote) + QStringLiteral(" ") +
+                           summaryOf(results, state_.texts));
+    runButton_->setEnabled(job.rowCount() > 0);
+}
+
+void SeriesDialog::run() {
+    SeriesRequest request;
+    request.templateDir = templateDir();
+    request.sheetPath = sheetPath_;
+    request.withChanges = true;
+    const SeriesJob job(request, state_.texts);
+    runButton_->setEnabled(false);
+    sheetButton_->setEnabled(false);
+    QList<SeriesRowResult> results = model_->results();
+    if (results.size() != job.rowCount()) {
+        results = QList<SeriesRowResult>(job.rowCount());
+        model_->setResults(results);
+    }
+    progressBar_->setRange(0, job.rowCount());
+    for (int row = 0; row < job.rowCount(); ++row) {
+        const SeriesRowResult result = job.runRow(row);
+        model_->setResult(row, result);
+        progressBar_->setValue(row + 1);
+        // The bar and the table follow the run; the buttons wait for its end.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    summaryLabel_->setText(state_.texts.text(TextDone) +
+                           summaryOf(model_->results(), state_.texts));
+    sheetButton_->setEnabled(true);
+    saveButton_->setEnabled(true);
+}
+
+void SeriesDialog::saveResults() {
+    const TextTable& t = state_.texts;
+    const QString suggested =
+        QFileInfo(sheetPath_)
+            .dir()
+            .filePath(QFileInfo(sheetPath_).completeBaseName() + QStringLiteral(" results.csv"));
+    QString file =
+        dialogs_.pickSaveFile(t.text(TextSaveResults), suggested, t.text(TextResultsFilter));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) file += QStringLiteral(".csv");
+    constexpr int TextFileAlreadyExists = 1103;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExists))) return;
+    writeFileAtomically(file, seriesRowResultsCsv(model_->results(), t));
+}

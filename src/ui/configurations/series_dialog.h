@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+struct AppState;
+class UserDialogs;
+class SeriesResultModel;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+// A series of configurations made from the selected one (the template) and a spreadsheet of
+// sites: a preview of what each row creates or changes (and the rows that fail, with the
+// reason), then the run with a progress bar; the results can be saved as CSV. Thin over
+// SeriesJob, the routine `qs40283-cli series` runs.
+class SeriesDialog : public QDialog {
+    Q_OBJECT
+public:
+    SeriesDialog(AppState& state, UserDialogs& dialogs, const QString& templateName,
+                 QWidget* parent = nullptr);
+
+    // The spreadsheet shown in the preview ("" before one is picked).
+    const QString& sheetPath() const { return sheetPath_; }
+
+private:
+    void applyTexts();
+    void pickSheet();
+    void preview();
+    void run();
+    void saveResults();
+    QString templateDir() const;
+
+    AppState& state_;
+    UserDialogs& dialogs_;
+    QString templateName_;
+    QString sheetPath_;
+    SeriesResultModel* model_ = nullptr;
+    QLabel* templateLabel_ = nullptr;
+    QLabel* sheetLabel_ = nullptr;
+    QLabel* summaryLabel_ = nullptr;
+    QTableView* resultTable_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QPushButton* sheetButton_ = nullptr;
+    QPushButton* runButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+};

@@ -1,0 +1,332 @@
+// A series of configurations from one template and a spreadsheet: `qs40283-cli series` and
+// the core job behind it and the Series window.
+#include "configuration/configuration_snapshot.h"
+#include "device/icmp_echo_client.h"
+#include "series/series_job.h"
+#include "series/series_placeholders.h"
+#include "series/series_results.h"
+#include "support/cli_run.h"
+#include "support/stand_in_updater.h"
+#include "support/test_support.h"
+#include "support/topic_files.h"
+#include "texts/text_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The inode and modification time of a file: a file written anew (through a temporary
+// renamed over it) gets another inode.
+QString identityOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("missing");
+    return QStringLiteral("%1/%2.%3").arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+}
+
+QStringList filesUnder(const QString& dir) {
+    QStringList files;
+    QDir root(dir);
+    for (const QString& entry :
+         root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString path = root.filePath(entry);
+        if (QFileInfo(path).isDir())
+            for (const QString& inner : filesUnder(path))
+                files.append(entry + QLatin1Char('/') + inner);
+        else
+            files.append(entry);
+    }
+    return files;
+}
+
+QString identitiesUnder(const QString& dir) {
+    QStringList all;
+    for (const QString& file : filesUnder(dir))
+        all.append(file + QLatin1Char('=') + identityOf(QDir(dir).filePath(file)));
+    return all.join(QLatin1Char('\n'));
+}
+
+// A rule that passes the checks, with placeholders in its topic, template and mnemonic (the
+// template also holds JSON braces, which are no placeholders).
+const QByteArray PublishRow =
+    R"(<row Topic="plant/{Line}/temp" Retained="N" QoS="1" DataType="Int" Dimension="2" )"
+    R"(Position="0" Template="{&quot;site&quot;:&quot;{Line}&quot;,&quot;t&quot;:$VALUE$}" )"
+    R"(Mnemonic="{Line} temperature"/>)";
+
+} // namespace
+
+class TestSeries : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    QString projects_;
+    QString template_;
+    QString sheet_;
+    TextTable texts_;
+
+    QString project(const QString& name) const { return QDir(projects_).filePath(name); }
+
+    CliRun series(QStringList extra = {}) const {
+        QStringList args{QStringLiteral("series"), template_, sheet_};
+        args.append(extra);
+        return runCli(args);
+    }
+
+private slots:
+    void initTestCase() { texts_.loadDefaults(); }
+
+    void init() {
+        projects_ = tmp_.filePath(QStringLiteral("PROJECTS"));
+        QDir(projects_).removeRecursively();
+        template_ = project(QStringLiteral("Template"));
+        writeTestFile(template_ + "/ParGen.xml",
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<MQTT_Client_ID>conv-{Line}</MQTT_Client_ID>"
+                      "<TLS_CA_Certificate>ca.pem</TLS_CA_Certificate></Par_Gen>");
+        writeTestFile(template_ + "/MQTT_Set_Topic.xml", topicFile(PublishRow));
+        writeTestFile(template_ + "/Certificates/ca.pem", "the plant's CA");
+        QVERIFY(QDir().mkpath(template_ + "/bin"));
+        sheet_ = tmp_.filePath(QStringLiteral("sites.csv"));
+        // A spreadsheet of a German locale: semicolons and a byte-order mark.
+        writeTestFile(sheet_, "\xEF\xBB\xBFName;Line;Ethernet_IP4;PROFIBUS_ID_Device\r\n"
+                              "Line 1;l1;51;11\r\n"
+                              "Line 2;l2;52;12\r\n"
+                              "Line 3;l3;53;13\r\n");
+    }
+
+    void threeRowsAreCreatedWithTheirValuesAndTopics() {
+        const CliRun run = series();
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("Line 1: created\nLine 2: created\nLine 3: created\n"
+                                         "3 rows: 3 created, 0 updated, 0 unchanged, 0 failed\n"));
+        for (int i = 1; i <= 3; ++i) {
+            const QString dir = project(QStringLiteral("Line %1").arg(i));
+            const ConfigurationSnapshot made = readConfiguration(dir);
+            const CommParams& params = made.parGen.params;
+            QCOMPARE(params.text("Ethernet_IP4"), QString::number(50 + i));
+            QCOMPARE(params.text("PROFIBUS_ID_Device"), QString::number(10 + i));
+            QCOMPARE(params.text("MQTT_Client_ID"), QStringLiteral("conv-l%1").arg(i));
+            QCOMPARE(params.text("NTP_Poll_Time"), QStringLiteral("3600"));
+            QCOMPARE(made.topics.table.publish.size(), 1);
+            const PublishRule& rule = made.topics.table.publish.first();
+            QCOMPARE(rule.topic, QStringLiteral("plant/l%1/temp").arg(i));
+            QCOMPARE(rule.templateText, QStringLiteral("{\"site\":\"l%1\",\"t\":$VALUE$}").arg(i));
+            QCOMPARE(rule.mnemonic, QStringLiteral("l%1 temperature").arg(i));
+            QCOMPARE(readTestFile(dir + "/Certificates/ca.pem"), QByteArray("the plant's CA"));
+            QVERIFY(QFileInfo(dir + "/bin").isDir());
+            // The new configuration holds what compile and check take.
+            QCOMPARE(runCli({QStringLiteral("check"), dir}).exitCode, 0);
+        }
+        // The template is as it was.
+        QCOMPARE(readConfiguration(template_).parGen.params.text("MQTT_Client_ID"),
+                 QStringLiteral("conv-{Line}"));
+    }
+
+    void aSecondRunChangesNothing() {
+        QCOMPARE(series().exitCode, 0);
+        const QString before = identitiesUnder(projects_);
+        const CliRun again = series();
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out,
+                 QStringLiteral("Line 1: unchanged\nLine 2: unchanged\nLine 3: unchanged\n"
+                                "3 rows: 0 created, 0 updated, 3 unchanged, 0 failed\n"));
+        QCOMPARE(identitiesUnder(projects_), before);
+    }
+
+    // A row that fails names its line and column and leaves its configuration as it was; the
+    // others are brought to the template and their rows.
+    void aFailingRowLeavesItsConfigurationAlone() {
+        QCOMPARE(series().exitCode, 0);
+        const QString line2Before = identitiesUnder(project(QStringLiteral("Line 2")));
+        const QByteArray line2ParGen = readTestFile(project(QStringLiteral("Line 2/ParGen.xml")));
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4,PROFIBUS_ID_Device\n"
+                              "Line 1,l1,61,11\n"
+                              "Line 2,l2,300,12\n"
+                              "Line 3,l3,63,13\n"
+                              "Line 4,l4,64,14\n");
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = run.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(0), QStringLiteral("Line 1: updated"));
+        QVERIFY2(lines.at(1).startsWith(
+                     QStringLiteral("Line 2: failed: line 3, column 3 (Ethernet_IP4): ")),
+                 qPrintable(run.out));
+        QCOMPARE(lines.at(2), QStringLiteral("Line 3: updated"));
+        QCOMPARE(lines.at(3), QStringLiteral("Line 4: created"));
+        QCOMPARE(lines.at(4),
+                 QStringLiteral("4 rows: 1 created, 2 updated, 0 unchanged, 1 failed"));
+        QCOMPARE(identitiesUnder(project(QStringLiteral("Line 2"))), line2Before);
+        QCOMPARE(readTestFile(project(QStringLiteral("Line 2/ParGen.xml"))), line2ParGen);
+        QCOMPARE(
+            readConfiguration(project(QStringLiteral("Line 3"))).parGen.params.text("Ethernet_IP4"),
+            QStringLiteral("63"));
+    }
+
+    // Refusals of the whole series come before anything is written.
+    void refusedBeforeAnythingIsWritten_data() {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("placeholder without a column")
+            << QByteArray("Name,Ethernet_IP4\nLine 1,51\n")
+            << "The placeholder {Line} in ParGen.xml MQTT_Client_ID has no column in";
+        QTest::newRow("no Name column")
+            << QByteArray("Line,Site\nl1,a\n") << "has no column \"Name\"";
+        QTest::newRow("column twice")
+            << QByteArray("Name,Line,Line\nLine 1,l1,l1\n") << "the column \"Line\" comes twice";
+        QTest::newRow("header only") << QByteArray("Name,Line\n") << "holds no rows";
+        QTest::newRow("open quote") << QByteArray("Name,Line\n\"Line 1,l1\n") << "line 2";
+    }
+    void refusedBeforeAnythingIsWritten() {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, message);
+        writeTestFile(sheet_, sheet);
+        const QString before = identitiesUnder(projects_);
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(identitiesUnder(projects_), before);
+    }
+
+    // Rows refused one by one: names, values, a name given twice, the template itself.
+    void rowsRefused_data() {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("name rule") << QByteArray("CON,l1,51") << "line 2, column 1 (Name): ";
+        QTest::newRow("empty name") << QByteArray(",l1,51") << "line 2, column 1 (Name): ";
+        QTest::newRow("template itself")
+            << QByteArray("Template,l1,51")
+            << "line 2, column 1 (Name): \"Template\" is the template itself";
+        QTest::newRow("control character")
+            << QByteArray("Line 1,l1,\"5\n1\"")
+            << "line 2, column 3 (Ethernet_IP4): values take no control characters (U+000A";
+        QTest::newRow("topic check") << QByteArray("Line 1,$,51") << "line 2: ";
+    }
+    void rowsRefused() {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, reason);
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4\n" + row + "\n");
+        const QString before = identitiesUnder(projects_);
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral(": failed: ") + reason), qPrintable(run.out));
+        QCOMPARE(identitiesUnder(projects_), before);
+    }
+
+    void aNameTwiceFailsTheSecondRow() {
+        writeTestFile(sheet_, "Name,Line\nLine 1,l1\nline 1,l2\n");
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral(
+                     "line 1: failed: line 3, column 1 (Name): the name \"line 1\" comes twice "
+                     "(first on line 2)")),
+                 qPrintable(run.out));
+        QCOMPARE(readConfiguration(project(QStringLiteral("Line 1")))
+                     .parGen.params.text("MQTT_Client_ID"),
+                 QStringLiteral("conv-l1"));
+    }
+
+    void dryRunWritesNothingAndSaysWhatWouldChange() {
+        QCOMPARE(series().exitCode, 0);
+        writeTestFile(sheet_, "Name;Line;Ethernet_IP4;PROFIBUS_ID_Device\n"
+                              "Line 1;l1;51;11\n"
+                              "Line 2;l9;52;12\n"
+                              "Line 5;l5;55;15\n");
+        const QString before = identitiesUnder(projects_);
+        const CliRun run = series({QStringLiteral("--dry-run")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(identitiesUnder(projects_), before);
+        QVERIFY(!QFileInfo::exists(project(QStringLiteral("Line 5"))));
+        const QString expected = QStringLiteral(
+            "Line 1: unchanged\n"
+            "Line 2: updated\n"
+            "  MQTT_Client_ID: \"conv-l2\" -> \"conv-l9\"\n"
+            "  MQTT_Publish row 1 Topic: \"plant/l2/temp\" -> \"plant/l9/temp\"\n"
+            "  MQTT_Publish row 1 Template: \"{\\\"site\\\":\\\"l2\\\",\\\"t\\\":$VALUE$}\" -> "
+            "\"{\\\"site\\\":\\\"l9\\\",\\\"t\\\":$VALUE$}\"\n"
+            "  MQTT_Publish row 1 Mnemonic: \"l2 temperature\" -> \"l9 temperature\"\n"
+            "Line 5: created\n");
+        QVERIFY2(run.out.startsWith(expected), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("  Ethernet_IP4: ")), qPrintable(run.out));
+        QVERIFY2(run.out.endsWith(QStringLiteral("3 rows: 1 created, 1 updated, 1 unchanged, 0 "
+                                                 "failed (dry run: nothing was written)\n")),
+                 qPrintable(run.out));
+    }
+
+    void compileOnTwoJobs() {
+        const CliRun run =
+            series({QStringLiteral("--compile"), QStringLiteral("--jobs"), QStringLiteral("2")});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 3: compiled\ncompiled 3 of 3\n")),
+                 qPrintable(run.out));
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(readTestFile(project(QStringLiteral("Line %1/bin/bank1.bin").arg(i))).size(),
+                     2048);
+    }
+
+    // The converters are updated in row order, the first failure stops the series, and the
+    // results file lets the next run skip what was done.
+    void updateStopsAtTheFirstFailureAndResumes() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        // A copy of the tool whose folder is the data folder: the updater lives there.
+        QTemporaryDir programDir;
+        const QString cli = programDir.filePath(QStringLiteral("qs40283-cli"));
+        QVERIFY(QFile::copy(QStringLiteral(QS_CLI_PATH), cli));
+        const QString updater = programDir.filePath(QStringLiteral("Ethernet_Update"));
+        writeStandInUpdater(updater, 0);
+        QVERIFY(QDir().mkpath(programDir.filePath(QStringLiteral("PROJECTS"))));
+        writeTestFile(sheet_, "Name,Line,UpdateAddress\n"
+                              "Line 1,l1,127.0.0.1\n"
+                              "Line 2,l2,\n"
+                              "Line 3,l3,127.0.0.1\n");
+        const QStringList update{
+            QStringLiteral("series"),   template_,          sheet_, QStringLiteral("--update"),
+            QStringLiteral("--option"), QStringLiteral("2")};
+        CliRun run = runCli(update, cli);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1: update at 127.0.0.1: ok\n"
+                                                 "Line 2: update at : failed: the row has no "
+                                                 "UpdateAddress\nstopped at the first failure")),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\n"));
+        const QString results = tmp_.filePath(QStringLiteral("series-results.csv"));
+        QList<SeriesResultRecord> records = readSeriesResults(results);
+        QCOMPARE(records.size(), 2);
+        QVERIFY(records.at(0).done());
+        QCOMPARE(records.at(0).bank1Sha256.size(), 64);
+        QVERIFY(!records.at(1).done());
+
+        writeTestFile(sheet_, "Name,Line,UpdateAddress\n"
+                              "Line 1,l1,127.0.0.1\n"
+                              "Line 2,l2,127.0.0.1\n"
+                              "Line 3,l3,127.0.0.1\n");
+        run = runCli(update + QStringList{QStringLiteral("--resume"), results}, cli);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1: already updated (skipped)\n"
+                                                 "Line 2: update at 127.0.0.1: ok\n"
+                                                 "Line 3: update at 127.0.0.1: ok\n")),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\nargs:0\nargs:0\n"));
+        records = readSeriesResults(results);
+        QCOMPARE(records.size(), 3);
+        for (const SeriesResultRecord& record : records)
+            QVERIFY2(record.done(), qPrintable(record.name + record.result));
+    }
+
+    void placeholdersAreNamesInBraces() {
+        QCOMPARE(placeholdersIn(QStringLiteral("{\"a\":{b},{ c },{_d1}{b}")),
+                 (QStringList{QStringLiteral("b"), QStringLiteral("_d1")}));
+        QCOMPARE(withPlaceholdersReplaced(QStringLiteral("{a}/{b}/{a}{"),
+                                          {{QStringLiteral("a"), QStringLiteral("{b}")}}),
+                 QStringLiteral("{b}/{b}/{b}{"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSeries)
+#include "test_series.moc"

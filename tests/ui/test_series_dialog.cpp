@@ -1,0 +1,162 @@
+// "Series…" in the open dialog: the filter, the preview of a spreadsheet, the run and its
+// results, driven by real key and mouse events.
+#include "gui_fixture.h"
+
+#include "support/named_child.h"
+#include "topics/csv_table.h"
+#include "ui/configurations/open_configuration_dialog.h"
+#include "ui/configurations/series_dialog.h"
+#include "ui/widgets/picture_button.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void makeTemplate(const QString& programDir) {
+    const QString projects = QDir(programDir).filePath(QStringLiteral("PROJECTS"));
+    writeTestFile(projects + "/Template/ParGen.xml",
+                  "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                  "<MQTT_Client_ID>conv-{Line}</MQTT_Client_ID></Par_Gen>");
+    writeTestFile(projects + "/Other/ParGen.xml", "<Par_Gen/>");
+    // Made by an earlier series: the run brings it to the template and its row.
+    writeTestFile(projects + "/Line 2/ParGen.xml",
+                  "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                  "<MQTT_Client_ID>old</MQTT_Client_ID></Par_Gen>");
+}
+
+QStringList rowsOf(const QAbstractItemModel& model) {
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c)
+            cells.append(model.index(r, c).data().toString());
+        rows.append(cells.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+QListWidget* listOf(QDialog& dialog) {
+    return child<QListWidget>(dialog, "configurationList");
+}
+
+QStringList shownNames(QDialog& dialog) {
+    QStringList names;
+    for (int i = 0; i < listOf(dialog)->count(); ++i)
+        if (!listOf(dialog)->isRowHidden(i)) names.append(listOf(dialog)->item(i)->text());
+    return names;
+}
+
+} // namespace
+
+class TestSeriesDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void filterPreviewRunAndSave() {
+        GuiProgram p(makeTemplate);
+        const QString sheet = p.path("sites.csv");
+        writeTestFile(sheet, "Name;Line;Ethernet_IP4\n"
+                             "Line 1;l1;51\n"
+                             "Line 2;l2;52\n"
+                             "Line 3;l3;300\n");
+        const QString saved = p.path("results.csv");
+        p.dialogs.pickedFiles = {sheet, saved};
+
+        QStringList filtered;
+        QStringList preview;
+        QStringList afterRun;
+        QString previewSummary;
+        QString runSummary;
+        int progress = -1;
+        bool line1MadeByPreview = true;
+        QStringList listAfterSeries;
+        p.script = [&](QDialog& dialog) {
+            auto& open = static_cast<OpenConfigurationDialog&>(dialog);
+            QTest::keyClicks(child<QLineEdit>(open, "filterEdit"), QStringLiteral("tEMP"));
+            filtered = shownNames(open);
+            open.runModal = [&](QDialog& view) -> int {
+                view.show();
+                if (!QTest::qWaitForWindowExposed(&view)) return int(QDialog::Rejected);
+                auto* table = child<QTableView>(view, "resultTable");
+                QTest::mouseClick(child<QPushButton>(view, "sheetButton"), Qt::LeftButton);
+                preview = rowsOf(*table->model());
+                previewSummary = child<QLabel>(view, "summaryLabel")->text();
+                line1MadeByPreview = QFileInfo::exists(p.projects() + "/Line 1");
+                QTest::mouseClick(child<QPushButton>(view, "runButton"), Qt::LeftButton);
+                afterRun = rowsOf(*table->model());
+                runSummary = child<QLabel>(view, "summaryLabel")->text();
+                progress = child<QProgressBar>(view, "progressBar")->value();
+                saveShot(view, "series_dialog");
+                QTest::mouseClick(child<QPushButton>(view, "saveButton"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(view, "closeButton"), Qt::LeftButton);
+                return int(QDialog::Accepted);
+            };
+            QTest::mouseClick(child<QPushButton>(open, "seriesButton"), Qt::LeftButton);
+            // The filter still applies to the list made anew after the series.
+            listAfterSeries = shownNames(open);
+            child<QLineEdit>(open, "filterEdit")->clear();
+        };
+        child<PictureButton>(p.main(), "openButton")->click();
+
+        QCOMPARE(filtered, QStringList{QStringLiteral("Template")});
+        QCOMPARE(preview.size(), 3);
+        QVERIFY2(preview.at(0).startsWith(QStringLiteral("2|Line 1|created|")),
+                 qPrintable(preview.at(0)));
+        QCOMPARE(preview.at(1),
+                 QStringLiteral("3|Line 2|updated|MQTT_Client_ID: \"old\" -> \"conv-l2\"; "
+                                "Ethernet_IP4: \"10\" -> \"52\""));
+        QVERIFY2(preview.at(2).startsWith(
+                     QStringLiteral("4|Line 3|failed|line 4, column 3 (Ethernet_IP4): ")),
+                 qPrintable(preview.at(2)));
+        QVERIFY(!line1MadeByPreview);
+        QVERIFY2(previewSummary.contains(
+                     QStringLiteral("3 rows: 1 created, 1 updated, 0 unchanged, 1 failed")),
+                 qPrintable(previewSummary));
+
+        QCOMPARE(afterRun.size(), 3);
+        QVERIFY(afterRun.at(0).startsWith(QStringLiteral("2|Line 1|created|")));
+        QVERIFY(afterRun.at(1).startsWith(QStringLiteral("3|Line 2|updated|")));
+        QVERIFY(afterRun.at(2).startsWith(QStringLiteral("4|Line 3|failed|")));
+        QCOMPARE(progress, 3);
+        QVERIFY2(runSummary.contains(QStringLiteral("1 created, 1 updated, 0 unchanged, 1 failed")),
+                 qPrintable(runSummary));
+        QVERIFY(QFileInfo(p.projects() + "/Line 1/bin").isDir());
+        QVERIFY(!QFileInfo::exists(p.projects() + "/Line 3"));
+        QVERIFY(readTestFile(p.projects() + "/Line 2/ParGen.xml").contains("conv-l2"));
+        QCOMPARE(listAfterSeries, QStringList{QStringLiteral("Template")});
+
+        // The results as a spreadsheet.
+        const CsvTable csv = readCsv(readTestFile(saved), saved);
+        QCOMPARE(csv.records.size(), 4);
+        QCOMPARE(csv.records.at(0).fields,
+                 (QStringList{"Line", "Name", "Result", "Folder", "Details"}));
+        QCOMPARE(csv.records.at(3).fields.mid(0, 3), (QStringList{"4", "Line 3", "failed"}));
+    }
+
+    // A placeholder without a column: the message, and nothing to run.
+    void aRefusedSpreadsheetShowsItsMessage() {
+        GuiProgram p(makeTemplate);
+        const QString sheet = p.path("sites.csv");
+        writeTestFile(sheet, "Name,Ethernet_IP4\nLine 1,51\n");
+        p.dialogs.pickedFiles = {sheet};
+        SeriesDialog dialog(p.state, p.dialogs, QStringLiteral("Template"));
+        dialog.show();
+        QTest::mouseClick(child<QPushButton>(dialog, "sheetButton"), Qt::LeftButton);
+        QVERIFY2(p.dialogs.last(ScriptedDialogs::Kind::Error)
+                     .contains(QStringLiteral("The placeholder {Line} in ParGen.xml "
+                                              "MQTT_Client_ID has no column")),
+                 qPrintable(p.dialogs.texts().join('\n')));
+        QVERIFY(!child<QPushButton>(dialog, "runButton")->isEnabled());
+        QCOMPARE(child<QTableView>(dialog, "resultTable")->model()->rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(p.projects() + "/Line 1"));
+    }
+};
+
+QTEST_MAIN(TestSeriesDialog)
+#include "test_series_dialog.moc"

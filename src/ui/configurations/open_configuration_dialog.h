@@ -13,8 +13,8 @@ class QPushButton;
 
 // Lists the configurations under PROJECTS and returns the one chosen (chosenName).
 // Beside the list the selected configuration can be duplicated, renamed, deleted or
-// exported to an archive, or compared with the open one; an archive is imported as a new
-// configuration.
+// exported to an archive, or compared with the open one (two selected ones are compared with
+// each other); an archive is imported as a new configuration.
 class OpenConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +45,11 @@ private:
     // Lists the configurations anew and selects `name` (or the first).
     void refill(const QString& name);
     QString selectedName() const;
+    // The selected names in list order.
+    QStringList selectedNames() const;
+    // The buttons that act on one configuration rest while several are selected; Compare rests
+    // while only the open configuration is selected.
+    void applySelection();
     bool isOpenConfiguration(const QString& name) const;
     void duplicateSelected();
     void renameSelected();

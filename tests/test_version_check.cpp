@@ -1,96 +1,19 @@
 #include "software_update/version_check.h"
 #include "software_update/version_fetch.h"
 #include "software_update/version_query.h"
+#include "support/local_http_server.h"
 #include "workspace/identity.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
-
-// A one-connection HTTP server on 127.0.0.1 in a thread of its own: it records the request
-// and answers with a fixed response, or never answers at all.
-class LocalServer {
-public:
-    explicit LocalServer(QByteArray response, bool answer = true)
-        : response_(std::move(response)), answer_(answer) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 1);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~LocalServer() {
-        stop_ = true;
-        shutdown(listener_, SHUT_RDWR);
-        close(listener_);
-        thread_.join();
-    }
-
-    int port() const { return port_; }
-    QByteArray request() {
-        std::lock_guard lock(mutex_);
-        return request_;
-    }
-
-private:
-    void serve() {
-        const int client = accept(listener_, nullptr, nullptr);
-        if (client < 0) return;
-        QByteArray received;
-        char buffer[1024];
-        while (!received.contains("\r\n\r\n")) {
-            const ssize_t n = recv(client, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            received.append(buffer, n);
-        }
-        {
-            std::lock_guard lock(mutex_);
-            request_ = received;
-        }
-        if (answer_) {
-            send(client, response_.constData(), size_t(response_.size()), MSG_NOSIGNAL);
-        } else {
-            while (!stop_)
-                usleep(10000); // holds the connection without a word
-        }
-        close(client);
-    }
-
-    QByteArray response_;
-    bool answer_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    QByteArray request_;
-    std::thread thread_;
-};
 
 namespace {
-QByteArray okReply(const QByteArray& body) {
-    return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
-
 // The query straight to the network code, as the module of the program's on-demand features
 // makes it.
-const VersionFetch DirectFetch{prepareVersionQueries, fetchVersionReply};
+const VersionFetch DirectFetch{prepareVersionQueries, queryVersionService};
 
 VersionService localService(int port, int timeoutMs = 5000) {
     VersionService service;
@@ -100,18 +23,6 @@ VersionService localService(int port, int timeoutMs = 5000) {
     return service;
 }
 
-// A port with nobody listening: bound, then closed again.
-int closedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
 } // namespace
 
 class TestVersionCheck : public QObject {
@@ -152,23 +63,23 @@ private slots:
     void replies_data() {
         QTest::addColumn<QByteArray>("response");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("newer") << okReply("VER. 1.002") << true;
-        QTest::newRow("same") << okReply("VER. 1.001") << false;
-        QTest::newRow("lower case is newer") << okReply("ver. 1.002") << true;
-        QTest::newRow("blanks around") << okReply("  VER. 1.002\r\n") << true;
-        QTest::newRow("zero version") << okReply("VER. 0.000") << false;
-        QTest::newRow("zero version, lower case") << okReply("ver. 0.000") << false;
-        QTest::newRow("older") << okReply("VER. 0.999") << false;
-        QTest::newRow("empty") << okReply("") << false;
-        QTest::newRow("too short") << okReply("VER. 1.2") << false;
-        QTest::newRow("garbage") << okReply("<html>busy</html>") << false;
+        QTest::newRow("newer") << okHttpReply("VER. 1.002") << true;
+        QTest::newRow("same") << okHttpReply("VER. 1.001") << false;
+        QTest::newRow("lower case is newer") << okHttpReply("ver. 1.002") << true;
+        QTest::newRow("blanks around") << okHttpReply("  VER. 1.002\r\n") << true;
+        QTest::newRow("zero version") << okHttpReply("VER. 0.000") << false;
+        QTest::newRow("zero version, lower case") << okHttpReply("ver. 0.000") << false;
+        QTest::newRow("older") << okHttpReply("VER. 0.999") << false;
+        QTest::newRow("empty") << okHttpReply("") << false;
+        QTest::newRow("too short") << okHttpReply("VER. 1.2") << false;
+        QTest::newRow("garbage") << okHttpReply("<html>busy</html>") << false;
         QTest::newRow("server error") << QByteArray("HTTP/1.0 500 Oops\r\n\r\nVER. 9.999") << false;
         QTest::newRow("no HTTP at all") << QByteArray("hello") << false;
     }
     void replies() {
         QFETCH(QByteArray, response);
         QFETCH(bool, newer);
-        LocalServer server(response);
+        LocalHttpServer server(response);
         QCOMPARE(isNewerVersionAvailable(localService(server.port())), newer);
 
         const QByteArray request = server.request();
@@ -181,25 +92,56 @@ private slots:
     }
 
     void bodyComesBackAsText() {
-        LocalServer server(okReply("VER. 1.002"));
+        LocalHttpServer server(okHttpReply("VER. 1.002"));
         QCOMPARE(fetchVersionReply(localService(server.port())), QString("VER. 1.002"));
     }
 
     void failedRequestIsNotNewer() {
-        QCOMPARE(fetchVersionReply(localService(closedPort())), QString());
-        QVERIFY(!isNewerVersionAvailable(localService(closedPort())));
+        QCOMPARE(fetchVersionReply(localService(closedLocalPort())), QString());
+        QVERIFY(!isNewerVersionAvailable(localService(closedLocalPort())));
     }
 
     void silentServerGivesUpAtTheTimeout() {
-        LocalServer server(QByteArray(), /*answer=*/false);
+        LocalHttpServer server(QByteArray(), /*answer=*/false);
         QVERIFY(!isNewerVersionAvailable(localService(server.port(), 1000)));
+    }
+
+    // "No update" only for a real answer; no answer says why.
+    void outcomeTellsNoAnswerFromUpToDate_data() {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<int>("server"); // 0 answers, 1 silent, 2 nobody listens
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("why");
+        const int newer = int(VersionCheck::Outcome::Newer);
+        const int upToDate = int(VersionCheck::Outcome::UpToDate);
+        const int unreachable = int(VersionCheck::Outcome::Unreachable);
+        QTest::newRow("newer") << okHttpReply("VER. 1.002") << 0 << newer << QString();
+        QTest::newRow("same version") << okHttpReply("VER. 1.001") << 0 << upToDate << QString();
+        QTest::newRow("no version out") << okHttpReply("VER. 0.000") << 0 << upToDate << QString();
+        QTest::newRow("server error")
+            << QByteArray("HTTP/1.0 500 Oops\r\n\r\n") << 0 << unreachable << "500";
+        QTest::newRow("silent server") << QByteArray() << 1 << unreachable << "timed out";
+        QTest::newRow("nobody listens") << QByteArray() << 2 << unreachable << "connect";
+    }
+    void outcomeTellsNoAnswerFromUpToDate() {
+        QFETCH(QByteArray, response);
+        QFETCH(int, server);
+        QFETCH(int, outcome);
+        QFETCH(QString, why);
+        std::unique_ptr<LocalHttpServer> local;
+        if (server < 2) local = std::make_unique<LocalHttpServer>(response, server == 0);
+        const VersionCheck check = versionCheckOf(
+            queryVersionService(localService(local ? local->port() : closedLocalPort(), 700)));
+        QCOMPARE(int(check.outcome), outcome);
+        QVERIFY2(check.failure.contains(why, Qt::CaseInsensitive), qPrintable(check.failure));
+        QCOMPARE(check.failure.isEmpty(), why.isEmpty());
     }
 
     void queryAnswersWithoutBlockingTheCaller_data() {
         QTest::addColumn<QByteArray>("response");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("newer") << okReply("VER. 1.002") << true << true;
+        QTest::newRow("newer") << okHttpReply("VER. 1.002") << true << true;
         QTest::newRow("silent server") << QByteArray() << false << false;
     }
     void queryAnswersWithoutBlockingTheCaller() {
@@ -208,7 +150,7 @@ private slots:
         QFETCH(QByteArray, response);
         QFETCH(bool, answer);
         QFETCH(bool, newer);
-        LocalServer server(response, answer);
+        LocalHttpServer server(response, answer);
         int ticks = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
@@ -224,7 +166,7 @@ private slots:
     }
 
     void queryGoneBeforeItsAnswerReportsNothing() {
-        LocalServer server(QByteArray(), /*answer=*/false);
+        LocalHttpServer server(QByteArray(), /*answer=*/false);
         auto query = std::make_unique<VersionQuery>(DirectFetch);
         query->start(localService(server.port(), 300));
         query.reset(); // the worker ends on its own; nothing may reach the deleted object

@@ -8,6 +8,7 @@
 #include "workspace/configuration_lock.h"
 #include "workspace/configuration_staging.h"
 #include "workspace/configurations.h"
+#include "workspace/handover_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,9 +55,11 @@ bool isWorkingFile(const QString& name) {
 }
 
 // What a copy leaves out (relative to the configuration's folder), with all it holds: the
-// images (bin/ is made empty) and the writers' working files.
+// images (bin/ is made empty), the hand-over record (of this configuration's device, not the
+// copy's) and the writers' working files.
 bool staysOutOfCopies(const QString& relative) {
-    return relative == QLatin1String("bin") || isWorkingFile(QFileInfo(relative).fileName());
+    return relative == QLatin1String("bin") || relative == QLatin1String(HandoverRecordFileName) ||
+           isWorkingFile(QFileInfo(relative).fileName());
 }
 
 // Copies the folder relative (empty: the whole configuration) of sourceDir into targetDir,

@@ -48,3 +48,10 @@ bool isNewerVersionReply(const QString& reply) {
     const int remote = versionNumber(reply.trimmed());
     return local != -1 && remote != -1 && remote > local;
 }
+
+VersionCheck versionCheckOf(const VersionReply& reply) {
+    if (!reply.answered) return {VersionCheck::Outcome::Unreachable, reply.failure};
+    return {isNewerVersionReply(reply.body) ? VersionCheck::Outcome::Newer
+                                            : VersionCheck::Outcome::UpToDate,
+            QString()};
+}

@@ -28,3 +28,19 @@ int versionNumber(const QString& versionText);
 
 // Whether a reply of the version service names a version newer than ProgramVersion.
 bool isNewerVersionReply(const QString& reply);
+
+// One query of the version service: its page, or why there is none.
+struct VersionReply {
+    bool answered = false; // the service sent a page (HTTP 2xx)
+    QString body;
+    QString failure; // why it did not (no network, no answer in time, an HTTP error)
+};
+
+// What a check tells the user: "no update" only when the service answered.
+struct VersionCheck {
+    enum class Outcome { Newer, UpToDate, Unreachable };
+    Outcome outcome = Outcome::Unreachable;
+    QString failure; // for Unreachable: why
+    bool newer() const { return outcome == Outcome::Newer; }
+};
+VersionCheck versionCheckOf(const VersionReply& reply);

@@ -14,10 +14,16 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
 }
 
 // Blocking; runs on the worker thread.
-QByteArray queryBody(const QByteArray& url, long timeoutMs) {
+VersionReply queryBody(const QByteArray& url, long timeoutMs) {
     QByteArray body;
+    VersionReply reply;
     CURL* curl = curl_easy_init();
-    if (!curl) return {};
+    if (!curl) {
+        reply.failure = QStringLiteral("the HTTP library could not be started");
+        return reply;
+    }
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
@@ -28,7 +34,12 @@ QByteArray queryBody(const QByteArray& url, long timeoutMs) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    return code == CURLE_OK ? body : QByteArray();
+    reply.answered = code == CURLE_OK;
+    if (reply.answered)
+        reply.body = QString::fromUtf8(body);
+    else
+        reply.failure = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code)).trimmed();
+    return reply;
 }
 
 } // namespace
@@ -39,9 +50,13 @@ void prepareVersionQueries() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-QString fetchVersionReply(const VersionService& service) {
+VersionReply queryVersionService(const VersionService& service) {
     prepareVersionQueries();
-    return QString::fromUtf8(queryBody(service.queryUrl().toUtf8(), long(service.timeout.count())));
+    return queryBody(service.queryUrl().toUtf8(), long(service.timeout.count()));
+}
+
+QString fetchVersionReply(const VersionService& service) {
+    return queryVersionService(service).body;
 }
 
 bool isNewerVersionAvailable(const VersionService& service) {

@@ -10,6 +10,9 @@
 // thread; windows ask through VersionQuery instead.
 QString fetchVersionReply(const VersionService& service);
 
+// The same query, with why it failed when it did.
+VersionReply queryVersionService(const VersionService& service);
+
 // Readies the HTTP library; the first query does it too. Call it on the main thread before a
 // query runs on another thread.
 void prepareVersionQueries();

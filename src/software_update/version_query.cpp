@@ -27,15 +27,16 @@ void VersionQuery::start(const VersionService& service) {
     running_ = true;
     fetch_.prepare();
     std::thread([pending = pending_, fetch = fetch_.fetch, service] {
-        const bool newer = isNewerVersionReply(fetch(service));
+        const VersionCheck check = versionCheckOf(fetch(service));
         const std::lock_guard lock(pending->mutex);
         if (!pending->owner) return;
         QMetaObject::invokeMethod(
             pending->owner.data(),
-            [owner = pending->owner, newer] {
+            [owner = pending->owner, check] {
                 if (!owner) return;
                 owner->running_ = false;
-                emit owner->finished(newer);
+                emit owner->answered(check);
+                if (owner) emit owner->finished(check.newer());
             },
             Qt::QueuedConnection);
     }).detach();

@@ -8,12 +8,12 @@
 #include <memory>
 
 // How a query reaches the version service: `fetch` runs on the worker thread and gives the
-// reply (fetchVersionReply of version_fetch.h), `prepare` on the thread that starts the query,
+// reply (queryVersionService of version_fetch.h), `prepare` on the thread that starts the query,
 // before the worker (prepareVersionQueries). The program passes calls that load the network
 // code on first use.
 struct VersionFetch {
     std::function<void()> prepare;
-    std::function<QString(const VersionService&)> fetch;
+    std::function<VersionReply(const VersionService&)> fetch;
 };
 
 // The version query without blocking: start() asks the version service on a worker thread and
@@ -31,6 +31,9 @@ public:
     bool isRunning() const { return running_; }
 
 signals:
+    // `answered` first, with why there is no answer when the service could not be reached;
+    // then `finished`.
+    void answered(const VersionCheck& check);
     void finished(bool newer);
 
 private:

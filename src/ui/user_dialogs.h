@@ -16,6 +16,9 @@ public:
     // A question whose safe answer is No (a deletion): Enter alone answers No.
     virtual bool askYesNoDefaultNo(const QString& text) { return askYesNo(text); }
     virtual Answer askYesNoCancel(const QString& text) = 0;
+    // A three-way question whose safe answer is No (secrets leaving the computer): Enter alone
+    // answers No.
+    virtual Answer askYesNoCancelDefaultNo(const QString& text) { return askYesNoCancel(text); }
     // An empty result means the user cancelled.
     virtual QString pickOpenFile(const QString& title, const QString& startDir,
                                  const QString& filter) = 0;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -20,6 +21,11 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& title
                                     QMessageBox::StandardButton byDefault = QMessageBox::NoButton) {
     QMessageBox box(icon, title, text, buttons, dialogParent());
     box.setEscapeButton(escape);
+    // At a fractional scale (150 %) the text's last line is cut at the label's foot, and the
+    // underscores there vanish ("gui_small_de.pdf" read "gui small de.pdf"): a little room
+    // below the text keeps them, and the text stays selectable.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setContentsMargins(0, 0, 0, 2);
     if (byDefault == QMessageBox::NoButton)
         byDefault = buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     box.setDefaultButton(byDefault);
@@ -66,17 +72,31 @@ bool WidgetDialogs::askYesNoDefaultNo(const QString& text) {
                    QMessageBox::No) == QMessageBox::Yes;
 }
 
-UserDialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text) {
-    switch (showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    QMessageBox::Cancel)) {
+namespace {
+
+UserDialogs::Answer answerOf(QMessageBox::StandardButton button) {
+    switch (button) {
     case QMessageBox::Yes:
-        return Answer::Yes;
+        return UserDialogs::Answer::Yes;
     case QMessageBox::No:
-        return Answer::No;
+        return UserDialogs::Answer::No;
     default:
-        return Answer::Cancel;
+        return UserDialogs::Answer::Cancel;
     }
+}
+
+} // namespace
+
+UserDialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text) {
+    return answerOf(showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                            QMessageBox::Cancel));
+}
+
+UserDialogs::Answer WidgetDialogs::askYesNoCancelDefaultNo(const QString& text) {
+    return answerOf(showBox(QMessageBox::Question, title(TextConfirm, "Confirm"), text,
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                            QMessageBox::Cancel, QMessageBox::No));
 }
 
 QString WidgetDialogs::pickOpenFile(const QString& title, const QString& startDir,

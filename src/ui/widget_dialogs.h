@@ -17,6 +17,7 @@ public:
     bool askYesNo(const QString& text) override;
     bool askYesNoDefaultNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
+    Answer askYesNoCancelDefaultNo(const QString& text) override;
     QString pickOpenFile(const QString& title, const QString& startDir,
                          const QString& filter) override;
     QString pickSaveFile(const QString& title, const QString& startDir,

@@ -20,6 +20,11 @@ UserDialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& text) {
     return nextAnswer();
 }
 
+UserDialogs::Answer ScriptedDialogs::askYesNoCancelDefaultNo(const QString& text) {
+    shown.append({Kind::YesNoCancel, text, {}, true});
+    return nextAnswer();
+}
+
 QString ScriptedDialogs::pickOpenFile(const QString&, const QString& startDir,
                                       const QString& filter) {
     shown.append({Kind::OpenFile, startDir, filter});

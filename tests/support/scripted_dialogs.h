@@ -12,8 +12,9 @@ public:
     enum class Kind { Error, Warning, Information, YesNo, YesNoCancel, OpenFile, SaveFile, Text };
     struct Shown {
         Kind kind;
-        QString text;   // the message, or the picker's start directory
-        QString filter; // the picker's filter, or the starting text of askText
+        QString text;           // the message, or the picker's start directory
+        QString filter;         // the picker's filter, or the starting text of askText
+        bool defaultNo = false; // a question whose Enter answers No
     };
 
     QList<Shown> shown;
@@ -26,6 +27,7 @@ public:
     void showInformation(const QString& text) override;
     bool askYesNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
+    Answer askYesNoCancelDefaultNo(const QString& text) override;
     QString pickOpenFile(const QString& title, const QString& startDir,
                          const QString& filter) override;
     QString pickSaveFile(const QString& title, const QString& startDir,

@@ -9,6 +9,7 @@
 #include "ui/widgets/picture_button.h"
 #include "workspace/app_settings.h"
 #include "workspace/configurations.h"
+#include "workspace/handover_record.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -245,6 +246,8 @@ private slots:
                          "keys?\n\n") +
                      p.state.texts.text(1401) + "\n\n" + p.state.texts.text(1402));
         QVERIFY(!QFile::exists(p.path("cancelled.zip")));
+        // Enter alone answers No: the secrets stay on this computer.
+        QVERIFY(p.dialogs.shown.last().defaultNo);
 
         p.dialogs.pickedFiles = {p.path("handover.zip")};
         p.dialogs.answers = {UserDialogs::Answer::No};
@@ -304,7 +307,17 @@ private slots:
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
         p.state.openProject("Plant A");
         p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
-        p.script = [](QDialog& dialog) {
+        // The report's dialog asks for the customer, site, serial number and firmware.
+        const auto typeFields = [](QDialog& dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "customerEdit"), "Acme Foods");
+            QTest::keyClicks(child<QLineEdit>(dialog, "siteEdit"), "Line 7");
+            QTest::keyClicks(child<QLineEdit>(dialog, "serialNumberEdit"), "SN-0042");
+            QTest::keyClicks(child<QLineEdit>(dialog, "firmwareVersionEdit"), "2.14");
+            saveShot(dialog, "handover_report_dialog");
+            QTest::mouseClick(child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+        };
+        p.script = [&](QDialog& dialog) {
+            if (dialog.objectName() == "HandoverReportDialog") return typeFields(dialog);
             if (auto* report = dialog.findChild<QPushButton*>("reportButton")) {
                 saveShot(dialog, "update_dialog_report");
                 QTest::mouseClick(report, Qt::LeftButton);
@@ -316,6 +329,22 @@ private slots:
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The hand-over report was saved in \"%1\"")
                      .arg(QDir::toNativeSeparators(p.path("handover.pdf"))));
+        // Remembered for the configuration: the next showing starts from them.
+        const HandoverFields remembered = readHandoverRecord(p.projects() + "/Plant A").fields;
+        QCOMPARE(remembered, (HandoverFields{"Acme Foods", "Line 7", "SN-0042", "2.14"}));
+        QString shownCustomer;
+        p.script = [&](QDialog& dialog) {
+            if (dialog.objectName() == "HandoverReportDialog") {
+                shownCustomer = child<QLineEdit>(dialog, "customerEdit")->text();
+                return; // left open: Cancel, nothing saved
+            }
+            if (auto* report = dialog.findChild<QPushButton*>("reportButton"))
+                QTest::mouseClick(report, Qt::LeftButton);
+        };
+        p.dialogs.clear();
+        child<PictureButton>(p.main(), "deviceUpdateButton")->click();
+        QCOMPARE(shownCustomer, QString("Acme Foods"));
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information), QString());
     }
 
     void compareShowsTheSelectedBesideTheOpenOne() {
@@ -377,11 +406,66 @@ private slots:
         QVERIFY(readOnly);
         QVERIFY(!shown.join(' ').contains("s3cret"));
 
-        // A configuration compared with itself is equal.
-        p.script = clickOn("Plant A", "compareButton");
+        // Each row names its panel, as the editor shows it: the same caption stands in
+        // several panels.
+        for (const char* line : {"MQTT: Server URL|site|", "MQTT: Password|(differs)|(differs)",
+                                 "Ethernet: IP Address, byte 1|10|"})
+            QVERIFY2(all.contains(QString::fromUtf8(line)), qPrintable(line + ("\n" + all)));
+    }
+
+    // The open configuration is not offered to compare with itself; two selected ones are
+    // compared with each other (the open one aside); three are refused with a word.
+    void compareOffersTheOthersAndTwoSelected() {
+        GuiProgram p(makeConfigurations);
+        writeTestFile(p.projects() + "/Third/ParGen.xml",
+                      "<Par_Gen><MQTT_Server_URL>third</MQTT_Server_URL></Par_Gen>");
+        writeTestFile(p.projects() + "/Other/ParGen.xml",
+                      "<Par_Gen><MQTT_Server_URL>other</MQTT_Server_URL></Par_Gen>");
+        p.state.openProject("Plant A");
+        bool offeredForItself = true;
+        bool offeredForOther = false;
+        QStringList columns;
+        QStringList shown;
+        p.script = [&](QDialog& dialog) {
+            auto& d = static_cast<OpenConfigurationDialog&>(dialog);
+            auto* list = child<QListWidget>(d, "configurationList");
+            auto* compare = child<QPushButton>(d, "compareButton");
+            const auto rowOf = [&](const char* name) {
+                return list->visualItemRect(list->findItems(name, Qt::MatchExactly).first())
+                    .center();
+            };
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowOf("Plant A"));
+            offeredForItself = compare->isEnabled();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowOf("Other"));
+            offeredForOther = compare->isEnabled();
+            // Other and Third, chosen with Ctrl: compared with each other.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              rowOf("Third"));
+            QVERIFY(!child<QPushButton>(d, "deleteButton")->isEnabled());
+            d.runModal = [&](QDialog& view) -> int {
+                auto* grid = view.findChild<QTableWidget*>("differencesGrid");
+                for (int c = 0; c < 3; ++c)
+                    columns.append(grid->horizontalHeaderItem(c)->text());
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    shown.append(grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text() + "|" +
+                                 grid->item(r, 2)->text());
+                return int(QDialog::Accepted);
+            };
+            QTest::mouseClick(compare, Qt::LeftButton);
+            // A third selection is refused with a word.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              rowOf("Plant A"));
+            QTest::mouseClick(compare, Qt::LeftButton);
+            QTest::keyClick(list, Qt::Key_Escape);
+        };
         child<PictureButton>(p.main(), "openButton")->click();
+        QVERIFY(!offeredForItself);
+        QVERIFY(offeredForOther);
+        QCOMPARE(columns, (QStringList{"Difference", "Other", "Third"}));
+        QCOMPARE(shown, (QStringList{"MQTT: Server URL|other|third"}));
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
-                 QString("The configurations \"Plant A\" and \"Plant A\" are equal"));
+                 QString("Select one configuration to compare it with the open one, or two to "
+                         "compare them with each other."));
     }
 
     void shot() {

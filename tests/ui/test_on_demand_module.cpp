@@ -64,7 +64,8 @@ private slots:
         nobody.host = QStringLiteral("127.0.0.1");
         nobody.port = 9; // discard: nobody listens here
         nobody.timeout = std::chrono::milliseconds(2000);
-        QCOMPARE(fetch.fetch(nobody), QString());
+        QCOMPARE(fetch.fetch(nobody).body, QString());
+        QVERIFY(!fetch.fetch(nobody).answered);
     }
 
     void missingModuleIsAnErrorThatNamesIt() {
@@ -78,7 +79,7 @@ private slots:
             // The version query has no answer then, and no error.
             const VersionFetch fetch = onDemandVersionFetch();
             fetch.prepare();
-            QCOMPARE(fetch.fetch(VersionService::maker()), QString());
+            QCOMPARE(fetch.fetch(VersionService::maker()).body, QString());
             return;
         }
         QTemporaryDir alone;

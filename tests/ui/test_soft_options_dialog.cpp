@@ -1,4 +1,5 @@
 #include "gui_fixture.h"
+#include "support/local_http_server.h"
 #include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 
@@ -290,6 +291,39 @@ private slots:
         o.d().hide();
         o.d().show();
         QVERIFY(child<QLabel>(o.d(), "checkUpdateLink")->isHidden());
+    }
+
+    // The real query against a server on this computer: "Checking…" while it runs, "no
+    // update" only for an answer, and why when none came.
+    void manualCheckTellsNoAnswerFromUpToDate_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("up to date") << true << "No Update Available";
+        QTest::newRow("silent server")
+            << false
+            << "The update server could not be reached, so it is not known whether a "
+               "newer version exists: ";
+    }
+    void manualCheckTellsNoAnswerFromUpToDate() {
+        QFETCH(bool, answers);
+        QFETCH(QString, shown);
+        LocalHttpServer server(okHttpReply("VER. 1.001"), answers);
+        Options o;
+        o.d().versionService.host = QStringLiteral("127.0.0.1");
+        o.d().versionService.port = server.port();
+        o.d().versionService.timeout = std::chrono::milliseconds(800);
+        child<QTabWidget>(o.d(), "tabs")->setCurrentIndex(1);
+        QTest::mouseClick(child<QCheckBox>(o.d(), "internetCheckBox"), Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(o.d(), "updateCheckCheckBox"), Qt::LeftButton);
+        auto* button = child<QPushButton>(o.d(), "checkUpdateButton");
+        QVERIFY(button->isEnabled());
+        auto* answer = child<QLabel>(o.d(), "checkUpdateLink");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(answer->text(), QString("Checking for a newer version\u2026"));
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+        QVERIFY2(answer->text().startsWith(shown), qPrintable(answer->text()));
+        if (!answers) QVERIFY2(answer->text().contains("timed out"), qPrintable(answer->text()));
     }
 
     void screenshots() {

@@ -103,6 +103,18 @@ private slots:
             BoxWatcher box(press(QMessageBox::Yes));
             QVERIFY(dialogs.askYesNoDefaultNo("Delete?"));
         }
+        // Whether an archive holds the passwords: Enter leaves them out.
+        {
+            BoxWatcher box(enter);
+            QCOMPARE(dialogs.askYesNoCancelDefaultNo("Passwords into the archive?"),
+                     UserDialogs::Answer::No);
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        }
+        {
+            BoxWatcher box(escape());
+            QCOMPARE(dialogs.askYesNoCancelDefaultNo("Passwords into the archive?"),
+                     UserDialogs::Answer::Cancel);
+        }
     }
 
     // The input box's title comes from the text table (it was "Input" in every language).

@@ -1,6 +1,7 @@
 #include "ui/configurations/compare_captions.h"
 
 #include "params/comm_params_schema.h"
+#include "params/param_layout.h"
 #include "params/param_rows.h"
 #include "texts/text_table.h"
 #include "topics/topic_columns.h"
@@ -44,13 +45,27 @@ const TopicColumn* columnDef(const QString& table, const QString& attribute) {
 
 } // namespace
 
+namespace {
+
+// The panel's header before the caption, as the editor shows the row: the same caption
+// ("Password", "Server URL") stands in several panels.
+QString inPanel(ParamRow row, const QString& caption, const TextTable& texts) {
+    return texts.text(panelHeaderText(panelOf(row))).trimmed() + QStringLiteral(": ") + caption;
+}
+
+} // namespace
+
 QString paramCaption(const QString& element, const TextTable& texts) {
     if (element == OptionName) return texts.text(TextAllowCrLf);
     for (const ParamRowDef& def : paramRowDefs()) {
-        if (def.element == element && def.caption >= 0) return texts.text(def.caption).trimmed();
+        if (def.element == element && def.caption >= 0)
+            return inPanel(def.row, texts.text(def.caption).trimmed(), texts);
         if (!def.octetPrefix.isEmpty() && element.size() == def.octetPrefix.size() + 1 &&
             element.startsWith(def.octetPrefix) && element.back().isDigit())
-            return texts.text(TextByteOf).arg(texts.text(def.caption).trimmed(), element.right(1));
+            return inPanel(
+                def.row,
+                texts.text(TextByteOf).arg(texts.text(def.caption).trimmed(), element.right(1)),
+                texts);
     }
     return element;
 }

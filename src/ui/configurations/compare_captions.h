@@ -7,8 +7,9 @@ class TextTable;
 // How the compare window names a difference and shows its values: as the editors do, in the
 // program's language. The names of ParGen.xml and of the rule attributes stay the hints.
 
-// The caption of a ParGen.xml value in the parameter editor ("IP Address, byte 3" for one
-// byte of an address); the element name itself for a value the editor does not show.
+// The caption of a ParGen.xml value in the parameter editor after its panel's header
+// ("NTP (Network Time Protocol): Server URL", "Ethernet: IP Address, byte 3" for one byte of
+// an address); the element name itself for a value the editor does not show.
 QString paramCaption(const QString& element, const TextTable& texts);
 
 // A stored value as the editor shows it: the list entry for a list, On or Off for a box,

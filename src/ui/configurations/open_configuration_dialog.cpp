@@ -66,6 +66,9 @@ constexpr int TextCompareSelectedConfigurationWith =
 constexpr int TextConfigurations12Are = 263; // "The configurations "%1" and "%2" are equal"
 constexpr int TextOpenConfigurationFirstCompare =
     264; // "Open a configuration first to compare with it"
+constexpr int TextSelectOneOrTwoToCompare =
+    6602; // "Select one configuration to compare with the open one, or two to compare ..."
+constexpr int TextCompareTwoSelected = 6603; // "Compare the two selected configurations"
 constexpr int TextFileAlreadyExistsDo =
     1103; // "File already exists! Do you want to overwrite the file?"
 constexpr int TextShouldArchive1Hold =
@@ -97,6 +100,8 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     captionLabel_->setObjectName(QStringLiteral("captionLabel"));
     configurationList_ = new QListWidget(this);
     configurationList_->setObjectName(QStringLiteral("configurationList"));
+    // Two may be selected, to compare them with each other.
+    configurationList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     okButton_ = new QPushButton(this);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setFixedSize(80, 28);
@@ -154,6 +159,8 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& d
     connect(configurationList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) nameConf_ = configurationList_->item(row)->text();
     });
+    connect(configurationList_, &QListWidget::itemSelectionChanged, this,
+            &OpenConfigurationDialog::applySelection);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     // A double click on a name opens it, as OK does.
     connect(configurationList_, &QListWidget::itemDoubleClicked, this,
@@ -206,10 +213,25 @@ void OpenConfigurationDialog::applyTexts() {
     importButton_->setText(t.text(TextImport));
     importButton_->setToolTip(t.text(TextMakeNewConfigurationFrom));
     compareButton_->setText(t.text(TextCompare));
-    compareButton_->setToolTip(t.text(TextCompareSelectedConfigurationWith));
     seriesButton_->setText(t.text(TextSeries));
     seriesButton_->setToolTip(t.text(TextSeriesHint));
     filterEdit_->setPlaceholderText(t.text(TextFilterHint));
+    applySelection();
+}
+
+void OpenConfigurationDialog::applySelection() {
+    const QStringList selected = selectedNames();
+    const bool one = selected.size() == 1;
+    for (QPushButton* button :
+         {okButton_, duplicateButton_, renameButton_, deleteButton_, exportButton_})
+        button->setEnabled(one || selected.isEmpty());
+    // A configuration compared with itself says nothing: not offered.
+    compareButton_->setEnabled(!one || !isOpenConfiguration(selected.first()));
+    const TextTable& t = state_.texts;
+    compareButton_->setToolTip(selected.size() == 2 ? t.text(TextCompareTwoSelected)
+                               : selected.size() > 2
+                                   ? t.text(TextSelectOneOrTwoToCompare)
+                                   : t.text(TextCompareSelectedConfigurationWith));
 }
 
 void OpenConfigurationDialog::showEvent(QShowEvent* event) {
@@ -271,6 +293,14 @@ void OpenConfigurationDialog::applyFilter() {
             configurationList_->setCurrentRow(-1);
     }
     okButton_->setEnabled(firstShown >= 0 || configurationList_->count() == 0);
+}
+
+QStringList OpenConfigurationDialog::selectedNames() const {
+    QStringList names;
+    for (int row = 0; row < configurationList_->count(); ++row)
+        if (configurationList_->item(row)->isSelected())
+            names.append(configurationList_->item(row)->text());
+    return names;
 }
 
 QString OpenConfigurationDialog::selectedName() const {
@@ -358,11 +388,12 @@ void OpenConfigurationDialog::exportSelected() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
-    // What each answer means is said in the question: the archive is what gets e-mailed.
-    const UserDialogs::Answer secrets =
-        dialogs_.askYesNoCancel(t.text(TextShouldArchive1Hold).arg(name) + QStringLiteral("\n\n") +
-                                t.text(TextYesArchiveHoldsMQTT) + QStringLiteral("\n\n") +
-                                t.text(TextNoPasswordsAreWritten));
+    // What each answer means is said in the question: the archive is what gets e-mailed, so
+    // Enter alone leaves the secrets out.
+    const UserDialogs::Answer secrets = dialogs_.askYesNoCancelDefaultNo(
+        t.text(TextShouldArchive1Hold).arg(name) + QStringLiteral("\n\n") +
+        t.text(TextYesArchiveHoldsMQTT) + QStringLiteral("\n\n") +
+        t.text(TextNoPasswordsAreWritten));
     if (secrets == UserDialogs::Answer::Cancel) return;
     const bool included = secrets == UserDialogs::Answer::Yes;
     const QStringList leftOut = onDemandFeatures(t).exportConfiguration(
@@ -402,21 +433,39 @@ QString OpenConfigurationDialog::importArchiveFile(const QString& file) {
 }
 
 void OpenConfigurationDialog::compareSelected() {
-    const QString name = selectedName();
-    if (name.isEmpty()) return;
+    const QStringList selected = selectedNames();
+    if (selected.isEmpty()) return;
     const TextTable& t = state_.texts;
-    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
-    if (open.isEmpty()) {
-        dialogs_.showInformation(t.text(TextOpenConfigurationFirstCompare));
+    if (selected.size() > 2) {
+        dialogs_.showInformation(t.text(TextSelectOneOrTwoToCompare));
         return;
     }
-    const ConfigurationDiff diff =
-        compareConfigurations(QDir(state_.workspace.projectsDir).filePath(name), state_.projectDir);
+    const QDir projects(state_.workspace.projectsDir);
+    QString left = selected.first();
+    QString right;
+    QString rightDir;
+    if (selected.size() == 2) {
+        right = selected.at(1);
+        rightDir = projects.filePath(right);
+    } else {
+        right = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+        rightDir = state_.projectDir;
+        if (right.isEmpty()) {
+            dialogs_.showInformation(t.text(TextOpenConfigurationFirstCompare));
+            return;
+        }
+        // Offered for the others only; a key press may still get here.
+        if (isOpenConfiguration(left)) {
+            dialogs_.showInformation(t.text(TextSelectOneOrTwoToCompare));
+            return;
+        }
+    }
+    const ConfigurationDiff diff = compareConfigurations(projects.filePath(left), rightDir);
     if (diff.isEmpty()) {
-        dialogs_.showInformation(t.text(TextConfigurations12Are).arg(name, open));
+        dialogs_.showInformation(t.text(TextConfigurations12Are).arg(left, right));
         return;
     }
-    ConfigurationCompareDialog view(diff, name, open, t, this);
+    ConfigurationCompareDialog view(diff, left, right, t, this);
     runModal(view);
 }
 

@@ -14,8 +14,9 @@ class QPushButton;
 
 // Lists the configurations under PROJECTS and returns the one chosen (chosenName).
 // Beside the list the selected configuration can be duplicated, renamed, deleted or
-// exported to an archive, or compared with the open one, or made the template of a series;
-// an archive is imported as a new configuration. A filter narrows a long list.
+// exported to an archive, or compared with the open one (two selected ones are compared with
+// each other), or made the template of a series; an archive is imported as a new
+// configuration. A filter narrows a long list.
 class OpenConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -53,6 +54,11 @@ private:
     // Lists the configurations anew and selects `name` (or the first).
     void refill(const QString& name);
     QString selectedName() const;
+    // The selected names in list order.
+    QStringList selectedNames() const;
+    // The buttons that act on one configuration rest while several are selected; Compare rests
+    // while only the open configuration is selected.
+    void applySelection();
     bool isOpenConfiguration(const QString& name) const;
     void duplicateSelected();
     void renameSelected();

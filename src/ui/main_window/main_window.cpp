@@ -43,6 +43,13 @@ const QColor PathColour(150, 178, 214);
 constexpr int ConfigurationFrameWidth = 348;
 constexpr int ConfigurationFrameMaxWidth = 428;
 constexpr int ConfigurationPadding = 14;
+// The designed client area, and the narrower one for a screen without room for it (1280
+// pixels at 200 %): the icon buttons move in beside the configuration frame.
+constexpr QSize DesignedSize(694, 440);
+constexpr int CompactWidth = 610;
+constexpr int IconButtonSize = 50;
+constexpr int IconButtonGap = 8;
+constexpr int CompactIconGap = 4;
 // The start of the message of a configuration that fails a check at step 5.
 constexpr int TextNotCompiled = 54;
 // The live monitor's button.
@@ -65,7 +72,7 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     setWindowTitle(Identity::WindowTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(694, 440);
+    setFixedSize(DesignedSize);
     applyBaseFont(this);
     QPalette light = palette();
     light.setColor(QPalette::Window, QColor(246, 248, 251));
@@ -93,7 +100,28 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
     applyTexts();
     // The close button stays in view when a small screen makes the window scroll.
     keepInTopRightCorner(closeButton_);
+    arrangeForScreen();
     keepOnScreen(this);
+}
+
+void MainWindow::arrangeForScreen() {
+    // The room a frame takes, as the screen keeper reserves it.
+    const QSize frameRoom(8, fontMetrics().height() + 20);
+    const QSize room = programScreenArea(this).size() - frameRoom;
+    const bool compact = room.width() < DesignedSize.width();
+    const int width = compact ? CompactWidth : DesignedSize.width();
+    const int iconGap = compact ? CompactIconGap : IconButtonGap;
+    // Right-aligned, 12 pixels in from the window's right edge.
+    int left = width - 12 - 3 * IconButtonSize - 2 * iconGap;
+    for (PictureButton* button : {aboutButton_, optionsButton_, closeButton_}) {
+        button->move(left, button->y());
+        left += IconButtonSize + iconGap;
+    }
+    auto* makerLink = findChild<QWidget*>(QStringLiteral("makerLink"));
+    makerLink->move(width - 12 - makerLink->width(), makerLink->y());
+    findChild<QWidget*>(QStringLiteral("Bevel1"))->resize(width - 20, 1);
+    setFixedSize(width, DesignedSize.height());
+    showConfigurationLabels();
 }
 
 void MainWindow::buildControls() {
@@ -253,7 +281,10 @@ void MainWindow::showConfigurationLabels() {
     const int needed = qMax(configurationNameLabel_->fontMetrics().horizontalAdvance(first),
                             configurationNameLabel2_->fontMetrics().horizontalAdvance(second)) +
                        ConfigurationPadding;
-    const int frameWidth = qBound(ConfigurationFrameWidth, needed, ConfigurationFrameMaxWidth);
+    // Up to the icon buttons, wherever they stand.
+    const int maxWidth =
+        qMin(ConfigurationFrameMaxWidth, aboutButton_->x() - 8 - configurationFrame_->x());
+    const int frameWidth = qBound(ConfigurationFrameWidth, needed, maxWidth);
     configurationFrame_->resize(frameWidth, configurationFrame_->height());
     const int labelWidth = frameWidth - ConfigurationPadding;
     for (QLabel* label : {configurationNameLabel_, configurationNameLabel2_})

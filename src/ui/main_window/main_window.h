@@ -112,6 +112,8 @@ private:
     QLabel* configurationNameLabel2_ = nullptr;
     QLabel* newVersionLink_ = nullptr;
     void buildControls();
+    // The designed arrangement, or a narrower one where the screen has no room for it.
+    void arrangeForScreen();
     void showConfigurationLabels();
     void createConfiguration();
     void openConfiguration();

@@ -32,12 +32,14 @@ constexpr int TextCheckAvailableUpdate = 311;     // "Check Available Update"
 constexpr int TextOK = 312;                       // "OK"
 constexpr int TextCancel = 313;                   // "Cancel"
 constexpr int TextNewVersionAvailableClick =
-    314;                                   // "New Version Available. Click Here for more Details"
-constexpr int TextNoUpdateAvailable = 315; // "No Update Available"
-constexpr int TextDoYouWantChange = 316;   // "Do you want to change the Language from "
-constexpr int Text317 = 317;               // " to "
-constexpr int Text318 = 318;               // "?"
-constexpr int TextSoftwareSettings = 319;  // "Software Settings"
+    314;                                    // "New Version Available. Click Here for more Details"
+constexpr int TextNoUpdateAvailable = 315;  // "No Update Available"
+constexpr int TextCheckingForUpdate = 6600; // "Checking for a newer version…"
+constexpr int TextServerNotReached = 6601;  // "The update server could not be reached: %1"
+constexpr int TextDoYouWantChange = 316;    // "Do you want to change the Language from "
+constexpr int Text317 = 317;                // " to "
+constexpr int Text318 = 318;                // "?"
+constexpr int TextSoftwareSettings = 319;   // "Software Settings"
 constexpr int TextJumpIntoNextField =
     320; // "Jump into next field in the tables by pressing the Enter Key"
 constexpr int TextEnableAutoSizeTable = 321; // "Enable Auto Size of Table Columns by Double Click"
@@ -130,7 +132,10 @@ void SoftOptionsDialog::buildConnectionTab(QWidget* tab) {
     checkUpdateButton_ = addPlacedButton(tab, "checkUpdateButton", QRect(16, 84, 220, 28));
     checkUpdateLink_ = new QLabel(tab);
     checkUpdateLink_->setObjectName(QStringLiteral("checkUpdateLink"));
-    checkUpdateLink_->setGeometry(16, 124, 460, 18);
+    // Room for why the server could not be reached.
+    checkUpdateLink_->setGeometry(16, 124, 460, 90);
+    checkUpdateLink_->setWordWrap(true);
+    checkUpdateLink_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     checkUpdateLink_->setTextFormat(Qt::RichText);
     connect(checkUpdateLink_, &QLabel::linkActivated, this,
             [](const QString& url) { openInBrowser(QUrl(url)); });
@@ -138,9 +143,9 @@ void SoftOptionsDialog::buildConnectionTab(QWidget* tab) {
         connect(box, &QCheckBox::clicked, this, [this] { applyUpdateCheckBoxes(); });
     connect(checkUpdateButton_, &QPushButton::clicked, this,
             [this] { runStep(dialogs_, [this] { checkUpdateClicked(); }); });
-    connect(&versionQuery_, &VersionQuery::finished, this, [this](bool newer) {
+    connect(&versionQuery_, &VersionQuery::answered, this, [this](const VersionCheck& check) {
         applyUpdateCheckBoxes();
-        showVersionAnswer(newer);
+        showVersionAnswer(check);
     });
 }
 
@@ -268,7 +273,8 @@ void SoftOptionsDialog::applyUpdateCheckBoxes() {
 
 void SoftOptionsDialog::checkUpdateClicked() {
     if (checkVersion) {
-        showVersionAnswer(checkVersion());
+        showVersionAnswer(checkVersion() ? VersionCheck{VersionCheck::Outcome::Newer, {}}
+                                         : VersionCheck{VersionCheck::Outcome::UpToDate, {}});
         return;
     }
     // Asked by hand, a program without its module says so (the timed check in the main window
@@ -276,16 +282,26 @@ void SoftOptionsDialog::checkUpdateClicked() {
     onDemandFeatures(state_.texts);
     // The button rests until the answer arrives; the dialog goes on meanwhile.
     checkUpdateButton_->setEnabled(false);
+    checkUpdateLink_->setText(state_.texts.text(TextCheckingForUpdate).toHtmlEscaped());
+    checkUpdateLink_->show();
     versionQuery_.start(versionService);
 }
 
-void SoftOptionsDialog::showVersionAnswer(bool newer) {
+void SoftOptionsDialog::showVersionAnswer(const VersionCheck& check) {
     const TextTable& t = state_.texts;
-    if (newer)
+    switch (check.outcome) {
+    case VersionCheck::Outcome::Newer:
         checkUpdateLink_->setText(
             linkText(versionService.downloadPageUrl(), t.text(TextNewVersionAvailableClick)));
-    else
+        break;
+    case VersionCheck::Outcome::UpToDate:
         checkUpdateLink_->setText(t.text(TextNoUpdateAvailable).toHtmlEscaped());
+        break;
+    case VersionCheck::Outcome::Unreachable:
+        // "No update" would be a guess: say that no answer came, and why.
+        checkUpdateLink_->setText(t.text(TextServerNotReached).arg(check.failure).toHtmlEscaped());
+        break;
+    }
     checkUpdateLink_->show();
 }
 

@@ -65,7 +65,7 @@ private:
     void languageClicked(int slot);
     void applyUpdateCheckBoxes();
     void checkUpdateClicked();
-    void showVersionAnswer(bool newer);
+    void showVersionAnswer(const VersionCheck& check);
     void okClicked();
     void showPageLabel();
 

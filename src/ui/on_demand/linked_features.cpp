@@ -46,6 +46,6 @@ void LinkedFeatures::prepareVersionQueries() {
     ::prepareVersionQueries();
 }
 
-QString LinkedFeatures::fetchVersionReply(const VersionService& service) {
-    return ::fetchVersionReply(service);
+VersionReply LinkedFeatures::queryVersionService(const VersionService& service) {
+    return ::queryVersionService(service);
 }

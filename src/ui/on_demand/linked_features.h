@@ -17,5 +17,5 @@ public:
     ImportedConfiguration importConfiguration(const QString& archivePath, const QString& parentDir,
                                               const QString& name, const TextTable& texts) override;
     void prepareVersionQueries() override;
-    QString fetchVersionReply(const VersionService& service) override;
+    VersionReply queryVersionService(const VersionService& service) override;
 };

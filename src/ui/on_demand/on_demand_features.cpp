@@ -104,11 +104,13 @@ VersionFetch onDemandVersionFetch() {
     fetch.fetch = [](const VersionService& service) {
         Loaded& state = loaded();
         OnDemandFeatures* features = nullptr;
+        VersionReply none;
         {
             const std::lock_guard lock(state.mutex);
             features = state.features;
+            none.failure = state.reason; // without the module there is no answer, and why
         }
-        return features ? features->fetchVersionReply(service) : QString();
+        return features ? features->queryVersionService(service) : none;
     };
     return fetch;
 }

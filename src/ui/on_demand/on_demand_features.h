@@ -40,9 +40,9 @@ public:
                                                       const QString& parentDir, const QString& name,
                                                       const TextTable& texts) = 0;
 
-    // version_fetch.h's functions; fetchVersionReply runs on a worker thread.
+    // version_fetch.h's functions; queryVersionService runs on a worker thread.
     virtual void prepareVersionQueries() = 0;
-    virtual QString fetchVersionReply(const VersionService& service) = 0;
+    virtual VersionReply queryVersionService(const VersionService& service) = 0;
 };
 
 // The features: those handed over with provideOnDemandFeatures, else the module's, loaded on

@@ -78,6 +78,9 @@ private slots:
         QTest::newRow("last overridable index") << "STR5099 = x" << 5099 << "x";
         QTest::newRow("5100 stays English") << "STR5100 = x" << -1 << "";
         QTest::newRow("5102 stays English") << "STR5102 = x" << -1 << "";
+        QTest::newRow("5299 stays English") << "STR5299 = x" << -1 << "";
+        QTest::newRow("own text 6200") << "STR6200 = x" << 6200 << "x";
+        QTest::newRow("past the own texts") << "STR10000 = x" << -1 << "";
         QTest::newRow("negative index") << "STR-1 = x" << -1 << "";
         QTest::newRow("index not a number") << "STRx = y" << -1 << "";
         QTest::newRow("no index") << "STR = y" << -1 << "";

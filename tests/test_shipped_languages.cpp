@@ -113,7 +113,7 @@ private slots:
             QVERIFY2(m.hasMatch(), qPrintable(line));
             const int index = m.captured(1).toInt();
             QVERIFY2(index > previous, qPrintable(QStringLiteral("out of order: ") + line));
-            QVERIFY2(index < TextTable::OverrideLimit, qPrintable(line));
+            QVERIFY2(TextTable::isOverridable(index), qPrintable(line));
             QVERIFY2(!m.captured(2).contains(Pilcrow), qPrintable(line));
             QVERIFY2(!m.captured(2).contains(QLatin1String("/#/")), qPrintable(line));
             previous = index;
@@ -166,6 +166,23 @@ private slots:
             ++translated;
         }
         QVERIFY(translated > 0);
+        // The configurator's own texts: each translated too.
+        const QStringList& own = TextTable::englishOwnTexts();
+        for (int i = 0; i < own.size(); ++i) {
+            const int index = TextTable::OwnTextsFirst + i;
+            if (!hasText(own.at(i))) continue;
+            const QString got = table.text(index);
+            const QString where = QStringLiteral("%1, text %2 \"%3\" (English \"%4\")")
+                                      .arg(name)
+                                      .arg(index)
+                                      .arg(got, own.at(i));
+            QVERIFY2(hasText(got), qPrintable(where));
+            if (isEnglish)
+                QVERIFY2(got == own.at(i), qPrintable(where));
+            else
+                QVERIFY2(got != own.at(i) || SameInTranslation.contains(own.at(i)),
+                         qPrintable(where));
+        }
     }
 
     void flag_data() { languageRows(); }

@@ -11,9 +11,15 @@ namespace {
 
 // Each line of texts_en.txt is: index, a tab, the text in double quotes (so that
 // leading and trailing blanks stay visible). Indexes not listed hold a single blank.
-QStringList readEnglishDefaults() {
+struct EnglishTexts {
+    QStringList table = QStringList(TextTable::Size, QStringLiteral(" "));
+    QStringList own =
+        QStringList(TextTable::OwnTextsEnd - TextTable::OwnTextsFirst, QStringLiteral(" "));
+};
+
+EnglishTexts readEnglishTexts() {
     initTextResources();
-    QStringList texts(TextTable::Size, QStringLiteral(" "));
+    EnglishTexts texts;
     QFile file(QStringLiteral(":/texts/texts_en.txt"));
     if (!file.open(QIODevice::ReadOnly)) return texts;
     const QString all = QString::fromUtf8(file.readAll());
@@ -25,23 +31,39 @@ QStringList readEnglishDefaults() {
         const int index = line.left(tab).toInt(&ok);
         QStringView text = line.mid(tab + 1);
         if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-        if (!ok || index < 0 || index >= TextTable::Size || text.size() < 2 ||
+        if (!ok || index < 0 || index >= TextTable::OwnTextsEnd || text.size() < 2 ||
             !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))
             continue;
-        texts[index] = text.mid(1, text.size() - 2).toString();
+        if (index < TextTable::Size)
+            texts.table[index] = text.mid(1, text.size() - 2).toString();
+        else if (index >= TextTable::OwnTextsFirst)
+            texts.own[index - TextTable::OwnTextsFirst] = text.mid(1, text.size() - 2).toString();
     }
     return texts;
+}
+
+const EnglishTexts& englishTexts() {
+    static const EnglishTexts texts = readEnglishTexts();
+    return texts;
+}
+
+bool isOwnText(int index) {
+    return index >= TextTable::OwnTextsFirst && index < TextTable::OwnTextsEnd;
 }
 
 } // namespace
 
 const QStringList& TextTable::englishDefaults() {
-    static const QStringList defaults = readEnglishDefaults();
-    return defaults;
+    return englishTexts().table;
+}
+
+const QStringList& TextTable::englishOwnTexts() {
+    return englishTexts().own;
 }
 
 void TextTable::loadDefaults() {
     texts_ = englishDefaults();
+    ownTexts_ = englishOwnTexts();
 }
 
 TextTable TextTable::englishOnDemand() {
@@ -51,12 +73,21 @@ TextTable TextTable::englishOnDemand() {
 }
 
 QString TextTable::text(int index) const {
+    if (isOwnText(index)) {
+        const QStringList& own = ownTexts_.isEmpty() ? englishOwnTexts() : ownTexts_;
+        return own.at(index - OwnTextsFirst);
+    }
     const QStringList& texts = texts_.isEmpty() && englishOnDemand_ ? englishDefaults() : texts_;
     if (index < 0 || index >= texts.size()) return QStringLiteral(" ");
     return texts.at(index);
 }
 
 void TextTable::setText(int index, const QString& text) {
+    if (isOwnText(index)) {
+        if (ownTexts_.isEmpty()) ownTexts_ = englishOwnTexts();
+        ownTexts_[index - OwnTextsFirst] = text;
+        return;
+    }
     if (texts_.isEmpty() && englishOnDemand_) texts_ = englishDefaults();
     if (index >= 0 && index < texts_.size()) texts_[index] = text;
 }

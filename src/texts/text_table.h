@@ -5,10 +5,21 @@
 
 // Every caption, hint and message, fetched by index. The English defaults are one data
 // file compiled into the program; a language file may override indexes 0 to 5099.
+// The configurator's own texts added since lie beyond the 5300 of the table, from
+// OwnTextsFirst on: English defaults in the same data file, and a language file may override
+// them as it does 0 to 5099.
 class TextTable {
 public:
     static constexpr int Size = 5300;
     static constexpr int OverrideLimit = 5100;
+    static constexpr int OwnTextsFirst = 5300;
+    static constexpr int OwnTextsEnd = 10000;
+
+    // Whether a language file may replace the entry.
+    static bool isOverridable(int index) {
+        return (index >= 0 && index < OverrideLimit) ||
+               (index >= OwnTextsFirst && index < OwnTextsEnd);
+    }
 
     // Created empty; loadLanguage fills it.
     TextTable() = default;
@@ -25,9 +36,12 @@ public:
 
     // The 5300 English defaults; an index without a text holds a single blank.
     static const QStringList& englishDefaults();
+    // The English defaults of the own texts, OwnTextsFirst first.
+    static const QStringList& englishOwnTexts();
 
 private:
     QStringList texts_;
+    QStringList ownTexts_;
     bool englishOnDemand_ = false; // while texts_ is empty: the English defaults
 };
 

@@ -22,6 +22,11 @@ constexpr int TextDescriptionKeyword = 1706; // "Description of Keyword"
 constexpr int TextOK = 1707;                 // "OK"
 constexpr int TextCancel = 1708;             // "Cancel"
 
+// The legend: each keyword a template may hold and what it means.
+constexpr int TextValueKeywordMeaning = 6200;
+constexpr int TextBitFieldKeyword = 6201;
+constexpr int TextBitFieldKeywordMeaning = 6202;
+
 constexpr int ClientWidth = 635;
 constexpr int ClientHeight = 396;
 constexpr int TextNoLineBreaks = 2001;
@@ -90,7 +95,6 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    loadKeywords();
     applyTexts();
     keepOnScreen(this);
 }
@@ -131,13 +135,23 @@ QString TopicTemplateDialog::text(const QString& lineBreak) const {
     return text;
 }
 
-void TopicTemplateDialog::loadKeywords() {
+void TopicTemplateDialog::loadKeywords(bool subscribeTemplate) {
+    subscribeTemplate_ = subscribeTemplate;
+    const TextTable& t = state_.texts;
+    QList<QPair<QString, QString>> keywords{
+        {QStringLiteral("$VALUE$"), t.text(TextValueKeywordMeaning)}};
+    if (subscribeTemplate)
+        keywords.append({t.text(TextBitFieldKeyword), t.text(TextBitFieldKeywordMeaning)});
     keywordsGrid_->clearContents();
-    keywordsGrid_->setRowCount(1);
-    keywordsGrid_->setItem(0, 0, new QTableWidgetItem());
-    auto* description = new QTableWidgetItem();
-    description->setFlags(description->flags() & ~Qt::ItemIsEditable);
-    keywordsGrid_->setItem(0, 1, description);
+    keywordsGrid_->setRowCount(int(keywords.size()));
+    for (int row = 0; row < keywords.size(); ++row)
+        for (int column = 0; column < 2; ++column) {
+            const QString& text = column == 0 ? keywords.at(row).first : keywords.at(row).second;
+            auto* item = new QTableWidgetItem(text);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setToolTip(text);
+            keywordsGrid_->setItem(row, column, item);
+        }
 }
 
 void TopicTemplateDialog::applyTexts() {
@@ -149,6 +163,7 @@ void TopicTemplateDialog::applyTexts() {
     okButton_->setText(t.text(TextOK));
     cancelButton_->setText(t.text(TextCancel));
     noLineBreaksNote_->setText(t.text(TextNoLineBreaks));
+    loadKeywords(subscribeTemplate_);
 }
 
 QString lineBreakFor(const QString& originalText) {

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -526,6 +527,57 @@ private slots:
         QVERIFY2(warning.contains(QStringLiteral("row 6 (its Dimension")), qPrintable(warning));
         QCOMPARE(e.cell(4, 6), QStringLiteral("6")); // the first free bytes
         QCOMPARE(e.undoText(), QStringLiteral("Undo placing of 1 rules"));
+    }
+
+    // With QS_SHOTS set, pictures of the whole screen (run it on a real display with a
+    // window manager to see the frames and menus): in each language the editor with its
+    // context menu open, the filter on "byte 4", and the keyboard page.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("QS_SHOTS");
+        if (folder.isEmpty()) QSKIP("QS_SHOTS names no folder");
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+        const auto grab = [&](const QString& name) {
+            QApplication::processEvents();
+            QTest::qWait(300);
+            QScreen* screen = QGuiApplication::primaryScreen();
+            QVERIFY(screen->grabWindow(0).save(
+                QDir(folder).filePath(QStringLiteral("%1-scale%2.png").arg(name, scale))));
+        };
+        for (const char* language : {"English", "Deutsch", "Italiano"}) {
+            Editor e(40, 12);
+            loadLanguageFile(e.state.texts, QStringLiteral(QS_TEST_DATA "/../../lang/") +
+                                                QLatin1String(language) + QStringLiteral(".lng"));
+            e.editor->applyTexts();
+            e.templateDialog->applyTexts();
+            e.clickRowNumber(3);
+            e.clickRowNumber(6, Qt::ShiftModifier);
+            e.key(Qt::Key_C, Qt::ControlModifier);
+            e.clickRowNumber(20);
+            e.key(Qt::Key_V, Qt::ControlModifier);
+            const QPoint at = e.view()->viewport()->mapTo(
+                e.editor.get(), e.view()->visualRect(e.model().cellIndex(8, 1)).center());
+            QTest::mouseClick(e.window(), Qt::RightButton, {}, at);
+            grab(QStringLiteral("editor-menu-%1").arg(QLatin1String(language)));
+            if (auto* menu = e.editor->findChild<QMenu*>(QStringLiteral("contextMenu")))
+                menu->close();
+            e.key(Qt::Key_F, Qt::ControlModifier);
+            e.type(QStringLiteral("byte 4"));
+            grab(QStringLiteral("editor-filter-%1").arg(QLatin1String(language)));
+            e.modal = [&](QDialog& page) {
+                page.show();
+                grab(QStringLiteral("editor-keys-%1").arg(QLatin1String(language)));
+                return int(QDialog::Accepted);
+            };
+            e.key(Qt::Key_F1);
+            e.modal = [&](QDialog& dialog) {
+                dialog.show();
+                grab(QStringLiteral("template-subscribe-%1").arg(QLatin1String(language)));
+                return int(QDialog::Rejected);
+            };
+            e.key(Qt::Key_Escape);
+            child<QTabWidget>(*e.editor, "pages")->setCurrentIndex(1);
+            e.editor->editTemplateCell(e.view(TopicList::Subscribe), 2, 12);
+        }
     }
 };
 

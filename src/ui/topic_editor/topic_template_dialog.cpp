@@ -68,6 +68,9 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     keywordsGrid_->horizontalHeader()->setStretchLastSection(true);
     keywordsGrid_->setColumnWidth(0, 150);
     keywordsGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A wrapped meaning takes the lines it needs at whatever width the legend has.
+    connect(keywordsGrid_->horizontalHeader(), &QHeaderView::sectionResized, keywordsGrid_,
+            &QTableWidget::resizeRowsToContents);
     legendLayout->addWidget(keywordsLabel_);
     legendLayout->addWidget(keywordsGrid_);
 
@@ -75,7 +78,7 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     splitter_->addWidget(legend);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({200, 88});
+    splitter_->setSizes({160, 128});
 
     okButton_ = new QPushButton(this);
     okButton_->setObjectName(QStringLiteral("okButton"));
@@ -152,6 +155,11 @@ void TopicTemplateDialog::loadKeywords(bool subscribeTemplate) {
             item->setToolTip(text);
             keywordsGrid_->setItem(row, column, item);
         }
+    // Each keyword whole on one line, each meaning wrapped to the rest of the width.
+    keywordsGrid_->resizeColumnToContents(0);
+    keywordsGrid_->setColumnWidth(0, qMin(keywordsGrid_->columnWidth(0), width() / 2));
+    keywordsGrid_->setWordWrap(true);
+    keywordsGrid_->resizeRowsToContents();
 }
 
 void TopicTemplateDialog::applyTexts() {

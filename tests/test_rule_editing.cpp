@@ -163,6 +163,15 @@ private slots:
                            texts_);
         for (int row : {5, 6, 7})
             QCOMPARE(grid.cell(row, 3), QStringLiteral("2"));
+        // A filtered table: the rows shown, hidden rules untouched.
+        target = at(2, 18, grid);
+        target.rows = {2, 9, 12};
+        const PasteResult result = pasteClipboardText(
+            grid, TopicList::Publish, QStringLiteral("a\nb\n"), target, {244, 244}, texts_);
+        QCOMPARE(result.rows, (QList<int>{2, 9}));
+        QCOMPARE(grid.cell(2, 18), QStringLiteral("a"));
+        QCOMPARE(grid.cell(9, 18), QStringLiteral("b"));
+        QCOMPARE(grid.cell(3, 18), QString());
     }
 
     // An edit's record undoes and redoes it exactly; a cell written twice gets its first

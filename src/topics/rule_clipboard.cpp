@@ -111,11 +111,18 @@ private:
     int rowCount_;
 };
 
+// The grid row the r-th pasted row lands on: the r-th of the rows given (those a filter shows),
+// else the r-th row from the current one; past them, a row number past the grid.
+int landingRow(const PasteTarget& target, int r, int rowCount) {
+    if (target.rows.isEmpty()) return target.row + r;
+    return r < target.rows.size() ? target.rows.at(r) : rowCount + r;
+}
+
 // The pasted rules must pass the checks the editor's OK makes, each where it lands.
-void checkPastedRules(const TextGrid& grid, TopicList list, int firstRow, int rowCount,
+void checkPastedRules(const TextGrid& grid, TopicList list, const QList<int>& landed,
                       const TopicByteCounts& bytes, const TextTable& texts) {
     TextGrid pasted = emptyTopicGrid(list);
-    for (int row = firstRow; row < firstRow + rowCount; ++row)
+    for (int row : landed)
         for (int column = 1; column < grid.columnCount(); ++column)
             pasted.setCell(row, column, grid.cell(row, column));
     TopicTable table;
@@ -154,9 +161,11 @@ PasteResult pasteRules(TextGrid& grid, TopicList list, const QList<QStringList>&
     const Paste paste(list, texts, grid.rowCount());
     TextGrid result = grid;
     const int rowCount = int(records.size() - 1);
+    QList<int> landed;
     for (int r = 0; r < rowCount; ++r) {
-        const int row = target.row + r;
+        const int row = landingRow(target, r, grid.rowCount());
         paste.checkRow(row);
+        landed.append(row);
         for (int column : fields.columns)
             result.setCell(row, column, QString());
         const QStringList& record = records.at(r + 1);
@@ -165,9 +174,9 @@ PasteResult pasteRules(TextGrid& grid, TopicList list, const QList<QStringList>&
                 result.setCell(row, columnOf.at(f),
                                paste.checkedValue(row, columnOf.at(f), record.at(f)));
     }
-    checkPastedRules(result, list, target.row, rowCount, bytes, texts);
+    checkPastedRules(result, list, landed, bytes, texts);
     grid = std::move(result);
-    return {true, target.row, rowCount};
+    return {true, target.row, rowCount, landed};
 }
 
 PasteResult pasteCells(TextGrid& grid, TopicList list, const QList<QStringList>& records,
@@ -184,12 +193,14 @@ PasteResult pasteCells(TextGrid& grid, TopicList list, const QList<QStringList>&
             last = qMax(last, row);
         }
         grid = std::move(result);
-        return {false, first, last - first + 1};
+        return {false, first, last - first + 1, {}};
     }
     const qsizetype startColumn = qMax<qsizetype>(0, target.shownColumns.indexOf(target.column));
+    QList<int> landed;
     for (int r = 0; r < records.size(); ++r) {
-        const int row = target.row + r;
+        const int row = landingRow(target, r, grid.rowCount());
         paste.checkRow(row);
+        landed.append(row);
         const QStringList& record = records.at(r);
         for (qsizetype f = 0; f < record.size(); ++f) {
             const qsizetype shown = startColumn + f;
@@ -199,7 +210,7 @@ PasteResult pasteCells(TextGrid& grid, TopicList list, const QList<QStringList>&
         }
     }
     grid = std::move(result);
-    return {false, target.row, int(records.size())};
+    return {false, target.row, int(records.size()), landed};
 }
 
 } // namespace

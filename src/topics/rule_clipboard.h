@@ -24,13 +24,16 @@ QString cellsClipboardText(const TextGrid& grid, const QList<int>& rows, const Q
 // and makes no record of its own.
 QList<QStringList> readClipboardText(const QString& text);
 
-// Where a paste lands: the current cell, the columns the table shows in their order and the
-// selected cells (row, column), which a single value fills.
+// Where a paste lands: the current cell, the columns the table shows in their order, the
+// selected cells (row, column), which a single value fills, and the rows the pasted rows fill
+// in order: in a filtered table the rows shown from the current one down, so that a paste
+// never writes over a rule the filter hides (empty: the rows from the current one down).
 struct PasteTarget {
     int row = 1;
     int column = 1;
     QList<int> shownColumns;
     QList<QPair<int, int>> selectedCells;
+    QList<int> rows;
 };
 
 // What a paste wrote: whole rules or cells, and the rows it spans.
@@ -38,6 +41,7 @@ struct PasteResult {
     bool wholeRules = false;
     int firstRow = 0;
     int rowCount = 0;
+    QList<int> rows; // the rows written, in order
 };
 
 // Writes clipboard text into the grid. Text whose first line is column names of the list

@@ -167,6 +167,11 @@ private slots:
         e.clickRowNumber(2);
         e.clickRowNumber(4, Qt::ShiftModifier);
         QCOMPARE(e.view()->selectedGridRows(), (QList<int>{2, 3, 4}));
+        // Ctrl-click adds a row and takes it away again.
+        e.clickRowNumber(6, Qt::ControlModifier);
+        QCOMPARE(e.view()->selectedGridRows(), (QList<int>{2, 3, 4, 6}));
+        e.clickRowNumber(6, Qt::ControlModifier);
+        QCOMPARE(e.view()->selectedGridRows(), (QList<int>{2, 3, 4}));
         QVERIFY(e.view()->wholeRowsSelected());
         e.key(Qt::Key_C, Qt::ControlModifier);
         const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
@@ -402,6 +407,13 @@ private slots:
         e.type(QStringLiteral("x"));
         e.key(Qt::Key_Return);
         QCOMPARE(e.cell(31, 18), QStringLiteral("pm31x"));
+        // A paste fills the rows shown: row 3, then row 30; hidden row 4 keeps its rule.
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\n"));
+        e.clickCell(3, 18);
+        e.key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e.cell(3, 18), QStringLiteral("a"));
+        QCOMPARE(e.cell(30, 18), QStringLiteral("b"));
+        QCOMPARE(e.cell(4, 18), QStringLiteral("pm4"));
         filter->selectAll();
         filter->setFocus();
         e.type(QStringLiteral("byte 2"));

@@ -749,6 +749,10 @@ void TopicEditor::pasteClipboard() {
         view->wholeRowsSelected() ? view->shownColumns().first() : view->selectedColumns().first();
     target.shownColumns = view->shownColumns();
     target.selectedCells = view->selectedCells();
+    // Filtered: the rows shown, so that no hidden rule is written over.
+    if (!filterText().trimmed().isEmpty())
+        for (int row = target.row; row <= TopicEditorRows; ++row)
+            if (!view->isRowHidden(row - 1)) target.rows.append(row);
     PasteResult result;
     // Refused values throw before the grid changes; the message names the cell.
     const TopicList list = activeList();

@@ -5,7 +5,8 @@
 // made, filled, laid out and painted); keys typed into a cell while the byte map follows the
 // edits. Targets: the first opening under 20 ms, a re-opening under 150 ms, a row command
 // under 20 ms, no key waiting more than 16 ms, the whole program's peak resident memory
-// under 150 MiB (reported with each benchmark). Runs offscreen.
+// under 150 MiB (reported with each benchmark); the commands over whole tables (undo of a
+// 1,024-row paste, a filter key, fill series, placing) further down. Runs offscreen.
 
 #include "topics/topic_table.h"
 #include "ui/topic_editor/topic_editor.h"
@@ -222,6 +223,89 @@ void BM_DeleteRow(benchmark::State& state) {
     runRowCommand(state, TopicList::Subscribe, [](TopicEditor& e) { e.deleteRowClicked(); });
 }
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
+
+// The commands over a whole table (each run timed from the command to the end of its
+// repaint): undo of a 1,024-row paste, one key typed into the filter, fill series over
+// 1,024 rows and placing 1,024 rules. Targets: under 50 ms each, the key under 16 ms.
+void selectAllRows(Fixture& f, TopicList list) {
+    f.editor->findChild<QTabWidget*>(QStringLiteral("pages"))
+        ->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    f.editor->table(list)->selectGridRows(1, TopicEditorRows);
+    QApplication::processEvents();
+}
+
+void BM_UndoPaste1024(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    selectAllRows(f, TopicList::Publish);
+    f.editor->copySelection();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.editor->table(TopicList::Publish)->selectGridRows(1, 1);
+        f.editor->pasteClipboard();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        f.editor->undoStack()->undo();
+        QApplication::processEvents();
+    }
+    f.editor->hide();
+}
+BENCHMARK(BM_UndoPaste1024)->Unit(benchmark::kMillisecond);
+
+void BM_FilterKeystroke(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    f.editor->showFilter();
+    auto* filter = f.editor->findChild<QLineEdit*>(QStringLiteral("filterEdit"));
+    QTest::keyClicks(filter, QStringLiteral("plant/publish/1"));
+    QApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        // A digit typed, then taken back: 1, 10-19, 100-199... and back.
+        if (round++ % 2 == 0)
+            QTest::keyClick(filter, Qt::Key_2);
+        else
+            QTest::keyClick(filter, Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    filter->clear();
+    f.editor->hide();
+}
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_FillSeries1024(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    TopicGridModel* model = f.editor->model(TopicList::Publish);
+    const TextGrid full = model->grid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->setGrid(full);
+        selectAllRows(f, TopicList::Publish);
+        state.ResumeTiming();
+        f.editor->fillSeriesSelection();
+        QApplication::processEvents();
+    }
+    f.editor->hide();
+}
+BENCHMARK(BM_FillSeries1024)->Unit(benchmark::kMillisecond);
+
+void BM_Place1024(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.open();
+    TopicGridModel* model = f.editor->model(TopicList::Subscribe);
+    const TextGrid full = model->grid();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model->setGrid(full);
+        selectAllRows(f, TopicList::Subscribe);
+        state.ResumeTiming();
+        f.editor->placeSelection();
+        QApplication::processEvents();
+    }
+    f.editor->hide();
+}
+BENCHMARK(BM_Place1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
+#include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "params/par_gen_file.h"
 #include "texts/text_table.h"
 #include "topics/rule_csv.h"
+#include "topics/rule_placement.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
 #include "workspace/configuration_lock.h"
@@ -55,15 +57,94 @@ int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
     return ExitOk;
 }
 
+// "A-B" or "A": the first and last row, 1 or more.
+std::pair<int, int> rowRange(const QString& text) {
+    const QStringList parts = text.split(u'-');
+    bool firstOk = false;
+    bool lastOk = true;
+    const int first = parts.value(0).trimmed().toInt(&firstOk);
+    const int last = parts.size() == 2 ? parts.value(1).trimmed().toInt(&lastOk) : first;
+    if (parts.size() > 2 || !firstOk || !lastOk || first < 1 || last < first)
+        throw UsageError{QStringLiteral("--rows needs A-B, two row numbers from 1, A at most B")};
+    return {first, last};
+}
+
+QString refusalText(PlacementRefusal refusal) {
+    switch (refusal) {
+    case PlacementRefusal::NoSize:
+        return QStringLiteral("its Dimension is not a whole number of at least 1");
+    case PlacementRefusal::BitFields:
+        return QStringLiteral("the bit fields of its template say where it writes");
+    case PlacementRefusal::NoRoom:
+        break;
+    }
+    return QStringLiteral("no run of free bytes is long enough");
+}
+
+// Each rule of the rows (all, without --rows) at the next free bytes, in row order.
+int placeRules(const QString& dir, const ProjectFiles& files, RuleList list,
+               const std::optional<std::pair<int, int>>& range) {
+    const ConfigurationLock lock(dir);
+    const TopicFile file = readTopicFile(files.mqttSetTopic);
+    TopicTable table = file.table;
+    const bool publish = list == RuleList::Publish;
+    const qsizetype count = publish ? table.publish.size() : table.subscribe.size();
+    const QList<int>& fileRows = publish ? file.rows.publish : file.rows.subscribe;
+    const auto rowOf = [&](int rule) { return fileRows.value(rule, rule + 1); };
+    QList<int> rules;
+    for (int rule = 0; rule < count; ++rule)
+        if (!range || (rowOf(rule) >= range->first && rowOf(rule) <= range->second))
+            rules.append(rule);
+    if (rules.isEmpty())
+        throw AppError::inFile(files.mqttSetTopic,
+                               QStringLiteral("no %1 rule in the rows given").arg(listName(list)));
+    const TopicList topicList = publish ? TopicList::Publish : TopicList::Subscribe;
+    const QList<PlacedRule> placement =
+        placeRules(table, topicList, rules, topicByteCountsOf(readParGen(files.parGen).params));
+    applyPlacement(table, topicList, placement);
+    bool allPlaced = true;
+    for (const PlacedRule& placed : placement)
+        allPlaced = allPlaced && placed.placed();
+    if (placement.size() > 0 && table != file.table) saveTopicTable(table, files.mqttSetTopic);
+    for (const PlacedRule& placed : placement) {
+        if (placed.placed())
+            printOut(QStringLiteral("%1 row %2: Position %3")
+                         .arg(listName(list))
+                         .arg(rowOf(placed.rule))
+                         .arg(placed.position));
+        else
+            printErr(QStringLiteral("%1 row %2 not placed: %3")
+                         .arg(listName(list))
+                         .arg(rowOf(placed.rule))
+                         .arg(refusalText(placed.refusal)));
+    }
+    return allPlaced ? ExitOk : ExitFailure;
+}
+
 } // namespace
 
 int runRules(const CommandArgs& args) {
     const QStringList& given = args.positional();
     const bool append = args.has("--append");
+    const QString action = given.value(0);
+    if (action == QLatin1String("place")) {
+        if (given.size() != 3) throw UsageError{QStringLiteral("place needs DIR and a list")};
+        if (append) throw UsageError{QStringLiteral("--append belongs to import")};
+        RuleList list = RuleList::Publish;
+        if (given[2] == QLatin1String("subscribe"))
+            list = RuleList::Subscribe;
+        else if (given[2] != QLatin1String("publish"))
+            throw UsageError{
+                QStringLiteral("\"%1\" is neither publish nor subscribe").arg(given[2])};
+        std::optional<std::pair<int, int>> range;
+        if (args.has("--rows")) range = rowRange(args.value("--rows"));
+        const QString dir = configurationDir(given[1]);
+        return placeRules(dir, ProjectFiles::of(dir), list, range);
+    }
+    if (args.has("--rows")) throw UsageError{QStringLiteral("--rows belongs to place")};
     if (given.size() != 4) throw UsageError{QStringLiteral("four arguments are needed")};
-    const QString action = given[0];
     if (action != QLatin1String("export") && action != QLatin1String("import"))
-        throw UsageError{QStringLiteral("\"%1\" is neither export nor import").arg(action)};
+        throw UsageError{QStringLiteral("\"%1\" is neither export, import nor place").arg(action)};
     if (append && action == QLatin1String("export"))
         throw UsageError{QStringLiteral("--append belongs to import")};
     RuleList list;

@@ -177,14 +177,19 @@ const QList<CliCommand>& commandTable() {
          EXTRA_RUN(runReport),
          true},
         {QStringLiteral("rules"),
-         QStringLiteral("rules export|import DIR publish|subscribe FILE [--append]"),
+         QStringLiteral("rules export|import DIR publish|subscribe FILE [--append] | "
+                        "rules place DIR publish|subscribe [--rows A-B]"),
          QStringLiteral(
              "Writes the publish or subscribe rules of the configuration in DIR to a CSV\n"
              "file (UTF-8, comma separated, a header row of attribute names), or replaces\n"
              "them by the rules of such a file (comma or semicolon separated; --append adds\n"
              "them after the rules there are). An import is saved only when every rule\n"
-             "passes the topic checks; otherwise the message names the CSV line and column."),
-         {{"--append"}},
+             "passes the topic checks; otherwise the message names the CSV line and column.\n"
+             "place moves each rule of the list (of rows A to B with --rows), in row order, to\n"
+             "the first free bytes of its size in its area (input bytes for publish, output\n"
+             "bytes for subscribe), saves, and prints each rule's new Position; a rule that\n"
+             "does not fit is named on standard error and the exit status is 1."),
+         {{"--append"}, {"--rows", "--rows needs A-B"}},
          runRules},
         {QStringLiteral("send"),
          QStringLiteral("send DIR ROW VALUE [--yes]"),

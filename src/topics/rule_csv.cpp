@@ -7,8 +7,6 @@
 
 #include <QHash>
 
-#include <optional>
-
 namespace {
 
 // Empty rules are skipped wherever they stand, as everywhere.
@@ -45,19 +43,6 @@ constexpr int TextTooManyFields = 1305; // "%1" the most fields
 constexpr int TextNoRules = 1306;       //
 constexpr int TextNotInPickList = 1307; // "%1" the value, "%2" the values taken
 constexpr int MaxCsvFields = 256;       // far more than the columns a spreadsheet adds
-
-// The value of a pick-list column as the editor's list holds it: blanks around it and the
-// letter case do not count. Nothing when the value is not on the list.
-std::optional<QString> pickListValue(const QString& value, const QStringList& items) {
-    const QString trimmed = value.trimmed();
-    for (const QString& item : items)
-        if (item.compare(trimmed, Qt::CaseInsensitive) == 0) return item;
-    return std::nullopt;
-}
-
-QString quotedList(const QStringList& items) {
-    return QLatin1Char('"') + items.join(QStringLiteral("\", \"")) + QLatin1Char('"');
-}
 
 // The rules of a CSV file with where each field stood, to point at it in messages.
 template <class Rule> class CsvRules {
@@ -156,19 +141,12 @@ private:
     QString checkedValue(const CsvRecord& record, qsizetype c, int column) const {
         const QString& value = record.fields[c];
         if (value.isEmpty()) return value;
-        QStringList items;
-        for (const TopicColumn& topicColumn : topicColumns(list_)) {
-            if (topicColumn.column != column) continue;
-            if (topicColumn.editor == TopicCellEditor::CheckBox)
-                items = {QStringLiteral("Y"), QStringLiteral("N")};
-            else if (topicColumn.editor == TopicCellEditor::List)
-                items = topicColumn.items;
-        }
+        const QStringList items = pickListOf(list_, column);
         if (items.isEmpty()) return value;
         if (const std::optional<QString> item = pickListValue(value, items)) return *item;
         throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
                               QStringLiteral("\"%1\": ").arg(header_.fields[c].trimmed()) +
-                                  texts_.text(TextNotInPickList).arg(value, quotedList(items)));
+                                  texts_.text(TextNotInPickList).arg(value, quotedPickList(items)));
     }
 
     QString name_;

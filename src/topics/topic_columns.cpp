@@ -98,3 +98,24 @@ bool isCheckBoxColumn(TopicList list, int column) {
         if (c.column == column) return c.editor == TopicCellEditor::CheckBox;
     return false;
 }
+
+QStringList pickListOf(TopicList list, int column) {
+    for (const TopicColumn& topicColumn : topicColumns(list)) {
+        if (topicColumn.column != column) continue;
+        if (topicColumn.editor == TopicCellEditor::CheckBox)
+            return {QStringLiteral("Y"), QStringLiteral("N")};
+        if (topicColumn.editor == TopicCellEditor::List) return topicColumn.items;
+    }
+    return {};
+}
+
+std::optional<QString> pickListValue(const QString& value, const QStringList& items) {
+    const QString trimmed = value.trimmed();
+    for (const QString& item : items)
+        if (item.compare(trimmed, Qt::CaseInsensitive) == 0) return item;
+    return std::nullopt;
+}
+
+QString quotedPickList(const QStringList& items) {
+    return QLatin1Char('"') + items.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+}

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 // The columns of the topic editor's two tables, as data: column 0 is the row number
 // ("N"), the others hold the rule fields at the columns of the rule tables. Columns that
 // this model never shows still hold the carried fields.
@@ -46,3 +48,12 @@ int lastVisibleTopicColumn(TopicList list);
 const QStringList& qosItems();
 const QStringList& dataTypeItems();
 const QStringList& templateItems();
+
+// The values a column offers: a drop-down column's items, "Y" and "N" for a check box;
+// empty for a free-text column.
+QStringList pickListOf(TopicList list, int column);
+// A value of a pick list as the list holds it: blanks around it and the letter case do not
+// count. Nothing when the value is not on the list.
+std::optional<QString> pickListValue(const QString& value, const QStringList& items);
+// The items as a message lists them: "0", "1", "2".
+QString quotedPickList(const QStringList& items);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <memory>
 
@@ -155,6 +157,7 @@ private slots:
 
     void certificateButton();
     void passwordsAreMasked();
+    void undoAcrossFields();
     void screenshots();
 };
 
@@ -1179,16 +1182,84 @@ void TestParamEditor::passwordsAreMasked() {
         if (b->defaultAction() == eye) eyeButton = b;
     QVERIFY(eyeButton);
     e.dialog->panelList()->ensureWidgetVisible(password);
+    const QImage maskedEye = eyeButton->grab().toImage();
     QTest::mouseClick(eyeButton, Qt::LeftButton);
     QCOMPARE(password->displayText(), QStringLiteral("s3cret"));
+    // The eye looks different shown and hidden (it once stayed the same).
+    QVERIFY(eyeButton->grab().toImage() != maskedEye);
     QTest::mouseClick(eyeButton, Qt::LeftButton);
     QVERIFY(password->displayText() != QStringLiteral("s3cret"));
+    QCOMPARE(eyeButton->grab().toImage(), maskedEye);
     // Shown when the editor closes, masked at the next opening.
     QTest::mouseClick(eyeButton, Qt::LeftButton);
     e.dialogs.answers = {UserDialogs::Answer::No};
     e.dialog->reject();
     QVERIFY(e.open());
     QCOMPARE(password->echoMode(), QLineEdit::Password);
+}
+
+// Ctrl+Z undoes the last committed change of any field, wherever the focus is (a field's own
+// typing first), and puts the focus on that field; Ctrl+Y and Ctrl+Shift+Z redo it.
+void TestParamEditor::undoAcrossFields() {
+    Editor e;
+    QVERIFY(e.open());
+    e.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.dialog.get()));
+    QLineEdit* user = e.edit("MQTT_Username");
+    QLineEdit* password = e.edit("MQTT_Password");
+    const QString userBefore = user->text();
+    const QString passwordBefore = password->text();
+    QWindow* window = e.dialog->windowHandle();
+    e.dialog->panelList()->ensureWidgetVisible(user);
+    user->setFocus();
+    user->selectAll();
+    typeIntoFocus(QStringLiteral("ann"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    password->setFocus();
+    typeIntoFocus(QStringLiteral("pw"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != password);
+    QCOMPARE(user->text(), QStringLiteral("ann"));
+    QCOMPARE(password->text(), passwordBefore + QStringLiteral("pw"));
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(password->text(), passwordBefore);
+    QCOMPARE(QApplication::focusWidget(), password);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(user->text(), userBefore);
+    QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(user->text(), QStringLiteral("ann"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(password->text(), passwordBefore + QStringLiteral("pw"));
+
+    // Typing not yet left: the field's own undo first.
+    user->setFocus();
+    user->end(false);
+    typeIntoFocus(QStringLiteral("x"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(user->text(), QStringLiteral("ann"));
+
+    // A box counts as a change of its own, and the panels follow the undone value.
+    QCheckBox* box = nullptr;
+    for (QCheckBox* candidate : e.dialog->findChildren<QCheckBox*>())
+        if (candidate->objectName().startsWith(QLatin1String("CB_")) && candidate->isVisible() &&
+            candidate->isEnabled()) {
+            box = candidate;
+            break;
+        }
+    QVERIFY(box);
+    const bool wasChecked = box->isChecked();
+    e.dialog->panelList()->ensureWidgetVisible(box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QCOMPARE(box->isChecked(), !wasChecked);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->isChecked(), wasChecked);
+    // Each opening starts a new history.
+    e.dialogs.answers = {UserDialogs::Answer::No};
+    e.dialog->reject();
+    QVERIFY(e.open());
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(user->text(), userBefore);
 }
 
 // With QS_SHOTS set to a folder, the editor is drawn there for each connection type: the

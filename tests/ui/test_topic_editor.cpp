@@ -8,6 +8,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "support/topic_files.h"
+#include "texts/text_table.h"
 #include "topics/topic_table.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/configurator.h"
@@ -434,15 +435,23 @@ private slots:
 
     // With "Allow CR and LF in Template" off, Enter in the template dialog once made a line
     // break that the compile dropped without a word: now it makes none and a note says so.
+    // Subscribe templates keep their line breaks whatever the option: Enter makes one there
+    // and no note speaks of the compile removing it.
     void enterInTheTemplateDialogFollowsTheOption_data() {
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("option off") << false << "ab";
-        QTest::newRow("option on") << true << "a\r\nb";
+        QTest::addColumn<bool>("subscribe");
+        QTest::newRow("option off") << false << "ab" << false;
+        QTest::newRow("option on") << true << "a\r\nb" << false;
+        QTest::newRow("subscribe, option off") << false << "a\r\nb" << true;
+        QTest::newRow("subscribe, option on") << true << "a\r\nb" << true;
     }
     void enterInTheTemplateDialogFollowsTheOption() {
         QFETCH(bool, allowed);
         QFETCH(QString, stored);
+        QFETCH(bool, subscribe);
+        const TopicList list = subscribe ? TopicList::Subscribe : TopicList::Publish;
+        const int column = templateColumn(list);
         Editor e;
         e.open();
         if (allowed)
@@ -462,16 +471,68 @@ private slots:
             QTest::mouseClick(child<QPushButton>(t, "okButton"), Qt::LeftButton);
             return t.result();
         };
-        TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
-        pub->scrollTo(e.pub().cellIndex(1, 10));
-        doubleClick(pub->viewport(), cellCentre(pub, 1, 10));
+        e.selectTab(list);
+        TopicGridView* pub = e.editor->table(list);
+        pub->scrollTo(e.editor->model(list)->cellIndex(1, column));
+        doubleClick(pub->viewport(), cellCentre(pub, 1, column));
         QCOMPARE(e.modalRuns, 1);
         QVERIFY(!noteAtFirst);
-        QCOMPARE(noteShown, !allowed);
-        QCOMPARE(e.cell(TopicList::Publish, 1, 10), stored);
+        QCOMPARE(noteShown, !allowed && !subscribe);
+        QCOMPARE(e.cell(list, 1, column), stored);
         if (!allowed)
             QCOMPARE(child<QLabel>(*e.templateDialog, "noLineBreaksNote")->text(),
                      e.state.texts.text(2001));
+    }
+
+    // The legend lists the keywords a template may hold, in the user's language: "$VALUE$"
+    // for both lists, the bit fields for subscribe templates. It was one empty row.
+    void templateKeywordsInEveryLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("subscribe");
+        for (const char* language : {"English", "Deutsch", "Italiano"})
+            for (const bool subscribe : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
+                    QLatin1String(language),
+                    subscribe ? QStringLiteral("subscribe") : QStringLiteral("publish"))))
+                    << QString::fromLatin1(language) << subscribe;
+    }
+    void templateKeywordsInEveryLanguage() {
+        QFETCH(QString, language);
+        QFETCH(bool, subscribe);
+        Editor e;
+        loadLanguageFile(e.state.texts, QStringLiteral(QS_TEST_DATA "/../../lang/") + language +
+                                            QStringLiteral(".lng"));
+        e.templateDialog->applyTexts();
+        e.open();
+        const TopicList list = subscribe ? TopicList::Subscribe : TopicList::Publish;
+        QStringList keywords;
+        QStringList meanings;
+        QString caption;
+        bool editable = false;
+        e.modal = [&](QDialog& d) {
+            auto* grid = child<QTableWidget>(d, "keywordsGrid");
+            caption = child<QLabel>(d, "keywordsLabel")->text();
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                keywords.append(grid->item(row, 0)->text());
+                meanings.append(grid->item(row, 1)->text());
+                editable = editable || (grid->item(row, 1)->flags() & Qt::ItemIsEditable);
+            }
+            return int(QDialog::Rejected);
+        };
+        e.selectTab(list);
+        TopicGridView* view = e.editor->table(list);
+        view->scrollTo(e.editor->model(list)->cellIndex(2, templateColumn(list)));
+        doubleClick(view->viewport(), cellCentre(view, 2, templateColumn(list)));
+        QCOMPARE(e.modalRuns, 1);
+        QCOMPARE(caption, e.state.texts.text(1704));
+        QVERIFY(!editable);
+        QCOMPARE(keywords.size(), subscribe ? 2 : 1);
+        QCOMPARE(keywords.first(), QStringLiteral("$VALUE$"));
+        if (subscribe) QVERIFY(keywords.at(1).startsWith(u'@'));
+        for (const QString& meaning : meanings)
+            QVERIFY2(meaning.trimmed().size() > 20, qPrintable(meaning));
+        if (language != QLatin1String("English"))
+            QVERIFY(meanings.first() != TextTable::englishOwnTexts().at(6200 - 5300));
     }
 
     void doubleClickOpensTheTemplateDialogOnlyOnTemplateCells() {

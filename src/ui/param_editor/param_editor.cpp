@@ -13,6 +13,7 @@
 #include "ui/error_handler.h"
 #include "ui/guarded_save.h"
 #include "ui/param_editor/address_fields.h"
+#include "ui/param_editor/field_history.h"
 #include "ui/param_editor/input_limit.h"
 #include "ui/param_editor/param_category_panel.h"
 #include "ui/param_editor/secret_field.h"
@@ -205,6 +206,7 @@ ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
     arrangePanels();
     applyTexts();
     keepOnScreen(this);
+    history_ = new FieldHistory(this, fields_, [this] { arrangePanels(); });
 }
 
 void ParamEditor::buildPanels(QWidget* list) {
@@ -444,6 +446,7 @@ void ParamEditor::prepareShowing() {
     markFieldsToFill(paramsToFill(values_, state_.texts), brokerFieldsMissing(values_));
     arrangePanels();
     panelList_->verticalScrollBar()->setValue(0);
+    history_->reset();
 }
 
 int ParamEditor::execFor(const std::function<int(QDialog&)>& run) {

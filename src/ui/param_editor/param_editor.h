@@ -35,6 +35,8 @@ class QWheelEvent;
 // The communication-parameters editor behind the "Set Communication" step: the values of
 // ParGen.xml in nine collapsible panels. Created once at program start and shown modally
 // as often as needed; every opening starts again from the file.
+class FieldHistory;
+
 class ParamEditor : public QDialog {
     Q_OBJECT
 public:
@@ -135,6 +137,8 @@ private:
     // Certificates picked since the opening: copied at the save, forgotten at a discard.
     PendingCertificates pendingCertificates_;
     bool loading_ = false;
+    // Ctrl+Z / Ctrl+Y across the fields while the window is open.
+    FieldHistory* history_ = nullptr;
     int wheelRemainder_ = 0;
 
     QScrollArea* panelList_ = nullptr;

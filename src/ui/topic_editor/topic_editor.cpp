@@ -1,15 +1,22 @@
 #include "ui/topic_editor/topic_editor.h"
 
+#include "common/app_error.h"
+#include "common/atomic_file.h"
 #include "params/par_gen_file.h"
+#include "topics/grid_commands.h"
 #include "topics/paste_messages.h"
+#include "topics/rule_clipboard.h"
+#include "topics/rule_placement.h"
 #include "topics/topic_file.h"
 #include "topics/topic_grid_rules.h"
 #include "ui/error_handler.h"
 #include "ui/guarded_save.h"
 #include "ui/topic_editor/byte_map_view.h"
+#include "ui/topic_editor/grid_edit_command.h"
 #include "ui/topic_editor/rule_csv_bar.h"
 #include "ui/topic_editor/rule_csv_transfer.h"
 #include "ui/topic_editor/table_paste.h"
+#include "ui/topic_editor/topic_editor_actions.h"
 #include "ui/topic_editor/topic_grid_model.h"
 #include "ui/topic_editor/topic_grid_view.h"
 #include "ui/topic_editor/topic_template_dialog.h"
@@ -21,13 +28,19 @@
 #include "workspace/app_state.h"
 #include "workspace/workspace.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,7 +48,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,6 +79,35 @@ constexpr int TextRulesImported = 5055;
 constexpr int ByteMapTab = 2;
 constexpr int TextIdenticalRules = 2036;
 
+// The actions' names on the undo and redo entries.
+constexpr int TextTypingInRow = 6241;
+constexpr int TextPasteOfRows = 6242;
+constexpr int TextPasteOfCells = 6243;
+constexpr int TextCutOfRows = 6244;
+constexpr int TextInsertOfRow = 6245;
+constexpr int TextDeleteOfRow = 6246;
+constexpr int TextMoveOfRows = 6247;
+constexpr int TextFillDownOfRows = 6248;
+constexpr int TextFillSeriesOfRows = 6249;
+constexpr int TextPlacingOfRules = 6250;
+constexpr int TextImportOf = 6251;
+constexpr int TextSortBy = 6252;
+constexpr int TextPasteOfRow = 6253;
+constexpr int TextCutOfCells = 6254;
+// Placing, the filter, sorting, a dropped file.
+constexpr int TextRulesNotPlaced = 6255;
+constexpr int TextNotPlacedNoSize = 6256;
+constexpr int TextNotPlacedBitFields = 6257;
+constexpr int TextNotPlacedNoRoom = 6258;
+constexpr int TextFilterHint = 6259;
+constexpr int TextRulesShown = 6260;
+constexpr int TextSortQuestion = 6261;
+constexpr int TextDroppedFileQuestion = 6275;
+constexpr int TextCsvImport = 6276;
+constexpr int TextKeysTitle = 6262;
+constexpr int TextKeyColumn = 6272;
+constexpr int TextActionColumn = 6273;
+
 RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
 }
@@ -87,13 +131,44 @@ TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDia
                    Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     runModal = [](QDialog& dialog) { return dialog.exec(); };
+    undoStack_ = new QUndoStack(this);
     buildControls();
+    actions_ = new TopicEditorActions(this);
+    connect(actions_->undo, &QAction::triggered, undoStack_, &QUndoStack::undo);
+    connect(actions_->redo, &QAction::triggered, undoStack_, &QUndoStack::redo);
+    const auto step = [this](QAction* action, auto work) {
+        connect(action, &QAction::triggered, this, [this, work] { runStep(dialogs_, work); });
+    };
+    step(actions_->copy, [this] { copySelection(); });
+    step(actions_->cut, [this] { cutSelection(); });
+    step(actions_->paste, [this] { pasteClipboard(); });
+    step(actions_->fillDown, [this] { fillDownSelection(); });
+    step(actions_->fillSeries, [this] { fillSeriesSelection(); });
+    step(actions_->place, [this] { placeSelection(); });
+    step(actions_->find, [this] { showFilter(); });
+    step(actions_->moveUp, [this] { moveSelection(-1); });
+    step(actions_->moveDown, [this] { moveSelection(1); });
+    step(actions_->insertRow, [this] { insertRowClicked(); });
+    step(actions_->deleteRow, [this] { deleteRowClicked(); });
+    step(actions_->apply, [this] { applyWithoutClosing(); });
+    step(actions_->nextTable, [this] { switchTable(1); });
+    step(actions_->previousTable, [this] { switchTable(-1); });
+    step(actions_->keyboard, [this] { showKeyboardHelp(); });
+    connect(undoStack_, &QUndoStack::indexChanged, this, &TopicEditor::updateUndoTexts);
+    for (TopicList list : {TopicList::Publish, TopicList::Subscribe})
+        model(list)->recorder = [this, list](const CellChanges& changes, const QString& action) {
+            recordEdit(*model(list), changes, action);
+        };
     applyTexts();
     // Tall enough for a useful part of the list where the screen allows; the user's size is
     // kept from one opening to the next.
     resize(ClientWidth, qMax(ClientHeight, heightShowingRows(RowsShownAtFirst)));
     keepSizeBetweenShowings(this);
     keepOnScreen(this);
+}
+
+TopicEditor::~TopicEditor() {
+    delete undoStack_;
 }
 
 int TopicEditor::heightShowingRows(int rows) const {
@@ -123,6 +198,8 @@ void TopicEditor::buildControls() {
     descriptionLabel_ = addHeader(header, 4, 4, 34).description;
     descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
     layout->addWidget(header);
+    buildFilter();
+    layout->addWidget(filterBar_);
 
     // The tables take whatever room the window has beyond the header and the buttons.
     pages_ = new QTabWidget(this);
@@ -203,6 +280,15 @@ TopicGridView* TopicEditor::addTable(TopicList list) {
             [this, view](int row, int column) {
                 runStep(dialogs_, [&] { editTemplateCell(view, row, column); });
             });
+    connect(view, &TopicGridView::rowDragged, this, [this, list](int from, int to) {
+        runStep(dialogs_, [&] { moveRow(list, from, to); });
+    });
+    connect(view, &TopicGridView::columnTitleClicked, this,
+            [this, list](int column) { runStep(dialogs_, [&] { sortByColumn(list, column); }); });
+    connect(view, &TopicGridView::csvFileDropped, this, [this, list](const QString& path) {
+        runStep(dialogs_, [&] { importRulesFile(list, path); });
+    });
+    connect(view, &TopicGridView::menuRequested, this, &TopicEditor::showContextMenu);
     return view;
 }
 
@@ -269,6 +355,9 @@ void TopicEditor::applyTexts() {
     allowLineBreaksCheckBox_->setText(t.text(TextAllowCRLFTemplate));
     applyTableTitles(TopicList::Publish);
     applyTableTitles(TopicList::Subscribe);
+    actions_->applyTexts(t);
+    updateUndoTexts();
+    filterEdit_->setPlaceholderText(t.text(TextFilterHint));
 }
 
 void TopicEditor::applyTableTitles(TopicList list) {
@@ -309,6 +398,10 @@ void TopicEditor::prepareShowing() {
     loadedPublish_ = model(TopicList::Publish)->grid();
     loadedSubscribe_ = model(TopicList::Subscribe)->grid();
     loadedAllowCrLf_ = loaded.allowLineBreaks;
+    // The history belongs to one opening of the window.
+    undoStack_->clear();
+    filterEdit_->clear();
+    filterBar_->hide();
 
     for (TopicGridView* view : {publishGrid_, subscribeGrid_})
         view->setCurrentCell(1, 1);
@@ -370,14 +463,15 @@ void TopicEditor::deleteRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowQuestion) + QString::number(row))) return;
-    view->topicModel()->changeRowsFrom(row, [row](TextGrid& grid) { deleteTableRow(row, grid); });
+    view->topicModel()->changeCells(state_.texts.text(TextDeleteOfRow).arg(row),
+                                    [row](TextGrid& grid) { deleteTableRow(row, grid); });
 }
 
 void TopicEditor::insertRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
-    view->topicModel()->changeRowsFrom(row,
-                                       [row](TextGrid& grid) { insertTableRow(row, grid, false); });
+    view->topicModel()->changeCells(state_.texts.text(TextInsertOfRow).arg(row),
+                                    [row](TextGrid& grid) { insertTableRow(row, grid, false); });
 }
 
 void TopicEditor::copyRowClicked() {
@@ -391,10 +485,11 @@ void TopicEditor::pasteRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     const bool allowed = publishTabActive() ? publishRowCopied : subscribeRowCopied;
-    view->topicModel()->changeRowsFrom(row, [&](TextGrid& grid) {
-        pasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
-                      dialogs_);
-    });
+    view->topicModel()->changeCells(state_.texts.text(TextPasteOfRow).arg(row),
+                                    [&](TextGrid& grid) {
+                                        pasteTableRow(grid, row, allowed, state_.rowClipboard,
+                                                      pasteMessages(state_.texts), dialogs_);
+                                    });
 }
 
 // ---- CSV files and the byte map ----
@@ -412,16 +507,48 @@ void TopicEditor::importRules(TopicList list) {
     const auto imported = importRulesFromFile(topicTable(), ruleList(list), bytes,
                                               state_.projectDir, dialogs_, state_.texts);
     if (!imported) return;
+    installImportedRules(list, *imported, state_.texts.text(TextCsvImport));
+}
+
+void TopicEditor::importRulesFile(TopicList list, const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString listName = state_.texts.text(list == TopicList::Publish ? 733 : 734);
+    bool append = false;
+    switch (
+        dialogs_.askYesNoCancel(state_.texts.text(TextDroppedFileQuestion).arg(listName, shown))) {
+    case UserDialogs::Answer::Yes:
+        break;
+    case UserDialogs::Answer::No:
+        append = true;
+        break;
+    case UserDialogs::Answer::Cancel:
+        return;
+    }
+    const TopicTable imported =
+        importRulesCsv(topicTable(), ruleList(list), readWholeFile(path, MaxRuleCsvBytes), append,
+                       bytes, state_.texts, shown);
+    pages_->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    installImportedRules(list, imported,
+                         state_.texts.text(TextImportOf).arg(QFileInfo(path).fileName()));
+}
+
+void TopicEditor::installImportedRules(TopicList list, const TopicTable& imported,
+                                       const QString& action) {
     TextGrid grid = emptyTopicGrid(list);
     qsizetype count = 0;
     if (list == TopicList::Publish) {
-        writePublishRules(grid, imported->publish);
-        count = imported->publish.size();
+        writePublishRules(grid, imported.publish);
+        count = imported.publish.size();
     } else {
-        writeSubscribeRules(grid, imported->subscribe);
-        count = imported->subscribe.size();
+        writeSubscribeRules(grid, imported.subscribe);
+        count = imported.subscribe.size();
     }
-    model(list)->setGrid(std::move(grid));
+    // The rule rows only: the titles stay.
+    model(list)->changeCells(action, [&grid](TextGrid& cells) {
+        for (int row = 1; row < cells.rowCount(); ++row)
+            for (int column = 1; column < cells.columnCount(); ++column)
+                cells.setCell(row, column, grid.cell(row, column));
+    });
     table(list)->setCurrentCell(1, 1);
     dialogs_.showInformation(QString::number(count) + state_.texts.text(TextRulesImported));
 }
@@ -448,9 +575,11 @@ void TopicEditor::editTemplateCell(TopicGridView* view, int gridRow, int column)
     TopicGridModel* cells = view->topicModel();
     const QString original = cells->cellText(gridRow, column);
     template_.setEditsTemplate(true);
-    template_.setLineBreaksAllowed(allowLineBreaksCheckBox_->isChecked());
+    // The compile drops line breaks from publish templates only, and only with the option off.
+    const bool subscribe = cells->list() == TopicList::Subscribe;
+    template_.setLineBreaksAllowed(subscribe || allowLineBreaksCheckBox_->isChecked());
     template_.setText(original);
-    template_.loadKeywords();
+    template_.loadKeywords(subscribe);
     template_.focusText();
     if (runModal(template_) != QDialog::Accepted) return;
     cells->setCellText(gridRow, column, template_.text(lineBreakFor(original)));
@@ -479,29 +608,44 @@ void TopicEditor::keyPressEvent(QKeyEvent* event) {
 // ---- OK ----
 
 void TopicEditor::okClicked() {
+    if (saveRules()) accept();
+}
+
+void TopicEditor::applyWithoutClosing() {
+    // A cell being edited keeps its text in its editor until the editor closes.
+    if (TopicGridView* view = activeTable(); view->isEditing()) view->setFocus();
+    if (!saveRules()) return;
+    // What is saved is now the state to compare with; the history stays.
+    loadedPublish_ = model(TopicList::Publish)->grid();
+    loadedSubscribe_ = model(TopicList::Subscribe)->grid();
+    loadedAllowCrLf_ = allowLineBreaksCheckBox_->isChecked();
+}
+
+bool TopicEditor::saveRules() {
     const TopicTable rules = topicTable();
     const TopicRowNumbers rows{filledTopicRows(model(TopicList::Publish)->grid()),
                                filledTopicRows(model(TopicList::Subscribe)->grid())};
     if (const auto failure = firstTopicFailure(rules, bytes, state_.texts, rows)) {
         dialogs_.showError(failure->message);
         showFailedCell(*failure);
-        return;
+        return false;
     }
-    if (!identicalPublishRulesAccepted(rules, rows)) return;
+    if (!identicalPublishRulesAccepted(rules, rows)) return false;
     // A file that cannot be written is reported by the general handler; the dialog stays.
     const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
     switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
                                        state_.texts.text(TextTopicsChangedElsewhere), dialogs_,
                                        [&] { saveTopicTable(rules, path); })) {
     case GuardedSave::Saved:
-        accept();
-        return;
+        loadedStamp_ = FileStamp::of(path);
+        return true;
     case GuardedSave::ReloadTheirs:
         prepareShowing();
-        return;
+        return false;
     case GuardedSave::BackToEditing:
-        return;
+        return false;
     }
+    return false;
 }
 
 bool TopicEditor::identicalPublishRulesAccepted(const TopicTable& rules,
@@ -519,4 +663,318 @@ bool TopicEditor::identicalPublishRulesAccepted(const TopicTable& rules,
             return false;
         }
     return true;
+}
+
+// ---- Undo ----
+
+void TopicEditor::recordEdit(TopicGridModel& cells, const CellChanges& changes,
+                             const QString& action) {
+    const QString name =
+        action.isEmpty() ? state_.texts.text(TextTypingInRow).arg(changes.firstRow) : action;
+    auto* command = new GridEditCommand(cells, changes, name);
+    command->shown = [this](TopicGridModel& m, const CellChanges& c) { showChanges(m, c); };
+    undoStack_->push(command);
+}
+
+void TopicEditor::showChanges(TopicGridModel& cells, const CellChanges& changes) {
+    // An undo brings the user to what it changed back.
+    pages_->setCurrentIndex(cells.list() == TopicList::Publish ? 0 : 1);
+    TopicGridView* view = table(cells.list());
+    if (view->isRowHidden(changes.firstRow - 1)) return;
+    int column = changes.firstColumn;
+    if (view->isColumnHidden(column)) column = 1;
+    view->setCurrentCell(changes.firstRow, column);
+}
+
+void TopicEditor::updateUndoTexts() {
+    const TextTable& t = state_.texts;
+    actions_->undo->setEnabled(undoStack_->canUndo());
+    actions_->redo->setEnabled(undoStack_->canRedo());
+    actions_->undo->setText(undoStack_->canUndo()
+                                ? t.text(TextUndoAction).arg(undoStack_->undoText())
+                                : t.text(TextUndo));
+    actions_->redo->setText(undoStack_->canRedo()
+                                ? t.text(TextRedoAction).arg(undoStack_->redoText())
+                                : t.text(TextRedo));
+}
+
+// ---- Selection and clipboard ----
+
+TopicList TopicEditor::activeList() const {
+    return publishTabActive() ? TopicList::Publish : TopicList::Subscribe;
+}
+
+void TopicEditor::copySelection() {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    const TopicGridView* view = activeTable();
+    const TextGrid& grid = view->topicModel()->grid();
+    const QString text =
+        view->wholeRowsSelected()
+            ? rowsClipboardText(grid, activeList(), view->selectedGridRows())
+            : cellsClipboardText(grid, view->selectedGridRows(), view->selectedColumns());
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TopicEditor::cutSelection() {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    copySelection();
+    TopicGridView* view = activeTable();
+    const QList<int> rows = view->selectedGridRows();
+    const bool wholeRows = view->wholeRowsSelected();
+    // Whole rows lose every field, the carried ones too; cells only the selected ones.
+    QList<QPair<int, int>> cells = view->selectedCells();
+    if (cells.isEmpty()) cells.append({view->currentGridRow(), view->currentGridColumn()});
+    const QString action = wholeRows ? state_.texts.text(TextCutOfRows).arg(rows.size())
+                                     : state_.texts.text(TextCutOfCells).arg(cells.size());
+    view->topicModel()->changeCells(action, [&](TextGrid& grid) {
+        if (wholeRows) {
+            for (int row : rows)
+                for (int column = 1; column < grid.columnCount(); ++column)
+                    grid.setCell(row, column, QString());
+        } else {
+            for (const auto& [row, column] : cells)
+                grid.setCell(row, column, QString());
+        }
+    });
+}
+
+void TopicEditor::pasteClipboard() {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    TopicGridView* view = activeTable();
+    const QString text = QGuiApplication::clipboard()->text();
+    PasteTarget target;
+    // The first selected row, or the current cell when the selection is one range of cells.
+    target.row = view->selectedGridRows().first();
+    target.column =
+        view->wholeRowsSelected() ? view->shownColumns().first() : view->selectedColumns().first();
+    target.shownColumns = view->shownColumns();
+    target.selectedCells = view->selectedCells();
+    // Filtered: the rows shown, so that no hidden rule is written over.
+    if (!filterText().trimmed().isEmpty())
+        for (int row = target.row; row <= TopicEditorRows; ++row)
+            if (!view->isRowHidden(row - 1)) target.rows.append(row);
+    PasteResult result;
+    // Refused values throw before the grid changes; the message names the cell.
+    const TopicList list = activeList();
+    TextGrid pasted = view->topicModel()->grid();
+    result = pasteClipboardText(pasted, list, text, target, bytes, state_.texts);
+    const QString action = result.wholeRules
+                               ? state_.texts.text(TextPasteOfRows).arg(result.rowCount)
+                               : state_.texts.text(TextPasteOfCells).arg(result.rowCount);
+    view->topicModel()->changeCells(action, [&pasted](TextGrid& grid) { grid = pasted; });
+    if (result.wholeRules) view->selectGridRows(result.firstRow, result.rowCount);
+}
+
+// ---- Fill, place, move, sort ----
+
+void TopicEditor::fillDownSelection() {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    TopicGridView* view = activeTable();
+    const QList<int> rows = view->selectedGridRows();
+    const QList<int> columns = view->selectedColumns();
+    view->topicModel()->changeCells(state_.texts.text(TextFillDownOfRows).arg(rows.size()),
+                                    [&](TextGrid& grid) { fillDown(grid, rows, columns); });
+}
+
+void TopicEditor::fillSeriesSelection() {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    TopicGridView* view = activeTable();
+    const QList<int> rows = view->selectedGridRows();
+    const QList<int> columns = view->selectedColumns();
+    const TopicList list = activeList();
+    view->topicModel()->changeCells(state_.texts.text(TextFillSeriesOfRows).arg(rows.size()),
+                                    [&](TextGrid& grid) { fillSeries(grid, list, rows, columns); });
+}
+
+void TopicEditor::placeSelection() {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    TopicGridView* view = activeTable();
+    const TopicList list = activeList();
+    const TextGrid& grid = view->topicModel()->grid();
+    // Rules are the filled rows, in order: rule i is the i-th of them.
+    const QList<int> filled = filledTopicRows(grid);
+    QList<int> rules;
+    for (int row : view->selectedGridRows())
+        if (const qsizetype rule = filled.indexOf(row); rule >= 0) rules.append(int(rule));
+    if (rules.isEmpty()) return;
+    const QList<PlacedRule> placement = placeRules(topicTable(), list, rules, bytes);
+    int placedCount = 0;
+    QStringList refused;
+    for (const PlacedRule& placed : placement) {
+        const int row = filled.at(placed.rule);
+        if (placed.placed()) {
+            ++placedCount;
+            continue;
+        }
+        const int reason = placed.refusal == PlacementRefusal::NoSize      ? TextNotPlacedNoSize
+                           : placed.refusal == PlacementRefusal::BitFields ? TextNotPlacedBitFields
+                                                                           : TextNotPlacedNoRoom;
+        refused.append(state_.texts.text(reason).arg(row));
+    }
+    view->topicModel()->changeCells(
+        state_.texts.text(TextPlacingOfRules).arg(placedCount), [&](TextGrid& cells) {
+            for (const PlacedRule& placed : placement)
+                if (placed.placed())
+                    cells.setCell(filled.at(placed.rule), positionColumnOf(list),
+                                  QString::number(placed.position));
+        });
+    if (!refused.isEmpty())
+        dialogs_.showWarning(
+            state_.texts.text(TextRulesNotPlaced).arg(refused.join(QStringLiteral(", "))));
+}
+
+void TopicEditor::moveSelection(int step) {
+    if (pages_->currentIndex() == ByteMapTab) return;
+    TopicGridView* view = activeTable();
+    const QList<int> rows = view->selectedGridRows();
+    const int first = rows.first();
+    const int count = rows.last() - first + 1;
+    const int to = first + step;
+    bool moved = false;
+    view->topicModel()->changeCells(
+        state_.texts.text(TextMoveOfRows).arg(count),
+        [&](TextGrid& grid) { moved = moveTableRows(grid, first, count, to); });
+    if (!moved) return;
+    const int column = view->currentGridColumn();
+    view->selectGridRows(to, count);
+    if (count == 1 && !view->wholeRowsSelected()) view->setCurrentCell(to, column);
+}
+
+void TopicEditor::moveRow(TopicList list, int fromRow, int toRow) {
+    TopicGridView* view = table(list);
+    bool moved = false;
+    view->topicModel()->changeCells(state_.texts.text(TextMoveOfRows).arg(1), [&](TextGrid& grid) {
+        moved = moveTableRows(grid, fromRow, 1, toRow);
+    });
+    if (moved) view->selectGridRows(toRow, 1);
+}
+
+void TopicEditor::sortByColumn(TopicList list, int column) {
+    if (column <= 0) return;
+    const QString title =
+        model(list)->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (!dialogs_.askYesNo(state_.texts.text(TextSortQuestion).arg(title))) return;
+    // Sorted already: the other way round.
+    model(list)->changeCells(state_.texts.text(TextSortBy).arg(title), [column](TextGrid& grid) {
+        if (!sortTopicRows(grid, column, false)) sortTopicRows(grid, column, true);
+    });
+}
+
+// ---- Find ----
+
+void TopicEditor::buildFilter() {
+    filterBar_ = new QWidget(this);
+    filterBar_->setObjectName(QStringLiteral("filterBar"));
+    auto* row = new QHBoxLayout(filterBar_);
+    row->setContentsMargins(0, 0, 0, 0);
+    filterEdit_ = new QLineEdit(filterBar_);
+    filterEdit_->setObjectName(QStringLiteral("filterEdit"));
+    filterEdit_->setClearButtonEnabled(true);
+    filterCount_ = new QLabel(filterBar_);
+    filterCount_->setObjectName(QStringLiteral("filterCount"));
+    row->addWidget(filterEdit_, 1);
+    row->addWidget(filterCount_);
+    filterBar_->hide();
+    connect(filterEdit_, &QLineEdit::textChanged, this, &TopicEditor::applyFilter);
+    // Escape in the field ends the filter: every row shows again.
+    auto* close = new QAction(filterEdit_);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WidgetShortcut);
+    filterEdit_->addAction(close);
+    connect(close, &QAction::triggered, this, [this] {
+        filterEdit_->clear();
+        filterBar_->hide();
+        activeTable()->setFocus();
+    });
+}
+
+void TopicEditor::showFilter() {
+    filterBar_->show();
+    filterEdit_->setFocus();
+    filterEdit_->selectAll();
+}
+
+QString TopicEditor::filterText() const {
+    return filterEdit_->text();
+}
+
+void TopicEditor::applyFilter(const QString&) {
+    refilter(TopicList::Publish);
+    refilter(TopicList::Subscribe);
+}
+
+void TopicEditor::refilter(TopicList list) {
+    const QString filter = filterText();
+    const TextGrid& grid = model(list)->grid();
+    const QList<int> rows = matchingTopicRows(grid, list, filter);
+    table(list)->showOnlyRows(filter.trimmed().isEmpty() ? QList<int>() : rows);
+    if (list == activeList())
+        filterCount_->setText(filter.trimmed().isEmpty() ? QString()
+                                                         : state_.texts.text(TextRulesShown)
+                                                               .arg(rows.size())
+                                                               .arg(filledTopicRows(grid).size()));
+}
+
+// ---- Keys ----
+
+void TopicEditor::switchTable(int step) {
+    const int count = pages_->count();
+    pages_->setCurrentIndex((pages_->currentIndex() + step + count) % count);
+    if (pages_->currentIndex() != ByteMapTab) activeTable()->setFocus();
+}
+
+void TopicEditor::showContextMenu(const QPoint& globalPosition) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("contextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    actions_->fillMenu(*menu);
+    menu->popup(globalPosition);
+}
+
+QString TopicEditor::keyboardHelpText() const {
+    QStringList lines;
+    for (const QAction* action : actions_->all()) {
+        QStringList keys;
+        for (const QKeySequence& key : action->shortcuts())
+            keys.append(key.toString(QKeySequence::NativeText));
+        QString caption = action->text();
+        // The undo entries name the last action; the page names the command.
+        if (action == actions_->undo) caption = state_.texts.text(TextUndo);
+        if (action == actions_->redo) caption = state_.texts.text(TextRedo);
+        lines.append(keys.join(QStringLiteral(", ")) + u'\t' + caption);
+    }
+    for (int text = 6263; text <= 6271; ++text)
+        lines.append(state_.texts.text(text));
+    return lines.join(u'\n');
+}
+
+void TopicEditor::showKeyboardHelp() {
+    QDialog page(this);
+    page.setObjectName(QStringLiteral("keyboardPage"));
+    page.setWindowTitle(state_.texts.text(TextKeysTitle));
+    auto* layout = new QVBoxLayout(&page);
+    auto* keys = new QTableWidget(&page);
+    keys->setObjectName(QStringLiteral("keysTable"));
+    keys->setColumnCount(2);
+    keys->setHorizontalHeaderLabels(
+        {state_.texts.text(TextKeyColumn), state_.texts.text(TextActionColumn)});
+    keys->verticalHeader()->hide();
+    keys->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QStringList lines = keyboardHelpText().split(u'\n');
+    keys->setRowCount(int(lines.size()));
+    for (int row = 0; row < lines.size(); ++row) {
+        const QStringList parts = lines.at(row).split(u'\t');
+        keys->setItem(row, 0, new QTableWidgetItem(parts.value(0)));
+        keys->setItem(row, 1, new QTableWidgetItem(parts.value(1)));
+    }
+    keys->resizeColumnsToContents();
+    keys->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(keys);
+    auto* close = new QPushButton(state_.texts.text(TextOK), &page);
+    close->setObjectName(QStringLiteral("closeButton"));
+    connect(close, &QPushButton::clicked, &page, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    page.resize(qMin(900, keys->horizontalHeader()->length() + 60), 520);
+    keepOnScreen(&page);
+    runModal(page);
 }

@@ -23,6 +23,10 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QLineEdit;
+class QUndoStack;
+class TopicEditorActions;
+struct CellChanges;
 
 // The editor of the MQTT publish and subscribe rules of the open configuration: two tables
 // on two tabs, the row commands, the CR/LF option; OK checks the rules and writes
@@ -37,6 +41,8 @@ public:
 
     TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDialog& templateDialog,
                 QWidget* parent = nullptr);
+    // The history goes first: emptying it must not reach a half-destroyed editor.
+    ~TopicEditor() override;
 
     // The step "MQTT Set Topic": rebuild from the project files, then run modally. A file
     // that cannot be read throws AppError before anything is shown.
@@ -68,6 +74,38 @@ public:
     // Opens the template dialog for one cell; OK stores its text in the cell.
     void editTemplateCell(TopicGridView* table, int gridRow, int column);
 
+    // The selection and the system clipboard: tab-separated text, whole rows with the CSV
+    // export's column names (see topics/rule_clipboard.h). A refused paste changes nothing.
+    void copySelection();
+    void cutSelection();
+    void pasteClipboard();
+    // Fill down and fill series over the selection (topics/grid_commands.h).
+    void fillDownSelection();
+    void fillSeriesSelection();
+    // The selected rules (the current one when one cell is selected) at the next free bytes;
+    // the rules that do not fit are named.
+    void placeSelection();
+    // Moves the selected rows (one block) up (-1) or down (+1).
+    void moveSelection(int step);
+    void moveRow(TopicList list, int fromRow, int toRow);
+    // Sorts the table by a column, asked first (it changes the rules' order in the file).
+    void sortByColumn(TopicList list, int column);
+    // Ctrl+F: shows the filter field; the table shows only the rows that match.
+    void showFilter();
+    void applyFilter(const QString& filter);
+    // Ctrl+S: OK's checks and save, the editor stays open.
+    void applyWithoutClosing();
+    // Ctrl+Tab / Ctrl+PgUp: the next or previous tab.
+    void switchTable(int step);
+    // A CSV file dropped on a table: the CSV bar's import of that file.
+    void importRulesFile(TopicList list, const QString& path);
+    // The keys of the editor, in the user's language.
+    void showKeyboardHelp();
+    QString keyboardHelpText() const;
+
+    QUndoStack* undoStack() const { return undoStack_; }
+    TopicEditorActions* actions() const { return actions_; }
+
     // The rules of both tables (their filled rows, blank rows skipped) and the option.
     TopicTable topicTable() const;
     TopicGridView* activeTable() const;
@@ -97,6 +135,11 @@ private:
     RuleCsvBar* publishCsvBar_ = nullptr;
     RuleCsvBar* subscribeCsvBar_ = nullptr;
     ByteMapView* byteMap_ = nullptr;
+    QWidget* filterBar_ = nullptr;
+    QLineEdit* filterEdit_ = nullptr;
+    QLabel* filterCount_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    TopicEditorActions* actions_ = nullptr;
     void buildControls();
     int heightShowingRows(int rows) const;
     TopicGridView* addTable(TopicList list);
@@ -109,6 +152,17 @@ private:
     // shows the second of them.
     bool identicalPublishRulesAccepted(const TopicTable& rules, const TopicRowNumbers& rows);
     bool publishTabActive() const;
+    // OK's checks and the save; true when the file was written.
+    bool saveRules();
+    void installImportedRules(TopicList list, const TopicTable& imported, const QString& action);
+    void recordEdit(TopicGridModel& model, const CellChanges& changes, const QString& action);
+    void showChanges(TopicGridModel& model, const CellChanges& changes);
+    void updateUndoTexts();
+    void showContextMenu(const QPoint& globalPosition);
+    QString filterText() const;
+    void buildFilter();
+    void refilter(TopicList list);
+    TopicList activeList() const;
 
     AppState& state_;
     UserDialogs& dialogs_;

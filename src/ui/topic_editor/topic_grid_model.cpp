@@ -17,9 +17,32 @@ void TopicGridModel::setGrid(TextGrid grid) {
 
 void TopicGridModel::setCellText(int gridRow, int column, const QString& text) {
     if (gridRow < 1 || !grid_.contains(gridRow, column)) return;
+    if (grid_.cell(gridRow, column) == text) return;
+    CellChanges changes;
+    changes.add(gridRow, column, grid_.cell(gridRow, column), text);
     grid_.setCell(gridRow, column, text);
-    const QModelIndex changed = cellIndex(gridRow, column);
-    emit dataChanged(changed, changed);
+    cellsChanged(changes);
+    if (recorder) recorder(changes, QString());
+}
+
+void TopicGridModel::replaceCells(const QString& action, CellChanges changes, TextGrid changed) {
+    if (changes.isEmpty()) return;
+    grid_ = std::move(changed);
+    cellsChanged(changes);
+    if (recorder) recorder(changes, action);
+}
+
+void TopicGridModel::applyChanges(const CellChanges& changes, bool undo) {
+    applyCellChanges(grid_, changes, undo);
+    cellsChanged(changes);
+}
+
+void TopicGridModel::cellsChanged(const CellChanges& changes) {
+    if (changes.isEmpty()) return;
+    // Model rows are grid rows - 1; the title row is not a model row.
+    const int first = qMax(0, changes.firstRow - 1);
+    const int last = qMax(first, changes.lastRow - 1);
+    emit dataChanged(index(first, changes.firstColumn), index(last, changes.lastColumn));
 }
 
 void TopicGridModel::setTitles(const QStringList& titles, const QStringList& hints) {
@@ -27,11 +50,6 @@ void TopicGridModel::setTitles(const QStringList& titles, const QStringList& hin
         grid_.setCell(0, c, titles.at(c));
     hints_ = hints;
     emit headerDataChanged(Qt::Horizontal, 0, grid_.columnCount() - 1);
-}
-
-void TopicGridModel::rowsChangedFrom(int gridRow) {
-    const int first = qMax(0, gridRow - 1);
-    emit dataChanged(index(first, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TopicGridModel::rowCount(const QModelIndex& parent) const {

@@ -8,11 +8,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QUrl>
+
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <algorithm>
 
 TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings, QWidget* parent)
     : QTableView(parent), model_(model), settings_(settings) {
@@ -22,7 +31,8 @@ TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings,
     rowNumbers->setFixedWidth(topicColumns(model->list()).at(0).width);
     setVerticalHeader(rowNumbers);
     setModel(model);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Cells and ranges with Shift and Ctrl, whole rows by their numbers.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // A click on the current cell edits too, see mouseReleaseEvent.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -42,8 +52,18 @@ TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings,
     if (corner_) corner_->installEventFilter(this);
 
     QHeaderView* titles = horizontalHeader();
-    titles->setSectionsClickable(false);
+    titles->setSectionsClickable(true);
     titles->setHighlightSections(false);
+    // A click on a title sorts (asked first); it selects no column.
+    disconnect(titles, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(titles, &QHeaderView::sectionEntered, this, nullptr);
+    titleClick_.setSingleShot(true);
+    connect(titles, &QHeaderView::sectionClicked, this, [this](int column) {
+        clickedTitle_ = column;
+        titleClick_.start(QApplication::doubleClickInterval());
+    });
+    connect(&titleClick_, &QTimer::timeout, this,
+            [this] { emit columnTitleClicked(clickedTitle_); });
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setDefaultAlignment(Qt::AlignCenter);
     titles->setMinimumSectionSize(16);
@@ -52,8 +72,28 @@ TopicGridView::TopicGridView(TopicGridModel* model, const AppSettings& settings,
     disconnect(titles, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
     connect(titles, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { autoSizeOnDoubleClick(0, column); });
-    connect(titles, &QHeaderView::sectionDoubleClicked, this,
-            [this](int column) { autoSizeOnDoubleClick(0, column); });
+    connect(titles, &QHeaderView::sectionDoubleClicked, this, [this](int column) {
+        titleClick_.stop();
+        autoSizeOnDoubleClick(0, column);
+    });
+    // Row numbers dragged move the rule; the numbers themselves stay in order.
+    rows->setSectionsMovable(true);
+    connect(rows, &QHeaderView::sectionMoved, this, [this](int, int fromVisual, int toVisual) {
+        QHeaderView* header = verticalHeader();
+        const QSignalBlocker blocker(header);
+        header->moveSection(toVisual, fromVisual);
+        emit rowDragged(fromVisual + 1, toVisual + 1);
+    });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { emit menuRequested(viewport()->mapToGlobal(at)); });
+    rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rows, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = verticalHeader()->logicalIndexAt(at);
+        if (row >= 0 && !selectionModel()->isRowSelected(row, {})) selectGridRows(row + 1, 1);
+        emit menuRequested(verticalHeader()->mapToGlobal(at));
+    });
+    setAcceptDrops(true);
 
     installDelegates();
     applyColumnLayout();
@@ -112,6 +152,14 @@ void TopicGridView::setCurrentCell(int gridRow, int column) {
 
 void TopicGridView::applyTitles(const QStringList& titles, const QStringList& hints) {
     model_->setTitles(titles, hints);
+    // A translated title longer than the designed width widens its column rather than
+    // showing cut ("Bei Änderung" where "OnChange" fitted).
+    const QFontMetrics metrics(horizontalHeader()->font());
+    for (int column = 1; column < titles.size() && column < model_->columnCount(); ++column) {
+        if (isColumnHidden(column)) continue;
+        const int needed = metrics.horizontalAdvance(titles.at(column)) + 14;
+        if (columnWidth(column) < needed) setColumnWidth(column, needed);
+    }
     cornerTitle_ = titles.value(0);
     if (corner_) corner_->update();
 }
@@ -234,4 +282,93 @@ bool TopicGridView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+QList<int> TopicGridView::shownColumns() const {
+    QList<int> columns;
+    const QHeaderView* titles = horizontalHeader();
+    for (int visual = 0; visual < titles->count(); ++visual) {
+        const int column = titles->logicalIndex(visual);
+        if (!isColumnHidden(column)) columns.append(column);
+    }
+    return columns;
+}
+
+QList<QPair<int, int>> TopicGridView::selectedCells() const {
+    QList<QPair<int, int>> cells;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        if (!isColumnHidden(index.column()) && !isRowHidden(index.row()))
+            cells.append({TopicGridModel::gridRow(index), index.column()});
+    return cells;
+}
+
+QList<int> TopicGridView::selectedGridRows() const {
+    QList<int> rows;
+    for (const auto& [row, column] : selectedCells())
+        rows.append(row);
+    if (rows.isEmpty()) rows.append(currentGridRow());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QList<int> TopicGridView::selectedColumns() const {
+    QSet<int> selected;
+    for (const auto& [row, column] : selectedCells())
+        selected.insert(column);
+    if (selected.isEmpty()) selected.insert(currentGridColumn());
+    QList<int> columns;
+    for (int column : shownColumns())
+        if (selected.contains(column)) columns.append(column);
+    return columns;
+}
+
+bool TopicGridView::wholeRowsSelected() const {
+    const QList<QPair<int, int>> cells = selectedCells();
+    if (cells.isEmpty()) return false;
+    return cells.size() == selectedGridRows().size() * shownColumns().size();
+}
+
+void TopicGridView::selectGridRows(int firstRow, int count) {
+    const QModelIndex first = model_->cellIndex(firstRow, 1);
+    const QModelIndex last = model_->cellIndex(firstRow + count - 1, model_->columnCount() - 1);
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    scrollTo(first);
+}
+
+void TopicGridView::showOnlyRows(const QList<int>& rows) {
+    QList<bool> shown(model_->rowCount(), rows.isEmpty());
+    for (int row : rows)
+        if (row >= 1 && row <= shown.size()) shown[row - 1] = true;
+    // Only the rows that change: each change makes the header measure its rows again.
+    setUpdatesEnabled(false);
+    for (int row = 0; row < shown.size(); ++row)
+        if (isRowHidden(row) == shown.at(row)) setRowHidden(row, !shown.at(row));
+    setUpdatesEnabled(true);
+}
+
+QString droppedCsvFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    const QString path = urls.first().toLocalFile();
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? path : QString();
+}
+
+void TopicGridView::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedCsvFile(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TopicGridView::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedCsvFile(event->mimeData()).isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+}
+
+void TopicGridView::dropEvent(QDropEvent* event) {
+    const QString path = droppedCsvFile(event->mimeData());
+    if (path.isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+    emit csvFileDropped(path);
 }

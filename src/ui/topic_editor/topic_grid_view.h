@@ -3,6 +3,8 @@
 #include "ui/topic_editor/topic_grid_model.h"
 
 #include <QTableView>
+
+class QMimeData;
 #include <QTimer>
 
 struct AppSettings;
@@ -39,9 +41,31 @@ public:
     // The hint a cell shows: its whole text when it does not fit its column, else "".
     QString cellHint(int gridRow, int column) const;
 
+    // The selection in grid terms: the rows shown that hold a selected cell (the current row
+    // when none does), ascending; the columns shown that hold one (the current column when
+    // none does), in the order shown; whether every shown cell of those rows is selected.
+    QList<int> selectedGridRows() const;
+    QList<int> selectedColumns() const;
+    bool wholeRowsSelected() const;
+    QList<QPair<int, int>> selectedCells() const;
+    // The columns the table shows, in their order.
+    QList<int> shownColumns() const;
+    // Selects whole rows (as a click on their numbers would) and makes the first current.
+    void selectGridRows(int firstRow, int count);
+    // Shows only the rows given (ascending), hides the others; an empty filter shows all.
+    void showOnlyRows(const QList<int>& rows);
+
 signals:
     // A double click on a template cell (the cell is current by then).
     void templateCellDoubleClicked(int gridRow, int column);
+    // A row number dragged to another row: the row and the row it lands on.
+    void rowDragged(int fromGridRow, int toGridRow);
+    // A single click on a column title (not the first of a double click).
+    void columnTitleClicked(int column);
+    // A CSV file dropped on the table.
+    void csvFileDropped(const QString& path);
+    // The context menu asked for at a point of the view (global position).
+    void menuRequested(const QPoint& globalPosition);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,6 +73,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void installDelegates();
@@ -65,4 +92,10 @@ private:
     QTimer clickEdit_;
     bool pressedCurrentCell_ = false;
     QString cornerTitle_;
+    // A click on a title sorts once no double click (which fits the column) can follow.
+    QTimer titleClick_;
+    int clickedTitle_ = -1;
 };
+
+// The local CSV file a drop carries, or "".
+QString droppedCsvFile(const QMimeData* data);

@@ -22,6 +22,11 @@ constexpr int TextDescriptionKeyword = 1706; // "Description of Keyword"
 constexpr int TextOK = 1707;                 // "OK"
 constexpr int TextCancel = 1708;             // "Cancel"
 
+// The legend: each keyword a template may hold and what it means.
+constexpr int TextValueKeywordMeaning = 6200;
+constexpr int TextBitFieldKeyword = 6201;
+constexpr int TextBitFieldKeywordMeaning = 6202;
+
 constexpr int ClientWidth = 635;
 constexpr int ClientHeight = 396;
 constexpr int TextNoLineBreaks = 2001;
@@ -63,6 +68,9 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     keywordsGrid_->horizontalHeader()->setStretchLastSection(true);
     keywordsGrid_->setColumnWidth(0, 150);
     keywordsGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A wrapped meaning takes the lines it needs at whatever width the legend has.
+    connect(keywordsGrid_->horizontalHeader(), &QHeaderView::sectionResized, keywordsGrid_,
+            &QTableWidget::resizeRowsToContents);
     legendLayout->addWidget(keywordsLabel_);
     legendLayout->addWidget(keywordsGrid_);
 
@@ -70,7 +78,7 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     splitter_->addWidget(legend);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({200, 88});
+    splitter_->setSizes({160, 128});
 
     okButton_ = new QPushButton(this);
     okButton_->setObjectName(QStringLiteral("okButton"));
@@ -90,7 +98,6 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-    loadKeywords();
     applyTexts();
     keepOnScreen(this);
 }
@@ -131,13 +138,28 @@ QString TopicTemplateDialog::text(const QString& lineBreak) const {
     return text;
 }
 
-void TopicTemplateDialog::loadKeywords() {
+void TopicTemplateDialog::loadKeywords(bool subscribeTemplate) {
+    subscribeTemplate_ = subscribeTemplate;
+    const TextTable& t = state_.texts;
+    QList<QPair<QString, QString>> keywords{
+        {QStringLiteral("$VALUE$"), t.text(TextValueKeywordMeaning)}};
+    if (subscribeTemplate)
+        keywords.append({t.text(TextBitFieldKeyword), t.text(TextBitFieldKeywordMeaning)});
     keywordsGrid_->clearContents();
-    keywordsGrid_->setRowCount(1);
-    keywordsGrid_->setItem(0, 0, new QTableWidgetItem());
-    auto* description = new QTableWidgetItem();
-    description->setFlags(description->flags() & ~Qt::ItemIsEditable);
-    keywordsGrid_->setItem(0, 1, description);
+    keywordsGrid_->setRowCount(int(keywords.size()));
+    for (int row = 0; row < keywords.size(); ++row)
+        for (int column = 0; column < 2; ++column) {
+            const QString& text = column == 0 ? keywords.at(row).first : keywords.at(row).second;
+            auto* item = new QTableWidgetItem(text);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            item->setToolTip(text);
+            keywordsGrid_->setItem(row, column, item);
+        }
+    // Each keyword whole on one line, each meaning wrapped to the rest of the width.
+    keywordsGrid_->resizeColumnToContents(0);
+    keywordsGrid_->setColumnWidth(0, qMin(keywordsGrid_->columnWidth(0), width() / 2));
+    keywordsGrid_->setWordWrap(true);
+    keywordsGrid_->resizeRowsToContents();
 }
 
 void TopicTemplateDialog::applyTexts() {
@@ -149,6 +171,7 @@ void TopicTemplateDialog::applyTexts() {
     okButton_->setText(t.text(TextOK));
     cancelButton_->setText(t.text(TextCancel));
     noLineBreaksNote_->setText(t.text(TextNoLineBreaks));
+    loadKeywords(subscribeTemplate_);
 }
 
 QString lineBreakFor(const QString& originalText) {

@@ -21,8 +21,9 @@ public:
     void setEditsTemplate(bool editsTemplate);
     bool editsTemplate() const { return editsTemplate_; }
 
-    // Whether "Allow CR and LF in Template" is on. When it is off, Enter in the text area
-    // makes no line break and a note says why (the compile would drop it without a word).
+    // Whether Enter may make a line break: off only for a publish template while "Allow CR
+    // and LF in Template" is off (the compile would drop the break without a word); Enter
+    // then makes none and a note says why. Subscribe templates keep their breaks always.
     void setLineBreaksAllowed(bool allowed);
     bool lineBreaksAllowed() const { return lineBreaksAllowed_; }
 
@@ -31,8 +32,9 @@ public:
     // The text area's text, its line breaks written as `lineBreak`.
     QString text(const QString& lineBreak) const;
 
-    // The legend: this model lists no keywords, so it is one empty row.
-    void loadKeywords();
+    // The legend: the keywords a template of the list may hold ("$VALUE$", and the bit
+    // fields of a subscribe template), each with its meaning, in the user's language.
+    void loadKeywords(bool subscribeTemplate = false);
     // Puts the keyboard focus into the text, where the user types next.
     void focusText();
     void applyTexts();
@@ -52,6 +54,7 @@ private:
     AppState& state_;
     bool editsTemplate_ = true;
     bool lineBreaksAllowed_ = true;
+    bool subscribeTemplate_ = false;
 };
 
 // The line break to store for a text edited in the dialog: the one the cell's text already

@@ -532,7 +532,7 @@ private slots:
         for (const QString& meaning : meanings)
             QVERIFY2(meaning.trimmed().size() > 20, qPrintable(meaning));
         if (language != QLatin1String("English"))
-            QVERIFY(meanings.first() != TextTable::englishOwnTexts().at(6200 - 5300));
+            QVERIFY(meanings.first() != TextTable::englishDefaults().at(6200));
     }
 
     void doubleClickOpensTheTemplateDialogOnlyOnTemplateCells() {

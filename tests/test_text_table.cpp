@@ -8,7 +8,7 @@ class TestTextTable : public QObject {
     Q_OBJECT
 private slots:
     void holdsExactlyTheWholeRange() {
-        QCOMPARE(TextTable::englishDefaults().size(), 5300);
+        QCOMPARE(TextTable::englishDefaults().size(), TextTable::Size);
         TextTable table;
         QCOMPARE(table.size(), 0);
         table.loadDefaults();
@@ -119,8 +119,8 @@ private slots:
         TextTable table;
         table.loadDefaults();
         QCOMPARE(table.text(-1), QStringLiteral(" "));
-        QCOMPARE(table.text(5300), QStringLiteral(" "));
-        table.setText(5300, QStringLiteral("x"));
+        QCOMPARE(table.text(TextTable::Size), QStringLiteral(" "));
+        table.setText(TextTable::Size, QStringLiteral("x"));
         QCOMPARE(table.size(), TextTable::Size);
     }
 };

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -113,6 +114,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     chart_->setAnimationOptions(QChart::NoAnimation); // a redraw is one frame, never a series
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("HH:mm:ss"));
+    timeAxis->setTickCount(3); // whole times, also in a narrow plot
     // A range of now from the start: with its default one the axis never showed its times or
     // grid lines once data came.
     timeAxis->setRange(QDateTime::currentDateTime().addSecs(-1), QDateTime::currentDateTime());
@@ -186,7 +188,8 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     lower->addWidget(chartView_);
     lower->addWidget(mapScroll);
     lower->addWidget(side);
-    lower->setStretchFactor(0, 3); // the plot gets the most room
+    lower->setSizes({450, 420, 330}); // the plot gets the most room, kept in proportion
+    lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
     lower->setStretchFactor(2, 2);
     lower->setChildrenCollapsible(false);
@@ -252,6 +255,7 @@ void MonitorWindow::applyTexts() {
     connect_->setText(texts_.text(session_ && session_->isRunning() ? Disconnect : Connect));
     byteMap_->update();
     model_->textsChanged();
+    sizeColumns();
     showStatus();
 }
 
@@ -309,14 +313,28 @@ void MonitorWindow::buildStore() {
             [this] { selectionChanged(); });
     connect(rules_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { selectionChanged(); });
-    // The columns of figures as wide as their contents; the last value takes the rest (its
-    // reasons are long), and the mnemonic and topic at most a fifth each.
+    sizeColumns();
+}
+
+void MonitorWindow::sizeColumns() {
+    using namespace MonitorText;
+    // The columns of figures as wide as their longest usual text; the last value takes the
+    // rest (its reasons are long), and the mnemonic and topic at most a fifth each.
     QHeaderView* header = rules_->horizontalHeader();
     header->setStretchLastSection(false);
+    header->setSectionResizeMode(LastValueColumn, QHeaderView::Interactive);
     rules_->resizeColumnsToContents();
     const int fifth = std::max(80, width() / 5);
     for (int column : {1, 2})
         if (header->sectionSize(column) > fifth) header->resizeSection(column, fifth);
+    const QFontMetrics metrics = rules_->fontMetrics();
+    const auto room = [&](int column, const QString& sample) {
+        header->resizeSection(
+            column, std::max(header->sectionSize(column), metrics.horizontalAdvance(sample) + 16));
+    };
+    room(4, texts_.text(AgeMinutes).arg(59));
+    room(5, QStringLiteral("9999999"));
+    room(6, texts_.text(PerSecond).arg(999.9, 0, 'f', 1));
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(40);
 }

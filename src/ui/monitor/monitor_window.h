@@ -99,6 +99,8 @@ private:
     void updatePlot(const MonitorSnapshot& snap);
     void updateSendState();
     int currentRule() const;
+    // The table's column widths for the texts in force.
+    void sizeColumns();
     // The status line: the connection's state, the reconnections, "Paused".
     void showStatus();
     // The times without a connection, as bands over the plot.

@@ -2,6 +2,7 @@
 // written, the exit status of a refused connection, and a test value received byte for
 // byte.
 #include "support/cli_run.h"
+#include "support/fake_broker.h"
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
 #include "support/test_support.h"
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestCliMonitor : public QObject {
     Q_OBJECT
@@ -165,6 +168,193 @@ private slots:
                                   QStringList{QStringLiteral("--yes")});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    }
+
+    // The CSV file is looked at (and a file made beside it) before connecting: a run is
+    // never recorded for nothing. The broker named is not there, so a check made after the
+    // run would report the connection instead.
+    void csvTargetCheckedBeforeConnecting_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link") << "link.csv"
+                              << "link";
+        QTest::newRow("folder") << "folder.csv"
+                                << "folder";
+        QTest::newRow("missing folder") << "missing/messages.csv"
+                                        << "messages.csv";
+    }
+    void csvTargetCheckedBeforeConnecting() {
+        QFETCH(QString, target);
+        QFETCH(QString, reason);
+        QTemporaryDir place;
+        QVERIFY(QFile::link(place.filePath(QStringLiteral("elsewhere.csv")),
+                            place.filePath(QStringLiteral("link.csv"))));
+        QVERIFY(QDir(place.path()).mkdir(QStringLiteral("folder.csv")));
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/x"), QStringLiteral("Int"),
+                                                  {}, QStringLiteral("x")));
+        const QString dir = writeMonitorConfiguration(
+            dir_.path(), QStringLiteral("csv-%1").arg(QTest::currentDataTag()),
+            MosquittoBroker::freePort(), table);
+        const CliRun run =
+            runCli({QStringLiteral("monitor"), dir, QStringLiteral("--duration"),
+                    QStringLiteral("30"), QStringLiteral("--csv"), place.filePath(target)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(reason) && !run.err.contains(QStringLiteral("TCP")),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(place.filePath(QStringLiteral("elsewhere.csv"))));
+        QCOMPARE(
+            QDir(place.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("folder.csv"), QStringLiteral("link.csv")}));
+    }
+
+    // A topic of 65,000 characters is printed and kept shortened, its size named.
+    void longTopicsAreShortened() {
+        const QByteArray topic = "plant/cli/" + QByteArray(65000, 'a') + "/end";
+        const QString csv = dir_.filePath(QStringLiteral("long.csv"));
+        QProcess monitor;
+        monitor.start(QStringLiteral(QS_CLI_PATH),
+                      {QStringLiteral("monitor"), project_, QStringLiteral("--duration"),
+                       QStringLiteral("3"), QStringLiteral("--csv"), csv});
+        QVERIFY(monitor.waitForStarted());
+        QTest::qWait(1500); // subscribed by then; the message below is not retained
+        QVERIFY(publishMessage(broker_->plainPort, QString::fromLatin1(topic), "5", false));
+        QVERIFY(monitor.waitForFinished(20000));
+        QCOMPARE(monitor.exitCode(), 0);
+        const QString out = QString::fromUtf8(monitor.readAllStandardOutput());
+        const QString shown = QStringLiteral("plant/cli/") + QString(118, u'a') +
+                              QStringLiteral("\u2026(65014 B)\u2026") + QString(124, u'a') +
+                              QStringLiteral("/end");
+        QVERIFY2(out.contains(QStringLiteral("\t-\t-\t-\t") + shown + QStringLiteral("\t5")),
+                 qPrintable(out.left(600)));
+        QVERIFY(readTestFile(csv).size() < 2000);
+    }
+
+    // A broker that goes away in the middle of a packet: the reason in words, not
+    // "Success"; without --reconnect the command ends with exit status 1.
+    void lostMidPacketNamesTheReason() {
+        FakeBroker fake({[](FakeBrokerConnection& c) {
+            if (!c.acceptClient()) return;
+            const QByteArray packet =
+                FakeBrokerConnection::publishPacket("plant/x", QByteArray(1000, 'x'));
+            c.send(packet.left(300)); // then gone
+        }});
+        QVERIFY(fake.start());
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/x"), QStringLiteral("Int"),
+                                                  {}, QStringLiteral("x")));
+        const QString dir = writeMonitorConfiguration(
+            dir_.path(), QStringLiteral("fake-lost"), fake.port(), table, [](CommParams& p) {
+                p.setValue(QStringLiteral("MQTT_Username"), QString());
+                p.setValue(QStringLiteral("MQTT_Password"), QString());
+            });
+        const CliRun run = runCli(
+            {QStringLiteral("monitor"), dir, QStringLiteral("--duration"), QStringLiteral("20")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("connection lost: the broker closed the "
+                                                 "connection in the middle of a packet")),
+                 qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("Success")));
+    }
+
+    // QoS 2 messages the broker never releases are not kept without bound: past 32 MiB the
+    // connection ends, and the reason says so (it once grew to gigabytes with exit 0).
+    void incompleteQos2IsBounded() {
+        FakeBroker fake({[](FakeBrokerConnection& c) {
+            if (!c.acceptClient()) return;
+            const QByteArray payload(20 * 1024, '7');
+            for (int i = 0; i < 2000; ++i)
+                if (!c.send(
+                        FakeBrokerConnection::publishPacket("plant/x", payload, 2, quint16(i + 1))))
+                    return;
+            quint8 header = 0;
+            QByteArray body;
+            while (c.readPacket(header, body, 20000)) {
+            }
+        }});
+        QVERIFY(fake.start());
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/x"), QStringLiteral("Int"),
+                                                  {}, QStringLiteral("x")));
+        table.publish[0].qos = QStringLiteral("2");
+        const QString dir =
+            writeMonitorConfiguration(dir_.path(), QStringLiteral("fake-qos2"), fake.port(), table);
+        const CliRun run = runCli(
+            {QStringLiteral("monitor"), dir, QStringLiteral("--duration"), QStringLiteral("30")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("QoS 2 messages")) &&
+                     run.err.contains(QStringLiteral("incomplete, more than are kept")),
+                 qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // With --reconnect the command tries again after the loss and goes on receiving.
+    void reconnectAfterALoss() {
+        FakeBroker fake({[](FakeBrokerConnection& c) {
+                             if (!c.acceptClient()) return;
+                             c.send(FakeBrokerConnection::publishPacket("plant/x", "1"));
+                             QThread::msleep(200);
+                         },
+                         [](FakeBrokerConnection& c) {
+                             if (!c.acceptClient()) return;
+                             c.send(FakeBrokerConnection::publishPacket("plant/x", "2"));
+                             quint8 header = 0;
+                             QByteArray body;
+                             while (c.readPacket(header, body, 20000) && header != 0xE0) {
+                             }
+                         }});
+        QVERIFY(fake.start());
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/x"), QStringLiteral("Int"),
+                                                  {}, QStringLiteral("x")));
+        const QString dir = writeMonitorConfiguration(
+            dir_.path(), QStringLiteral("fake-again"), fake.port(), table, [](CommParams& p) {
+                p.setValue(QStringLiteral("MQTT_Username"), QString());
+                p.setValue(QStringLiteral("MQTT_Password"), QString());
+            });
+        const CliRun run = runCli({QStringLiteral("monitor"), dir, QStringLiteral("--duration"),
+                                   QStringLiteral("4"), QStringLiteral("--reconnect")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(fake.connections(), 2);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 2, qPrintable(run.out + run.err));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\tplant/x\t1")));
+        QVERIFY(lines[1].endsWith(QStringLiteral("\tplant/x\t2")));
+        QVERIFY2(run.err.contains(QStringLiteral("connection lost: ")) &&
+                     run.err.contains(QStringLiteral("; trying again in 1 s (try 1)")) &&
+                     run.err.contains(QStringLiteral("connected again (reconnection 1)")),
+                 qPrintable(run.err));
+    }
+
+    // send's VALUE: invalid UTF-8 is named as such (not as a file name); control
+    // characters are refused as set refuses them, unless --raw.
+    void sendValueChecks() {
+        const QString cli = QStringLiteral(QS_CLI_PATH);
+        const CliRun invalid = runCli(
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" send \"$1\" 1 \"$(printf 'ab\\377')\""), cli, project_},
+            QStringLiteral("/bin/sh"));
+        QCOMPARE(invalid.exitCode, 1);
+        QVERIFY2(invalid.err.contains(QStringLiteral("VALUE is not valid UTF-8 text (the byte at "
+                                                     "position 3)")) &&
+                     !invalid.err.contains(QStringLiteral("rename")),
+                 qPrintable(invalid.err));
+        for (const QString& value :
+             {QStringLiteral("\x1B[2J"), QStringLiteral("a\x01"), QStringLiteral("1\n2")}) {
+            const CliRun refused = runCli({QStringLiteral("send"), project_, QStringLiteral("1"),
+                                           value, QStringLiteral("--yes")});
+            QCOMPARE(refused.exitCode, 2);
+            QVERIFY2(refused.err.contains(QStringLiteral("VALUE holds a control character")),
+                     qPrintable(refused.err));
+        }
+        const CliRun raw = runCli({QStringLiteral("send"), project_, QStringLiteral("1"),
+                                   QStringLiteral("\x1B") + QLatin1Char('7'),
+                                   QStringLiteral("--yes"), QStringLiteral("--raw")});
+        QCOMPARE(raw.exitCode, 0);
+        QCOMPARE(retainedMessage(broker_->plainPort, QStringLiteral("plant/cli/set")),
+                 QByteArray("S=\x1B"
+                            "7\n\xE2\x82\xAC"));
     }
 
     void monitorUsage_data() {

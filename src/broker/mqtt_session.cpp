@@ -4,6 +4,7 @@
 
 #include <mosquitto.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -14,7 +15,13 @@ void initialiseLibraryOnce() {
 }
 
 QString libraryError(int rc) {
-    if (rc == MOSQ_ERR_ERRNO) return QString::fromLocal8Bit(std::strerror(errno));
+    if (rc == MOSQ_ERR_ERRNO) {
+        // libmosquitto reports an end of the stream inside a packet as a system error with
+        // no error set ("Success"): the peer closed the connection mid-packet.
+        if (errno == 0)
+            return QStringLiteral("the broker closed the connection in the middle of a packet");
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
     return QString::fromUtf8(mosquitto_strerror(rc));
 }
 
@@ -42,8 +49,15 @@ struct MqttSession::Callbacks {
     static void onMessage(mosquitto*, void* self, const mosquitto_message* m) {
         auto* s = static_cast<MqttSession*>(self);
         if (!s->onMessage) return;
-        s->onMessage(m->topic, QByteArray(static_cast<const char*>(m->payload), m->payloadlen),
+        // The payload is lent, not copied: libmosquitto frees it after this call, and a large
+        // message must not cost a third copy on its way in.
+        s->onMessage(m->topic,
+                     QByteArray::fromRawData(static_cast<const char*>(m->payload),
+                                             std::max(m->payloadlen, 0)),
                      m->retain);
+    }
+    static void onLog(mosquitto*, void* self, int level, const char* line) {
+        if (level == MOSQ_LOG_DEBUG && line) static_cast<MqttSession*>(self)->noteIncoming(line);
     }
     static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted) {
         auto* s = static_cast<MqttSession*>(self);
@@ -99,6 +113,9 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
     mosquitto_subscribe_callback_set(mosq_, Callbacks::onSubscribe);
     mosquitto_publish_callback_set(mosq_, Callbacks::onPublish);
     mosquitto_message_callback_set(mosq_, Callbacks::onMessage);
+    // libmosquitto names each packet it receives in its debug log, the only place that shows
+    // a QoS 2 message before its release.
+    mosquitto_log_callback_set(mosq_, Callbacks::onLog);
 
     auto setUp = [this](int rc) {
         if (rc != MOSQ_ERR_SUCCESS && error_.isEmpty()) error_ = libraryError(rc);
@@ -181,6 +198,48 @@ MqttSession::Wait MqttSession::publishAcknowledged(const QString& topic, const Q
         return Wait::NotSent;
     }
     return pump(wait, [this, mid] { return publishedMid_ == mid; });
+}
+
+void MqttSession::noteIncoming(const char* logLine) {
+    // "Client <id> received PUBLISH (d0, q2, r0, m7, '<topic>', ... (20480 bytes))" and
+    // "Client <id> received PUBREL (Mid: 7)".
+    const QByteArray line = QByteArray::fromRawData(logLine, qsizetype(std::strlen(logLine)));
+    const qsizetype publish = line.indexOf("received PUBLISH (d");
+    if (publish >= 0) {
+        const QByteArray rest = line.mid(publish + 19);
+        if (rest.mid(1, 7) != ", q2, r") return;
+        const qsizetype m = rest.indexOf(", m");
+        const qsizetype comma = m < 0 ? -1 : rest.indexOf(',', m + 3);
+        if (m < 0 || comma < 0) return;
+        const int mid = rest.mid(m + 3, comma - m - 3).toInt();
+        // The library cuts its lines at about 550 characters: a long topic hides the size,
+        // which is then taken as that of the longest topic.
+        const qsizetype open = rest.lastIndexOf(" (");
+        const qint64 bytes = rest.endsWith(" bytes))") && open >= 0
+                                 ? rest.mid(open + 2).split(' ').value(0).toLongLong()
+                                 : 65536;
+        incompleteQos2_[mid].append(bytes);
+        ++incompleteCount_;
+        incompleteBytes_ += bytes;
+        if ((incompleteCount_ > MaxIncompleteQos2 || incompleteBytes_ > MaxIncompleteQos2Bytes) &&
+            !lost_) {
+            error_ = QStringLiteral("the broker left %1 QoS 2 messages (%2 bytes) incomplete, "
+                                    "more than are kept; the connection was ended")
+                         .arg(incompleteCount_)
+                         .arg(incompleteBytes_);
+            lost_ = true;
+            connected_ = false;
+        }
+        return;
+    }
+    const qsizetype pubrel = line.indexOf("received PUBREL (Mid: ");
+    if (pubrel < 0) return;
+    const int mid = line.mid(pubrel + 22).split(')').value(0).toInt();
+    auto it = incompleteQos2_.find(mid);
+    if (it == incompleteQos2_.end() || it->isEmpty()) return;
+    --incompleteCount_;
+    incompleteBytes_ -= it->takeFirst();
+    if (it->isEmpty()) incompleteQos2_.erase(it);
 }
 
 int MqttSession::loop(int ms) {

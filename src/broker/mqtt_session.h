@@ -2,6 +2,7 @@
 
 #include "broker/step_wait.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -65,8 +66,14 @@ public:
     Wait disconnect(const StepWait& wait);
 
     // Called for every message the broker delivers, on the thread that drives the session.
-    // Set it before subscribing.
+    // Set it before subscribing. The payload is lent for the call only (not copied).
     std::function<void(const char* topic, const QByteArray& payload, bool retained)> onMessage;
+
+    // QoS 2 messages the broker sent but never released (no PUBREL) stay in libmosquitto
+    // until the connection ends: past these bounds the session ends the connection, with a
+    // reason that says so, rather than follow the broker's traffic.
+    static constexpr int MaxIncompleteQos2 = 10000;
+    static constexpr qint64 MaxIncompleteQos2Bytes = 32LL * 1024 * 1024;
     // Lets the connection work (receive, acknowledge, keep alive) for up to ms
     // milliseconds; Answered, or ConnectionLost with error().
     Wait service(int ms);
@@ -87,4 +94,9 @@ private:
     int publishedMid_ = -1;
     QList<int> granted_;
     QString error_;
+    // The QoS 2 messages received and not released, by packet identifier: their sizes.
+    QHash<int, QList<qint64>> incompleteQos2_;
+    int incompleteCount_ = 0;
+    qint64 incompleteBytes_ = 0;
+    void noteIncoming(const char* logLine);
 };

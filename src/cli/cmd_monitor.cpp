@@ -76,6 +76,7 @@ int runMonitor(const CommandArgs& args) {
 
     const TextTable& texts = args.texts();
     MonitorConfiguration configuration = loadMonitorConfiguration(dir);
+    if (!csv.isEmpty()) checkCsvTarget(csv); // before the run, not after it
     MonitorLimits limits;
     limits.logEntries = csv.isEmpty() ? 0 : CsvEntries;
     MonitorStore store(monitorRules(configuration.topics, configuration.rows),
@@ -86,6 +87,17 @@ int runMonitor(const CommandArgs& args) {
     session.callbacks.event = [&](const MonitorEvent& e) {
         printOut(json ? jsonLine(e, store.rules()) : textLine(e, store.rules(), texts));
         std::fflush(stdout);
+    };
+    session.setReconnect(args.has("--reconnect"));
+    session.callbacks.reconnecting = [](const QString& reason, int delayMs, int attempt) {
+        printErr(QStringLiteral("qs40283-cli: %1; trying again in %2 s (try %3)")
+                     .arg(reason)
+                     .arg(delayMs / 1000)
+                     .arg(attempt));
+    };
+    session.callbacks.reconnected = [](int reconnections) {
+        printErr(
+            QStringLiteral("qs40283-cli: connected again (reconnection %1)").arg(reconnections));
     };
     session.callbacks.ended = [&](const QString& reason) {
         failure = reason;

@@ -8,18 +8,40 @@
 
 #include <cstdio>
 
+namespace {
+
+qsizetype firstControlCharacter(const QString& value) {
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (value.at(i).category() == QChar::Other_Control) return i;
+    return -1;
+}
+
+} // namespace
+
 int runSend(const CommandArgs& args) {
     const QStringList& positional = args.positional();
     if (positional.size() != 3) throw UsageError{QStringLiteral("DIR, ROW and VALUE are needed")};
     bool ok = false;
     const int row = positional[1].toInt(&ok);
     if (!ok || row < 1) throw UsageError{QStringLiteral("ROW is a row number from 1")};
+    const QString value = positional[2];
+    // As set refuses them: an escape sequence, a line break or a NUL in a payload is rarely
+    // meant and moves plant outputs; --raw sends them as given.
+    if (!args.has("--raw"))
+        if (const qsizetype at = firstControlCharacter(value); at >= 0)
+            throw UsageError{
+                QStringLiteral("VALUE holds a control character (U+%1 at position %2); add --raw "
+                               "to send it as given")
+                    .arg(QString::number(value.at(at).unicode(), 16)
+                             .rightJustified(4, u'0')
+                             .toUpper())
+                    .arg(at + 1)};
     const QString dir = configurationDir(positional[0]);
 
     const TextTable& texts = args.texts();
     const MonitorConfiguration configuration = loadMonitorConfiguration(dir);
-    const SendPlan plan = planTestValue(monitorRules(configuration.topics, configuration.rows), row,
-                                        positional[2], texts);
+    const SendPlan plan =
+        planTestValue(monitorRules(configuration.topics, configuration.rows), row, value, texts);
     if (!plan.ok()) {
         printErr(QStringLiteral("qs40283-cli: subscribe rule %1: %2").arg(row).arg(plan.refusal));
         return ExitFailure;

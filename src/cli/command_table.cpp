@@ -115,7 +115,7 @@ const QList<CliCommand>& commandTable() {
          runMap},
         {QStringLiteral("monitor"),
          QStringLiteral("monitor DIR [--duration SECONDS] [--timeout SECONDS] [--subscribe-rules] "
-                        "[--csv FILE] [--json]"),
+                        "[--csv FILE] [--json] [--reconnect]"),
          QStringLiteral(
              "Connects to the MQTT broker of the configuration in DIR as broker-test does "
              "(client\n"
@@ -130,13 +130,16 @@ const QList<CliCommand>& commandTable() {
              "line.\n"
              "Ends after --duration seconds (else at Ctrl+C) with exit status 0; --csv then "
              "writes\n"
-             "the messages received (the last 200000) to FILE. --timeout bounds each connection\n"
-             "step (default 10 s). Exit status 1 when the connection fails or is lost."),
+             "the messages received (the last 200000, at most 32 MiB) to FILE, checked before\n"
+             "connecting. --timeout bounds each connection step (default 10 s). Exit status 1\n"
+             "when the connection fails or is lost; with --reconnect it tries again instead\n"
+             "(after 1 s, doubled up to 30 s), each loss and return named on standard error."),
          {{"--duration", "--duration takes whole seconds"},
           {"--timeout", "--timeout takes whole seconds, 1 to 3600"},
           {"--subscribe-rules"},
           {"--csv", "--csv takes a file name"},
-          {"--json"}},
+          {"--json"},
+          {"--reconnect"}},
          EXTRA_RUN(runMonitor),
          false,
          true},
@@ -192,7 +195,7 @@ const QList<CliCommand>& commandTable() {
          {{"--append"}, {"--rows", "--rows needs A-B"}},
          runRules},
         {QStringLiteral("send"),
-         QStringLiteral("send DIR ROW VALUE [--yes]"),
+         QStringLiteral("send DIR ROW VALUE [--yes] [--raw]"),
          QStringLiteral(
              "Sends a test value to subscribe rule ROW (its row number in the subscribe table) "
              "of\n"
@@ -204,8 +207,9 @@ const QList<CliCommand>& commandTable() {
              "payload and sends nothing. With --yes it connects as broker-test does (client\n"
              "identifier with \"-send\") and ends once the broker has accepted the message\n"
              "(QoS 1 and 2) or it was written (QoS 0). Exit status 1 when it is refused or "
-             "fails."),
-         {{"--yes"}},
+             "fails.\n"
+             "A VALUE with control characters (escape, line feed, ...) is refused unless --raw."),
+         {{"--yes"}, {"--raw"}},
          EXTRA_RUN(runSend),
          false,
          true},

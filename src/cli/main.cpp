@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -84,15 +85,47 @@ int runCommand(const CliCommand& command, const QStringList& args) {
 // that does not decode back to the same bytes (a folder or file name that is not valid
 // UTF-8) cannot be opened or written under its own name, so it is refused rather than
 // taken as another name.
+// Where bytes stop being UTF-8: the byte at which a decoder fed one byte at a time fails.
+qsizetype firstInvalidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const QString part = decoder(bytes.sliced(i, 1));
+        if (decoder.hasError()) return i;
+    }
+    return bytes.size() - 1; // a sequence cut at the end
+}
+
+// send's VALUE (its third argument that is no option) is a payload, not a name: it has its own
+// message.
+bool isSendValue(int argc, char** argv, int at) {
+    if (commandNameIn(argc, argv) != QLatin1String("send")) return false;
+    int positional = -1; // the command's name comes first
+    for (int i = 1; i <= at; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--data-dir") {
+            ++i;
+            continue;
+        }
+        if (!arg.startsWith("--")) ++positional;
+    }
+    return positional == 3 && !QByteArray(argv[at]).startsWith("--");
+}
+
 std::optional<QStringList> argumentsAsTyped(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         const QByteArray raw(argv[i]);
         const QString decoded = QFile::decodeName(raw);
         if (QFile::encodeName(decoded) != raw) {
-            printErr(QStringLiteral("qs40283-cli: \"%1\" holds bytes that are not valid in the "
-                                    "file system's encoding (UTF-8); rename the file or folder")
-                         .arg(decoded));
+            if (isSendValue(argc, argv, i))
+                printErr(QStringLiteral("qs40283-cli: VALUE is not valid UTF-8 text (the byte at "
+                                        "position %1); a payload is sent as UTF-8")
+                             .arg(firstInvalidUtf8(raw) + 1));
+            else
+                printErr(QStringLiteral("qs40283-cli: \"%1\" holds bytes that are not valid in "
+                                        "the file system's encoding (UTF-8); rename the file or "
+                                        "folder")
+                             .arg(decoded));
             return std::nullopt;
         }
         args.append(decoded);

@@ -20,6 +20,13 @@ public:
         next_ = (next_ + 1) % room;
         if (size_ < room) ++size_;
     }
+    // Drops the oldest item (and what it holds); nothing when the ring is empty.
+    void dropOldest() {
+        if (size_ == 0) return;
+        const qsizetype room = capacity();
+        items_[static_cast<size_t>((next_ - size_ + room) % room)] = T();
+        --size_;
+    }
     // Drops the items (and what they hold); the room stays for the next ones.
     void clear() {
         std::fill(items_.begin(), items_.end(), T());

@@ -19,7 +19,10 @@ MessageRouter::MessageRouter(const QList<MonitorRule>& rules, bool watchSubscrib
         const MonitorRule& r = rules[i];
         const bool watched = r.kind == RuleKind::Publish || watchSubscribeRules;
         watched_.append(watched);
-        if (!watched) continue;
+        if (!watched) {
+            unwatched_.append(static_cast<int>(i));
+            continue;
+        }
         if (r.kind == RuleKind::Subscribe && hasWildcard(r.topic))
             wildcard_.append(static_cast<int>(i));
         else {
@@ -56,4 +59,11 @@ QList<int> MessageRouter::rulesFor(const QString& topic) const {
 QList<int> MessageRouter::rulesNamed(QByteArrayView topicUtf8) const {
     return exactUtf8_.value(
         QByteArray::fromRawData(topicUtf8.data(), static_cast<qsizetype>(topicUtf8.size())));
+}
+
+QList<int> MessageRouter::unwatchedRulesFor(const QString& topic) const {
+    QList<int> found;
+    for (int i : unwatched_)
+        if (topicMatchesFilter(topic, rules_[i].topic)) found.append(i);
+    return found;
 }

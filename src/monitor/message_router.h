@@ -23,6 +23,10 @@ public:
     // has a wildcard. Nothing is copied or converted.
     QList<int> rulesNamed(QByteArrayView topicUtf8) const;
     bool hasWildcards() const { return !wildcard_.isEmpty(); }
+    // The rules not watched (subscribe rules, when they are not) whose topic matches: a
+    // message that comes on such a topic anyway, under a watched rule's prefix (a test value
+    // sent to it), is still that rule's, not one that no rule takes.
+    QList<int> unwatchedRulesFor(const QString& topic) const;
     // The filters to subscribe to, each with the highest QoS of the rules under it.
     const QList<QPair<QString, int>>& subscriptions() const { return subscriptions_; }
     bool watches(int rule) const;
@@ -31,6 +35,7 @@ private:
     QHash<QString, QList<int>> exact_;
     QHash<QByteArray, QList<int>> exactUtf8_; // the same, by the topics' bytes
     QList<int> wildcard_;                     // subscribe rules whose topic holds "+" or "#"
+    QList<int> unwatched_;
     QList<QPair<QString, int>> subscriptions_;
     QList<bool> watched_;
     const QList<MonitorRule>& rules_;

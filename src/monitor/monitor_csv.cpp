@@ -1,8 +1,10 @@
 #include "monitor/monitor_csv.h"
 
+#include "common/durable_io.h"
 #include "topics/csv_table.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 QString ruleKindWord(RuleKind kind) {
     return kind == RuleKind::Publish ? QStringLiteral("publish") : QStringLiteral("subscribe");
@@ -36,4 +38,11 @@ QByteArray monitorCsv(const QList<MonitorEvent>& events, const QList<MonitorRule
     for (const MonitorEvent& e : events)
         records.append(monitorCsvRecord(e, rules));
     return writeCsv(records);
+}
+
+void checkCsvTarget(const QString& path) {
+    DurableIo::checkReplaceable(path);
+    const QString trial =
+        DurableIo::writeTemporary(QFileInfo(path).absolutePath(), path, QByteArray(), path);
+    DurableIo::removeQuietly(trial);
 }

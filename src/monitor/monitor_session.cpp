@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+
 namespace {
 
 // How long one wait for the broker's traffic lasts before queued sends and the stop
@@ -106,7 +108,55 @@ void MonitorSession::send(const SendPlan& plan) {
     sendQueue_.append(plan);
 }
 
+int MonitorSession::reconnectDelayMs(int attempt) {
+    int delay = FirstReconnectDelayMs;
+    for (int i = 1; i < attempt && delay < LastReconnectDelayMs; ++i)
+        delay *= 2;
+    return std::min(delay, LastReconnectDelayMs);
+}
+
+void MonitorSession::pause(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!stop_ && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ServiceSliceMs));
+}
+
 void MonitorSession::run() {
+    int attempt = 0;
+    bool everSubscribed = false;
+    while (true) {
+        const bool subscribed = runOnce();
+        if (subscribed) {
+            attempt = 0;
+            everSubscribed = true;
+        }
+        if (stop_ || !reconnect_ || failure_.isEmpty()) break;
+        ++attempt;
+        const int delay = reconnectDelayMs(attempt);
+        if (callbacks.reconnecting) callbacks.reconnecting(failure_, delay, attempt);
+        pause(delay);
+        if (stop_) {
+            failure_.clear(); // ended by the user while waiting
+            break;
+        }
+        failure_.clear();
+        if (everSubscribed) subscribed_ = false;
+    }
+    // Sends still queued never went out.
+    QList<SendPlan> unsent;
+    {
+        const std::lock_guard lock(sendMutex_);
+        unsent.swap(sendQueue_);
+    }
+    for (const SendPlan& plan : unsent)
+        if (callbacks.sent)
+            callbacks.sent({plan, nowMs(), false, texts_.text(MonitorText::Stopped)});
+    running_ = false;
+    if (callbacks.ended) callbacks.ended(failure_);
+}
+
+bool MonitorSession::runOnce() {
+    subscribed_ = false;
     const BrokerCheckResult result = runBrokerCheck(
         connectionInput(configuration_),
         connectionOptions(stepTimeoutMs_, ClientIdSuffix,
@@ -120,17 +170,7 @@ void MonitorSession::run() {
         &stop_);
     if (result.end == BrokerCheckEnd::Failed && failure_.isEmpty())
         failure_ = brokerCheckSummary(result, texts_);
-    // Sends still queued never went out.
-    QList<SendPlan> unsent;
-    {
-        const std::lock_guard lock(sendMutex_);
-        unsent.swap(sendQueue_);
-    }
-    for (const SendPlan& plan : unsent)
-        if (callbacks.sent)
-            callbacks.sent({plan, nowMs(), false, texts_.text(MonitorText::Stopped)});
-    running_ = false;
-    if (callbacks.ended) callbacks.ended(failure_);
+    return subscribed_;
 }
 
 void MonitorSession::whileConnected(MqttSession& session) {
@@ -157,12 +197,19 @@ void MonitorSession::whileConnected(MqttSession& session) {
         ~Detach() { session.onMessage = nullptr; }
     } detach{session};
     if (!subscribe(session)) return;
+    subscribed_ = true;
+    if (store_.gapOpen()) { // subscribed again after a loss
+        store_.closeGap(nowMs());
+        ++reconnections_;
+        if (callbacks.reconnected) callbacks.reconnected(reconnections_);
+    }
     while (!stop_) {
         const MqttSession::Wait w = session.service(ServiceSliceMs);
         if (batch.size() >= MaxBatch || nowMs() - batchStartMs >= BatchMs) handOver();
         if (w == MqttSession::Wait::ConnectionLost) {
             handOver();
             failure_ = texts_.text(MonitorText::ConnectionLost).arg(session.error());
+            if (reconnect_) store_.openGap(nowMs());
             return;
         }
         sendQueued(session);

@@ -28,7 +28,17 @@ public:
         std::function<void(const SendResult&)> sent;       // each test value
         // The session has ended: reason empty when stop() asked for it.
         std::function<void(const QString& reason)> ended;
+        // With reconnection on: the connection failed or was lost for `reason`; the next try
+        // starts after delayMs. `attempt` counts the tries since the last good connection.
+        std::function<void(const QString& reason, int delayMs, int attempt)> reconnecting;
+        // With reconnection on: subscribed again after a loss (`reconnections` so far).
+        std::function<void(int reconnections)> reconnected;
     };
+
+    // The waits before the tries after a loss: doubled from the first up to the last.
+    static constexpr int FirstReconnectDelayMs = 1000;
+    static constexpr int LastReconnectDelayMs = 30000;
+    static int reconnectDelayMs(int attempt);
 
     static constexpr const char* ClientIdSuffix = "-monitor";
 
@@ -37,6 +47,11 @@ public:
     ~MonitorSession(); // stops and waits for the thread
 
     Callbacks callbacks;
+
+    // When the connection fails or is lost, try again (after a growing wait, see
+    // reconnectDelayMs) instead of ending, until stop(). Set it before start().
+    void setReconnect(bool reconnect) { reconnect_ = reconnect; }
+    int reconnections() const { return reconnections_; }
 
     void start();
     // Asks the session to end (disconnecting cleanly); returns at once. Thread-safe.
@@ -49,6 +64,10 @@ public:
 
 private:
     void run();
+    // One connection from its first step to its end; true when it got as far as subscribing.
+    bool runOnce();
+    // Waits ms unless stop() comes first.
+    void pause(int ms);
     void whileConnected(MqttSession& session);
     bool subscribe(MqttSession& session);
     void sendQueued(MqttSession& session);
@@ -63,6 +82,9 @@ private:
     std::mutex sendMutex_;
     QList<SendPlan> sendQueue_;
     QString failure_;
+    bool reconnect_ = false;
+    bool subscribed_ = false;
+    std::atomic<int> reconnections_ = 0;
 };
 
 // The client identifier's ending of sendTestValue: its own, so that sending does not throw a

@@ -20,7 +20,31 @@ bool plotsNumbers(const MonitorRule& rule) {
     return false;
 }
 
+// What one message of the log holds, for its byte budget.
+qint64 eventBytes(const MonitorEvent& e) {
+    return qint64(sizeof(MonitorEvent)) +
+           2 * qint64(e.topic.size() + e.decoded.text.size() + e.decoded.reason.size());
+}
+
+QString shortened(QString text, int chars) {
+    if (text.size() > chars) {
+        text.truncate(chars);
+        text += QStringLiteral("...");
+    }
+    text.squeeze();
+    return text;
+}
+
 } // namespace
+
+QString shortenedTopic(const QString& topic, qsizetype utf8Bytes, int chars) {
+    if (topic.size() <= chars) return topic;
+    const qsizetype half = std::max(1, chars / 2);
+    QString kept =
+        topic.left(half) + QStringLiteral("\u2026(%1 B)\u2026").arg(utf8Bytes) + topic.right(half);
+    kept.squeeze();
+    return kept;
+}
 
 MonitorStore::MonitorStore(QList<MonitorRule> rules, bool watchSubscribeRules,
                            const TextTable& texts, MonitorLimits limits)
@@ -38,7 +62,9 @@ MonitorEvent MonitorStore::decode(const QString& topic, const QByteArray& payloa
     e.ms = ms;
     e.topic = topic;
     e.retained = retained;
-    return place(std::move(e), router_.rulesFor(topic), payload);
+    QList<int> candidates = router_.rulesFor(topic);
+    if (candidates.isEmpty()) candidates = router_.unwatchedRulesFor(topic);
+    return place(std::move(e), candidates, payload);
 }
 
 MonitorEvent MonitorStore::decodeReceived(QByteArrayView topicUtf8, const QByteArray& payload,
@@ -46,13 +72,16 @@ MonitorEvent MonitorStore::decodeReceived(QByteArrayView topicUtf8, const QByteA
     MonitorEvent e;
     e.ms = ms;
     e.retained = retained;
+    QList<int> candidates;
     if (router_.hasWildcards()) {
         e.topic = QString::fromUtf8(topicUtf8);
-        return place(std::move(e), router_.rulesFor(e.topic), payload);
+        candidates = router_.rulesFor(e.topic);
+    } else {
+        candidates = router_.rulesNamed(topicUtf8);
+        // The rule's own text, shared, instead of one copy per message.
+        e.topic = candidates.isEmpty() ? QString::fromUtf8(topicUtf8) : rules_[candidates[0]].topic;
     }
-    const QList<int> candidates = router_.rulesNamed(topicUtf8);
-    // The rule's own text, shared, instead of one copy per message.
-    e.topic = candidates.isEmpty() ? QString::fromUtf8(topicUtf8) : rules_[candidates[0]].topic;
+    if (candidates.isEmpty()) candidates = router_.unwatchedRulesFor(e.topic);
     return place(std::move(e), candidates, payload);
 }
 
@@ -74,11 +103,11 @@ MonitorEvent MonitorStore::place(MonitorEvent e, const QList<int>& candidates,
         // The rule's own text, shared, instead of one copy per message.
         if (rules_[e.rule].topic == e.topic) e.topic = rules_[e.rule].topic;
     }
-    if (e.decoded.text.size() > limits_.valueChars) {
-        e.decoded.text.truncate(limits_.valueChars);
-        e.decoded.text += QStringLiteral("...");
-    }
-    e.decoded.text.squeeze();
+    e.decoded.text = shortened(std::move(e.decoded.text), limits_.valueChars);
+    // A reason may quote the payload.
+    e.decoded.reason = shortened(std::move(e.decoded.reason), limits_.valueChars);
+    if (e.topic.size() > limits_.topicChars)
+        e.topic = shortenedTopic(e.topic, e.topic.toUtf8().size(), limits_.topicChars);
     return e;
 }
 
@@ -120,7 +149,20 @@ void MonitorStore::record(const QList<MonitorEvent>& events) {
 
 void MonitorStore::recordLocked(const MonitorEvent& event) {
     ++generation_;
-    log_.push(event);
+    if (log_.capacity() > 0) {
+        if (log_.size() == log_.capacity()) {
+            logBytes_ -= logEntryBytes_.front(); // pushed out by this one
+            logEntryBytes_.pop_front();
+        }
+        log_.push(event);
+        logEntryBytes_.push_back(eventBytes(event));
+        logBytes_ += logEntryBytes_.back();
+        while (logBytes_ > limits_.logBytes && log_.size() > 1) {
+            log_.dropOldest();
+            logBytes_ -= logEntryBytes_.front();
+            logEntryBytes_.pop_front();
+        }
+    }
     if (event.rule < 0) {
         unmatched_.push(event);
         ++unmatchedCount_;
@@ -144,6 +186,26 @@ void MonitorStore::recordLocked(const MonitorEvent& event) {
     countRate(s, event.ms);
 }
 
+void MonitorStore::openGap(qint64 ms) {
+    const std::lock_guard lock(mutex_);
+    if (!gaps_.isEmpty() && gaps_.last().toMs < 0) return;
+    if (gaps_.size() >= MaxGaps) gaps_.removeFirst();
+    gaps_.append({ms, -1});
+    ++generation_;
+}
+
+void MonitorStore::closeGap(qint64 ms) {
+    const std::lock_guard lock(mutex_);
+    if (gaps_.isEmpty() || gaps_.last().toMs >= 0) return;
+    gaps_.last().toMs = ms;
+    ++generation_;
+}
+
+bool MonitorStore::gapOpen() const {
+    const std::lock_guard lock(mutex_);
+    return !gaps_.isEmpty() && gaps_.last().toMs < 0;
+}
+
 void MonitorStore::clear() {
     const std::lock_guard lock(mutex_);
     ++generation_;
@@ -155,6 +217,8 @@ void MonitorStore::clear() {
     unmatched_.clear();
     unmatchedCount_ = 0;
     log_.clear();
+    logEntryBytes_.clear();
+    logBytes_ = 0;
 }
 
 MonitorSnapshot MonitorStore::snapshot(qint64 nowMs, const PlotRequest& plot) const {
@@ -183,6 +247,7 @@ void MonitorStore::fillSnapshot(MonitorSnapshot& snap, qint64 nowMs,
     snap.unmatched = unmatched_.toList();
     snap.unmatchedCount = unmatchedCount_;
     snap.generation = generation_;
+    snap.gaps = gaps_;
     snap.plot = plot;
     if (plot.rules.isEmpty()) return;
     bool any = false;
@@ -193,6 +258,12 @@ void MonitorStore::fillSnapshot(MonitorSnapshot& snap, qint64 nowMs,
         snap.plotTo = any ? std::max(snap.plotTo, ring.newest().x()) : ring.newest().x();
         any = true;
     }
+    // A time without a connection after the last value is shown too: the plot says why
+    // nothing came.
+    if (any)
+        for (const ConnectionGap& gap : gaps_)
+            if (gap.fromMs >= snap.plotFrom)
+                snap.plotTo = std::max(snap.plotTo, double(gap.toMs < 0 ? nowMs : gap.toMs));
     if (snap.plotTo - snap.plotFrom < 1000) snap.plotFrom = snap.plotTo - 1000;
     snap.plotted.reserve(plot.rules.size());
     for (int rule : plot.rules)
@@ -237,4 +308,9 @@ qsizetype MonitorStore::pointCount(int rule) const {
 qsizetype MonitorStore::logSize() const {
     const std::lock_guard lock(mutex_);
     return log_.size();
+}
+
+qint64 MonitorStore::logBytes() const {
+    const std::lock_guard lock(mutex_);
+    return logBytes_;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <deque>
 #include <mutex>
 
 // How much the monitor keeps, whatever the message rate.
@@ -20,7 +21,15 @@ struct MonitorLimits {
     int logEntries = 50000;     // messages kept for the export
     int unmatchedEntries = 500; // messages no rule takes, listed apart
     int valueChars = 512;       // of a value or payload kept per message
+    int topicChars = 256;       // of a topic kept per message (its middle cut out, size noted)
+    // The messages kept for the export hold at most this many bytes (their texts counted);
+    // the oldest go first, so that no traffic, however long its topics, grows the log past it.
+    qint64 logBytes = 32LL * 1024 * 1024;
 };
+
+// A topic as kept: one longer than `chars` loses its middle, which is replaced by its full
+// size in bytes ("plant/aaa…(65535 B)…zzz/temp"), so that what is shown still names it.
+QString shortenedTopic(const QString& topic, qsizetype utf8Bytes, int chars);
 
 // One received message, placed and decoded.
 struct MonitorEvent {
@@ -29,6 +38,12 @@ struct MonitorEvent {
     QString topic;
     bool retained = false;
     DecodedPayload decoded;
+};
+
+// A time without a connection, between a loss and the next subscription.
+struct ConnectionGap {
+    qint64 fromMs = 0;
+    qint64 toMs = -1; // -1 while it lasts
 };
 
 // What the view shows of one rule.
@@ -52,7 +67,8 @@ struct MonitorSnapshot {
     QList<RuleStats> rules;
     QList<MonitorEvent> unmatched; // oldest first
     qint64 unmatchedCount = 0;
-    quint64 generation = 0; // changes whenever a message arrives or the store is cleared
+    quint64 generation = 0;    // changes whenever a message arrives or the store is cleared
+    QList<ConnectionGap> gaps; // the last MaxGaps, oldest first
     // For a PlotRequest: the span of time from the oldest to the newest value of its rules
     // (at least a second) and each rule's values in it, each column's lowest and highest.
     PlotRequest plot;
@@ -66,6 +82,7 @@ struct MonitorSnapshot {
 class MonitorStore {
 public:
     static constexpr int RateSeconds = 10;
+    static constexpr int MaxGaps = 32;
 
     MonitorStore(QList<MonitorRule> rules, bool watchSubscribeRules, const TextTable& texts,
                  MonitorLimits limits = {});
@@ -84,6 +101,11 @@ public:
     // Records messages in one go: the receiving thread takes the store once per batch.
     void record(const QList<MonitorEvent>& events);
 
+    // The connection was lost at ms / is back at ms (the session's reconnection).
+    void openGap(qint64 ms);
+    void closeGap(qint64 ms);
+    bool gapOpen() const;
+
     void clear();
     MonitorSnapshot snapshot(qint64 nowMs, const PlotRequest& plot = {}) const;
     // The same without waiting: false (and `into` untouched) while another thread holds
@@ -92,9 +114,10 @@ public:
     // The numeric values of a rule, oldest first: x in milliseconds since the epoch.
     QList<QPointF> points(int rule) const;
     QList<MonitorEvent> log() const;
-    // For the memory bounds: the points held for a rule and the log's length.
+    // For the memory bounds: the points held for a rule, the log's length and its bytes.
     qsizetype pointCount(int rule) const;
     qsizetype logSize() const;
+    qint64 logBytes() const;
 
 private:
     MonitorEvent place(MonitorEvent e, const QList<int>& candidates,
@@ -125,5 +148,8 @@ private:
     BoundedRing<MonitorEvent> unmatched_;
     qint64 unmatchedCount_ = 0;
     BoundedRing<MonitorEvent> log_;
+    std::deque<qint64> logEntryBytes_; // of each message in log_, oldest first
+    qint64 logBytes_ = 0;
     quint64 generation_ = 0;
+    QList<ConnectionGap> gaps_;
 };

@@ -70,4 +70,9 @@ constexpr int AgeMinutes = 1575;
 constexpr int AgeHours = 1576;
 constexpr int Ended = 1577;
 constexpr int Paused = 1578;
+// Reconnection.
+constexpr int Reconnecting = 6800; // reason, seconds, try
+constexpr int Reconnections = 6801;
+constexpr int BeforeGap = 6802;
+constexpr int NoConnection = 6803;
 } // namespace MonitorText

@@ -3,24 +3,37 @@
 // clear, export, and the send opt-in with its confirmation.
 #include "gui_fixture.h"
 #include "monitor/monitor_configuration.h"
+#include "monitor/monitor_texts.h"
+#include "support/fake_broker.h"
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
 #include "support/named_child.h"
+#include "texts/language_file.h"
 #include "ui/monitor/marked_byte_map_view.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/monitor/monitor_window.h"
+#include "ui/widget_dialogs.h"
 #include "ui/widgets/picture_button.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -229,6 +242,184 @@ private slots:
         // Publish rules take no test value.
         clickRow(w.rulesView(), 0);
         QVERIFY(!w.sendButton()->isEnabled());
+    }
+
+    // Enter on the confirmation answers No: a stray key must not move plant outputs. The
+    // real message box, the real key.
+    void enterDoesNotSendATestValue() {
+        WidgetDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        w.show();
+        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
+        clickRow(w.rulesView(), 4);
+        QTest::mouseClick(w.sendingAllowed(), Qt::LeftButton);
+        QTest::keyClicks(w.sendValue(), QStringLiteral("77"));
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box->defaultButton() == box->button(QMessageBox::No);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.sendButton(), Qt::LeftButton);
+        QVERIFY(asked);
+        QTest::qWait(300);
+        QCOMPARE(w.sentList()->count(), 0);
+        QCOMPARE(w.store().logSize(), 0);
+    }
+
+    // The monitor's own test value comes back under a publish rule's prefix while the
+    // subscribe rules are not watched: it is its rule's, not a message no rule takes.
+    void ownTestValueIsNotUnmatched() {
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        w.show();
+        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
+        clickRow(w.rulesView(), 4);
+        // The caption ticks the box too (it wraps apart from it in a narrow window).
+        QTest::mouseClick(child<QWidget>(w, "sendingAllowedCaption"), Qt::LeftButton);
+        QVERIFY(w.sendingAllowed()->isChecked());
+        QTest::keyClicks(w.sendValue(), QStringLiteral("12"));
+        dialogs.answers = {UserDialogs::Answer::Yes};
+        QSignalSpy answered(&w, &MonitorWindow::sendFinished);
+        QTest::mouseClick(w.sendButton(), Qt::LeftButton);
+        QVERIFY(answered.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(w.store().logSize() == 1, 10000);
+        w.refresh();
+        QCOMPARE(w.unmatchedList()->count(), 0);
+        QCOMPARE(w.model()->index(4, 3).data().toString(), QStringLiteral("12"));
+        QCOMPARE(w.model()->lineState(4), State::Fresh);
+        w.disconnectBroker();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected(), 10000);
+    }
+
+    // "Paused" shows while paused and goes with Resume.
+    void pausedGoesWithResume() {
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        w.show();
+        const QString before = w.status()->text();
+        QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
+        QVERIFY(w.status()->text().startsWith(QStringLiteral("Paused")));
+        QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
+        QCOMPARE(w.status()->text(), before);
+        QCOMPARE(w.pauseButton()->text(), QStringLiteral("Pause"));
+    }
+
+    // A window of its own: not kept over the window that opened it nor minimised with it,
+    // and gone with it.
+    void ordinaryTopLevelWindow() {
+        ScriptedDialogs dialogs;
+        auto* opener = new QWidget;
+        opener->show();
+        QPointer<MonitorWindow> w =
+            new MonitorWindow(loadMonitorConfiguration(project_), texts_, dialogs, opener);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(!w->parentWidget());
+        QVERIFY(!w->windowHandle()->transientParent());
+        QCOMPARE(w->windowType(), Qt::Window);
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        w->showMinimized();
+        QVERIFY(!opener->isMinimized());
+        delete opener; // the opener goes: the monitor closes with it
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // After a change of language every caption follows (through the program's table).
+    void followsALanguageSwitch() {
+        ScriptedDialogs dialogs;
+        TextTable program = texts_;
+        MonitorWindow w(loadMonitorConfiguration(project_), program, dialogs);
+        w.show();
+        QCOMPARE(w.pauseButton()->text(), QStringLiteral("Pause"));
+        loadLanguageFile(program,
+                         QDir::cleanPath(QStringLiteral(QS_TEST_DATA "/../../lang/Deutsch.lng")));
+        QVERIFY(QMetaObject::invokeMethod(&w, "applyTexts"));
+        QCOMPARE(w.pauseButton()->text(), program.text(MonitorText::Pause));
+        QVERIFY(w.pauseButton()->text() != QStringLiteral("Pause"));
+        QCOMPARE(w.windowTitle(), program.text(MonitorText::WindowTitle));
+        QCOMPARE(w.connectButton()->text(), program.text(MonitorText::Connect));
+        QCOMPARE(w.status()->text(), program.text(MonitorText::NotConnected));
+        QCOMPARE(w.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 program.text(MonitorText::FirstColumn + 3));
+    }
+
+    // The last value takes the room (reasons are long), the rate only what it needs; the
+    // byte map takes the width it is given, with all its lines and its legend.
+    void tableColumnsAndByteMapFit() {
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        w.resize(1100, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QHeaderView* header = w.rulesView()->horizontalHeader();
+        const int viewport = w.rulesView()->viewport()->width();
+        QVERIFY2(header->sectionSize(MonitorWindow::LastValueColumn) > viewport / 3,
+                 qPrintable(QString::number(header->sectionSize(3))));
+        QVERIFY(header->sectionSize(6) < viewport / 6);
+        auto* scroll = child<QScrollArea>(w, "byteMapScroll");
+        QVERIFY(w.byteMap()->width() <= scroll->viewport()->width());
+        QCOMPARE(w.byteMap()->height(), w.byteMap()->heightForWidth(w.byteMap()->width()));
+        // Narrower: the map takes fewer cells per line and grows in height, never cut.
+        const int before = w.byteMap()->cellsPerLine();
+        child<QSplitter>(w, "lowerSplitter")->setSizes({400, 420, 280});
+        QCoreApplication::processEvents();
+        QVERIFY(w.byteMap()->width() <= scroll->viewport()->width());
+        QVERIFY(w.byteMap()->cellsPerLine() <= before);
+        QCOMPARE(w.byteMap()->height(), w.byteMap()->heightForWidth(w.byteMap()->width()));
+    }
+
+    // A broker that goes away: the window tries again after a growing wait, says so, counts
+    // the reconnections and marks the gap (the rules seen before it, a band in the plot).
+    void reconnectsAndMarksTheGap() {
+        FakeBroker fake({[](FakeBrokerConnection& c) {
+                             if (!c.acceptClient()) return;
+                             c.send(
+                                 FakeBrokerConnection::publishPacket("plant/ui/temp", "{\"t\":1}"));
+                             QThread::msleep(300);
+                         },
+                         [](FakeBrokerConnection& c) {
+                             if (!c.acceptClient()) return;
+                             c.send(FakeBrokerConnection::publishPacket("plant/ui/count", "3"));
+                             quint8 header = 0;
+                             QByteArray body;
+                             while (c.readPacket(header, body, 20000) && header != 0xE0) {
+                             }
+                         }});
+        QVERIFY(fake.start());
+        const QString dir = writeMonitorConfiguration(dir_.path(), QStringLiteral("fake"),
+                                                      fake.port(), monitoredRules());
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(dir), texts_, dialogs);
+        w.show();
+        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.status()->text().contains(QStringLiteral("trying again in 1 s")),
+                                 10000);
+        QVERIFY(w.status()->text().startsWith(QStringLiteral("connection lost: ")));
+        QTRY_VERIFY_WITH_TIMEOUT(w.reconnections() == 1 && w.isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.store().logSize() == 2, 10000);
+        w.refresh();
+        QVERIFY2(w.status()->text().endsWith(QStringLiteral("(reconnections: 1)")),
+                 qPrintable(w.status()->text()));
+        QVERIFY(w.model()->beforeGap(0));
+        QVERIFY(w.model()->index(0, 4).data().toString().endsWith(
+            QStringLiteral("(before the connection was lost)")));
+        QVERIFY(!w.model()->beforeGap(1));
+        const QList<ConnectionGap> gaps = w.store().snapshot(0).gaps;
+        QCOMPARE(gaps.size(), 1);
+        QVERIFY(gaps[0].toMs > gaps[0].fromMs);
+        clickRow(w.rulesView(), 0);
+        w.refresh();
+        int bands = 0;
+        for (QAbstractSeries* s : w.chart()->series())
+            bands += s->property("gap").toBool() ? 1 : 0;
+        QCOMPARE(bands, 1);
+        w.disconnectBroker();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected() && !w.connectButton()->text().isEmpty(), 10000);
     }
 
     void onlyChangedLinesAreRedrawn() {

@@ -6,16 +6,21 @@
 #include "compare/configuration_diff.h"
 #include "dialog_walk.h"
 #include "gui_fixture.h"
+#include "monitor/monitor_configuration.h"
+#include "support/mqtt_clients.h"
 #include "support/named_child.h"
 #include "support/test_support.h"
 #include "ui/broker_check/broker_check_window.h"
 #include "ui/configurations/configuration_compare_dialog.h"
 #include "ui/main_window/soft_options_dialog.h"
+#include "ui/monitor/monitor_rules_model.h"
+#include "ui/monitor/monitor_window.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_grid_view.h"
 #include "ui/update/handover_report_dialog.h"
 #include "ui/widgets/screen_fit.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -189,6 +194,81 @@ private slots:
                 window->hide();
             }
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
+    // The live monitor, with a plot, in German: inside the screen, its buttons and status
+    // line in view and whole, the table and the plot sharing the height.
+    void liveMonitorInsideTheScreen() {
+        GuiProgram p(copyShippedLanguages);
+        p.state.settings.language = qEnvironmentVariable("QS_LANGUAGE", QStringLiteral("Deutsch"));
+        p.state.loadLanguage();
+        p.main().changeLanguage();
+        TopicTable rules;
+        for (int i = 0; i < 12; ++i) {
+            PublishRule r = monitoredPublishRule(QStringLiteral("plant/line-7/sensor-%1").arg(i),
+                                                 QStringLiteral("Float"), {},
+                                                 QStringLiteral("Sensor %1").arg(i));
+            r.position = QString::number(i * 4);
+            r.dimension = QStringLiteral("4");
+            rules.publish.append(r);
+        }
+        rules.subscribe.append(monitoredSubscribeRule(QStringLiteral("plant/line-7/set"),
+                                                      QStringLiteral("SET $VALUE$"), 1, false,
+                                                      QStringLiteral("Setpoint")));
+        const QString dir =
+            writeMonitorConfiguration(p.dir.path(), QStringLiteral("Fit"), 1883, rules);
+        MonitorWindow w(loadMonitorConfiguration(dir), p.state.texts, p.dialogs, &p.main());
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (int k = 0; k < 60; ++k)
+            for (const char* topic : {"plant/line-7/sensor-0", "plant/line-7/sensor-1"})
+                w.store().record(w.store().decode(QString::fromLatin1(topic),
+                                                  QByteArray::number(20 + (k % 7) * 0.5), false,
+                                                  now - 60000 + k * 1000));
+        w.store().record(
+            w.store().decode(QStringLiteral("plant/line-7/sensor-2"), "x", false, now));
+        w.show();
+        QCoreApplication::processEvents();
+        if (underWindowManager()) {
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTest::qWait(500);
+        }
+        w.rulesView()->selectRow(0);
+        w.rulesView()->selectionModel()->select(
+            w.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w.refresh();
+        QCoreApplication::processEvents();
+
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = w.frameGeometry();
+        QStringList faults;
+        if (!area.contains(frame))
+            faults.append(
+                QStringLiteral("frame %1 outside %2").arg(rectText(frame), rectText(area)));
+        if (!underWindowManager() && frame.height() > area.height() - TitleBarRoom)
+            faults.append(
+                QStringLiteral("%1 high leaves no room for a title bar").arg(frame.height()));
+        for (QWidget* shown :
+             QList<QWidget*>{w.connectButton(), w.pauseButton(), w.clearButton(), w.exportButton(),
+                             w.sendButton(), w.status(), w.watchSubscribeRules(),
+                             w.sendingAllowed(), child<QWidget>(w, "sendingAllowedCaption")}) {
+            const QRect inWindow(shown->mapTo(&w, QPoint(0, 0)), shown->size());
+            if (!w.rect().contains(inWindow))
+                faults.append(
+                    QStringLiteral("%1 at %2 outside the window %3")
+                        .arg(shown->objectName(), rectText(inWindow), rectText(w.rect())));
+            const QString why = clippedText(shown);
+            if (!why.isEmpty())
+                faults.append(QStringLiteral("%1 cut, %2").arg(shown->objectName(), why));
+        }
+        // The table and the plot share the height: neither is squeezed to nothing.
+        if (w.rulesView()->height() < 60)
+            faults.append(QStringLiteral("table %1 high").arg(w.rulesView()->height()));
+        auto* plot = child<QWidget>(w, "plot");
+        if (plot->height() < 120 || plot->width() < 150)
+            faults.append(QStringLiteral("plot %1x%2").arg(plot->width()).arg(plot->height()));
+        saveShot(w, shotName(QStringLiteral("MonitorWindow")));
+        saveScreen(shotName(p.state.settings.language + QStringLiteral("_MonitorWindow")));
         QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
     }
 

@@ -80,6 +80,10 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     main.setLanguageHook(LanguageSlot::UpdateDialog, [this] {
         if (updateDialog_) updateDialog_->applyTexts();
     });
+    // The monitor is known as a widget only (its module is loaded on demand).
+    main.setLanguageHook(LanguageSlot::Monitor, [this] {
+        if (monitor_) QMetaObject::invokeMethod(monitor_.data(), "applyTexts");
+    });
 
     // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
     // an error ends the step before the update dialog opens.

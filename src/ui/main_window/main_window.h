@@ -32,8 +32,9 @@ enum class LanguageSlot {
     ParGen,
     MqttSetTopic,
     TopicTemplate,
+    Monitor,
 };
-inline constexpr int LanguageSlotCount = 7;
+inline constexpr int LanguageSlotCount = 8;
 
 // What the project steps run; an empty hook does nothing (no dialog is plugged in).
 struct StepHooks {

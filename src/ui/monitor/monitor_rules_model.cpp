@@ -53,7 +53,19 @@ MonitorRulesModel::Shown MonitorRulesModel::shownOf(int row) const {
     }
     shown.rateTenths = static_cast<int>(std::lround(s.rate * 10));
     shown.state = static_cast<int>(lineState(row));
+    shown.beforeGap = beforeGap(row);
     return shown;
+}
+
+bool MonitorRulesModel::beforeGap(int row) const {
+    const qint64 last = snapshot_.rules[row].lastMs;
+    if (last < 0 || snapshot_.gaps.isEmpty()) return false;
+    return last < snapshot_.gaps.last().fromMs;
+}
+
+void MonitorRulesModel::textsChanged() {
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 std::pair<MonitorRulesModel::AgeUnit, qint64> MonitorRulesModel::ageOf(qint64 ms, qint64 nowMs) {
@@ -64,8 +76,12 @@ std::pair<MonitorRulesModel::AgeUnit, qint64> MonitorRulesModel::ageOf(qint64 ms
 }
 
 MonitorRulesModel::LineState MonitorRulesModel::lineState(int row) const {
-    if (!store_.router().watches(row)) return LineState::NotWatched;
     const RuleStats& s = snapshot_.rules[row];
+    // A rule not watched still shows what came on its topic (a test value sent to it).
+    if (!store_.router().watches(row)) {
+        if (s.lastMs < 0) return LineState::NotWatched;
+        return s.lastStatus != DecodeStatus::Value ? LineState::Mismatch : LineState::Fresh;
+    }
     if (s.lastMs >= 0 && s.lastStatus != DecodeStatus::Value) return LineState::Mismatch;
     if (s.lastMs < 0 || nowMs_ - s.lastMs > qint64(notSeenSeconds_) * 1000)
         return LineState::NotSeen;
@@ -131,7 +147,10 @@ QVariant MonitorRulesModel::data(const QModelIndex& index, int role) const {
         return s.lastStatus == DecodeStatus::Value ? s.lastValue
                                                    : texts_.text(NoMatch).arg(s.lastReason);
     case 4:
-        return s.lastMs < 0 ? texts_.text(Never) : age(s.lastMs);
+        if (s.lastMs < 0) return texts_.text(Never);
+        // Marked when the connection was lost since: the rule may have sent in the gap.
+        return beforeGap(index.row()) ? age(s.lastMs) + QLatin1Char(' ') + texts_.text(BeforeGap)
+                                      : age(s.lastMs);
     case 5:
         return s.count;
     case 6:

@@ -23,6 +23,10 @@ public:
     MonitorRulesModel(const MonitorStore& store, const TextTable& texts, QObject* parent = nullptr);
 
     void setSnapshot(MonitorSnapshot snapshot, qint64 nowMs, int notSeenSeconds);
+    // The texts changed (a change of language): every caption and line again.
+    void textsChanged();
+    // The rule's last message came before the connection was last lost (and is back).
+    bool beforeGap(int row) const;
     LineState lineState(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -38,6 +42,7 @@ private:
         qint64 age = 0; // the figure and unit shown for the time since the last message
         int rateTenths = 0;
         int state = 0;
+        bool beforeGap = false;
         bool operator==(const Shown&) const = default;
     };
     enum AgeUnit { Seconds, Minutes, Hours };

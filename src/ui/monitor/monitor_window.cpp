@@ -10,7 +10,11 @@
 #include "ui/monitor/marked_byte_map_view.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/user_dialogs.h"
+#include "ui/widgets/clickable_label.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/screen_fit.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -18,9 +22,11 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -51,48 +57,64 @@ QString clock(qint64 ms) {
 
 MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable& texts,
                              UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), configuration_(std::move(configuration)), texts_(texts), dialogs_(dialogs) {
-    using namespace MonitorText;
+    : QDialog(nullptr), configuration_(std::move(configuration)), texts_(texts), appTexts_(&texts),
+      dialogs_(dialogs) {
+    // An ordinary window of its own, not one over the main window: it may lie behind it and
+    // is minimised alone. It goes with the window that opened it.
+    if (parent)
+        connect(parent, &QObject::destroyed, this, [this] {
+            if (!testAttribute(Qt::WA_DeleteOnClose)) return;
+            close();
+        });
     setObjectName(QStringLiteral("MonitorWindow"));
-    setWindowTitle(texts_.text(WindowTitle));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    status_ = new QLabel(texts_.text(NotConnected), this);
+    status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
-    watchSubscribe_ = new QCheckBox(texts_.text(WatchSubscribeRules), this);
-    connect_ = new QPushButton(texts_.text(Connect), this);
-    pause_ = new QPushButton(texts_.text(Pause), this);
-    clear_ = new QPushButton(texts_.text(Clear), this);
-    export_ = new QPushButton(texts_.text(Export), this);
+    // A long reason wraps instead of widening the window past the screen.
+    status_->setWordWrap(true);
+    watchSubscribe_ = new QCheckBox(this);
+    watchSubscribe_->setObjectName(QStringLiteral("watchSubscribeRules"));
+    connect_ = new QPushButton(this);
+    connect_->setObjectName(QStringLiteral("connectButton"));
+    pause_ = new QPushButton(this);
+    pause_->setObjectName(QStringLiteral("pauseButton"));
+    clear_ = new QPushButton(this);
+    clear_->setObjectName(QStringLiteral("clearButton"));
+    export_ = new QPushButton(this);
+    export_->setObjectName(QStringLiteral("exportButton"));
     notSeen_ = new QSpinBox(this);
     notSeen_->setRange(1, 3600);
     notSeen_->setValue(10);
-    notSeen_->setSuffix(texts_.text(SecondsSuffix));
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(connect_);
-    bar->addWidget(watchSubscribe_);
-    bar->addWidget(new QLabel(texts_.text(NotSeenFor), this));
-    bar->addWidget(notSeen_);
-    bar->addStretch();
-    bar->addWidget(pause_);
-    bar->addWidget(clear_);
-    bar->addWidget(export_);
+    notSeenLabel_ = new QLabel(this);
+    // The bar wraps onto a second line in a narrow window.
+    auto* bar = new QWidget(this);
+    auto* barLayout = new FlowLayout(bar);
+    barLayout->addWidget(connect_);
+    barLayout->addWidget(watchSubscribe_);
+    barLayout->addWidget(notSeenLabel_);
+    barLayout->addWidget(notSeen_);
+    barLayout->addWidget(pause_);
+    barLayout->addWidget(clear_);
+    barLayout->addWidget(export_);
 
     rules_ = new QTableView(this);
     rules_->setObjectName(QStringLiteral("rules"));
     rules_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rules_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     rules_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rules_->setWordWrap(false);
     rules_->verticalHeader()->hide();
-    rules_->horizontalHeader()->setStretchLastSection(true);
+    rules_->setMinimumHeight(rules_->verticalHeader()->defaultSectionSize() * 3);
 
     chart_ = new QChart;
-    chart_->setTitle(texts_.text(PlotTitle));
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->setAnimationOptions(QChart::NoAnimation); // a redraw is one frame, never a series
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("HH:mm:ss"));
+    timeAxis->setTickCount(3); // whole times, also in a narrow plot
     // A range of now from the start: with its default one the axis never showed its times or
     // grid lines once data came.
     timeAxis->setRange(QDateTime::currentDateTime().addSecs(-1), QDateTime::currentDateTime());
@@ -100,59 +122,93 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     chart_->addAxis(timeAxis, Qt::AlignBottom);
     chart_->addAxis(valueAxis, Qt::AlignLeft);
     chartView_ = new QChartView(chart_, this);
+    chartView_->setObjectName(QStringLiteral("plot"));
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(360, 240);
+    chartView_->setMinimumSize(160, 140);
 
     byteMap_ = new MarkedByteMapView(texts_, this);
     byteMap_->setMap(buildByteMap(configuration_.topics, configuration_.bytes),
                      configuration_.topics);
+    // The map takes the width it is given (its cells per line follow) and the height that
+    // width needs, so that its lines and its legend are all there to scroll to.
+    QSizePolicy mapPolicy = byteMap_->sizePolicy();
+    mapPolicy.setHeightForWidth(true);
+    byteMap_->setSizePolicy(mapPolicy);
     auto* mapScroll = new QScrollArea(this);
+    mapScroll->setObjectName(QStringLiteral("byteMapScroll"));
+    mapScroll->setWidgetResizable(true);
     mapScroll->setWidget(byteMap_);
+    // Narrower than its fewest cells a line, the map scrolls sideways.
+    mapScroll->setMinimumWidth(120);
 
-    unmatchedCaption_ = new QLabel(texts_.text(Unmatched).arg(0), this);
+    unmatchedCaption_ = new QLabel(this);
+    unmatchedCaption_->setWordWrap(true);
     unmatched_ = new QListWidget(this);
     unmatched_->setObjectName(QStringLiteral("unmatched"));
 
-    sendingAllowed_ = new QCheckBox(texts_.text(SendingAllowed), this);
+    sendingAllowed_ = new QCheckBox(this);
+    sendingAllowed_->setObjectName(QStringLiteral("sendingAllowed"));
+    sendingAllowedCaption_ = new ClickableLabel(this);
+    sendingAllowedCaption_->setObjectName(QStringLiteral("sendingAllowedCaption"));
+    sendingAllowedCaption_->setWordWrap(true);
+    connect(sendingAllowedCaption_, &ClickableLabel::clicked, sendingAllowed_, &QCheckBox::toggle);
     sendValue_ = new QLineEdit(this);
-    sendValue_->setPlaceholderText(texts_.text(SendValue));
-    send_ = new QPushButton(texts_.text(Send), this);
-    send_->setToolTip(texts_.text(SendPickRule));
+    sendValue_->setObjectName(QStringLiteral("sendValue"));
+    send_ = new QPushButton(this);
+    send_->setObjectName(QStringLiteral("sendButton"));
     sent_ = new QListWidget(this);
     sent_->setObjectName(QStringLiteral("sent"));
+    sendValueLabel_ = new QLabel(this);
+    sentCaption_ = new QLabel(this);
     auto* sendRow = new QHBoxLayout;
-    sendRow->addWidget(new QLabel(texts_.text(SendValue), this));
+    sendRow->addWidget(sendValueLabel_);
     sendRow->addWidget(sendValue_, 1);
     sendRow->addWidget(send_);
 
+    // The lists give way first when the window is low.
+    for (QListWidget* list : {unmatched_, sent_})
+        list->setMinimumHeight(list->fontMetrics().height() * 2);
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->addWidget(unmatchedCaption_);
     sideLayout->addWidget(unmatched_, 1);
-    sideLayout->addWidget(sendingAllowed_);
+    // The check box's long caption wraps in a narrow window: it is a label of its own, which
+    // a click ticks the box through.
+    auto* allowRow = new QHBoxLayout;
+    allowRow->addWidget(sendingAllowed_, 0, Qt::AlignTop);
+    allowRow->addWidget(sendingAllowedCaption_, 1);
+    sideLayout->addLayout(allowRow);
     sideLayout->addLayout(sendRow);
-    sideLayout->addWidget(new QLabel(texts_.text(SentList), this));
+    sideLayout->addWidget(sentCaption_);
     sideLayout->addWidget(sent_, 1);
 
     auto* lower = new QSplitter(Qt::Horizontal, this);
+    lower->setObjectName(QStringLiteral("lowerSplitter"));
     lower->addWidget(chartView_);
     lower->addWidget(mapScroll);
     lower->addWidget(side);
-    lower->setSizes({520, 400, 280}); // the plot gets the most room
+    lower->setSizes({450, 420, 330}); // the plot gets the most room, kept in proportion
+    lower->setStretchFactor(0, 3);
+    lower->setStretchFactor(1, 2);
+    lower->setStretchFactor(2, 2);
+    lower->setChildrenCollapsible(false);
+    // The table and the plot share the height; the user moves the line between them.
     auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("tableAndPlot"));
     split->addWidget(rules_);
     split->addWidget(lower);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addWidget(bar);
     layout->addWidget(split, 1);
     layout->addWidget(status_);
-    resize(1200, 800);
 
     buildStore();
+    applyTexts();
     connect(connect_, &QPushButton::clicked, this, [this] {
         if (session_ && session_->isRunning())
             disconnectBroker();
@@ -172,6 +228,66 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     connect(&timer_, &QTimer::timeout, this, [this] { refreshUnlessBusy(); });
     timer_.start();
     updateSendState();
+    // Designed for a wide screen; smaller screens get what they have (the splitters and
+    // the lists give way).
+    resize(1200, 800);
+    keepOnScreen(this);
+}
+
+void MonitorWindow::applyTexts() {
+    using namespace MonitorText;
+    if (appTexts_) texts_ = *appTexts_;
+    setWindowTitle(texts_.text(WindowTitle));
+    watchSubscribe_->setText(texts_.text(WatchSubscribeRules));
+    pause_->setText(texts_.text(paused_ ? Resume : Pause));
+    clear_->setText(texts_.text(Clear));
+    export_->setText(texts_.text(Export));
+    notSeen_->setSuffix(texts_.text(SecondsSuffix));
+    notSeenLabel_->setText(texts_.text(NotSeenFor));
+    chart_->setTitle(texts_.text(PlotTitle));
+    sendingAllowedCaption_->setText(texts_.text(SendingAllowed));
+    sendValue_->setPlaceholderText(texts_.text(SendValue));
+    send_->setText(texts_.text(Send));
+    send_->setToolTip(texts_.text(SendPickRule));
+    sendValueLabel_->setText(texts_.text(SendValue));
+    sentCaption_->setText(texts_.text(SentList));
+    unmatchedCaption_->setText(texts_.text(Unmatched).arg(shownUnmatchedCount_));
+    connect_->setText(texts_.text(session_ && session_->isRunning() ? Disconnect : Connect));
+    byteMap_->update();
+    model_->textsChanged();
+    sizeColumns();
+    showStatus();
+}
+
+void MonitorWindow::showStatus() {
+    using namespace MonitorText;
+    QString text;
+    switch (connection_.state) {
+    case Connection::Idle:
+        text = texts_.text(NotConnected);
+        break;
+    case Connection::Connecting:
+        text = texts_.text(Connecting);
+        break;
+    case Connection::Connected:
+        text = texts_.text(Connected).arg(
+            configuration_.params.value(QLatin1String(ParamName::MqttClientId)) +
+            QLatin1String(MonitorSession::ClientIdSuffix));
+        break;
+    case Connection::Waiting:
+        text = texts_.text(Reconnecting)
+                   .arg(connection_.reason)
+                   .arg(connection_.delayMs / 1000)
+                   .arg(connection_.attempt);
+        break;
+    case Connection::Ended:
+        text = texts_.text(Ended).arg(connection_.reason);
+        break;
+    }
+    if (connection_.reconnections > 0)
+        text += QLatin1Char(' ') + texts_.text(Reconnections).arg(connection_.reconnections);
+    if (paused_) text = texts_.text(Paused) + QStringLiteral(" \u2014 ") + text;
+    status_->setText(text);
 }
 
 MonitorWindow::~MonitorWindow() {
@@ -197,39 +313,80 @@ void MonitorWindow::buildStore() {
             [this] { selectionChanged(); });
     connect(rules_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { selectionChanged(); });
+    sizeColumns();
+}
+
+void MonitorWindow::sizeColumns() {
+    using namespace MonitorText;
+    // The columns of figures as wide as their longest usual text; the last value takes the
+    // rest (its reasons are long), and the mnemonic and topic at most a fifth each.
+    QHeaderView* header = rules_->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(LastValueColumn, QHeaderView::Interactive);
     rules_->resizeColumnsToContents();
+    const int fifth = std::max(80, width() / 5);
+    for (int column : {1, 2})
+        if (header->sectionSize(column) > fifth) header->resizeSection(column, fifth);
+    const QFontMetrics metrics = rules_->fontMetrics();
+    const auto room = [&](int column, const QString& sample) {
+        header->resizeSection(
+            column, std::max(header->sectionSize(column), metrics.horizontalAdvance(sample) + 16));
+    };
+    room(4, texts_.text(AgeMinutes).arg(59));
+    room(5, QStringLiteral("9999999"));
+    room(6, texts_.text(PerSecond).arg(999.9, 0, 'f', 1));
+    header->setSectionResizeMode(LastValueColumn, QHeaderView::Stretch);
+    header->setMinimumSectionSize(40);
 }
 
 void MonitorWindow::connectBroker() {
-    using namespace MonitorText;
     if (session_ && session_->isRunning()) return;
     session_.reset(); // a session that has ended
     if (watchSubscribe_->isChecked() != storeWatchesSubscribeRules_) buildStore();
     session_ = std::make_unique<MonitorSession>(configuration_, *store_, texts_);
-    session_->callbacks.step = [this](const BrokerStepReport& report) {
+    // A lost broker is tried again, after a growing wait, until the user disconnects.
+    session_->setReconnect(true);
+    auto onGui = [this](auto&& f) {
+        QMetaObject::invokeMethod(this, std::forward<decltype(f)>(f), Qt::QueuedConnection);
+    };
+    session_->callbacks.step = [this, onGui](const BrokerStepReport& report) {
         if (report.step == BrokerStep::Subscribe && report.outcome != StepOutcome::Running &&
             report.outcome != StepOutcome::Failed)
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    connected_ = true;
-                    status_->setText(texts_.text(Connected).arg(
-                        configuration_.params.value(QLatin1String(ParamName::MqttClientId)) +
-                        QLatin1String(MonitorSession::ClientIdSuffix)));
-                    updateSendState();
-                },
-                Qt::QueuedConnection);
+            onGui([this] {
+                connected_ = true;
+                connection_.state = Connection::Connected;
+                showStatus();
+                updateSendState();
+            });
     };
-    session_->callbacks.sent = [this](const SendResult& result) {
-        QMetaObject::invokeMethod(
-            this, [this, result] { showSent(result); }, Qt::QueuedConnection);
+    session_->callbacks.reconnecting = [this, onGui](const QString& reason, int delayMs,
+                                                     int attempt) {
+        onGui([this, reason, delayMs, attempt] {
+            connected_ = false;
+            connection_.state = Connection::Waiting;
+            connection_.reason = reason;
+            connection_.delayMs = delayMs;
+            connection_.attempt = attempt;
+            showStatus();
+            updateSendState();
+        });
     };
-    session_->callbacks.ended = [this](const QString& reason) {
-        QMetaObject::invokeMethod(
-            this, [this, reason] { showEnded(reason); }, Qt::QueuedConnection);
+    session_->callbacks.reconnected = [this, onGui](int reconnections) {
+        onGui([this, reconnections] {
+            connection_.reconnections = reconnections;
+            showStatus();
+        });
     };
-    status_->setText(texts_.text(Connecting));
-    connect_->setText(texts_.text(Disconnect));
+    session_->callbacks.sent = [this, onGui](const SendResult& result) {
+        onGui([this, result] { showSent(result); });
+    };
+    session_->callbacks.ended = [this, onGui](const QString& reason) {
+        onGui([this, reason] { showEnded(reason); });
+    };
+    connection_ = {};
+    connection_.state = Connection::Connecting;
+    showStatus();
+    connect_->setText(texts_.text(MonitorText::Disconnect));
     watchSubscribe_->setEnabled(false);
     session_->start();
 }
@@ -243,7 +400,9 @@ void MonitorWindow::showEnded(const QString& reason) {
     connected_ = false;
     connect_->setText(texts_.text(Connect));
     watchSubscribe_->setEnabled(true);
-    status_->setText(reason.isEmpty() ? texts_.text(NotConnected) : texts_.text(Ended).arg(reason));
+    connection_.state = reason.isEmpty() ? Connection::Idle : Connection::Ended;
+    connection_.reason = reason;
+    showStatus();
     updateSendState();
     emit sessionEnded();
 }
@@ -280,6 +439,7 @@ void MonitorWindow::refreshUnlessBusy() {
 
 void MonitorWindow::showSnapshot(MonitorSnapshot snap, qint64 now) {
     using namespace MonitorText;
+    shownUnmatchedCount_ = snap.unmatchedCount;
     unmatchedCaption_->setText(texts_.text(Unmatched).arg(snap.unmatchedCount));
     const qsizetype first = std::max<qsizetype>(0, snap.unmatched.size() - ShownUnmatched);
     if (unmatched_->count() != snap.unmatched.size() - first ||
@@ -302,10 +462,8 @@ void MonitorWindow::togglePause() {
     using namespace MonitorText;
     paused_ = !paused_;
     pause_->setText(texts_.text(paused_ ? Resume : Pause));
-    if (paused_)
-        status_->setText(texts_.text(Paused));
-    else
-        refresh();
+    showStatus();
+    if (!paused_) refresh();
 }
 
 void MonitorWindow::exportCsv() {
@@ -363,6 +521,7 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
     // Series are kept per rule so that their colours stay while the data move.
     QHash<int, QLineSeries*> kept;
     for (QAbstractSeries* s : chart_->series()) {
+        if (s->property("gap").toBool()) continue; // redrawn below
         const int rule = s->property("rule").toInt();
         if (selected.contains(rule)) {
             kept.insert(rule, static_cast<QLineSeries*>(s));
@@ -403,7 +562,10 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
             any = true;
         }
     }
-    if (!any) return;
+    if (!any) {
+        updateGapBands({}, 0, 0);
+        return;
+    }
     // The axes move in steps (see timeAxisRange): a new range costs a new layout of the
     // labels and every series.
     auto* timeAxis = static_cast<QDateTimeAxis*>(xAxes.first());
@@ -419,6 +581,42 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
     if (values != shownValues) {
         valueAxis->setRange(values.from, values.to);
         valueAxis->applyNiceNumbers(); // round labels; the wider range is kept as it fits
+    }
+    updateGapBands(snap.gaps, valueAxis->min(), valueAxis->max());
+}
+
+void MonitorWindow::updateGapBands(const QList<ConnectionGap>& gaps, double yFrom, double yTo) {
+    for (QAbstractSeries* s : chart_->series())
+        if (s->property("gap").toBool()) {
+            chart_->removeSeries(s);
+            delete s;
+        }
+    const QList<QAbstractAxis*> xAxes = chart_->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> yAxes = chart_->axes(Qt::Vertical);
+    auto* timeAxis = static_cast<QDateTimeAxis*>(xAxes.first());
+    const double shownFrom = double(timeAxis->min().toMSecsSinceEpoch());
+    const double shownTo = double(timeAxis->max().toMSecsSinceEpoch());
+    bool named = false;
+    for (const ConnectionGap& gap : gaps) {
+        const double from = std::max(double(gap.fromMs), shownFrom);
+        const double to = std::min(gap.toMs < 0 ? shownTo : double(gap.toMs), shownTo);
+        if (to <= from) continue;
+        auto* upper = new QLineSeries;
+        upper->append({{from, yTo}, {to, yTo}});
+        auto* lower = new QLineSeries;
+        lower->append({{from, yFrom}, {to, yFrom}});
+        auto* band = new QAreaSeries(upper, lower);
+        band->setProperty("gap", true);
+        band->setName(texts_.text(MonitorText::NoConnection));
+        band->setColor(QColor(128, 128, 128, 70));
+        band->setBorderColor(QColor(128, 128, 128, 160));
+        chart_->addSeries(band);
+        band->attachAxis(xAxes.first());
+        band->attachAxis(yAxes.first());
+        // One entry in the legend for all of them.
+        for (QLegendMarker* marker : chart_->legend()->markers(band))
+            marker->setVisible(!named);
+        named = true;
     }
 }
 
@@ -448,7 +646,8 @@ void MonitorWindow::sendTestValue() {
                              texts_.text(SendQosRetained)
                                  .arg(plan.qos)
                                  .arg(texts_.text(plan.retained ? Retained : NotRetained));
-    if (!dialogs_.askYesNo(question)) return;
+    // No is the default: Enter alone must not move plant outputs.
+    if (!dialogs_.askYesNoDefaultNo(question)) return;
     session_->send(plan);
 }
 

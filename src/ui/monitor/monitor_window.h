@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ClickableLabel;
 class MarkedByteMapView;
 class MonitorRulesModel;
 class UserDialogs;
@@ -35,6 +36,10 @@ public:
     static constexpr int RefreshMs = 250;
     static constexpr int MaxPlottedRules = 8;
 
+    static constexpr int LastValueColumn = 3;
+
+    // texts is the program's table: applyTexts() takes it again after a change of language.
+    // The window is a top-level window of its own; it closes when parent is destroyed.
     MonitorWindow(MonitorConfiguration configuration, const TextTable& texts, UserDialogs& dialogs,
                   QWidget* parent = nullptr);
     ~MonitorWindow() override; // ends the session and waits for its thread
@@ -44,6 +49,9 @@ public:
     bool isConnected() const { return connected_; }
     // Takes a snapshot and redraws (the timer's work; tests call it to see at once).
     void refresh();
+    // Shows the texts of the program's table again (after a change of language).
+    Q_INVOKABLE void applyTexts();
+    int reconnections() const { return connection_.reconnections; }
 
     MonitorStore& store() { return *store_; }
     MonitorRulesModel* model() const { return model_; }
@@ -91,15 +99,30 @@ private:
     void updatePlot(const MonitorSnapshot& snap);
     void updateSendState();
     int currentRule() const;
+    // The table's column widths for the texts in force.
+    void sizeColumns();
+    // The status line: the connection's state, the reconnections, "Paused".
+    void showStatus();
+    // The times without a connection, as bands over the plot.
+    void updateGapBands(const QList<ConnectionGap>& gaps, double yFrom, double yTo);
 
     MonitorConfiguration configuration_;
     TextTable texts_; // a copy: the session thread reads it
+    const TextTable* appTexts_ = nullptr;
     UserDialogs& dialogs_;
     std::unique_ptr<MonitorStore> store_;
     std::unique_ptr<MonitorSession> session_;
     bool storeWatchesSubscribeRules_ = false;
     bool connected_ = false;
     bool paused_ = false;
+    struct Connection {
+        enum State { Idle, Connecting, Connected, Waiting, Ended } state = Idle;
+        QString reason; // of the loss (Waiting) or the end (Ended)
+        int delayMs = 0;
+        int attempt = 0;
+        int reconnections = 0;
+    } connection_;
+    qint64 shownUnmatchedCount_ = 0;
     QTimer timer_;
     bool plotsTurn_ = false;
     struct Plotted {
@@ -126,4 +149,8 @@ private:
     QPushButton* clear_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* send_ = nullptr;
+    QLabel* notSeenLabel_ = nullptr;
+    QLabel* sendValueLabel_ = nullptr;
+    QLabel* sentCaption_ = nullptr;
+    ClickableLabel* sendingAllowedCaption_ = nullptr;
 };

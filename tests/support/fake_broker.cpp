@@ -1,0 +1,136 @@
+#include "support/fake_broker.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+bool FakeBrokerConnection::readExactly(char* into, qint64 size, int timeoutMs) {
+    while (size > 0) {
+        pollfd p{socket_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return false;
+        const ssize_t got = ::recv(socket_, into, size_t(size), 0);
+        if (got <= 0) return false;
+        into += got;
+        size -= got;
+    }
+    return true;
+}
+
+bool FakeBrokerConnection::readPacket(quint8& header, QByteArray& body, int timeoutMs) {
+    char first = 0;
+    if (!readExactly(&first, 1, timeoutMs)) return false;
+    header = quint8(first);
+    qint64 length = 0;
+    for (int shift = 0; shift < 28; shift += 7) {
+        char byte = 0;
+        if (!readExactly(&byte, 1, timeoutMs)) return false;
+        length |= qint64(quint8(byte) & 0x7F) << shift;
+        if (!(quint8(byte) & 0x80)) break;
+    }
+    body.resize(length);
+    return readExactly(body.data(), length, timeoutMs);
+}
+
+bool FakeBrokerConnection::send(const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent =
+            ::send(socket_, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        done += sent;
+    }
+    return true;
+}
+
+QByteArray FakeBrokerConnection::fixedHeader(quint8 header, qint64 remainingLength) {
+    QByteArray bytes(1, char(header));
+    do {
+        quint8 byte = quint8(remainingLength % 128);
+        remainingLength /= 128;
+        if (remainingLength > 0) byte |= 0x80;
+        bytes.append(char(byte));
+    } while (remainingLength > 0);
+    return bytes;
+}
+
+QByteArray FakeBrokerConnection::publishPacket(const QByteArray& topic, const QByteArray& payload,
+                                               int qos, quint16 packetId, bool retained) {
+    QByteArray variable;
+    variable.append(char(topic.size() >> 8)).append(char(topic.size() & 0xFF)).append(topic);
+    if (qos > 0) variable.append(char(packetId >> 8)).append(char(packetId & 0xFF));
+    const quint8 header = quint8(0x30 | (qos << 1) | (retained ? 1 : 0));
+    return fixedHeader(header, variable.size() + payload.size()) + variable + payload;
+}
+
+bool FakeBrokerConnection::acceptClient(int maxQos) {
+    quint8 header = 0;
+    QByteArray body;
+    if (!readPacket(header, body) || (header & 0xF0) != 0x10) return false;
+    if (!send(QByteArray("\x20\x02\x00\x00", 4))) return false;
+    // SUBSCRIBE: packet identifier, then filters (length, text, QoS); one grant each.
+    if (!readPacket(header, body, 3000)) return true; // a client that does not subscribe
+    if ((header & 0xF0) != 0x80 || body.size() < 2) return false;
+    QByteArray grants = body.left(2);
+    for (qsizetype at = 2; at + 2 <= body.size();) {
+        const int length = (quint8(body[at]) << 8) | quint8(body[at + 1]);
+        at += 2 + length;
+        if (at >= body.size()) break;
+        grants.append(char(std::min<int>(quint8(body[at]), maxQos)));
+        ++at;
+    }
+    return send(fixedHeader(0x90, grants.size()) + grants);
+}
+
+void FakeBrokerConnection::close() {
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
+}
+
+FakeBroker::FakeBroker(QList<Script> scripts) : scripts_(std::move(scripts)) {}
+
+FakeBroker::~FakeBroker() {
+    stop_ = true;
+    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) ::close(listener_);
+}
+
+bool FakeBroker::start() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener_ < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return false;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+    return true;
+}
+
+void FakeBroker::serve() {
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const int socket = ::accept(listener_, nullptr, nullptr);
+        if (socket < 0) continue;
+        // A client that only tries the port (the broker test's TCP step) closes without a
+        // byte: it takes no script.
+        pollfd first{socket, POLLIN, 0};
+        char byte = 0;
+        if (::poll(&first, 1, 5000) <= 0 || ::recv(socket, &byte, 1, MSG_PEEK) <= 0) {
+            ::close(socket);
+            continue;
+        }
+        const int index = connections_++;
+        FakeBrokerConnection connection(socket);
+        if (!scripts_.isEmpty())
+            scripts_[std::min<qsizetype>(index, scripts_.size() - 1)](connection);
+        connection.close();
+    }
+}

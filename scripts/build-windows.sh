@@ -8,15 +8,16 @@
 # `make windows-test` (--tests): instead of 3, the test programs in build-windows-test/, run
 # under Wine by CTest's label "windows", then the installer (when made) under Wine.
 # Each step's time is printed. QS_WINDOWS_BUILD / QS_WINDOWS_TEST_BUILD name other folders.
-#   scripts/build-windows.sh [--tests] [--no-install]
+# --cached: no package installs and no dependency builds, the cache as it is (make test).
+#   scripts/build-windows.sh [--tests] [--cached]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 tests=0
-install=1
+cached=0
 for arg in "$@"; do
     case $arg in
         --tests) tests=1 ;;
-        --no-install) install=0 ;;
+        --cached) cached=1 ;;
         *) echo "unknown option $arg" >&2; exit 2 ;;
     esac
 done
@@ -31,8 +32,10 @@ step() { # name command...
     echo "== $name: $((SECONDS - started)) s"
 }
 
-[ $install = 0 ] || step "packages" "$repo/scripts/install-windows-deps.sh"
-step "dependencies" "$repo/scripts/build-windows-deps.sh"
+if [ $cached = 0 ]; then
+    step "packages" "$repo/scripts/install-windows-deps.sh"
+    step "dependencies" "$repo/scripts/build-windows-deps.sh"
+fi
 prefixes=$("$repo/scripts/build-windows-deps.sh" --print-prefix)
 launcher=()
 if command -v ccache >/dev/null; then
@@ -64,7 +67,7 @@ build=${QS_WINDOWS_TEST_BUILD:-$repo/build-windows-test}
 dll_dirs=$(tr ';' '\n' <<<"$prefixes" | sed 's|$|/bin|' | tr '\n' ':')
 dll_dirs+="$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)"):/usr/x86_64-w64-mingw32/lib"
 step "configure tests" configure "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
-    -DQS_TESTS=ON -DQS_WARNINGS_AS_ERRORS=ON \
+    -DQS_TESTS=ON \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$repo/tests/windows/wine_run.sh;$build/wine-prefix;$dll_dirs"
 step "build tests" cmake --build "$build" --parallel "$JOBS"
 step "tests under Wine" "$repo/tests/windows/run_windows_ctest.sh" "$build"

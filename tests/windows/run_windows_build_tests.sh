@@ -17,4 +17,4 @@ if ! state=$("$source_dir/scripts/build-windows-deps.sh" --check 2>&1); then
     skip "the Windows dependency cache is not complete (make windows fills it): $state"
 fi
 QS_WINDOWS_TEST_BUILD=$work/test-build QS_WINDOWS_BUILD=$source_dir/build-windows \
-    exec "$source_dir/scripts/build-windows.sh" --tests --no-install
+    exec "$source_dir/scripts/build-windows.sh" --tests --cached

@@ -7,7 +7,7 @@ set(bin "${prefix}/bin")
 
 # Qt's plugins the programs load by name; their folders as Qt looks for them beside the program.
 set(plugins platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll
-            imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll
+            imageformats/qgif.dll imageformats/qico.dll
             tls/qschannelbackend.dll tls/qcertonlybackend.dll)
 set(plugin_files)
 foreach(plugin IN LISTS plugins)

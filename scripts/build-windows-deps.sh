@@ -44,6 +44,10 @@ unpacked_source() {
     find "$folder" -mindepth 1 -maxdepth 1 -type d | head -1
 }
 
+# Qt Base with what the programs use: no SQL, D-Bus, Concurrent, Vulkan; no Direct2D platform,
+# TUIO touch, HarfBuzz shaping (the texts are Latin) or JPEG (no picture is one); Schannel for
+# Qt's TLS. Tablet events are off (the tarball lacks wintab.h); the Windows platform needs
+# OpenGL, so desktop OpenGL stays.
 qtbase_build() { # source prefix build
     cmake -S "$1" -B "$3" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$2" \
@@ -51,6 +55,7 @@ qtbase_build() { # source prefix build
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
         -DFEATURE_tabletevent=OFF -DINPUT_opengl=desktop -DFEATURE_vulkan=OFF \
+        -DFEATURE_direct2d=OFF -DFEATURE_tuiotouch=OFF -DFEATURE_harfbuzz=OFF -DFEATURE_jpeg=OFF \
         -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_icu=OFF \
         -DFEATURE_openssl=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
         -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF \
@@ -126,10 +131,7 @@ build_dependency() {
         return
     fi
     local started=$SECONDS source
-    if ! source=$(unpacked_source "$package" "$version") || [ -z "$source" ]; then
-        echo "$name $version: its source package cannot be fetched" >&2
-        return 1
-    fi
+    source=$(unpacked_source "$package" "$version")
     rm -rf "$prefix"
     "${name}_build" "$source" "$prefix" "$BUILDS/$name-$version"
     touch "$prefix/.built"
@@ -159,9 +161,13 @@ for name in "${ALL[@]}"; do
     prefix=$PREFIX_ROOT/$name-$version
     [ "$name" = qtbase ] && QTBASE_PREFIX=$prefix
     if [ $mode = build ] && [[ $wanted == *" $name "* ]]; then
-        if ! build_dependency "$name" "${PACKAGE_OF[$name]}"; then
+        # (Never called as a condition: errexit must stop a failed build before its stamp.)
+        if [ -z "$version" ] || ! unpacked_source "${PACKAGE_OF[$name]}" "$version" >/dev/null; then
+            echo "$name: the source package ${PACKAGE_OF[$name]} cannot be fetched" >&2
             [[ $OPTIONAL == *" $name "* ]] || exit 1
             echo "$name: left out (optional)" >&2
+        else
+            build_dependency "$name" "${PACKAGE_OF[$name]}"
         fi
     fi
     if [ -n "$version" ] && [ -f "$prefix/.built" ]; then

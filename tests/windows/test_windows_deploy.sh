@@ -44,7 +44,7 @@ zlib=$($cc -print-file-name=zlib1.dll)
 [ -f "$zlib" ] || zlib=/usr/x86_64-w64-mingw32/lib/zlib1.dll
 # The plugins import Qt Gui, so the walk goes through them too.
 for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll \
-    imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll \
+    imageformats/qgif.dll imageformats/qico.dll \
     tls/qschannelbackend.dll tls/qcertonlybackend.dll; do
     mkdir -p "$qt/plugins/$(dirname "$plugin")"
     n=$((n + 1))

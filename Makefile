@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test format format-check bench fuzz package clean
+.PHONY: all deps build run test format format-check bench fuzz package clean windows windows-test
 
 all: build
 
@@ -108,5 +108,16 @@ fuzz:
 			-artifact_prefix=findings/$$t/ || exit 1; \
 	done
 
+# The Windows program cross-built here (README "Building for Windows on Debian"): its
+# dependencies from Debian's source packages into ~/.cache/qs40283 (once per version), the
+# program in build-windows/ and its installer build-windows/QS40283-<version>-setup.exe.
+windows:
+	scripts/build-windows.sh
+
+# The Windows test programs in build-windows-test/, run under Wine; then the installer of
+# `make windows` (when made) installed, started and removed under Wine.
+windows-test:
+	scripts/build-windows.sh --tests
+
 clean:
-	rm -rf build build-test build-bench build-fuzz build-package
+	rm -rf build build-test build-bench build-fuzz build-package build-windows build-windows-test

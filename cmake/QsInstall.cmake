@@ -22,13 +22,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(QS_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 set(QS_SHIPPED ${CMAKE_INSTALL_DATADIR}/qs40283)
 
-if(WIN32)
-    # The DLLs the programs need beyond Qt's (installed below).
-    set(qs_dependency_set RUNTIME_DEPENDENCY_SET qs_runtime_dlls)
+install(TARGETS qs40283 qs40283-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS qs40283-cli-extra RUNTIME DESTINATION ${QS_INSTALL_EXTRA_DIR})
+if(TARGET qs40283-features) # on Windows only where Qt Charts is there (src/ui/CMakeLists.txt)
+    install(TARGETS qs40283-features LIBRARY DESTINATION ${QS_INSTALL_MODULE_DIR})
 endif()
-install(TARGETS qs40283 qs40283-cli ${qs_dependency_set} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS qs40283-cli-extra ${qs_dependency_set} RUNTIME DESTINATION ${QS_INSTALL_EXTRA_DIR})
-install(TARGETS qs40283-features ${qs_dependency_set} LIBRARY DESTINATION ${QS_INSTALL_MODULE_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${QS_SHIPPED}/LANGUAGE
         FILES_MATCHING PATTERN "*.lng" PATTERN "*.bmp")
 # The firmware is not ours: the folder waits for the distributor's Sim40283.sim.
@@ -88,22 +86,7 @@ if(UNIX AND NOT APPLE)
 endif()
 
 if(WIN32)
-    # The deploy step: windeployqt through Qt's own script puts the Qt libraries and the
-    # platforms and styles plugins beside the programs in <prefix>/bin (written here, run
-    # by `cmake --install` and so by CPack; not run on Linux).
-    qt_generate_deploy_app_script(TARGET qs40283 FILENAME_VARIABLE qs_deploy_script
-                                  NO_UNSUPPORTED_PLATFORM_ERROR NO_TRANSLATIONS)
-    install(SCRIPT ${qs_deploy_script})
-    # The module of on-demand features uses Qt Charts, which the program does not link:
-    # windeployqt deploys for it too.
-    install(CODE "execute_process(COMMAND \"$<TARGET_FILE:Qt6::windeployqt>\" --no-translations
-        --dir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
-        \"\${CMAKE_INSTALL_PREFIX}/${QS_INSTALL_MODULE_DIR}/$<TARGET_FILE_NAME:qs40283-features>\"
-        COMMAND_ERROR_IS_FATAL ANY)")
-    # curl, mosquitto, OpenSSL, libzip, libxml2 and what they need: vcpkg copies them beside
-    # the programs at build time; these are installed from there. Windows' own are left out.
-    install(RUNTIME_DEPENDENCY_SET qs_runtime_dlls DESTINATION ${CMAKE_INSTALL_BINDIR}
-            PRE_EXCLUDE_REGEXES "api-ms-.*" "ext-ms-.*" "Qt6.*"
-            POST_EXCLUDE_REGEXES ".*[Ss]ystem32/.*\\.dll"
-            DIRECTORIES $<TARGET_FILE_DIR:qs40283>)
+    # The icon and version resources, the deploy step (Qt's plugins and translations, the
+    # DLLs, the compiler's runtime) and the installer: cmake/QsWindows.cmake.
+    include(${CMAKE_SOURCE_DIR}/cmake/QsWindows.cmake)
 endif()

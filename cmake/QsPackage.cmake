@@ -24,19 +24,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build.*/" "/\\\\.git/")
 
 if(WIN32)
-    set(CPACK_GENERATOR NSIS)
-    set(CPACK_NSIS_PACKAGE_NAME "QS40283 Configurator")
-    set(CPACK_NSIS_DISPLAY_NAME "QS40283 Configurator ${PROJECT_VERSION}")
-    set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/packaging/icons/qs40283.ico)
-    set(CPACK_NSIS_MUI_UNIICON ${CMAKE_SOURCE_DIR}/packaging/icons/qs40283.ico)
-    set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\qs40283.exe")
-    set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
-    set(CPACK_NSIS_CONTACT ${QS_MAINTAINER})
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-    # The start-menu entry; the programs lie in <install folder>\bin.
-    set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
-    set(CPACK_NSIS_MENU_LINKS "bin/qs40283.exe" "QS40283 Configurator")
-    # The user's data folder (%LOCALAPPDATA%\qs40283) is his: the uninstaller leaves it.
+    # The installer is the `installer` target's (cmake/QsWindows.cmake: an NSIS script of our
+    # own, with the licence page, the start-menu entry and the tool on PATH as options, and an
+    # uninstaller that keeps the user's data folder); CPack makes the same tree as a zip.
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_EXECUTABLES "")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # qs40283_<version>_<architecture>.deb

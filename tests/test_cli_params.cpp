@@ -31,11 +31,14 @@ class TestCliParams : public QObject {
     QString parGen() const { return QDir(dir_).filePath(QStringLiteral("ParGen.xml")); }
     QString topics() const { return QDir(dir_).filePath(QStringLiteral("MQTT_Set_Topic.xml")); }
 
-    // A configuration that passes the parameter checks.
+    // A configuration that passes the parameter checks and names its broker.
     void writeValidParGen(const QByteArray& extra = QByteArray()) {
-        writeTestFile(parGen(),
-                      "<Par_Gen><NTP_Poll_Time>60</NTP_Poll_Time>" + extra + "</Par_Gen>");
+        writeTestFile(parGen(), QByteArray("<Par_Gen><NTP_Poll_Time>60</NTP_Poll_Time>") +
+                                    BrokerFields + extra + "</Par_Gen>");
     }
+    static constexpr const char* BrokerFields =
+        "<MQTT_Server_URL>broker.plant</MQTT_Server_URL><MQTT_Client_ID>line7</MQTT_Client_ID>"
+        "<MQTT_Keep_Alive>60</MQTT_Keep_Alive>";
 
 private slots:
     void init() {
@@ -321,6 +324,26 @@ private slots:
             QCOMPARE(r.out, QString());
             QCOMPARE(r.exitCode, 1);
         }
+    }
+
+    // The checks let the broker's fields stay empty; check and compile pass, and say on
+    // standard error which of them the converter needs to reach its broker.
+    void emptyBrokerFieldsAreAWarningThatStopsNothing_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("check") << "check";
+        QTest::newRow("compile") << "compile";
+    }
+    void emptyBrokerFieldsAreAWarningThatStopsNothing() {
+        QFETCH(QString, command);
+        writeTestFile(parGen(), "<Par_Gen><NTP_Poll_Time>60</NTP_Poll_Time>"
+                                "<MQTT_Client_ID>line7</MQTT_Client_ID></Par_Gen>");
+        const Run r = runCli({command, dir_});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QStringLiteral("qs40283-cli: Warning: the converter cannot reach its MQTT "
+                                       "broker until these fields are filled in: "
+                                       "MQTT_Server_URL, MQTT_Keep_Alive\n"));
+        QCOMPARE(QFileInfo::exists(dir_ + QStringLiteral("/bin/bank1.bin")),
+                 command == QLatin1String("compile"));
     }
 
     void checkReportsDamagedTopicFiles_data() {

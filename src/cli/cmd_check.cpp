@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
+#include "cli/configuration_gate.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "texts/text_table.h"
@@ -23,6 +24,7 @@ int runCheck(const CommandArgs& args) {
     // words it.
     ImageCompiler compiler;
     compiler.compileImages(configuration);
+    printConfigurationWarnings(configuration, args.texts());
     printOut(QStringLiteral("OK"));
     return ExitOk;
 }

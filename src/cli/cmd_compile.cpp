@@ -24,6 +24,7 @@ int runCompile(const CommandArgs& args) {
     ImageCompiler compiler;
     compiler.compileImages(configuration);
     compiler.writeImageFiles();
+    printConfigurationWarnings(configuration, args.texts());
     const ProjectFiles& files = configuration.files;
     printOut(QStringLiteral("%1: %2 bytes")
                  .arg(QDir::toNativeSeparators(files.bank1))

@@ -1,6 +1,7 @@
 #include "cli/configuration_gate.h"
 
 #include "cli/command.h"
+#include "configuration/broker_readiness.h"
 #include "configuration/configuration_checks.h"
 #include "texts/text_table.h"
 
@@ -27,4 +28,10 @@ bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool
                             "compile with --force)")
                  .arg(stepName(failure->step)));
     return false;
+}
+
+void printConfigurationWarnings(const ConfigurationSnapshot& configuration,
+                                const TextTable& texts) {
+    const QString warning = brokerWarning(configuration.parGen.params, texts, true);
+    if (!warning.isEmpty()) printErr(QStringLiteral("qs40283-cli: %1").arg(warning));
 }

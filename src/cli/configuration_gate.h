@@ -10,3 +10,6 @@ class TextTable;
 // anyway (the failure is still printed).
 bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool force,
                                 const TextTable& texts);
+
+// The warnings that stop nothing (the broker fields left empty), on standard error.
+void printConfigurationWarnings(const ConfigurationSnapshot& configuration, const TextTable& texts);

@@ -808,6 +808,13 @@ void TestParamEditor::missingFileOpensWithDefaults() {
     QCOMPARE(e.dialog->fieldsMarkedToFill(), QStringList{"NTP_Poll_Time"});
     QVERIFY(e.edit("NTP_Poll_Time")->toolTip().startsWith(e.state.texts.text(1711)));
     QVERIFY(!e.edit("NTP_Poll_Time")->styleSheet().isEmpty());
+    // So are the fields the converter needs to reach its broker, with a hint that saving
+    // does not wait for them.
+    QStringList forBroker = e.dialog->fieldsMarkedToFill(true);
+    forBroker.sort();
+    QCOMPARE(forBroker, (QStringList{"MQTT_Client_ID", "MQTT_Keep_Alive", "MQTT_Server_URL"}));
+    QVERIFY(e.edit("MQTT_Server_URL")->toolTip().startsWith(e.state.texts.text(6606)));
+    QVERIFY(!e.edit("MQTT_Server_URL")->styleSheet().isEmpty());
     // The empty poll time fails the checks: nothing is written, and the message says which
     // field to fill.
     child<QPushButton>(*e.dialog, "okButton")->click();

@@ -1,6 +1,7 @@
 #include "ui/param_editor/param_editor.h"
 
 #include "common/app_error.h"
+#include "configuration/broker_readiness.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
@@ -69,7 +70,9 @@ const ParamDef& defOf(const QString& element) {
 // The editor's mark on a field the checks need and the configuration does not hold yet.
 constexpr const char* ToFillProperty = "qsToFill";
 constexpr const char* HintProperty = "qsHintBeforeFill";
+constexpr const char* ForBrokerProperty = "qsForBroker";
 constexpr int TextToFill = 1711;
+constexpr int TextNeededForBroker = 6606;
 
 // A hint that holds no text (an entry without text is a single blank) shows no tooltip.
 QString hintText(const TextTable& texts, int index) {
@@ -438,7 +441,7 @@ void ParamEditor::prepareShowing() {
     for (const RowWidgets& w : rowWidgets_)
         if (w.show) remaskSecretField(static_cast<QLineEdit*>(w.field));
     showValues(values_);
-    markFieldsToFill(paramsToFill(values_, state_.texts));
+    markFieldsToFill(paramsToFill(values_, state_.texts), brokerFieldsMissing(values_));
     arrangePanels();
     panelList_->verticalScrollBar()->setValue(0);
 }
@@ -541,10 +544,12 @@ void ParamEditor::okClicked() {
     accept();
 }
 
-void ParamEditor::markFieldsToFill(const QStringList& elements) {
+void ParamEditor::markFieldsToFill(const QStringList& elements, const QStringList& brokerElements) {
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
         QWidget* widget = it.value();
-        const bool toFill = elements.contains(it.key());
+        const bool forBroker = brokerElements.contains(it.key()) && !elements.contains(it.key());
+        const bool toFill = elements.contains(it.key()) || forBroker;
+        widget->setProperty(ForBrokerProperty, forBroker);
         if (widget->property(ToFillProperty).toBool() == toFill) continue;
         widget->setProperty(ToFillProperty, toFill);
         // A frame in the warning colour and a hint saying why; the user's first edit of the
@@ -553,7 +558,7 @@ void ParamEditor::markFieldsToFill(const QStringList& elements) {
         if (toFill) {
             widget->setProperty(HintProperty, widget->toolTip());
             const QString hint = widget->toolTip();
-            widget->setToolTip(state_.texts.text(TextToFill) +
+            widget->setToolTip(state_.texts.text(forBroker ? TextNeededForBroker : TextToFill) +
                                (hint.isEmpty() ? QString() : QStringLiteral("\n") + hint));
         } else {
             widget->setToolTip(widget->property(HintProperty).toString());
@@ -572,10 +577,12 @@ void ParamEditor::markFieldsToFill(const QStringList& elements) {
     }
 }
 
-QStringList ParamEditor::fieldsMarkedToFill() const {
+QStringList ParamEditor::fieldsMarkedToFill(bool forBroker) const {
     QStringList marked;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
-        if (it.value()->property(ToFillProperty).toBool()) marked.append(it.key());
+        if (it.value()->property(ToFillProperty).toBool() &&
+            it.value()->property(ForBrokerProperty).toBool() == forBroker)
+            marked.append(it.key());
     return marked;
 }
 

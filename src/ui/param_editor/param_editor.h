@@ -67,8 +67,9 @@ public:
     QWidget* field(const QString& element) const { return fields_.value(element); }
     QScrollArea* panelList() const { return panelList_; }
     // The elements whose fields are marked as to be filled in (a new configuration's fields
-    // that have no usable default, or those a failed OK found empty).
-    QStringList fieldsMarkedToFill() const;
+    // that have no usable default, or those a failed OK found empty); with forBroker, those
+    // marked as needed to reach the broker, which saving does not wait for.
+    QStringList fieldsMarkedToFill(bool forBroker = false) const;
 
     // The system's wheel setting: lines per notch. Below one, the wheel scrolls nothing.
     std::function<int()> wheelScrollLines = [] { return QApplication::wheelScrollLines(); };
@@ -114,8 +115,8 @@ private:
     // selected.
     void showFailedField(const ParamFailure& failure);
     // Marks the fields of these elements (a frame and a hint) as to be filled in; unmarks
-    // the others.
-    void markFieldsToFill(const QStringList& elements);
+    // the others. The broker's fields get the same mark with a hint that saving is allowed.
+    void markFieldsToFill(const QStringList& elements, const QStringList& brokerElements = {});
     // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
     bool topicsFitOrSaveAnyway(const CommParams& edited);
     void pickCertificate(CertificateField pressed, QLineEdit* target);

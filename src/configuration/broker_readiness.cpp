@@ -1,0 +1,42 @@
+#include "configuration/broker_readiness.h"
+
+#include "params/param_layout.h"
+#include "params/param_names.h"
+#include "params/param_rows.h"
+#include "params/params_to_fill.h"
+#include "texts/text_table.h"
+
+#include <array>
+
+namespace {
+
+constexpr int TextBrokerFieldsMissing = 6605; // "%1" the fields
+
+constexpr std::array<const char*, 3> BrokerFields = {
+    ParamName::MqttServerUrl, ParamName::MqttClientId, ParamName::MqttKeepAlive};
+
+} // namespace
+
+QStringList brokerFieldsMissing(const CommParams& values) {
+    QStringList missing;
+    for (const char* field : BrokerFields) {
+        const QString element = QString::fromLatin1(field);
+        if (values.value(element).trimmed().isEmpty()) missing.append(element);
+    }
+    return missing;
+}
+
+QString brokerWarning(const CommParams& values, const TextTable& texts, bool names) {
+    const QStringList missing = brokerFieldsMissing(values);
+    if (missing.isEmpty()) return {};
+    QStringList shown;
+    if (names) {
+        shown = missing;
+    } else {
+        // The panel's name with the captions: "Client ID" alone says little.
+        const QString panel = texts.text(panelHeaderText(ParamPanel::Mqtt)).trimmed();
+        for (const int caption : paramCaptionsToFill(missing))
+            shown.append(panel + QLatin1Char(' ') + texts.text(caption).trimmed());
+    }
+    return texts.text(TextBrokerFieldsMissing).arg(shown.join(QStringLiteral(", ")));
+}

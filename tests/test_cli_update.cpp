@@ -4,7 +4,9 @@
 #include "support/read_only_directory.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
+#include "workspace/handover_record.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -100,6 +102,27 @@ private slots:
         QCOMPARE(
             childTextOr(operations.at(0), QStringLiteral("Ope_FileName"), {}),
             QDir::toNativeSeparators(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+
+        // The configuration keeps a record of the update: where, what, how the updater ended
+        // and the checksums of the images it was given.
+        const HandoverRecord record = readHandoverRecord(projectDir_);
+        QCOMPARE(record.updates.size(), 1);
+        const UpdateRecord& update = record.updates.first();
+        QCOMPARE(update.address, QStringLiteral("127.0.0.1"));
+        QCOMPARE(update.option, 2);
+        QVERIFY(update.readBack);
+        QCOMPARE(update.end, UpdaterEnd::Ended);
+        QCOMPARE(update.exitCode, 7);
+        QVERIFY(!update.succeeded());
+        QVERIFY(qAbs(update.when.secsTo(QDateTime::currentDateTime())) < 120);
+        QCOMPARE(
+            update.bank1Sha256,
+            QCryptographicHash::hash(readTestFile(projectDir_ + QStringLiteral("/bin/bank1.bin")),
+                                     QCryptographicHash::Sha256));
+        QCOMPARE(
+            update.bank2Sha256,
+            QCryptographicHash::hash(readTestFile(projectDir_ + QStringLiteral("/bin/bank2.bin")),
+                                     QCryptographicHash::Sha256));
     }
 
     // A missing updater or firmware is named before anything is compiled or written.

@@ -113,6 +113,18 @@ private slots:
         QCOMPARE(again.size(), 5);
     }
 
+    // The hand-over record stays with the configuration: an archive does not carry it.
+    void archivesLeaveTheHandoverRecordOut() {
+        writeTestFile(plant_ + "/Handover.xml",
+                      "<Handover><Report Customer=\"Acme\" Serial=\"SN-1\"/></Handover>");
+        QStringList names;
+        for (const ArchiveFile& f :
+             readConfigurationArchive(makeConfigurationArchive(plant_, texts_), texts_))
+            names.append(f.name);
+        QVERIFY2(!names.contains("Handover.xml"), qPrintable(names.join(' ')));
+        QVERIFY(names.contains("ParGen.xml"));
+    }
+
     void manifestNamesVersionAndChecksums() {
         const auto files =
             readConfigurationArchive(makeConfigurationArchive(plant_, texts_), texts_);

@@ -72,6 +72,17 @@ private slots:
         QCOMPARE(entries(projects_), (QStringList{"Plant A", "Plant B"}));
     }
 
+    // The hand-over record names this configuration's device and its updates: a duplicate,
+    // meant for another device, starts without it.
+    void duplicateLeavesTheHandoverRecordOut() {
+        writeTestFile(projects_ + "/Plant A/Handover.xml",
+                      "<Handover><Report Serial=\"SN-1\"/></Handover>");
+        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
+        QVERIFY(QFile::exists(projects_ + "/Plant A/Handover.xml"));
+        QVERIFY(!QFile::exists(projects_ + "/Plant B/Handover.xml"));
+        QVERIFY(QFile::exists(projects_ + "/Plant B/ParGen.xml"));
+    }
+
     void namesRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("text");

@@ -10,6 +10,7 @@
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "workspace/handover_record.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -325,7 +326,10 @@ private slots:
         const double tolerance = 0.5;
         for (qsizetype p = 0; p < pages.size(); ++p) {
             const Page& page = pages.at(p);
-            QCOMPARE(qRound(page.size.width()), qRound(mmToPt(ReportPage::WidthMm)));
+            // Upright, or across for the rule tables and the appendix.
+            const bool across = page.size.width() > page.size.height();
+            QCOMPARE(qRound(page.size.width()),
+                     qRound(mmToPt(across ? ReportPage::HeightMm : ReportPage::WidthMm)));
             const double left = mmToPt(ReportPage::LeftMm) - tolerance;
             const double right = page.size.width() - mmToPt(ReportPage::RightMm) + tolerance;
             const double bottom = page.size.height() - mmToPt(ReportPage::BottomMm) + tolerance;
@@ -514,6 +518,143 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("MQTT Publish 1|MN|a/b|21.5|2026-12-13 10:00:05|42")));
         QVERIFY(text.contains(QStringLiteral("Rules never seen|")));
         QVERIFY(text.contains(QStringLiteral("MQTT Subscribe 3|SET|c/d")));
+    }
+
+    // The sign-off says what is true: not compiled; compiled but not installed (no update, a
+    // failed one, the firmware alone, or images changed since); installed only when the last
+    // update sent the current images and the updater reported success.
+    void signOffStatesWhatIsTrue_data() {
+        QTest::addColumn<bool>("compiled");
+        QTest::addColumn<int>("updaterExit"); // -1: no update recorded
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("changedSince");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("updated"); // the cover's address updated
+        const QString notInstalled =
+            "was compiled into the images listed, but it was NOT installed on the converter";
+        const QString none = "No update from this configuration is recorded";
+        QTest::newRow("not compiled")
+            << false << -1 << 0 << false << "was NOT compiled and NOT installed" << none;
+        QTest::newRow("no update") << true << -1 << 0 << false << notInstalled << none;
+        QTest::newRow("updater failed")
+            << true << 1 << 0 << false << notInstalled << "10.0.0.7 on 2026-12-12 09:00: FAILED";
+        QTest::newRow("firmware only")
+            << true << 0 << 1 << false << notInstalled << "10.0.0.7 on 2026-12-12 09:00: Succeeded";
+        QTest::newRow("changed since the update")
+            << true << 0 << 0 << true << notInstalled << "10.0.0.7 on 2026-12-12 09:00: Succeeded";
+        QTest::newRow("installed")
+            << true << 0 << 0 << false
+            << "was compiled into the images listed and installed on the converter at 10.0.0.7 "
+               "on 2026-12-12 09:00, and is handed over to the customer."
+            << "10.0.0.7 on 2026-12-12 09:00: Succeeded";
+    }
+    void signOffStatesWhatIsTrue() {
+        QFETCH(bool, compiled);
+        QFETCH(int, updaterExit);
+        QFETCH(int, option);
+        QFETCH(bool, changedSince);
+        QFETCH(QString, says);
+        QFETCH(QString, updated);
+        const QString dir =
+            configuration("Sign-off " + QString(QTest::currentDataTag()), ParGen, Topics);
+        const auto compile = [&] {
+            ImageCompiler compiler;
+            compiler.compileImages(dir);
+            compiler.writeImageFiles();
+        };
+        if (compiled) compile();
+        if (updaterExit >= 0)
+            recordUpdate(dir, "10.0.0.7", option, true, UpdaterEnd::Ended, updaterExit,
+                         QDateTime({2026, 12, 12}, {9, 0}));
+        if (changedSince) {
+            writeTestFile(dir + "/ParGen.xml",
+                          QByteArray(ParGen).replace("broker.report.test", "other.broker"));
+            compile();
+        }
+        const QString text =
+            pdfText(report(dir, "signoff " + QString(QTest::currentDataTag()) + ".pdf"))
+                .simplified();
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QCOMPARE(text.contains("and installed on the converter at"),
+                 QTest::currentDataTag() == QLatin1String("installed"));
+        QVERIFY(!text.contains("was installed on the converter and handed over"));
+        // The cover: the address configured and the one last updated.
+        QVERIFY(text.contains("IP address (Ethernet cable)"));
+        QVERIFY2(text.contains("IP address updated " + updated), qPrintable(text));
+        // The record's own section, with the checksums of what was sent.
+        if (updaterExit >= 0) {
+            QVERIFY(text.contains("Last device update"));
+            QVERIFY(text.contains(
+                QStringLiteral("Updater ended with exit status %1").arg(updaterExit)));
+            if (compiled && !changedSince)
+                QVERIFY(text.contains(QCryptographicHash::hash(readTestFile(dir + "/bin/bank2.bin"),
+                                                               QCryptographicHash::Sha256)
+                                          .toHex()));
+        }
+    }
+
+    // Customer, site, serial number and firmware: those the report dialog remembered, an
+    // option of the command line replacing one.
+    void customerSiteSerialAndFirmware() {
+        const QString dir = configuration("Fields", ParGen, Topics);
+        rememberHandoverFields(dir, {"Acme Foods", "Line 7", "SN-0001", "2.14"});
+        const QString pdf = tmp_.filePath("fields.pdf");
+        const CliRun r = runCli({"report", dir, pdf, "--serial", "SN-0042", "--site", "Hall B"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString text = pdfText(pdf).simplified();
+        for (const char* expected : {"Customer Acme Foods", "Site Hall B",
+                                     "Device serial number SN-0042", "Firmware version 2.14"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + ("\n" + text)));
+        QVERIFY(!text.contains("SN-0001"));
+        // The command line's values are for this report: the remembered ones stay.
+        QCOMPARE(readHandoverRecord(dir).fields.serialNumber, QString("SN-0001"));
+    }
+
+    // A rule is one line of its table; a topic too long for its column is shortened in the
+    // middle there and stands whole in the appendix.
+    void aRuleIsOneLine() {
+        const QString longTopic = "plant/HEADPART/" + QString(90, 'x') + "/TAILPART";
+        const QString dir = configuration("One line", ParGen,
+                                          topicFile(publishRow("plant/a/temp", "0", "2", "TEMP") +
+                                                        publishRow(longTopic, "2", "2", "LONG"),
+                                                    {}));
+        const QString pdf = report(dir, "oneline.pdf");
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QRegularExpression(
+                     R"(
+\s*1\s+plant/a/temp\s+\$VALUE\$\s+TEMP\s+0-1\s+Int\s+2\s+Yes\s+)"
+                     R"(On change, Every 250 ms\s+Byte swap\s*
+)")),
+                 qPrintable(text));
+        // Shortened in the middle: its start and end, one line.
+        QVERIFY2(text.contains(QRegularExpression(
+                     R"(
+\s*2\s+plant/HEADPART/x*…x*/TAILPART\s+\$VALUE\$\s+LONG\s)")),
+                 qPrintable(text));
+        QVERIFY(text.contains("Appendix: topics and templates in full"));
+        QVERIFY2(text.contains(QRegularExpression(R"(Publish rule 2\s+Topic\s+)" +
+                                                  QRegularExpression::escape(longTopic))),
+                 qPrintable(text));
+        // A report without long texts has no appendix.
+        const QString shortDir = configuration("Short", ParGen, Topics);
+        QVERIFY(!pdfText(report(shortDir, "short.pdf")).contains("Appendix"));
+    }
+
+    // The GSD table lists the master's outputs and inputs in the cover's order; an empty
+    // password says so rather than leaving a blank.
+    void sameOrderAndNoBlankPassword() {
+        const QString dir = configuration(
+            "Order", "<Par_Gen><PROFINET_NB_IN>16</PROFINET_NB_IN></Par_Gen>", Topics);
+        const QString text = pdfText(report(dir, "order.pdf")).simplified();
+        const qsizetype gsd = text.indexOf("PROFIBUS GSD modules");
+        QVERIFY(gsd > 0);
+        const qsizetype coverOutputs = text.indexOf("Master outputs");
+        const qsizetype coverInputs = text.indexOf("Master inputs");
+        const qsizetype gsdOutputs = text.indexOf("Master outputs", gsd);
+        const qsizetype gsdInputs = text.indexOf("Master inputs", gsd);
+        QVERIFY(coverOutputs < coverInputs);
+        QVERIFY2(gsdOutputs > gsd && gsdOutputs < gsdInputs, qPrintable(text.mid(gsd, 400)));
+        QVERIFY2(text.contains(QRegularExpression(R"(Password \(none\))")), qPrintable(text));
     }
 
     void commandLine_data() {

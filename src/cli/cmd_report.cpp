@@ -5,6 +5,7 @@
 #include "report/handover_report.h"
 #include "texts/language_file.h"
 #include "texts/text_table.h"
+#include "workspace/handover_record.h"
 #include "workspace/named_path.h"
 
 #include <QDir>
@@ -36,7 +37,16 @@ int runReport(const CommandArgs& args) {
     // with the reason.
     if (args.has("--language"))
         applyLanguageText(texts, decodeLanguageBytes(readWholeFile(args.value("--language"))));
-    writeHandoverReport(dir, pdf, texts);
+    // The fields the report dialog remembered, each option given taking the place of one.
+    HandoverFields fields = readHandoverRecord(dir).fields;
+    const auto given = [&](const char* option, QString& field) {
+        if (args.has(option)) field = args.value(option);
+    };
+    given("--customer", fields.customer);
+    given("--site", fields.site);
+    given("--serial", fields.serialNumber);
+    given("--firmware", fields.firmwareVersion);
+    writeHandoverReport(dir, pdf, texts, QDateTime::currentDateTime(), std::nullopt, fields);
     printOut(QDir::toNativeSeparators(pdf));
     return ExitOk;
 }

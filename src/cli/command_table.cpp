@@ -155,7 +155,8 @@ const QList<CliCommand>& commandTable() {
          {},
          runRename},
         {QStringLiteral("report"),
-         QStringLiteral("report DIR FILE.pdf [--force] [--language FILE]"),
+         QStringLiteral("report DIR FILE.pdf [--force] [--language FILE] [--customer TEXT] "
+                        "[--site TEXT] [--serial TEXT] [--firmware TEXT]"),
          QStringLiteral(
              "Writes the hand-over report of the configuration in DIR as one PDF: a cover with\n"
              "the device's identity, the parameters of the panels in use (secrets masked), both\n"
@@ -163,8 +164,15 @@ const QList<CliCommand>& commandTable() {
              "GSD modules, the SHA-256 of bank1.bin and bank2.bin when they are current and a\n"
              "sign-off block. An existing FILE.pdf is replaced only with --force. With\n"
              "--language the report speaks the language of that language file (for example\n"
-             "LANGUAGE/Deutsch.lng)."),
-         {{"--force"}, {"--language", "--language needs a file"}},
+             "LANGUAGE/Deutsch.lng). The customer, site, device serial number and firmware\n"
+             "version are those the report dialog remembered for the configuration; each\n"
+             "option given replaces one for this report."),
+         {{"--force"},
+          {"--language", "--language needs a file"},
+          {"--customer", "--customer needs a text"},
+          {"--site", "--site needs a text"},
+          {"--serial", "--serial needs a text"},
+          {"--firmware", "--firmware needs a text"}},
          EXTRA_RUN(runReport),
          true},
         {QStringLiteral("rules"),

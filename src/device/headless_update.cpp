@@ -1,6 +1,7 @@
 #include "device/headless_update.h"
 
 #include "common/app_error.h"
+#include "device/update_recording.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
 #include "images/image_compiler.h"
@@ -51,6 +52,12 @@ HeadlessUpdateResult runHeadlessUpdate(const UpdateRoadRequest& request,
     hooks.progress = progress;
     hooks.startUpdater = [&](const QString& program) {
         result.updater = startProgramAndWait(program, QString(), false, limit);
+        // The update has happened: a record that cannot be written is said, not thrown.
+        try {
+            recordUpdaterRun(request, result.updater);
+        } catch (const AppError& e) {
+            report(QStringLiteral("The update could not be recorded: %1").arg(e.message()));
+        }
     };
     const UpdateRoadResult road = runUpdateRoad(request, workspace, echo, hooks);
     result.ping = road.ping;

@@ -8,6 +8,7 @@
 #include "workspace/configuration_lock.h"
 #include "workspace/configuration_staging.h"
 #include "workspace/configurations.h"
+#include "workspace/handover_record.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -51,7 +52,8 @@ bool isWorkingFile(const QString& name) {
     return name == QLatin1String(ConfigurationLock::FileName) || temporary.match(name).hasMatch();
 }
 
-// Everything under sourceDir but bin/ and the writers' working files, folders first, with
+// Everything under sourceDir but bin/, the hand-over record (of this configuration's device,
+// not the copy's) and the writers' working files, folders first, with
 // links refused: a link would copy something from outside the configuration. The copy is its
 // owner's only (files 0600, folders 0700): ParGen.xml and the certificates hold the
 // configuration's secrets.
@@ -65,7 +67,7 @@ void copyTree(const QString& sourceDir, const QString& targetDir, const TextTabl
         const QFileInfo entry(it.next());
         const QString relative = source.relativeFilePath(entry.filePath());
         if (relative == imagesDir || relative.startsWith(imagesDir + QLatin1Char('/')) ||
-            isWorkingFile(entry.fileName()))
+            relative == QLatin1String(HandoverRecordFileName) || isWorkingFile(entry.fileName()))
             continue;
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
             throw AppError(texts.text(TextHoldsLink).arg(shown(sourceDir), relative));

@@ -106,6 +106,33 @@ enum ReportText {
     TextMessages = 1585,
     TextRulesNeverSeen = 1586,
     TextEveryRuleWasSeen = 1587,
+    TextUpdateOptionFirst = 1015, // the update dialog's options, 1015 to 1017
+    TextReadBack = 1018,
+    TextSite = 6607,
+    TextSerialNumber = 6608,
+    TextFirmwareVersion = 6609,
+    TextSignOffInstalled = 6610,
+    TextSignOffNotInstalled = 6611,
+    TextSignOffNotCompiled = 6612,
+    TextAddressUpdated = 6613,
+    TextNoUpdateRecorded = 6614,
+    TextUpdateSummary = 6615,
+    TextLastUpdate = 6616,
+    TextDeviceAddress = 6617,
+    TextSent = 6618,
+    TextUpdater = 6619,
+    TextUpdaterEnded = 6620,
+    TextUpdaterCrashed = 6621,
+    TextUpdaterStillRan = 6622,
+    TextUpdaterNotStarted = 6623,
+    TextImagesSent = 6624,
+    TextCurrentImages = 6625,
+    TextNotCurrentImages = 6626,
+    TextSucceeded = 6627,
+    TextFailed = 6628,
+    TextFullTexts = 6631,
+    TextColumn = 6632,
+    TextFullText = 6633,
 };
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
@@ -149,7 +176,9 @@ QString shownValue(const ParamRowDef& def, const CommParams& values, const Texts
     case RowKind::TextField:
     case RowKind::Certificate: {
         const QString value = values.text(def.element);
-        return isSecretParam(def.element) && !value.isEmpty() ? Masked : value;
+        // An empty secret is said, not left as a blank line that reads like a masked one.
+        if (isSecretParam(def.element)) return value.isEmpty() ? t(TextNone) : Masked;
+        return value;
     }
     case RowKind::CheckBox:
         return values.flag(def.element) ? t(TextOn) : t(TextOff);
@@ -194,7 +223,8 @@ QString swapText(const QString& swap, const QString& swapWord, const Texts& t) {
     QStringList parts;
     if (swap.trimmed() == QLatin1String("Y")) parts.append(t(TextSwapBytes));
     if (swapWord.trimmed() == QLatin1String("Y")) parts.append(t(TextSwapWords));
-    return parts.isEmpty() ? Dash : parts.join(QLatin1Char('\n'));
+    // On one line: a rule stays one line in its table.
+    return parts.isEmpty() ? Dash : parts.join(QStringLiteral(", "));
 }
 
 QString publishWhen(const PublishRule& rule, const Texts& t) {
@@ -202,7 +232,7 @@ QString publishWhen(const PublishRule& rule, const Texts& t) {
     if (rule.onChange.trimmed() == QLatin1String("Y")) when.append(t(TextOnChange));
     if (rule.onCommand.trimmed() == QLatin1String("Y")) when.append(t(TextOnCommand));
     if (rule.onTimer.trimmed() == QLatin1String("Y")) when.append(t(TextEvery).arg(rule.time));
-    return when.isEmpty() ? Dash : when.join(QLatin1Char('\n'));
+    return when.isEmpty() ? Dash : when.join(QStringLiteral(", "));
 }
 
 // --- the bytes of each rule, from the byte map
@@ -340,7 +370,9 @@ public:
         certificates();
         gsdModules();
         images();
+        lastUpdate();
         signOff();
+        doc_.addAppendix(t_(TextFullTexts), {t_(TextRule), t_(TextColumn), t_(TextFullText)}, true);
         return doc_;
     }
 
@@ -356,6 +388,45 @@ private:
     ReportDocument doc_;
 
     const CommParams& values() const { return data_.parameters; }
+
+    static QString orDash(const QString& text) { return text.trimmed().isEmpty() ? Dash : text; }
+
+    QString dateText(const QDateTime& when) const {
+        return when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+
+    // Whether the last update sent this configuration's current images and the updater
+    // reported success: only then was the configuration installed.
+    bool installedCurrentImages() const {
+        const std::optional<UpdateRecord>& update = data_.lastUpdate;
+        const ImageChecksums& images = data_.images;
+        return update && update->succeeded() && update->option != 1 && images.current &&
+               update->bank1Sha256 == images.bank1Sha256 &&
+               update->bank2Sha256 == images.bank2Sha256;
+    }
+
+    // "192.168.2.205 on 2026-12-13 20:40: Succeeded", or that none is recorded.
+    QString updateSummary() const {
+        const std::optional<UpdateRecord>& update = data_.lastUpdate;
+        if (!update) return t_(TextNoUpdateRecorded);
+        return t_(TextUpdateSummary)
+            .arg(update->address, dateText(update->when),
+                 t_(update->succeeded() ? TextSucceeded : TextFailed));
+    }
+
+    QString updaterText(const UpdateRecord& update) const {
+        switch (update.end) {
+        case UpdaterEnd::Ended:
+            return t_(TextUpdaterEnded).arg(update.exitCode);
+        case UpdaterEnd::Crashed:
+            return t_(TextUpdaterCrashed);
+        case UpdaterEnd::StillRunning:
+            return t_(TextUpdaterStillRan);
+        case UpdaterEnd::NotStarted:
+            return t_(TextUpdaterNotStarted);
+        }
+        return {};
+    }
 
     struct KeyValue {
         QString caption;
@@ -380,12 +451,19 @@ private:
         QString broker = v.text(QString::fromLatin1(ParamName::MqttServerUrl));
         const QString port = v.text(QString::fromLatin1(ParamName::MqttServerPort));
         if (!port.isEmpty()) broker += QLatin1Char(':') + port;
+        const HandoverFields& fields = data_.fields;
         keyValueTable({
             {t_(TextConfiguration), data_.configurationName},
+            {t_(TextCustomer), orDash(fields.customer)},
+            {t_(TextSite), orDash(fields.site)},
             {rowCaption(ParamRow::DeviceName, t_), rowValue(ParamRow::DeviceName, v, t_)},
+            {t_(TextSerialNumber), orDash(fields.serialNumber)},
+            {t_(TextFirmwareVersion), orDash(fields.firmwareVersion)},
             {t_(TextProfibusAddress), rowValue(ParamRow::ProfibusId, v, t_)},
             {t_(TextConnectionType), rowValue(ParamRow::DeviceType, v, t_)},
             {t_(TextCableAddress), cableAddress},
+            // The address the images went to, beside the one configured: they may differ.
+            {t_(TextAddressUpdated), updateSummary(), !installedCurrentImages()},
             {t_(TextBroker), broker},
             {t_(TextDate), when_.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
             {t_(TextProgramVersion),
@@ -431,15 +509,18 @@ private:
 
     ReportCell bytesCell(const RuleBytes& r) const { return {r.bytes, needsAttention(r), false}; }
 
+    // The rule tables lie across their pages, one line for each rule: a topic or template
+    // too long for its column is shortened in the middle and given whole in the appendix.
     void publishRules() {
+        doc_.addPageBreak(true);
         doc_.addHeading(QStringLiteral("%1 (%2)").arg(t_(TextPublishRules)).arg(publish_.size()));
         if (publish_.isEmpty()) {
             doc_.addParagraph(t_(TextNone));
             return;
         }
         ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
-                                            {t_(TextTopic), 30},
-                                            {t_(TextTemplate), 22},
+                                            {t_(TextTopic), 30, false, true},
+                                            {t_(TextTemplate), 22, false, true},
                                             {t_(TextMnemonic), 0},
                                             {t_(TextBytes), 0},
                                             {t_(TextDataType), 0},
@@ -447,6 +528,7 @@ private:
                                             {t_(TextRetained), 0},
                                             {t_(TextPublishWhen), 0},
                                             {t_(TextSwap), 0}});
+        table.rowName = t_(TextPublishRule);
         table.rows.reserve(publish_.size());
         for (qsizetype i = 0; i < publish_.size(); ++i) {
             const PublishRule& rule = publish_.at(i);
@@ -471,13 +553,14 @@ private:
             return;
         }
         ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
-                                            {t_(TextTopic), 34},
-                                            {t_(TextTemplate), 26},
+                                            {t_(TextTopic), 34, false, true},
+                                            {t_(TextTemplate), 26, false, true},
                                             {t_(TextMnemonic), 0},
                                             {t_(TextBytes), 0},
                                             {t_(TextDataType), 0},
                                             {t_(TextQoS), 0},
                                             {t_(TextSwap), 0}});
+        table.rowName = t_(TextSubscribeRule);
         table.rows.reserve(subscribe_.size());
         for (qsizetype i = 0; i < subscribe_.size(); ++i) {
             const SubscribeRule& rule = subscribe_.at(i);
@@ -544,6 +627,7 @@ private:
     }
 
     void byteMap() {
+        doc_.addPageBreak(false);
         doc_.addHeading(t_(TextByteMap));
         doc_.addParagraph(t_(TextMapMarks));
         byteMapArea(t_(TextMasterOutputs), t_(TextReadByPublish), data_.masterOutputBytes, publish_,
@@ -610,12 +694,13 @@ private:
         doc_.addHeading(t_(TextGsdModules));
         ReportBlock& table =
             doc_.addTable({{t_(TextDirection), 1}, {t_(TextBytes), 0}, {t_(TextModules), 0}});
-        table.rows.append({{t_(TextMasterInputs)},
-                           {QString::number(data_.masterInputBytes)},
-                           {QString::number(gsdModuleCount(data_.masterInputBytes))}});
+        // In the cover's order: the master's outputs, then its inputs.
         table.rows.append({{t_(TextMasterOutputs)},
                            {QString::number(data_.masterOutputBytes)},
                            {QString::number(gsdModuleCount(data_.masterOutputBytes))}});
+        table.rows.append({{t_(TextMasterInputs)},
+                           {QString::number(data_.masterInputBytes)},
+                           {QString::number(gsdModuleCount(data_.masterInputBytes))}});
     }
 
     void images() {
@@ -632,9 +717,45 @@ private:
             {{QStringLiteral("bank2.bin")}, {QString::fromLatin1(sums.bank2Sha256.toHex())}});
     }
 
+    // The last update made from this configuration, as the update road recorded it.
+    void lastUpdate() {
+        doc_.addHeading(t_(TextLastUpdate));
+        const std::optional<UpdateRecord>& update = data_.lastUpdate;
+        if (!update) {
+            doc_.addParagraph(t_(TextNoUpdateRecorded), true);
+            return;
+        }
+        const int option = std::clamp(update->option, 0, 2);
+        const bool sentCurrent = data_.images.current &&
+                                 update->bank1Sha256 == data_.images.bank1Sha256 &&
+                                 update->bank2Sha256 == data_.images.bank2Sha256;
+        keyValueTable({
+            {t_(TextDate), dateText(update->when)},
+            {t_(TextDeviceAddress), update->address},
+            {t_(TextSent), t_(TextUpdateOptionFirst + option)},
+            {t_(TextReadBack), update->readBack ? t_(TextYes) : t_(TextNo)},
+            {t_(TextUpdater), updaterText(*update), !update->succeeded()},
+            {t_(TextImagesSent), t_(sentCurrent ? TextCurrentImages : TextNotCurrentImages),
+             !sentCurrent},
+        });
+        ReportBlock& table = doc_.addTable({{t_(TextFile), 0}, {t_(TextSha256), 1, true}});
+        table.rows.append({{QStringLiteral("bank1.bin")},
+                           {orDash(QString::fromLatin1(update->bank1Sha256.toHex()))}});
+        table.rows.append({{QStringLiteral("bank2.bin")},
+                           {orDash(QString::fromLatin1(update->bank2Sha256.toHex()))}});
+    }
+
+    // What the signatures confirm, as it stands: compiled or not, installed or not.
+    QString signOffStatement() const {
+        if (!data_.images.current) return t_(TextSignOffNotCompiled);
+        if (!installedCurrentImages()) return t_(TextSignOffNotInstalled);
+        return t_(TextSignOffInstalled)
+            .arg(data_.lastUpdate->address, dateText(data_.lastUpdate->when));
+    }
+
     void signOff() {
         doc_.addHeading(t_(TextSignOff));
-        doc_.addParagraph(t_(TextSignOffStatement));
+        doc_.addParagraph(signOffStatement(), !installedCurrentImages());
         doc_.addSignOff({t_(TextInstaller), t_(TextCustomer)},
                         {t_(TextName), t_(TextCompany), t_(TextDate), t_(TextSignature)});
     }
@@ -649,12 +770,14 @@ ReportDocument handoverReportDocument(const HandoverReportData& data, const Text
 
 void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
                          const QDateTime& when,
-                         const std::optional<CommissioningSummary>& commissioning) {
+                         const std::optional<CommissioningSummary>& commissioning,
+                         const std::optional<HandoverFields>& fields) {
     ReportDocument document;
     {
         // The values are dropped once the pages are made of them.
         HandoverReportData data = gatherHandoverReportData(projectDir);
         data.commissioning = commissioning;
+        if (fields) data.fields = *fields;
         document = handoverReportDocument(data, texts, when);
     }
     writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));

@@ -19,5 +19,8 @@ HandoverReportData gatherHandoverReportData(const QString& projectDir) {
     data.masterInputBytes = counts.outputBytes;
     data.certificates = summarizeCertificates(configuration.files.certificatesDir);
     data.images = currentImageChecksums(configuration);
+    const HandoverRecord record = readHandoverRecord(projectDir);
+    data.fields = record.fields;
+    data.lastUpdate = record.lastUpdate();
     return data;
 }

@@ -4,6 +4,7 @@
 #include "report/certificate_summary.h"
 #include "report/image_checksums.h"
 #include "topics/topic_table.h"
+#include "workspace/handover_record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -42,6 +43,10 @@ struct HandoverReportData {
     ImageChecksums images;
     // Set when the report is made while the live monitor runs.
     std::optional<CommissioningSummary> commissioning;
+    // Customer, site, the device's serial number and firmware, and the last update made from
+    // this configuration (Handover.xml).
+    HandoverFields fields;
+    std::optional<UpdateRecord> lastUpdate;
 };
 
 // Reads the configuration in projectDir. Throws AppError when a project file cannot be read.

@@ -47,6 +47,17 @@ void ReportDocument::addSignOff(const QStringList& parties, const QStringList& f
     blocks.append(block);
 }
 
-void ReportDocument::addPageBreak() {
-    blocks.append(textBlock(ReportBlock::Kind::PageBreak, QString()));
+void ReportDocument::addPageBreak(bool landscape) {
+    ReportBlock block = textBlock(ReportBlock::Kind::PageBreak, QString());
+    block.landscape = landscape;
+    blocks.append(block);
+}
+
+void ReportDocument::addAppendix(const QString& heading, const QStringList& titles,
+                                 bool landscape) {
+    ReportBlock block = textBlock(ReportBlock::Kind::Appendix, heading);
+    for (qsizetype i = 0; i < titles.size(); ++i)
+        block.columns.append({titles.at(i), i + 1 == titles.size() ? 1.0 : 0.0, false});
+    block.landscape = landscape;
+    blocks.append(block);
 }

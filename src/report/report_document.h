@@ -22,6 +22,9 @@ struct ReportColumn {
     // weight 0 is as wide as its widest word (title included).
     double weight = 0;
     bool monospace = false;
+    // A text too long for one line of the column is shortened in the middle ("plant/li…/temp")
+    // and given in full in the document's appendix: a table row stays one line.
+    bool shortenInMiddle = false;
 };
 
 struct ReportBlock {
@@ -33,6 +36,9 @@ struct ReportBlock {
         Table,
         SignOff, // one column per party, each with lines to fill in by hand
         PageBreak,
+        // The texts shortened in the tables before it, in full: a heading and a table of
+        // rule, column and text; nothing at all when no text was shortened.
+        Appendix,
     };
     Kind kind = Kind::Paragraph;
     QString text;                  // Title, Heading, Subheading, Paragraph
@@ -41,6 +47,8 @@ struct ReportBlock {
     bool columnTitles = true;      // Table: whether the first row shows the titles
     QList<QList<ReportCell>> rows; // Table
     QStringList fields;            // SignOff: the lines each party fills in
+    bool landscape = false;        // PageBreak, Appendix: the pages from here on lie across
+    QString rowName; // Table: names its rows in the appendix, before the first cell ("Publish")
 };
 
 struct ReportDocument {
@@ -57,5 +65,8 @@ struct ReportDocument {
     // Returns the table for its rows to be added.
     ReportBlock& addTable(const QList<ReportColumn>& columns, bool columnTitles = true);
     void addSignOff(const QStringList& parties, const QStringList& fields);
-    void addPageBreak();
+    // The next block starts a page; with landscape, that page and those after it lie across.
+    void addPageBreak(bool landscape = false);
+    // heading, then the titles of the appendix's columns: row, column, full text.
+    void addAppendix(const QString& heading, const QStringList& titles, bool landscape = false);
 };

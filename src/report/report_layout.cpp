@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <list>
 
 namespace {
 
@@ -84,13 +85,46 @@ struct CellLines {
     bool alert = false;
 };
 
+// Where the text may stand on a page that lies upright or across.
+struct PageBox {
+    double left;
+    double right;
+    double top;
+    double bottom;
+    double footLine; // the page foot's thin line
+};
+
+PageBox pageBox(bool landscape) {
+    const double width = landscape ? ReportPage::HeightMm : ReportPage::WidthMm;
+    const double height = landscape ? ReportPage::WidthMm : ReportPage::HeightMm;
+    return {mm(ReportPage::LeftMm), mm(width - ReportPage::RightMm), mm(ReportPage::TopMm),
+            mm(height - ReportPage::BottomMm), mm(height - ReportPage::BottomMm + 6)};
+}
+
+// A cell's text shortened in the middle to one line of the width: its start, "…", its end.
+QString shortenedInMiddle(const ReportFonts& fonts, int face, const QString& text, double width) {
+    const QString mark = QStringLiteral("\u2026");
+    const double room = width - fonts.width(face, mark);
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    double used = 0;
+    // Taken from both ends in turn, the start first, while they fit.
+    for (bool fromStart = true; head + tail < line.size(); fromStart = !fromStart) {
+        const QChar c = fromStart ? line.at(head) : line.at(line.size() - 1 - tail);
+        const double advance = fonts.advance(face, c.unicode());
+        if (used + advance > room) break;
+        used += advance;
+        (fromStart ? head : tail) += 1;
+    }
+    return line.left(head) + mark + line.right(tail);
+}
+
 class Layout {
 public:
     explicit Layout(const ReportFonts& fonts) : fonts_(fonts) {
-        left_ = mm(ReportPage::LeftMm);
-        right_ = mm(ReportPage::WidthMm - ReportPage::RightMm);
-        top_ = mm(ReportPage::TopMm);
-        bottom_ = mm(ReportPage::HeightMm - ReportPage::BottomMm);
+        setOrientation(false);
         newPage();
     }
 
@@ -108,11 +142,46 @@ public:
 private:
     const ReportFonts& fonts_;
     QList<ReportPageOps> pages_;
+    bool landscape_ = false;
     double left_ = 0;
     double right_ = 0;
     double top_ = 0;
     double bottom_ = 0;
     double y_ = 0;
+
+    // A text shortened in a table, for the appendix.
+    struct Shortened {
+        QString row;    // the table's row name and the row's first cell
+        QString column; // the column's title
+        QString text;   // in full
+    };
+    QList<Shortened> shortened_;
+    // The appendix tables made while laying out; a list keeps their addresses for prepared_.
+    std::list<ReportBlock> madeTables_;
+
+    void setOrientation(bool landscape) {
+        landscape_ = landscape;
+        const PageBox box = pageBox(landscape);
+        left_ = box.left;
+        right_ = box.right;
+        top_ = box.top;
+        bottom_ = box.bottom;
+    }
+
+    // From the next block on, pages of this orientation; an empty page turns.
+    void turnPages(bool landscape) {
+        if (landscape == landscape_) {
+            if (!atPageTop()) newPage();
+            return;
+        }
+        setOrientation(landscape);
+        if (atPageTop() && page().texts.isEmpty()) {
+            page().landscape = landscape;
+            y_ = top_;
+        } else {
+            newPage();
+        }
+    }
 
     static constexpr double CellPadX = 2.0 * ReportUnitsPerInch / 72; // 2 pt
     static constexpr double CellPadY = 1.2 * ReportUnitsPerInch / 72;
@@ -123,20 +192,21 @@ private:
     // Each page's foot: a thin line, the document's footer left, "page n of N" right.
     void addPageFeet(const ReportDocument& document) {
         const FaceRef f = face(Footer);
-        const double lineY = mm(ReportPage::HeightMm - ReportPage::BottomMm + 6);
-        const double baseline = lineY + pt(3) + f.ascent();
         for (qsizetype i = 0; i < pages_.size(); ++i) {
             ReportPageOps& ops = pages_[i];
-            ops.lines.append(QLineF(left_, lineY, right_, lineY));
+            const PageBox box = pageBox(ops.landscape);
+            const double baseline = box.footLine + pt(3) + f.ascent();
+            ops.lines.append(QLineF(box.left, box.footLine, box.right, box.footLine));
             const QString number = document.pageNumbers.isEmpty()
                                        ? QString()
                                        : document.pageNumbers.arg(i + 1).arg(pages_.size());
             const double numberWidth = fonts_.width(Footer, number);
             const QStringList footer =
-                wrapText(f, document.footer, textWidth() - numberWidth - mm(5));
-            ops.texts.append({QPointF(left_, baseline), footer.first(), Footer, ReportInk::Muted});
+                wrapText(f, document.footer, box.right - box.left - numberWidth - mm(5));
             ops.texts.append(
-                {QPointF(right_ - numberWidth, baseline), number, Footer, ReportInk::Muted});
+                {QPointF(box.left, baseline), footer.first(), Footer, ReportInk::Muted});
+            ops.texts.append(
+                {QPointF(box.right - numberWidth, baseline), number, Footer, ReportInk::Muted});
         }
     }
 
@@ -144,7 +214,9 @@ private:
     ReportPageOps& page() { return pages_.last(); }
 
     void newPage() {
-        pages_.append(ReportPageOps());
+        ReportPageOps ops;
+        ops.landscape = landscape_;
+        pages_.append(ops);
         y_ = top_;
     }
 
@@ -353,17 +425,28 @@ private:
         return *prepared_.insert(&table, t);
     }
 
-    QList<CellLines> rowLines(const PreparedTable& t, const ReportBlock& table,
-                              qsizetype row) const {
+    // The row's cells in lines; a text too long for its column's one line is shortened in
+    // the middle there, and noted in `shortened` for the appendix.
+    QList<CellLines> rowLines(const PreparedTable& t, const ReportBlock& table, qsizetype row,
+                              QList<Shortened>* shortened = nullptr) const {
         QList<CellLines> cells;
         const QList<ReportCell>& source = table.rows.at(row);
         for (qsizetype c = 0; c < table.columns.size(); ++c) {
             const ReportCell cell = c < source.size() ? source.at(c) : ReportCell();
-            const quint8 faceId = cell.alert || cell.strong       ? CellBold
-                                  : table.columns.at(c).monospace ? CellMono
-                                                                  : Cell;
-            cells.append(
-                {wrapText(face(faceId), cell.text, cellTextWidth(t, c)), faceId, cell.alert});
+            const ReportColumn& column = table.columns.at(c);
+            const quint8 faceId = cell.alert || cell.strong ? CellBold
+                                  : column.monospace        ? CellMono
+                                                            : Cell;
+            QStringList lines = wrapText(face(faceId), cell.text, cellTextWidth(t, c));
+            if (column.shortenInMiddle && lines.size() > 1) {
+                lines = {shortenedInMiddle(fonts_, faceId, cell.text, cellTextWidth(t, c))};
+                if (shortened) {
+                    const QString first = source.isEmpty() ? QString() : source.first().text;
+                    shortened->append(
+                        {table.rowName + QLatin1Char(' ') + first, column.title, cell.text});
+                }
+            }
+            cells.append({lines, faceId, cell.alert});
         }
         return cells;
     }
@@ -423,7 +506,7 @@ private:
         startSegment();
         const double lineHeight = face(Cell).lineHeight();
         for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            QList<CellLines> cells = rowLines(t, table, r);
+            QList<CellLines> cells = rowLines(t, table, r, &shortened_);
             bool rowStarted = false;
             for (;;) {
                 const double height = rowHeight(cells);
@@ -529,15 +612,39 @@ private:
         case ReportBlock::Kind::SignOff:
             return signOffHeight(block);
         case ReportBlock::Kind::PageBreak:
+        case ReportBlock::Kind::Appendix:
             return 0;
         }
         return 0;
     }
 
+    // The texts shortened so far, in full, on pages of their own.
+    void placeAppendix(const ReportBlock& block) {
+        if (shortened_.isEmpty()) return;
+        turnPages(block.landscape);
+        ReportBlock& table = madeTables_.emplace_back();
+        table.kind = ReportBlock::Kind::Table;
+        table.columns = block.columns;
+        table.rows.reserve(shortened_.size());
+        for (const Shortened& s : std::as_const(shortened_))
+            table.rows.append({{s.row}, {s.column}, {s.text}});
+        shortened_.clear();
+        // A page of its own: the heading stands at its top, the table follows.
+        ReportBlock heading;
+        heading.kind = ReportBlock::Kind::Heading;
+        heading.text = block.text;
+        place({heading}, 0);
+        placeTable(table);
+    }
+
     void place(const QList<ReportBlock>& blocks, qsizetype i) {
         const ReportBlock& block = blocks.at(i);
         if (block.kind == ReportBlock::Kind::PageBreak) {
-            if (!atPageTop()) newPage();
+            turnPages(block.landscape);
+            return;
+        }
+        if (block.kind == ReportBlock::Kind::Appendix) {
+            placeAppendix(block);
             return;
         }
         skip(spaceBefore(block.kind));
@@ -563,6 +670,7 @@ private:
             placeSignOff(block);
             break;
         case ReportBlock::Kind::PageBreak:
+        case ReportBlock::Kind::Appendix:
             break;
         }
     }

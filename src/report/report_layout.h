@@ -30,6 +30,7 @@ struct ReportTextOp {
 
 // What one page shows, drawn in this order: fills, thin grey lines, black rules, text.
 struct ReportPageOps {
+    bool landscape = false; // the page lies across
     QList<QRectF> fills;
     QList<QLineF> lines;
     QList<QLineF> rules;

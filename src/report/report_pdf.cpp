@@ -89,15 +89,24 @@ QByteArray renderWithSystemFonts(const ReportDocument& document) {
     {
         QPdfWriter writer(&pdf);
         writer.setResolution(ReportUnitsPerInch);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        const auto pageLayout = [](bool landscape) {
+            return QPageLayout(QPageSize(QPageSize::A4),
+                               landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        };
+        writer.setPageLayout(pageLayout(false));
         writer.setTitle(document.title);
         writer.setCreator(document.creator);
         const QtReportFonts fonts(&writer);
         const QList<ReportPageOps> pages = layOutReport(document, fonts);
+        // Each page lies as the layout placed it; the layout is set before the page starts.
+        if (!pages.isEmpty()) writer.setPageLayout(pageLayout(pages.first().landscape));
         QPainter painter(&writer);
         for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0) writer.newPage();
+            if (i > 0) {
+                writer.setPageLayout(pageLayout(pages.at(i).landscape));
+                writer.newPage();
+            }
             paintPage(painter, fonts, pages.at(i));
         }
     }

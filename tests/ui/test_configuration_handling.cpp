@@ -9,6 +9,7 @@
 #include "ui/widgets/picture_button.h"
 #include "workspace/app_settings.h"
 #include "workspace/configurations.h"
+#include "workspace/handover_record.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -295,7 +296,17 @@ private slots:
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
         p.state.openProject("Plant A");
         p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
-        p.script = [](QDialog& dialog) {
+        // The report's dialog asks for the customer, site, serial number and firmware.
+        const auto typeFields = [](QDialog& dialog) {
+            QTest::keyClicks(child<QLineEdit>(dialog, "customerEdit"), "Acme Foods");
+            QTest::keyClicks(child<QLineEdit>(dialog, "siteEdit"), "Line 7");
+            QTest::keyClicks(child<QLineEdit>(dialog, "serialNumberEdit"), "SN-0042");
+            QTest::keyClicks(child<QLineEdit>(dialog, "firmwareVersionEdit"), "2.14");
+            saveShot(dialog, "handover_report_dialog");
+            QTest::mouseClick(child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+        };
+        p.script = [&](QDialog& dialog) {
+            if (dialog.objectName() == "HandoverReportDialog") return typeFields(dialog);
             if (auto* report = dialog.findChild<QPushButton*>("reportButton")) {
                 saveShot(dialog, "update_dialog_report");
                 QTest::mouseClick(report, Qt::LeftButton);
@@ -307,6 +318,22 @@ private slots:
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The hand-over report was saved in \"%1\"")
                      .arg(QDir::toNativeSeparators(p.path("handover.pdf"))));
+        // Remembered for the configuration: the next showing starts from them.
+        const HandoverFields remembered = readHandoverRecord(p.projects() + "/Plant A").fields;
+        QCOMPARE(remembered, (HandoverFields{"Acme Foods", "Line 7", "SN-0042", "2.14"}));
+        QString shownCustomer;
+        p.script = [&](QDialog& dialog) {
+            if (dialog.objectName() == "HandoverReportDialog") {
+                shownCustomer = child<QLineEdit>(dialog, "customerEdit")->text();
+                return; // left open: Cancel, nothing saved
+            }
+            if (auto* report = dialog.findChild<QPushButton*>("reportButton"))
+                QTest::mouseClick(report, Qt::LeftButton);
+        };
+        p.dialogs.clear();
+        child<PictureButton>(p.main(), "deviceUpdateButton")->click();
+        QCOMPARE(shownCustomer, QString("Acme Foods"));
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information), QString());
     }
 
     void compareShowsTheSelectedBesideTheOpenOne() {

@@ -37,9 +37,13 @@ const QString UseStep1 = QStringLiteral("Use Step1 to open or create new configu
 
 // ParGen.xml of configuration "P" as step 2 saves it: the defaults pass the checks once the
 // NTP poll time is given.
+// Passes the checks and names its broker.
 void writePassingParGen(const QString& programDir) {
     writeTestFile(QDir(programDir).filePath("PROJECTS/P/ParGen.xml"),
-                  "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+                  "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                  "<MQTT_Server_URL>broker.plant</MQTT_Server_URL>"
+                  "<MQTT_Client_ID>line7</MQTT_Client_ID><MQTT_Keep_Alive>60</MQTT_Keep_Alive>"
+                  "</Par_Gen>");
 }
 
 void writeSettings(const QString& programDir, const AppSettings& settings) {
@@ -560,6 +564,33 @@ private slots:
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.last(ScriptedDialogs::Kind::Error).contains("MQTT_Set_Topic.xml"));
         QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
+    }
+
+    // A fresh configuration passes the checks without a broker: step 2's OK saves and then
+    // says which fields the converter needs to reach it; Cancel says nothing.
+    void stepTwoWarnsOfAnEmptyBroker() {
+        GuiProgram p([](const QString& dir) {
+            QDir(dir).mkpath("PROJECTS/P/bin");
+            writeTestFile(QDir(dir).filePath("PROJECTS/P/ParGen.xml"),
+                          "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                          "<MQTT_Client_ID>line7</MQTT_Client_ID></Par_Gen>");
+        });
+        p.state.openProject("P");
+        p.script = [](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        };
+        QTest::mouseClick(child<PictureButton>(p.main(), "parametersButton"), Qt::LeftButton);
+        QCOMPARE(p.dialogs.texts(), QStringList());
+        p.script = [](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        };
+        QTest::mouseClick(child<PictureButton>(p.main(), "parametersButton"), Qt::LeftButton);
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        QCOMPARE(p.dialogs.shown[0].kind, ScriptedDialogs::Kind::Warning);
+        QCOMPARE(p.dialogs.shown[0].text,
+                 QString("Warning: the converter cannot reach its MQTT broker until these fields "
+                         "are filled in: MQTT Server URL, MQTT Keep Alive (seconds)"));
+        QVERIFY(QFileInfo::exists(p.projects() + "/P/ParGen.xml"));
     }
 
     // Step 3 placed a publish rule at position 4; step 2 then lowers the input bytes to 4.

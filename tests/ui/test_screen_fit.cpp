@@ -13,6 +13,7 @@
 #include "ui/main_window/soft_options_dialog.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_grid_view.h"
+#include "ui/update/handover_report_dialog.h"
 #include "ui/widgets/screen_fit.h"
 
 #include <QFile>
@@ -76,6 +77,10 @@ QList<QWidget*> everyWindow(GuiProgram& p) {
     compare->setObjectName(QStringLiteral("ConfigurationCompareDialog"));
     windows.append(compare);
     windows.append(new BrokerCheckWindow(BrokerCheckInput{}, p.state.texts, {}, &p.main()));
+    windows.append(new HandoverReportDialog(
+        {QStringLiteral("Lebensmittelwerke Nord GmbH"), QStringLiteral("Halle 7, Linie 3"),
+         QStringLiteral("SN-2026-00042"), QStringLiteral("2.14")},
+        p.state.texts, &p.main()));
     return windows;
 }
 
@@ -158,6 +163,24 @@ private slots:
                     if (!why.isEmpty())
                         faults.append(QStringLiteral("%1: %2 cut, %3")
                                           .arg(window->objectName(), button->objectName(), why));
+                }
+                // The main window fits without scrolling: every icon button whole, none
+                // hidden behind another.
+                if (window == &p.main()) {
+                    if (window->findChild<QScrollArea*>(QStringLiteral("screenFitScroll")))
+                        faults.append(QStringLiteral("MainWindow scrolls"));
+                    QList<QRect> icons;
+                    for (const char* name : {"aboutButton", "optionsButton", "closeButton"}) {
+                        auto* icon = child<QWidget>(*window, name);
+                        const QRect at(icon->mapTo(window, QPoint(0, 0)), icon->size());
+                        for (const QRect& other : std::as_const(icons))
+                            if (other.intersects(at))
+                                faults.append(QStringLiteral("MainWindow: %1 covered").arg(name));
+                        if (!window->rect().contains(at))
+                            faults.append(QStringLiteral("MainWindow: %1 at %2 outside %3")
+                                              .arg(name, rectText(at), rectText(window->rect())));
+                        icons.append(at);
+                    }
                 }
                 if (showing == 0) {
                     saveShot(*window, shotName(window->objectName()));

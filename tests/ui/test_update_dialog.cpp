@@ -9,6 +9,7 @@
 #include "ui/update/update_dialog.h"
 #include "ui/widgets/picture_button.h"
 #include "workspace/app_state.h"
+#include "workspace/handover_record.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -263,9 +264,18 @@ private slots:
         QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
                  QStringLiteral("The update program has ended. Exit status: 0"));
 
+        // The configuration records the update, as the command line's update does.
+        const HandoverRecord record = readHandoverRecord(state_.projectDir);
+        QCOMPARE(record.updates.size(), 1);
+        QCOMPARE(record.updates.first().address, QStringLiteral("127.0.0.01"));
+        QCOMPARE(record.updates.first().option, 1);
+        QVERIFY(!record.updates.first().readBack);
+        QVERIFY(record.updates.first().succeeded());
+
         // The dialog stays open for another run.
         child<QPushButton>(*dialog_, "updateButton")->click();
         QCOMPARE(updaterRuns(), 2);
+        QCOMPARE(readHandoverRecord(state_.projectDir).updates.size(), 2);
     }
 
     void failedTestWritesNothing_data() {

@@ -1,5 +1,6 @@
 #include "ui/main_window/configurator.h"
 
+#include "configuration/broker_readiness.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "ui/configurations/new_configuration_dialog.h"
@@ -32,7 +33,13 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     MainWindow& main = *main_;
 
     // Step 2: the communication parameters; every opening reloads ParGen.xml.
-    main.steps.showParGen = [this] { paramEditor().execFor(main_->runModal); };
+    // Saved with OK: what the converter still needs to reach its broker is said then, as a
+    // warning that stops nothing.
+    main.steps.showParGen = [this] {
+        if (paramEditor().execFor(main_->runModal) != QDialog::Accepted) return;
+        const QString warning = brokerWarning(paramEditor().values(), state_.texts, false);
+        if (!warning.isEmpty()) dialogs_.showWarning(warning);
+    };
     main.setLanguageHook(LanguageSlot::ParGen, [this] {
         if (paramEditor_) paramEditor_->applyTexts();
     });
@@ -151,7 +158,12 @@ TopicEditor& Configurator::topicEditor() {
 }
 
 UpdateDialog& Configurator::updateDialog() {
-    if (!updateDialog_) updateDialog_ = new UpdateDialog(state_, dialogs_, main_.get());
+    if (!updateDialog_) {
+        updateDialog_ = new UpdateDialog(state_, dialogs_, main_.get());
+        updateDialog_->runReportDialog = [this](QDialog& dialog) {
+            return main_->runModal(dialog);
+        };
+    }
     return *updateDialog_;
 }
 

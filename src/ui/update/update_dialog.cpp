@@ -2,10 +2,12 @@
 
 #include "common/ipv4.h"
 #include "device/icmp_echo_client.h"
+#include "device/update_recording.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
 #include "report/handover_report.h"
 #include "ui/error_handler.h"
+#include "ui/update/handover_report_dialog.h"
 #include "ui/update/program_runner.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
@@ -337,8 +339,11 @@ void UpdateDialog::updateClicked() {
         state_.updateOption = option;
         state_.readBack = readBack;
     };
-    hooks.startUpdater = [this](const QString& program) {
-        if (startUpdater) showUpdaterOutcome(startUpdater(program));
+    hooks.startUpdater = [&](const QString& program) {
+        if (!startUpdater) return;
+        const StartProgramResult ran = startUpdater(program);
+        showUpdaterOutcome(ran);
+        recordUpdaterRun({state_.projectDir, address, option, readBack}, ran);
     };
     echoResult = 0;
     // Held until the updater has read the images: no other writer (a rename, a compile)
@@ -400,6 +405,14 @@ void UpdateDialog::closeEvent(QCloseEvent* event) {
 void UpdateDialog::saveHandoverReport() {
     if (!state_.hasOpenProject()) return;
     const TextTable& t = state_.texts;
+    // What the report names beside the configuration, remembered with it.
+    HandoverReportDialog fieldsDialog(readHandoverRecord(state_.projectDir).fields, t, this);
+    if (runReportDialog(fieldsDialog) != QDialog::Accepted) return;
+    const HandoverFields fields = fieldsDialog.fields();
+    {
+        const ConfigurationLock lock(state_.projectDir);
+        rememberHandoverFields(state_.projectDir, fields);
+    }
     const QString name = QFileInfo(state_.projectDir).fileName();
     QString file = dialogs_.pickSaveFile(
         t.text(TextHandOverReport2),
@@ -409,6 +422,6 @@ void UpdateDialog::saveHandoverReport() {
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
     writeHandoverReport(state_.projectDir, file, t, QDateTime::currentDateTime(),
-                        commissioning ? commissioning() : std::nullopt);
+                        commissioning ? commissioning() : std::nullopt, fields);
     dialogs_.showInformation(t.text(TextHandOverReportWas).arg(QDir::toNativeSeparators(file)));
 }

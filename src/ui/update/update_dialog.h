@@ -67,6 +67,9 @@ public:
     // What the live monitor saw of the open configuration, for the hand-over report; nothing
     // (or no hook) when no monitor runs for it.
     std::function<std::optional<CommissioningSummary>()> commissioning;
+    // Runs the report's dialog (customer, site, serial number, firmware) modally; the
+    // configurator runs it as its other dialogs.
+    std::function<int(QDialog&)> runReportDialog = [](QDialog& dialog) { return dialog.exec(); };
     // Starts the updater and waits for it (startProgram with no arguments, normal window).
     std::function<StartProgramResult(const QString& program)> startUpdater;
 

@@ -62,6 +62,8 @@ private slots:
         writeTestFile(p.file(QStringLiteral("bin/bank1.bin")), "earlier");
         writeTestFile(p.file(QStringLiteral("ParGen.xml")),
                       "<ParGen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<MQTT_Server_URL>broker.plant</MQTT_Server_URL>"
+                      "<MQTT_Client_ID>line7</MQTT_Client_ID><MQTT_Keep_Alive>60</MQTT_Keep_Alive>"
                       "<PROFINET_NB_IN>4</PROFINET_NB_IN></ParGen>");
         writeTestFile(p.file(QStringLiteral("MQTT_Set_Topic.xml")),
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"0\" "

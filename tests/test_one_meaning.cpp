@@ -43,6 +43,10 @@ struct Configuration {
         QDir().mkpath(dir);
         CommParams params;
         params.setValue(QLatin1String(ParamName::NtpPollTime), QStringLiteral("1000"));
+        // Names its broker: check then says nothing but OK.
+        params.setValue(QLatin1String(ParamName::MqttServerUrl), QStringLiteral("broker.plant"));
+        params.setValue(QLatin1String(ParamName::MqttClientId), QStringLiteral("line7"));
+        params.setValue(QLatin1String(ParamName::MqttKeepAlive), QStringLiteral("60"));
         QByteArray xml = commParamsXml(params, file(QStringLiteral("ParGen.xml")));
         replaceElement(xml, ParamName::ConverterInputBytes, bytesIn);
         replaceElement(xml, ParamName::ConverterOutputBytes, bytesOut);

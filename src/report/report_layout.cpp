@@ -324,11 +324,21 @@ private:
         const double padding = 2 * CellPadX + 1;
         QList<double> widths(columns, 0.0);
         QList<double> least(columns, 0.0);
+        // A column shortened in the middle: the width its widest text would take.
+        QList<double> wanted(columns, 0.0);
         double weights = 0;
         for (qsizetype c = 0; c < columns; ++c) {
             const ReportColumn& column = table.columns.at(c);
             double word = table.columnTitles ? widestWord(face(CellBold), column.title) : 0;
             double line = table.columnTitles ? widestLine(face(CellBold), column.title) : 0;
+            if (column.shortenInMiddle) {
+                double widest = line;
+                for (const QList<ReportCell>& row : table.rows)
+                    if (c < row.size())
+                        widest = std::max(widest,
+                                          widestLine(cellFace(column, row.at(c)), row.at(c).text));
+                wanted[c] = widest + padding;
+            }
             if (column.weight > 0) {
                 weights += column.weight;
             } else {
@@ -401,6 +411,27 @@ private:
                         changed = true;
                     }
                 }
+            }
+            // The columns shortened in the middle take no more than their widest text: what
+            // one does not need goes to those that would shorten theirs (a short template
+            // leaves its room to the topics), the rest to the last column.
+            for (int round = 0; round < 8; ++round) {
+                double spare = 0;
+                double hungry = 0;
+                for (qsizetype c = 0; c < columns; ++c) {
+                    if (!table.columns.at(c).shortenInMiddle || table.columns.at(c).weight <= 0)
+                        continue;
+                    if (widths[c] > wanted[c]) {
+                        spare += widths[c] - std::max(wanted[c], least[c]);
+                        widths[c] = std::max(wanted[c], least[c]);
+                    } else if (widths[c] < wanted[c]) {
+                        hungry += table.columns.at(c).weight;
+                    }
+                }
+                if (spare <= 0.5 || hungry <= 0) break;
+                for (qsizetype c = 0; c < columns; ++c)
+                    if (table.columns.at(c).shortenInMiddle && widths[c] < wanted[c])
+                        widths[c] += spare * table.columns.at(c).weight / hungry;
             }
         }
         double total = 0;

@@ -817,6 +817,7 @@ void TestParamEditor::missingFileOpensWithDefaults() {
     forBroker.sort();
     QCOMPARE(forBroker, (QStringList{"MQTT_Client_ID", "MQTT_Keep_Alive", "MQTT_Server_URL"}));
     QVERIFY(e.edit("MQTT_Server_URL")->toolTip().startsWith(e.state.texts.text(6606)));
+    saveShot(*e.dialog, QStringLiteral("param_editor_broker_marks"));
     QVERIFY(!e.edit("MQTT_Server_URL")->styleSheet().isEmpty());
     // The empty poll time fails the checks: nothing is written, and the message says which
     // field to fill.

@@ -323,6 +323,7 @@ private slots:
         QVERIFY(!button->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
         QVERIFY2(answer->text().startsWith(shown), qPrintable(answer->text()));
+        saveShot(o.d(), QStringLiteral("options_version_check_") + QTest::currentDataTag());
         if (!answers) QVERIFY2(answer->text().contains("timed out"), qPrintable(answer->text()));
     }
 

@@ -353,9 +353,10 @@ private slots:
     void tableColumnsAndByteMapFit() {
         ScriptedDialogs dialogs;
         MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
-        w.resize(1100, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(1100, 700); // wider than the test screen lets it open
+        QCoreApplication::processEvents();
         QHeaderView* header = w.rulesView()->horizontalHeader();
         const int viewport = w.rulesView()->viewport()->width();
         QVERIFY2(header->sectionSize(MonitorWindow::LastValueColumn) > viewport / 3,

@@ -4,12 +4,11 @@
 
 #include <QRandomGenerator>
 
-#include <chrono>
+#include <cstring>
 
 #ifndef _WIN32
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>

@@ -409,6 +409,8 @@ private slots:
         QVERIFY(w.model()->beforeGap(0));
         QVERIFY(w.model()->index(0, 4).data().toString().endsWith(
             QStringLiteral("(before the connection was lost)")));
+        QCOMPARE(w.model()->index(0, 4).data(Qt::ToolTipRole),
+                 w.model()->index(0, 4).data(Qt::DisplayRole));
         QVERIFY(!w.model()->beforeGap(1));
         const QList<ConnectionGap> gaps = w.store().snapshot(0).gaps;
         QCOMPARE(gaps.size(), 1);

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -93,12 +94,16 @@ void BM_LongTopicsWithCsv(benchmark::State& state) {
             publishLines(broker.plainPort, topic, lines);
         });
         publisher.start();
+        const QString csv = QDir(scratch().path()).filePath(QStringLiteral("long.csv"));
         run = runCli({QStringLiteral("monitor"), dir, QStringLiteral("--duration"),
-                      QStringLiteral("%1").arg(8 + messages / 500), QStringLiteral("--csv"),
-                      QDir(scratch().path()).filePath(QStringLiteral("long.csv"))});
+                      QStringLiteral("%1").arg(8 + messages / 500), QStringLiteral("--csv"), csv});
         publisher.quit();
         publisher.wait();
         report(state, run);
+        // The messages the monitor received (the records of the CSV file, its header aside).
+        QFile written(csv);
+        state.counters["received"] =
+            written.open(QIODevice::ReadOnly) ? double(written.readAll().count("\r\n") - 1) : -1;
     }
 }
 BENCHMARK(BM_LongTopicsWithCsv)->Arg(3000)->Arg(6000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -146,7 +151,10 @@ void BM_OneHugeMessageToMonitor(benchmark::State& state) {
                 const QByteArray chunk(1024 * 1024, '9');
                 for (qint64 sent = 0; sent < size; sent += chunk.size())
                     if (!c.send(chunk)) return;
-                QThread::sleep(3);
+                quint8 type = 0;
+                QByteArray body;
+                while (c.readPacket(type, body, 30000) && type != 0xE0) {
+                }
             },
             QStringLiteral("huge"), 0,
             {QStringLiteral("monitor"), QStringLiteral("--duration"), QStringLiteral("12")});

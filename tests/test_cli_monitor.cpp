@@ -289,6 +289,64 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    // A payload larger than the monitor reads never enters it whole: it is named with its
+    // size, acknowledged (QoS 1), and the messages after it still come.
+    void oversizedPayloadIsNamedNotKept() {
+        bool acknowledged = false;
+        FakeBroker fake({[&](FakeBrokerConnection& c) {
+            if (!c.acceptClient()) return;
+            c.send(
+                FakeBrokerConnection::publishPacket("plant/x", QByteArray(3'000'000, '5'), 1, 77));
+            c.send(FakeBrokerConnection::publishPacket("plant/x", "6"));
+            quint8 header = 0;
+            QByteArray body;
+            while (c.readPacket(header, body, 20000) && header != 0xE0)
+                acknowledged = acknowledged || (header == 0x40 && body == QByteArray("\0M", 2));
+        }});
+        QVERIFY(fake.start());
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/x"), QStringLiteral("Int"),
+                                                  {}, QStringLiteral("x")));
+        table.publish[0].qos = QStringLiteral("1");
+        const QString dir =
+            writeMonitorConfiguration(dir_.path(), QStringLiteral("fake-big"), fake.port(), table);
+        const CliRun run = runCli(
+            {QStringLiteral("monitor"), dir, QStringLiteral("--duration"), QStringLiteral("3")});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].endsWith(QStringLiteral("\tplant/x\tno match: the payload has 3000000 "
+                                                  "bytes, more than 64 KiB")),
+                 qPrintable(lines[0]));
+        QVERIFY(lines[1].endsWith(QStringLiteral("\tplant/x\t6")));
+        QTRY_VERIFY(acknowledged);
+    }
+
+    // send reads nothing the broker sends unasked: a large message costs it nothing.
+    void sendIgnoresAnUnsolicitedMessage() {
+        FakeBroker fake({[](FakeBrokerConnection& c) {
+            quint8 type = 0;
+            QByteArray body;
+            if (!c.readPacket(type, body) || !c.send(QByteArray("\x20\x02\x00\x00", 4))) return;
+            c.send(FakeBrokerConnection::publishPacket("unasked", QByteArray(5'000'000, 'u')));
+            while (c.readPacket(type, body) && (type & 0xF0) != 0x30) {
+            }
+            const int topicLength = (quint8(body[0]) << 8) | quint8(body[1]);
+            c.send(QByteArray("\x40\x02", 2) + body.mid(2 + topicLength, 2));
+            c.readPacket(type, body, 5000);
+        }});
+        QVERIFY(fake.start());
+        TopicTable table;
+        table.subscribe.append(monitoredSubscribeRule(
+            QStringLiteral("plant/s"), QStringLiteral("$VALUE$"), 1, false, QStringLiteral("s")));
+        const QString dir =
+            writeMonitorConfiguration(dir_.path(), QStringLiteral("fake-send"), fake.port(), table);
+        const CliRun run = runCli({QStringLiteral("send"), dir, QStringLiteral("1"),
+                                   QStringLiteral("5"), QStringLiteral("--yes")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(run.out.endsWith(QStringLiteral("sent\n")));
+    }
+
     // With --reconnect the command tries again after the loss and goes on receiving.
     void reconnectAfterALoss() {
         FakeBroker fake({[](FakeBrokerConnection& c) {

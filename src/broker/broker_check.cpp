@@ -223,6 +223,7 @@ private:
             s.will = will;
         }
         s.tls = tls_.context.get();
+        s.maxInboundPayload = options_.maxInboundPayload;
         return s;
     }
 

@@ -52,6 +52,8 @@ struct BrokerCheckOptions {
     // subscribe and publish steps (for a session that stays connected); the disconnect
     // step follows when it returns.
     std::function<void(MqttSession&)> whileConnected;
+    // See MqttConnectSettings::maxInboundPayload.
+    qint64 maxInboundPayload = -1;
 };
 
 // What the test connects with: the parameter values (saved or not), the configuration

@@ -1,5 +1,6 @@
 #include "broker/mqtt_session.h"
 
+#include "broker/inbound_relay.h"
 #include "broker/stream_socket.h"
 
 #include <mosquitto.h>
@@ -48,6 +49,14 @@ struct MqttSession::Callbacks {
     }
     static void onMessage(mosquitto*, void* self, const mosquitto_message* m) {
         auto* s = static_cast<MqttSession*>(self);
+        if (s->relay_) {
+            const qint64 size = s->relay_->replacedSize(static_cast<const char*>(m->payload),
+                                                        std::max(m->payloadlen, 0));
+            if (size >= 0) {
+                if (s->onOversized) s->onOversized(m->topic, size, m->retain);
+                return;
+            }
+        }
         if (!s->onMessage) return;
         // The payload is lent, not copied: libmosquitto frees it after this call, and a large
         // message must not cost a third copy on its way in.
@@ -75,6 +84,7 @@ MqttSession::MqttSession() {
 
 MqttSession::~MqttSession() {
     if (mosq_) mosquitto_destroy(mosq_);
+    relay_.reset(); // after libmosquitto has closed its side
 }
 
 MqttSession::Wait MqttSession::pump(const StepWait& wait, const std::function<bool()>& done) {
@@ -142,8 +152,25 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
         ok = setUp(mosquitto_void_option(mosq_, MOSQ_OPT_SSL_CTX, settings.tls));
     }
     keepAliveSeconds_ = settings.keepAliveSeconds;
+    QString host = settings.host;
+    int port = settings.port;
+    if (ok && settings.maxInboundPayload >= 0 && !settings.tls) {
+        relay_ = std::make_unique<InboundRelay>(settings.maxInboundPayload);
+        if (!relay_->start(settings.host, settings.port, std::max(1, wait.remainingMs()))) {
+#ifdef _WIN32
+            relay_.reset(); // no relay there: a direct connection
+#else
+            error_ = relay_->error();
+            lost_ = true;
+            return Wait::ConnectionLost;
+#endif
+        } else {
+            host = QStringLiteral("127.0.0.1");
+            port = relay_->localPort();
+        }
+    }
     if (ok)
-        ok = setUp(mosquitto_connect_async(mosq_, settings.host.toUtf8().constData(), settings.port,
+        ok = setUp(mosquitto_connect_async(mosq_, host.toUtf8().constData(), port,
                                            settings.keepAliveSeconds));
     if (!ok) return Wait::NotSent;
     return pump(wait, [this] { return answered_; });

@@ -10,6 +10,7 @@
 #include <optional>
 
 typedef struct ssl_ctx_st SSL_CTX;
+class InboundRelay;
 
 struct MqttWill {
     QString topic;
@@ -28,6 +29,9 @@ struct MqttConnectSettings {
     QString password;
     std::optional<MqttWill> will;
     SSL_CTX* tls = nullptr; // plain TCP when null
+    // When not negative (plain TCP only): a message whose payload is larger never reaches
+    // libmosquitto whole (see InboundRelay); onOversized names it instead.
+    qint64 maxInboundPayload = -1;
 };
 
 // One MQTT 3.1.1 connection through libmosquitto, driven step by step from the calling
@@ -72,6 +76,10 @@ public:
     // QoS 2 messages the broker sent but never released (no PUBREL) stay in libmosquitto
     // until the connection ends: past these bounds the session ends the connection, with a
     // reason that says so, rather than follow the broker's traffic.
+    // With MqttConnectSettings::maxInboundPayload: a message whose payload was larger, by
+    // its topic and size (its payload was dropped on the way in).
+    std::function<void(const char* topic, qint64 size, bool retained)> onOversized;
+
     static constexpr int MaxIncompleteQos2 = 10000;
     static constexpr qint64 MaxIncompleteQos2Bytes = 32LL * 1024 * 1024;
     // Lets the connection work (receive, acknowledge, keep alive) for up to ms
@@ -84,6 +92,7 @@ private:
     // One turn of libmosquitto's loop that waits up to ms for traffic.
     int loop(int ms);
 
+    std::unique_ptr<InboundRelay> relay_;
     struct mosquitto* mosq_ = nullptr;
     int keepAliveSeconds_ = 0;
     bool connected_ = false;

@@ -17,6 +17,12 @@ public:
     bool cancelled() const { return cancel_ && cancel_->load(); }
     bool expired() const { return Clock::now() >= end_; }
     bool over() const { return cancelled() || expired(); }
+    // The time left to the end.
+    int remainingMs() const {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end_ - Clock::now()).count();
+        return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+    }
     // How long the next wait may last: up to 50 ms, never past the end.
     int sliceMs() const {
         const auto left =

@@ -30,8 +30,10 @@ BrokerCheckInput connectionInput(const MonitorConfiguration& c) {
 }
 
 BrokerCheckOptions connectionOptions(int stepTimeoutMs, const char* clientIdSuffix,
-                                     std::function<void(MqttSession&)> whileConnected) {
+                                     std::function<void(MqttSession&)> whileConnected,
+                                     qint64 maxInboundPayload) {
     BrokerCheckOptions o;
+    o.maxInboundPayload = maxInboundPayload;
     o.stepTimeoutMs = stepTimeoutMs;
     o.clientIdSuffix = QString::fromLatin1(clientIdSuffix);
     o.whileConnected = std::move(whileConnected);
@@ -159,8 +161,10 @@ bool MonitorSession::runOnce() {
     subscribed_ = false;
     const BrokerCheckResult result = runBrokerCheck(
         connectionInput(configuration_),
-        connectionOptions(stepTimeoutMs_, ClientIdSuffix,
-                          [this](MqttSession& s) { whileConnected(s); }),
+        // A payload the monitor would not read is not taken in whole either.
+        connectionOptions(
+            stepTimeoutMs_, ClientIdSuffix, [this](MqttSession& s) { whileConnected(s); },
+            MaxDecodedPayload),
         texts_,
         [this](const BrokerStepReport& report) {
             if (report.outcome == StepOutcome::Failed && failure_.isEmpty())
@@ -192,9 +196,17 @@ void MonitorSession::whileConnected(MqttSession& session) {
         if (batch.isEmpty()) batchStartMs = ms;
         batch.append(store_.decodeReceived(QByteArrayView(topic), payload, retained, ms));
     };
-    struct Detach { // the handler refers to this frame: it goes with it
+    session.onOversized = [&](const char* topic, qint64 size, bool retained) {
+        const qint64 ms = nowMs();
+        if (batch.isEmpty()) batchStartMs = ms;
+        batch.append(store_.decodeOversized(QByteArrayView(topic), size, retained, ms));
+    };
+    struct Detach { // the handlers refer to this frame: they go with it
         MqttSession& session;
-        ~Detach() { session.onMessage = nullptr; }
+        ~Detach() {
+            session.onMessage = nullptr;
+            session.onOversized = nullptr;
+        }
     } detach{session};
     if (!subscribe(session)) return;
     subscribed_ = true;
@@ -310,11 +322,14 @@ SendResult sendTestValue(const MonitorConfiguration& configuration, const SendPl
     bool published = false;
     QString failure;
     runBrokerCheck(connectionInput(configuration),
-                   connectionOptions(stepTimeoutMs, SendClientIdSuffix,
-                                     [&](MqttSession& session) {
-                                         result = publishPlan(session, plan, stepTimeoutMs, texts);
-                                         published = true;
-                                     }),
+                   // Nothing the broker sends is read: no message is taken in whole.
+                   connectionOptions(
+                       stepTimeoutMs, SendClientIdSuffix,
+                       [&](MqttSession& session) {
+                           result = publishPlan(session, plan, stepTimeoutMs, texts);
+                           published = true;
+                       },
+                       0),
                    texts, [&](const BrokerStepReport& report) {
                        if (report.outcome == StepOutcome::Failed && failure.isEmpty())
                            failure = stepFailure(report, texts);

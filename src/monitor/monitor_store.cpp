@@ -67,11 +67,7 @@ MonitorEvent MonitorStore::decode(const QString& topic, const QByteArray& payloa
     return place(std::move(e), candidates, payload);
 }
 
-MonitorEvent MonitorStore::decodeReceived(QByteArrayView topicUtf8, const QByteArray& payload,
-                                          bool retained, qint64 ms) const {
-    MonitorEvent e;
-    e.ms = ms;
-    e.retained = retained;
+QList<int> MonitorStore::candidatesFor(MonitorEvent& e, QByteArrayView topicUtf8) const {
     QList<int> candidates;
     if (router_.hasWildcards()) {
         e.topic = QString::fromUtf8(topicUtf8);
@@ -82,7 +78,27 @@ MonitorEvent MonitorStore::decodeReceived(QByteArrayView topicUtf8, const QByteA
         e.topic = candidates.isEmpty() ? QString::fromUtf8(topicUtf8) : rules_[candidates[0]].topic;
     }
     if (candidates.isEmpty()) candidates = router_.unwatchedRulesFor(e.topic);
+    return candidates;
+}
+
+MonitorEvent MonitorStore::decodeReceived(QByteArrayView topicUtf8, const QByteArray& payload,
+                                          bool retained, qint64 ms) const {
+    MonitorEvent e;
+    e.ms = ms;
+    e.retained = retained;
+    const QList<int> candidates = candidatesFor(e, topicUtf8);
     return place(std::move(e), candidates, payload);
+}
+
+MonitorEvent MonitorStore::decodeOversized(QByteArrayView topicUtf8, qint64 size, bool retained,
+                                           qint64 ms) const {
+    MonitorEvent e;
+    e.ms = ms;
+    e.retained = retained;
+    const QList<int> candidates = candidatesFor(e, topicUtf8);
+    e.rule = candidates.isEmpty() ? -1 : candidates.first();
+    e.decoded = payloadTooLarge(size, texts_);
+    return finished(std::move(e));
 }
 
 MonitorEvent MonitorStore::place(MonitorEvent e, const QList<int>& candidates,
@@ -103,6 +119,10 @@ MonitorEvent MonitorStore::place(MonitorEvent e, const QList<int>& candidates,
         // The rule's own text, shared, instead of one copy per message.
         if (rules_[e.rule].topic == e.topic) e.topic = rules_[e.rule].topic;
     }
+    return finished(std::move(e));
+}
+
+MonitorEvent MonitorStore::finished(MonitorEvent e) const {
     e.decoded.text = shortened(std::move(e.decoded.text), limits_.valueChars);
     // A reason may quote the payload.
     e.decoded.reason = shortened(std::move(e.decoded.reason), limits_.valueChars);

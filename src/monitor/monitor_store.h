@@ -97,6 +97,10 @@ public:
     // The same for a topic as received (UTF-8): a topic that a rule names is not copied.
     MonitorEvent decodeReceived(QByteArrayView topicUtf8, const QByteArray& payload, bool retained,
                                 qint64 ms) const;
+    // A message whose payload (of `size` bytes, more than MaxDecodedPayload) was not kept:
+    // placed on its rule and reported as too large.
+    MonitorEvent decodeOversized(QByteArrayView topicUtf8, qint64 size, bool retained,
+                                 qint64 ms) const;
     void record(const MonitorEvent& event);
     // Records messages in one go: the receiving thread takes the store once per batch.
     void record(const QList<MonitorEvent>& events);
@@ -122,6 +126,8 @@ public:
 private:
     MonitorEvent place(MonitorEvent e, const QList<int>& candidates,
                        const QByteArray& payload) const;
+    QList<int> candidatesFor(MonitorEvent& e, QByteArrayView topicUtf8) const;
+    MonitorEvent finished(MonitorEvent e) const;
 
     struct RuleState {
         RuleStats stats;

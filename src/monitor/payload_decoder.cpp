@@ -193,6 +193,11 @@ QString hexBytes(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
+DecodedPayload payloadTooLarge(qint64 size, const TextTable& texts) {
+    return failure(DecodeStatus::TooLarge,
+                   texts.text(MonitorText::TooLarge).arg(size).arg(MaxDecodedPayload / 1024));
+}
+
 DecodedPayload payloadAsText(const QByteArray& payload, const TextTable& texts) {
     using namespace MonitorText;
     if (payload.size() > MaxDecodedPayload)

@@ -54,5 +54,9 @@ DecodedPayload decodePayload(const QByteArray& payload, const DecodeRule& rule,
 // Checks only the payload's form (size, binary, UTF-8): for messages no rule takes.
 DecodedPayload payloadAsText(const QByteArray& payload, const TextTable& texts);
 
+// The failure of a payload of `size` bytes, more than MaxDecodedPayload (one that was not
+// kept at all).
+DecodedPayload payloadTooLarge(qint64 size, const TextTable& texts);
+
 // Bytes as "01 A2 FF".
 QString hexBytes(const QByteArray& bytes);

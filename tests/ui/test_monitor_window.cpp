@@ -353,9 +353,10 @@ private slots:
     void tableColumnsAndByteMapFit() {
         ScriptedDialogs dialogs;
         MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
-        w.resize(1100, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(1100, 700); // wider than the test screen lets it open
+        QCoreApplication::processEvents();
         QHeaderView* header = w.rulesView()->horizontalHeader();
         const int viewport = w.rulesView()->viewport()->width();
         QVERIFY2(header->sectionSize(MonitorWindow::LastValueColumn) > viewport / 3,
@@ -408,6 +409,8 @@ private slots:
         QVERIFY(w.model()->beforeGap(0));
         QVERIFY(w.model()->index(0, 4).data().toString().endsWith(
             QStringLiteral("(before the connection was lost)")));
+        QCOMPARE(w.model()->index(0, 4).data(Qt::ToolTipRole),
+                 w.model()->index(0, 4).data(Qt::DisplayRole));
         QVERIFY(!w.model()->beforeGap(1));
         const QList<ConnectionGap> gaps = w.store().snapshot(0).gaps;
         QCOMPARE(gaps.size(), 1);

@@ -126,6 +126,10 @@ QVariant MonitorRulesModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         return state == LineState::NotWatched ? QVariant(QColor(Qt::gray)) : QVariant();
     case Qt::ToolTipRole:
+        // The time since, marked when it is from before the connection was lost, may be
+        // cut in a narrow column.
+        if (index.column() == 4 && beforeGap(index.row()))
+            return data(index, Qt::DisplayRole).toString();
         return state == LineState::Mismatch ? s.lastReason : QString();
     case Qt::TextAlignmentRole:
         return index.column() >= 4 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();

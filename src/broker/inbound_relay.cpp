@@ -1,0 +1,230 @@
+#include "broker/inbound_relay.h"
+
+#include "broker/stream_socket.h"
+
+#include <QRandomGenerator>
+
+#include <cstring>
+
+#ifndef _WIN32
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// What the relay holds for libmosquitto before it stops reading from the broker.
+constexpr qsizetype MaxPending = 1024 * 1024;
+constexpr qsizetype ReadSize = 64 * 1024;
+
+QByteArray remainingLength(qint64 length) {
+    QByteArray bytes;
+    do {
+        quint8 byte = quint8(length % 128);
+        length /= 128;
+        if (length > 0) byte |= 0x80;
+        bytes.append(char(byte));
+    } while (length > 0);
+    return bytes;
+}
+
+} // namespace
+
+InboundRelay::InboundRelay(qint64 maxPayload) : maxPayload_(maxPayload) {
+    token_.resize(TokenSize);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(token_.data()), TokenSize / 4);
+}
+
+qint64 InboundRelay::replacedSize(const char* payload, qsizetype size) const {
+    if (size != MarkerSize || std::memcmp(payload, token_.constData(), TokenSize) != 0) return -1;
+    qint64 value = 0;
+    for (qsizetype i = TokenSize; i < MarkerSize; ++i)
+        value = (value << 8) | quint8(payload[i]);
+    return value;
+}
+
+QString InboundRelay::error() const {
+    const std::lock_guard lock(errorMutex_);
+    return error_;
+}
+
+void InboundRelay::fail(const QString& reason) {
+    const std::lock_guard lock(errorMutex_);
+    if (error_.isEmpty()) error_ = reason;
+}
+
+void InboundRelay::filter(const char* data, qsizetype size, QByteArray& out) {
+    qsizetype at = 0;
+    while (at < size) {
+        switch (state_) {
+        case State::Header:
+            header_ = QByteArray(1, data[at++]);
+            remaining_ = 0;
+            shift_ = 0;
+            state_ = State::Length;
+            break;
+        case State::Length: {
+            const quint8 byte = quint8(data[at++]);
+            header_.append(char(byte));
+            remaining_ |= qint64(byte & 0x7F) << shift_;
+            shift_ += 7;
+            if ((byte & 0x80) && shift_ < 28) break;
+            if ((quint8(header_[0]) & 0xF0) == 0x30 && remaining_ > maxPayload_) {
+                head_.clear();
+                headNeeded_ = 2;
+                state_ = State::Head;
+            } else {
+                out += header_;
+                left_ = remaining_;
+                state_ = left_ > 0 ? State::Pass : State::Header;
+            }
+            break;
+        }
+        case State::Head: {
+            const qsizetype take = std::min<qsizetype>(headNeeded_ - head_.size(), size - at);
+            head_.append(data + at, take);
+            at += take;
+            if (head_.size() == 2 && headNeeded_ == 2) {
+                const int qos = (quint8(header_[0]) >> 1) & 3;
+                headNeeded_ = 2 + ((quint8(head_[0]) << 8) | quint8(head_[1])) + (qos > 0 ? 2 : 0);
+            }
+            if (head_.size() < headNeeded_) break;
+            const qint64 payload = remaining_ - head_.size();
+            if (payload > maxPayload_) {
+                out +=
+                    header_.left(1) + remainingLength(head_.size() + MarkerSize) + head_ + token_;
+                for (int shift = 56; shift >= 0; shift -= 8)
+                    out.append(char((payload >> shift) & 0xFF));
+                left_ = payload;
+                state_ = State::Skip;
+            } else { // malformed (the head is longer than the packet): passed as it is
+                out += header_ + head_;
+                left_ = std::max<qint64>(payload, 0);
+                state_ = left_ > 0 ? State::Pass : State::Header;
+            }
+            head_.clear();
+            break;
+        }
+        case State::Pass:
+        case State::Skip: {
+            const qsizetype take = qsizetype(std::min<qint64>(left_, size - at));
+            if (state_ == State::Pass) out.append(data + at, take);
+            at += take;
+            left_ -= take;
+            if (left_ == 0) state_ = State::Header;
+            break;
+        }
+        }
+    }
+}
+
+#ifdef _WIN32
+
+// The relay needs POSIX sockets; on Windows the session connects directly (unbounded).
+InboundRelay::~InboundRelay() = default;
+bool InboundRelay::start(const QString&, int, int) {
+    return false;
+}
+void InboundRelay::run() {}
+
+#else
+
+InboundRelay::~InboundRelay() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) ::close(int(listener_));
+    if (broker_ >= 0) ::close(int(broker_));
+}
+
+bool InboundRelay::start(const QString& host, int port, int timeoutMs) {
+    std::string address = host.toStdString();
+    if (!StreamSocket::isNumericAddress(address)) {
+        const StreamSocket::Lookup found = StreamSocket::lookUp(address);
+        if (found.v4.empty() && found.v6.empty()) {
+            fail(QString::fromStdString(StreamSocket::lookupErrorText(found.error)));
+            return false;
+        }
+        address = found.v4.empty() ? found.v6.front() : found.v4.front();
+    }
+    StreamSocket socket;
+    const StreamSocket::Start started = socket.startConnect(address, std::uint16_t(port));
+    if (started == StreamSocket::Start::Failed ||
+        (started == StreamSocket::Start::InProgress &&
+         (!socket.settled(timeoutMs) || !socket.finishConnect()))) {
+        fail(QString::fromStdString(StreamSocket::errorText(socket.error())));
+        return false;
+    }
+    broker_ = socket.release();
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    if (listener_ < 0 ||
+        ::bind(int(listener_), reinterpret_cast<sockaddr*>(&local), sizeof local) ||
+        ::listen(int(listener_), 1) ||
+        ::getsockname(int(listener_), reinterpret_cast<sockaddr*>(&local), &length)) {
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    localPort_ = ntohs(local.sin_port);
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void InboundRelay::run() {
+    int client = -1;
+    while (!stop_ && client < 0) {
+        pollfd p{int(listener_), POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0)
+            client = ::accept4(int(listener_), nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    if (client < 0) return;
+    const int broker = int(broker_);
+    QByteArray toBroker, toClient;
+    QByteArray buffer(ReadSize, Qt::Uninitialized);
+    bool brokerOpen = true;
+    while (!stop_) {
+        pollfd fds[2] = {{client, short(POLLIN | (toClient.isEmpty() ? 0 : POLLOUT)), 0},
+                         {broker,
+                          short((brokerOpen && toClient.size() < MaxPending ? POLLIN : 0) |
+                                (toBroker.isEmpty() ? 0 : POLLOUT)),
+                          0}};
+        if (::poll(fds, brokerOpen ? 2 : 1, 50) < 0 && errno != EINTR) break;
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t got = ::recv(client, buffer.data(), size_t(buffer.size()), 0);
+            if (got <= 0) break; // libmosquitto closed its side: the connection ends
+            toBroker.append(buffer.constData(), got);
+        }
+        if (brokerOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const ssize_t got = ::recv(broker, buffer.data(), size_t(buffer.size()), 0);
+            if (got > 0) {
+                filter(buffer.constData(), got, toClient);
+            } else if (got == 0 || errno != EINTR) {
+                if (got < 0) fail(QString::fromLocal8Bit(std::strerror(errno)));
+                brokerOpen = false;
+            }
+        }
+        if (!toBroker.isEmpty() && brokerOpen) {
+            const ssize_t sent = ::send(broker, toBroker.constData(), size_t(toBroker.size()),
+                                        MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0) toBroker.remove(0, sent);
+        }
+        if (!toClient.isEmpty()) {
+            const ssize_t sent = ::send(client, toClient.constData(), size_t(toClient.size()),
+                                        MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0) toClient.remove(0, sent);
+            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        }
+        // The broker has gone and all it sent is through: libmosquitto sees the end too.
+        if (!brokerOpen && toClient.isEmpty()) break;
+    }
+    ::close(client);
+    ::shutdown(broker, SHUT_RDWR);
+}
+
+#endif

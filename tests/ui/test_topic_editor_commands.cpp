@@ -10,6 +10,8 @@
 #include "texts/text_table.h"
 #include "topics/topic_file.h"
 #include "topics/topic_table.h"
+#include "ui/main_window/about_box.h"
+#include "ui/topic_editor/keyboard_page.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_editor_actions.h"
 #include "ui/topic_editor/topic_grid_model.h"
@@ -518,10 +520,33 @@ private slots:
             rows.contains(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText) +
                           u'=' + undo),
             qPrintable(rows.join(u'\n')));
-        QVERIFY(rows.size() >= 26);
+        QVERIFY(rows.size() >= 27);
         for (const QString& row : rows)
             QVERIFY2(!row.startsWith(u'=') && !row.endsWith(u'=') && !row.contains(u'\t'),
                      qPrintable(row));
+    }
+
+    // The about box opens the same page, in the user's language.
+    void keyboardPageFromTheAboutBox() {
+        TextTable texts;
+        texts.loadDefaults();
+        loadLanguageFile(texts, QStringLiteral(QS_TEST_DATA "/../../lang/Deutsch.lng"));
+        AboutBox about;
+        about.applyTexts(texts);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* button = child<QPushButton>(about, "keyboardButton");
+        QCOMPARE(button->text(), QStringLiteral("Tastatur"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(about.keyboardPage() && about.keyboardPage()->isVisible());
+        auto* keys = child<QTableWidget>(*about.keyboardPage(), "keysTable");
+        QStringList actions;
+        for (int r = 0; r < keys->rowCount(); ++r)
+            actions.append(keys->item(r, 1)->text());
+        QVERIFY2(actions.contains(QStringLiteral("Reihe ausfüllen")),
+                 qPrintable(actions.join(u'|')));
+        QVERIFY(actions.last().contains(QStringLiteral("rückgängig")));
+        QCOMPARE(about.keyboardPage()->windowTitle(), QStringLiteral("Tasten der Editoren"));
     }
 
     // Ctrl+L with rules that cannot be placed names them; the others move.

@@ -11,6 +11,7 @@
 #include "topics/topic_file.h"
 #include "topics/topic_table.h"
 #include "ui/main_window/about_box.h"
+#include "ui/topic_editor/byte_map_view.h"
 #include "ui/topic_editor/keyboard_page.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_editor_actions.h"
@@ -524,6 +525,24 @@ private slots:
         for (const QString& row : rows)
             QVERIFY2(!row.startsWith(u'=') && !row.endsWith(u'=') && !row.contains(u'\t'),
                      qPrintable(row));
+    }
+
+    // A rule picked on the byte map is selected in its table; Ctrl+L then places it.
+    void placeARuleFromTheByteMap() {
+        Editor e(6, 3);
+        e.model().setCellText(5, 6, QStringLiteral("0")); // rule 5 onto rule 1's bytes
+        auto* pages = child<QTabWidget>(*e.editor, "pages");
+        pages->setCurrentIndex(2);
+        auto* map = child<ByteMapView>(*e.editor, "byteMap");
+        QApplication::processEvents();
+        // Byte 1 is used by rules 1 and 5; its last stripe belongs to rule 5.
+        const QRect byte = map->cellRect(ByteArea::Input, 1);
+        map->parentWidget()->parentWidget()->setFocus();
+        QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(byte.right() - 2, byte.center().y()));
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(e.view()->selectedGridRows(), QList<int>{5});
+        e.key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(e.cell(5, 6), QStringLiteral("8")); // its own bytes 8-9 are free again
     }
 
     // The about box opens the same page, in the user's language.

@@ -320,6 +320,8 @@ void TopicEditor::addByteMap() {
              {deleteRowButton_, insertRowButton_, copyRowButton_, pasteRowButton_})
             button->setEnabled(index != ByteMapTab);
         if (index == ByteMapTab && mapOutOfDate_) refreshByteMap();
+        // The count beside the filter speaks of the table shown.
+        if (filterBar_->isVisible() && index != ByteMapTab) refilter(activeList());
     });
 }
 

@@ -10,6 +10,9 @@
 #include "texts/text_table.h"
 #include "topics/topic_file.h"
 #include "topics/topic_table.h"
+#include "ui/main_window/about_box.h"
+#include "ui/topic_editor/byte_map_view.h"
+#include "ui/topic_editor/keyboard_page.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_editor_actions.h"
 #include "ui/topic_editor/topic_grid_model.h"
@@ -518,10 +521,51 @@ private slots:
             rows.contains(QKeySequence(Qt::CTRL | Qt::Key_Z).toString(QKeySequence::NativeText) +
                           u'=' + undo),
             qPrintable(rows.join(u'\n')));
-        QVERIFY(rows.size() >= 26);
+        QVERIFY(rows.size() >= 27);
         for (const QString& row : rows)
             QVERIFY2(!row.startsWith(u'=') && !row.endsWith(u'=') && !row.contains(u'\t'),
                      qPrintable(row));
+    }
+
+    // A rule picked on the byte map is selected in its table; Ctrl+L then places it.
+    void placeARuleFromTheByteMap() {
+        Editor e(6, 3);
+        e.model().setCellText(5, 6, QStringLiteral("0")); // rule 5 onto rule 1's bytes
+        auto* pages = child<QTabWidget>(*e.editor, "pages");
+        pages->setCurrentIndex(2);
+        auto* map = child<ByteMapView>(*e.editor, "byteMap");
+        QApplication::processEvents();
+        // Byte 1 is used by rules 1 and 5; its last stripe belongs to rule 5.
+        const QRect byte = map->cellRect(ByteArea::Input, 1);
+        map->parentWidget()->parentWidget()->setFocus();
+        QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(byte.right() - 2, byte.center().y()));
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(e.view()->selectedGridRows(), QList<int>{5});
+        e.key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(e.cell(5, 6), QStringLiteral("8")); // its own bytes 8-9 are free again
+    }
+
+    // The about box opens the same page, in the user's language.
+    void keyboardPageFromTheAboutBox() {
+        TextTable texts;
+        texts.loadDefaults();
+        loadLanguageFile(texts, QStringLiteral(QS_TEST_DATA "/../../lang/Deutsch.lng"));
+        AboutBox about;
+        about.applyTexts(texts);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* button = child<QPushButton>(about, "keyboardButton");
+        QCOMPARE(button->text(), QStringLiteral("Tastatur"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(about.keyboardPage() && about.keyboardPage()->isVisible());
+        auto* keys = child<QTableWidget>(*about.keyboardPage(), "keysTable");
+        QStringList actions;
+        for (int r = 0; r < keys->rowCount(); ++r)
+            actions.append(keys->item(r, 1)->text());
+        QVERIFY2(actions.contains(QStringLiteral("Reihe ausfüllen")),
+                 qPrintable(actions.join(u'|')));
+        QVERIFY(actions.last().contains(QStringLiteral("rückgängig")));
+        QCOMPARE(about.keyboardPage()->windowTitle(), QStringLiteral("Tasten der Editoren"));
     }
 
     // Ctrl+L with rules that cannot be placed names them; the others move.

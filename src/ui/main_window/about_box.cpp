@@ -2,6 +2,7 @@
 
 #include "software_update/version_check.h"
 #include "texts/text_table.h"
+#include "ui/topic_editor/keyboard_page.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/widgets/pictures.h"
 #include "ui/widgets/screen_fit.h"
@@ -20,6 +21,7 @@ constexpr int TextSoftwareCode = 31; // "Software Code : "
 constexpr int TextVersion = 32;      // "Version :"
 constexpr int TextDocumentCode = 33; // "Document Code :"
 constexpr int TextOK = 34;           // "OK"
+constexpr int TextKeyboard = 6236;   // "Keyboard"
 } // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
@@ -77,6 +79,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     okButton_->setGeometry(333, 112, 80, 28);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    // The editors' keys, on a page of their own (ui/topic_editor/keyboard_page.h).
+    keyboardButton_ = new QPushButton(QStringLiteral("Keyboard"), this);
+    keyboardButton_->setObjectName(QStringLiteral("keyboardButton"));
+    keyboardButton_->setGeometry(245, 112, 80, 28);
+    connect(keyboardButton_, &QPushButton::clicked, this, &AboutBox::showKeyboardPage);
     keepOnScreen(this);
 }
 
@@ -94,4 +101,13 @@ void AboutBox::applyTexts(const TextTable& t) {
     for (QLabel* value : {softwareCodeLabel_, versionLabel_, documentCodeLabel_})
         value->move(valuesLeft, value->y());
     okButton_->setText(t.text(TextOK));
+    keyboardButton_->setText(t.text(TextKeyboard));
+    texts_ = &t;
+    if (keyboardPage_) keyboardPage_->applyTexts(t);
+}
+
+void AboutBox::showKeyboardPage() {
+    if (!keyboardPage_) keyboardPage_ = new KeyboardPage(texts_ ? *texts_ : TextTable(), this);
+    keyboardPage_->show();
+    keyboardPage_->raise();
 }

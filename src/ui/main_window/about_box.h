@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class KeyboardPage;
 class QPushButton;
 class TextTable;
 
@@ -14,8 +15,14 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
 
     void applyTexts(const TextTable& texts);
+    // The page of the editors' keys, beside the box.
+    void showKeyboardPage();
+    KeyboardPage* keyboardPage() const { return keyboardPage_; }
 
 private:
+    QPushButton* keyboardButton_ = nullptr;
+    KeyboardPage* keyboardPage_ = nullptr;
+    const TextTable* texts_ = nullptr;
     QLabel* descriptionLabel_ = nullptr;  // product description
     QLabel* softwareCodeLabel_ = nullptr; // software code
     QLabel* versionLabel_ = nullptr;      // version

@@ -13,6 +13,7 @@
 #include "ui/guarded_save.h"
 #include "ui/topic_editor/byte_map_view.h"
 #include "ui/topic_editor/grid_edit_command.h"
+#include "ui/topic_editor/keyboard_page.h"
 #include "ui/topic_editor/rule_csv_bar.h"
 #include "ui/topic_editor/rule_csv_transfer.h"
 #include "ui/topic_editor/table_paste.h"
@@ -104,9 +105,6 @@ constexpr int TextRulesShown = 6260;
 constexpr int TextSortQuestion = 6261;
 constexpr int TextDroppedFileQuestion = 6275;
 constexpr int TextCsvImport = 6276;
-constexpr int TextKeysTitle = 6262;
-constexpr int TextKeyColumn = 6272;
-constexpr int TextActionColumn = 6273;
 
 RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
@@ -322,6 +320,8 @@ void TopicEditor::addByteMap() {
              {deleteRowButton_, insertRowButton_, copyRowButton_, pasteRowButton_})
             button->setEnabled(index != ByteMapTab);
         if (index == ByteMapTab && mapOutOfDate_) refreshByteMap();
+        // The count beside the filter speaks of the table shown.
+        if (filterBar_->isVisible() && index != ByteMapTab) refilter(activeList());
     });
 }
 
@@ -932,49 +932,10 @@ void TopicEditor::showContextMenu(const QPoint& globalPosition) {
 }
 
 QString TopicEditor::keyboardHelpText() const {
-    QStringList lines;
-    for (const QAction* action : actions_->all()) {
-        QStringList keys;
-        for (const QKeySequence& key : action->shortcuts())
-            keys.append(key.toString(QKeySequence::NativeText));
-        QString caption = action->text();
-        // The undo entries name the last action; the page names the command.
-        if (action == actions_->undo) caption = state_.texts.text(TextUndo);
-        if (action == actions_->redo) caption = state_.texts.text(TextRedo);
-        lines.append(keys.join(QStringLiteral(", ")) + u'\t' + caption);
-    }
-    for (int text = 6263; text <= 6271; ++text)
-        lines.append(state_.texts.text(text));
-    return lines.join(u'\n');
+    return KeyboardPage(state_.texts).lines().join(u'\n');
 }
 
 void TopicEditor::showKeyboardHelp() {
-    QDialog page(this);
-    page.setObjectName(QStringLiteral("keyboardPage"));
-    page.setWindowTitle(state_.texts.text(TextKeysTitle));
-    auto* layout = new QVBoxLayout(&page);
-    auto* keys = new QTableWidget(&page);
-    keys->setObjectName(QStringLiteral("keysTable"));
-    keys->setColumnCount(2);
-    keys->setHorizontalHeaderLabels(
-        {state_.texts.text(TextKeyColumn), state_.texts.text(TextActionColumn)});
-    keys->verticalHeader()->hide();
-    keys->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QStringList lines = keyboardHelpText().split(u'\n');
-    keys->setRowCount(int(lines.size()));
-    for (int row = 0; row < lines.size(); ++row) {
-        const QStringList parts = lines.at(row).split(u'\t');
-        keys->setItem(row, 0, new QTableWidgetItem(parts.value(0)));
-        keys->setItem(row, 1, new QTableWidgetItem(parts.value(1)));
-    }
-    keys->resizeColumnsToContents();
-    keys->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(keys);
-    auto* close = new QPushButton(state_.texts.text(TextOK), &page);
-    close->setObjectName(QStringLiteral("closeButton"));
-    connect(close, &QPushButton::clicked, &page, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    page.resize(qMin(900, keys->horizontalHeader()->length() + 60), 520);
-    keepOnScreen(&page);
+    KeyboardPage page(state_.texts, this);
     runModal(page);
 }

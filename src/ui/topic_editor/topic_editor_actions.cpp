@@ -1,6 +1,7 @@
 #include "ui/topic_editor/topic_editor_actions.h"
 
 #include "texts/text_table.h"
+#include "ui/topic_editor/keyboard_page.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,12 +25,13 @@ constexpr int TextKeyboard = 6236;
 constexpr int TextInsertRow = 705;
 constexpr int TextDeleteRow = 704;
 
-QAction* addAction(QWidget* editor, const char* name, QList<QKeySequence> keys) {
+// The action of the list's entry, with its keys, working anywhere in the editor, a table's
+// cell editor included (its own keys, such as Ctrl+C in a line edit, take precedence).
+QAction* addAction(QWidget* editor, const char* name) {
     auto* action = new QAction(editor);
     action->setObjectName(QLatin1String(name));
-    action->setShortcuts(keys);
-    // Anywhere in the editor, a table's cell editor included (its own keys, such as Ctrl+C
-    // in a line edit, take precedence).
+    for (const EditorKey& key : topicEditorKeys())
+        if (qstrcmp(key.action, name) == 0) action->setShortcuts(key.keys);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     editor->addAction(action);
     return action;
@@ -38,31 +40,23 @@ QAction* addAction(QWidget* editor, const char* name, QList<QKeySequence> keys) 
 } // namespace
 
 TopicEditorActions::TopicEditorActions(QWidget* editor) : QObject(editor) {
-    undo = addAction(editor, "undoAction", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    redo = addAction(
-        editor, "redoAction",
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    cut = addAction(editor, "cutAction", {QKeySequence(Qt::CTRL | Qt::Key_X)});
-    copy = addAction(editor, "copyAction", {QKeySequence(Qt::CTRL | Qt::Key_C)});
-    paste = addAction(editor, "pasteAction", {QKeySequence(Qt::CTRL | Qt::Key_V)});
-    fillDown = addAction(editor, "fillDownAction", {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    fillSeries =
-        addAction(editor, "fillSeriesAction", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)});
-    place = addAction(editor, "placeAction", {QKeySequence(Qt::CTRL | Qt::Key_L)});
-    find = addAction(editor, "findAction", {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    moveUp = addAction(editor, "moveUpAction", {QKeySequence(Qt::ALT | Qt::Key_Up)});
-    moveDown = addAction(editor, "moveDownAction", {QKeySequence(Qt::ALT | Qt::Key_Down)});
-    insertRow = addAction(editor, "insertRowAction", {QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    deleteRow = addAction(editor, "deleteRowAction", {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
-    apply = addAction(editor, "applyAction", {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    nextTable = addAction(
-        editor, "nextTableAction",
-        {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
-    previousTable = addAction(editor, "previousTableAction",
-                              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                               QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
-    keyboard = addAction(editor, "keyboardAction", {QKeySequence(Qt::Key_F1)});
+    undo = addAction(editor, "undoAction");
+    redo = addAction(editor, "redoAction");
+    cut = addAction(editor, "cutAction");
+    copy = addAction(editor, "copyAction");
+    paste = addAction(editor, "pasteAction");
+    fillDown = addAction(editor, "fillDownAction");
+    fillSeries = addAction(editor, "fillSeriesAction");
+    place = addAction(editor, "placeAction");
+    find = addAction(editor, "findAction");
+    moveUp = addAction(editor, "moveUpAction");
+    moveDown = addAction(editor, "moveDownAction");
+    insertRow = addAction(editor, "insertRowAction");
+    deleteRow = addAction(editor, "deleteRowAction");
+    apply = addAction(editor, "applyAction");
+    nextTable = addAction(editor, "nextTableAction");
+    previousTable = addAction(editor, "previousTableAction");
+    keyboard = addAction(editor, "keyboardAction");
 }
 
 void TopicEditorActions::applyTexts(const TextTable& t) {

@@ -155,7 +155,8 @@ const QList<CliCommand>& commandTable() {
          {},
          runRename},
         {QStringLiteral("report"),
-         QStringLiteral("report DIR FILE.pdf [--force] [--language FILE]"),
+         QStringLiteral("report DIR FILE.pdf [--force] [--language FILE] | report --series "
+                        "SITES.csv FILE.pdf [--into DIR] [--force] [--language FILE]"),
          QStringLiteral(
              "Writes the hand-over report of the configuration in DIR as one PDF: a cover with\n"
              "the device's identity, the parameters of the panels in use (secrets masked), both\n"
@@ -163,8 +164,14 @@ const QList<CliCommand>& commandTable() {
              "GSD modules, the SHA-256 of bank1.bin and bank2.bin when they are current and a\n"
              "sign-off block. An existing FILE.pdf is replaced only with --force. With\n"
              "--language the report speaks the language of that language file (for example\n"
-             "LANGUAGE/Deutsch.lng)."),
-         {{"--force"}, {"--language", "--language needs a file"}},
+             "LANGUAGE/Deutsch.lng). With --series, the report of a series: the same cover and\n"
+             "sign-off around one table of the converters of SITES.csv (their configurations in\n"
+             "--into DIR, default PROJECTS) with addresses, PROFIBUS address, client identifier,\n"
+             "image checksums and the last update from series-results.csv beside SITES.csv."),
+         {{"--force"},
+          {"--language", "--language needs a file"},
+          {"--series", "--series needs the spreadsheet"},
+          {"--into", "--into needs a folder"}},
          EXTRA_RUN(runReport),
          true},
         {QStringLiteral("rules"),

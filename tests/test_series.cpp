@@ -167,6 +167,26 @@ private slots:
             QStringLiteral("63"));
     }
 
+    // A file of the configuration that cannot be replaced (made read-only): none of its files
+    // is written, no temporary stays, and the other rows go on.
+    void aConfigurationIsWrittenWholeOrNotAtAll() {
+        QCOMPARE(series().exitCode, 0);
+        const QString topics = project(QStringLiteral("Line 2/MQTT_Set_Topic.xml"));
+        QVERIFY(QFile::setPermissions(topics, QFile::ReadOwner | QFile::ReadGroup));
+        const QString before = identitiesUnder(project(QStringLiteral("Line 2")));
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4\nLine 1,m1,61\nLine 2,m2,62\n");
+        const CliRun run = series();
+        QFile::setPermissions(topics, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.startsWith(QStringLiteral("Line 1: updated\nLine 2: failed: line 3: ")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("read-only")), qPrintable(run.out));
+        QCOMPARE(identitiesUnder(project(QStringLiteral("Line 2"))), before);
+        QCOMPARE(readConfiguration(project(QStringLiteral("Line 1")))
+                     .parGen.params.text("MQTT_Client_ID"),
+                 QStringLiteral("conv-m1"));
+    }
+
     // Refusals of the whole series come before anything is written.
     void refusedBeforeAnythingIsWritten_data() {
         QTest::addColumn<QByteArray>("sheet");

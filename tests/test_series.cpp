@@ -2,6 +2,7 @@
 // the core job behind it and the Series window.
 #include "configuration/configuration_snapshot.h"
 #include "device/icmp_echo_client.h"
+#include "report/series_report.h"
 #include "series/series_job.h"
 #include "series/series_placeholders.h"
 #include "series/series_results.h"
@@ -166,6 +167,26 @@ private slots:
             QStringLiteral("63"));
     }
 
+    // A file of the configuration that cannot be replaced (made read-only): none of its files
+    // is written, no temporary stays, and the other rows go on.
+    void aConfigurationIsWrittenWholeOrNotAtAll() {
+        QCOMPARE(series().exitCode, 0);
+        const QString topics = project(QStringLiteral("Line 2/MQTT_Set_Topic.xml"));
+        QVERIFY(QFile::setPermissions(topics, QFile::ReadOwner | QFile::ReadGroup));
+        const QString before = identitiesUnder(project(QStringLiteral("Line 2")));
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4\nLine 1,m1,61\nLine 2,m2,62\n");
+        const CliRun run = series();
+        QFile::setPermissions(topics, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.startsWith(QStringLiteral("Line 1: updated\nLine 2: failed: line 3: ")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("read-only")), qPrintable(run.out));
+        QCOMPARE(identitiesUnder(project(QStringLiteral("Line 2"))), before);
+        QCOMPARE(readConfiguration(project(QStringLiteral("Line 1")))
+                     .parGen.params.text("MQTT_Client_ID"),
+                 QStringLiteral("conv-m1"));
+    }
+
     // Refusals of the whole series come before anything is written.
     void refusedBeforeAnythingIsWritten_data() {
         QTest::addColumn<QByteArray>("sheet");
@@ -317,6 +338,44 @@ private slots:
         QCOMPARE(records.size(), 3);
         for (const SeriesResultRecord& record : records)
             QVERIFY2(record.done(), qPrintable(record.name + record.result));
+    }
+
+    // The series' hand-over report: one row per converter with what the installer hands over,
+    // and the last update from the results file.
+    void reportOfTheSeries() {
+        QCOMPARE(series({QStringLiteral("--compile")}).exitCode, 0);
+        writeTestFile(tmp_.filePath(QStringLiteral("series-results.csv")),
+                      "Name,Address,Time,Result,Bank1_SHA256,Bank2_SHA256\n"
+                      "Line 1,10.0.0.51,2026-01-02T03:04:05Z,ok,,\n"
+                      "Line 2,10.0.0.52,2026-01-02T03:05:00Z,failed: no answer,,\n");
+        writeTestFile(project(QStringLiteral("Line 3/ParGen.xml")),
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+        const SeriesReportData data = gatherSeriesReportData(sheet_, projects_, texts_);
+        QCOMPARE(data.rows.size(), 3);
+        const SeriesReportRow& first = data.rows.at(0);
+        QCOMPARE(first.name, QStringLiteral("Line 1"));
+        QCOMPARE(first.cableAddress, QStringLiteral("192.168.0.51"));
+        QCOMPARE(first.profibusAddress, QStringLiteral("11"));
+        QCOMPARE(first.clientId, QStringLiteral("conv-l1"));
+        QVERIFY(first.imagesCurrent);
+        QCOMPARE(first.images.size(), 64 + 1 + 64);
+        QCOMPARE(first.lastUpdate, QStringLiteral("ok\n2026-01-02T03:04:05Z"));
+        QVERIFY(data.rows.at(1).updateFailed);
+        // Changed after its compile: its checksums are not those of the device.
+        QVERIFY(!data.rows.at(2).imagesCurrent);
+        QCOMPARE(data.rows.at(2).lastUpdate, QStringLiteral("not updated yet"));
+
+        const ReportDocument document =
+            seriesReportDocument(data, texts_, QDateTime(QDate(2026, 1, 2), QTime(10, 0)));
+        QCOMPARE(document.blocks.first().kind, ReportBlock::Kind::Title);
+        QCOMPARE(document.blocks.last().kind, ReportBlock::Kind::SignOff);
+
+        const QString pdf = tmp_.filePath(QStringLiteral("series.pdf"));
+        const CliRun run = runCli({QStringLiteral("report"), QStringLiteral("--series"), sheet_,
+                                   pdf, QStringLiteral("--into"), projects_});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(readTestFile(pdf).startsWith("%PDF"));
     }
 
     void placeholdersAreNamesInBraces() {

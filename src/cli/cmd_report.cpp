@@ -1,8 +1,10 @@
+#include "cli/cli_workspace.h"
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
 #include "report/handover_report.h"
+#include "report/series_report.h"
 #include "texts/language_file.h"
 #include "texts/text_table.h"
 #include "workspace/handover_record.h"
@@ -13,10 +15,16 @@
 
 int runReport(const CommandArgs& args) {
     const QStringList& positional = args.positional();
-    if (positional.size() != 2)
+    // A series: the spreadsheet names the configurations, the PDF is the one argument.
+    const bool series = args.has("--series");
+    if (series && positional.size() != 1)
+        throw UsageError{QStringLiteral("report --series SITES.csv takes one PDF file")};
+    if (!series && args.has("--into"))
+        throw UsageError{QStringLiteral("--into goes with --series")};
+    if (!series && positional.size() != 2)
         throw UsageError{QStringLiteral("a configuration directory and a PDF file are needed")};
-    const QString dir = configurationDir(positional.at(0));
-    const QString pdf = resolvedTarget(positional.at(1));
+    const QString dir = series ? QString() : configurationDir(positional.at(0));
+    const QString pdf = resolvedTarget(positional.last());
     // Refused before any work, like gsd: a report handed over earlier is not replaced by
     // accident.
     const QFileInfo target(pdf);
@@ -37,16 +45,23 @@ int runReport(const CommandArgs& args) {
     // with the reason.
     if (args.has("--language"))
         applyLanguageText(texts, decodeLanguageBytes(readWholeFile(args.value("--language"))));
-    // The fields the report dialog remembered, each option given taking the place of one.
-    HandoverFields fields = readHandoverRecord(dir).fields;
-    const auto given = [&](const char* option, QString& field) {
-        if (args.has(option)) field = args.value(option);
-    };
-    given("--customer", fields.customer);
-    given("--site", fields.site);
-    given("--serial", fields.serialNumber);
-    given("--firmware", fields.firmwareVersion);
-    writeHandoverReport(dir, pdf, texts, QDateTime::currentDateTime(), std::nullopt, fields);
+    if (series) {
+        writeSeriesReport(resolvedPath(args.value("--series")),
+                          args.has("--into") ? resolvedPath(args.value("--into"))
+                                             : cliWorkspace().projectsDir,
+                          pdf, texts);
+    } else {
+        // The fields the report dialog remembered, each option given taking the place of one.
+        HandoverFields fields = readHandoverRecord(dir).fields;
+        const auto given = [&](const char* option, QString& field) {
+            if (args.has(option)) field = args.value(option);
+        };
+        given("--customer", fields.customer);
+        given("--site", fields.site);
+        given("--serial", fields.serialNumber);
+        given("--firmware", fields.firmwareVersion);
+        writeHandoverReport(dir, pdf, texts, QDateTime::currentDateTime(), std::nullopt, fields);
+    }
     printOut(QDir::toNativeSeparators(pdf));
     return ExitOk;
 }

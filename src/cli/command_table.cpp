@@ -160,7 +160,8 @@ const QList<CliCommand>& commandTable() {
          runRename},
         {QStringLiteral("report"),
          QStringLiteral("report DIR FILE.pdf [--force] [--language FILE] [--customer TEXT] "
-                        "[--site TEXT] [--serial TEXT] [--firmware TEXT]"),
+                        "[--site TEXT] [--serial TEXT] [--firmware TEXT] | report --series "
+                        "SITES.csv FILE.pdf [--into DIR] [--force] [--language FILE]"),
          QStringLiteral(
              "Writes the hand-over report of the configuration in DIR as one PDF: a cover with\n"
              "the device's identity, the parameters of the panels in use (secrets masked), both\n"
@@ -170,13 +171,19 @@ const QList<CliCommand>& commandTable() {
              "--language the report speaks the language of that language file (for example\n"
              "LANGUAGE/Deutsch.lng). The customer, site, device serial number and firmware\n"
              "version are those the report dialog remembered for the configuration; each\n"
-             "option given replaces one for this report."),
+             "option given replaces one for this report. With --series, the report of a\n"
+             "series: the same cover and sign-off around one table of the converters of\n"
+             "SITES.csv (their configurations in --into DIR, default PROJECTS) with addresses,\n"
+             "PROFIBUS address, client identifier, image checksums and the last update from\n"
+             "series-results.csv beside SITES.csv."),
          {{"--force"},
           {"--language", "--language needs a file"},
           {"--customer", "--customer needs a text"},
           {"--site", "--site needs a text"},
           {"--serial", "--serial needs a text"},
-          {"--firmware", "--firmware needs a text"}},
+          {"--firmware", "--firmware needs a text"},
+          {"--series", "--series needs the spreadsheet"},
+          {"--into", "--into needs a folder"}},
          EXTRA_RUN(runReport),
          true},
         {QStringLiteral("rules"),

@@ -66,7 +66,8 @@ private slots:
                              "Line 2;l2;52\n"
                              "Line 3;l3;300\n");
         const QString saved = p.path("results.csv");
-        p.dialogs.pickedFiles = {sheet, saved};
+        const QString report = p.path("series.pdf");
+        p.dialogs.pickedFiles = {sheet, saved, report};
 
         QStringList filtered;
         QStringList preview;
@@ -94,6 +95,7 @@ private slots:
                 progress = child<QProgressBar>(view, "progressBar")->value();
                 saveShot(view, "series_dialog");
                 QTest::mouseClick(child<QPushButton>(view, "saveButton"), Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(view, "reportButton"), Qt::LeftButton);
                 QTest::mouseClick(child<QPushButton>(view, "closeButton"), Qt::LeftButton);
                 return int(QDialog::Accepted);
             };
@@ -137,6 +139,7 @@ private slots:
         QCOMPARE(csv.records.at(0).fields,
                  (QStringList{"Line", "Name", "Result", "Folder", "Details"}));
         QCOMPARE(csv.records.at(3).fields.mid(0, 3), (QStringList{"4", "Line 3", "failed"}));
+        QVERIFY(readTestFile(report).startsWith("%PDF"));
     }
 
     // A placeholder without a column: the message, and nothing to run.

@@ -1,6 +1,7 @@
 #include "ui/configurations/series_dialog.h"
 
 #include "common/atomic_file.h"
+#include "report/series_report.h"
 #include "series/series_job.h"
 #include "texts/text_table.h"
 #include "ui/configurations/series_result_model.h"
@@ -37,6 +38,9 @@ constexpr int TextSaveResultsHint = 6448;
 constexpr int TextRunHint = 6449;
 constexpr int TextNoSpreadsheet = 6450; // "No spreadsheet chosen"
 constexpr int TextDone = 6451;          // "Done: "
+constexpr int TextReport = 6472;        // "Report…"
+constexpr int TextReportHint = 6473;
+constexpr int TextPdfFilter = 1094; // "PDF document (*.pdf)|*.pdf"
 
 QString summaryOf(const QList<SeriesRowResult>& results, const TextTable& texts) {
     int counts[4] = {0, 0, 0, 0};
@@ -90,6 +94,10 @@ SeriesDialog::SeriesDialog(AppState& state, UserDialogs& dialogs, const QString&
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setEnabled(false);
     saveButton_->setAutoDefault(false);
+    reportButton_ = new QPushButton(this);
+    reportButton_->setObjectName(QStringLiteral("reportButton"));
+    reportButton_->setEnabled(false);
+    reportButton_->setAutoDefault(false);
     closeButton_ = new QPushButton(this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     closeButton_->setAutoDefault(false);
@@ -101,6 +109,7 @@ SeriesDialog::SeriesDialog(AppState& state, UserDialogs& dialogs, const QString&
     buttons->addWidget(progressBar_, 1);
     buttons->addWidget(runButton_);
     buttons->addWidget(saveButton_);
+    buttons->addWidget(reportButton_);
     buttons->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(templateLabel_);
@@ -115,6 +124,7 @@ SeriesDialog::SeriesDialog(AppState& state, UserDialogs& dialogs, const QString&
     connect(sheetButton_, &QPushButton::clicked, this, step(&SeriesDialog::pickSheet));
     connect(runButton_, &QPushButton::clicked, this, step(&SeriesDialog::run));
     connect(saveButton_, &QPushButton::clicked, this, step(&SeriesDialog::saveResults));
+    connect(reportButton_, &QPushButton::clicked, this, step(&SeriesDialog::saveReport));
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
     applyTexts();
     keepOnScreen(this);
@@ -131,6 +141,8 @@ void SeriesDialog::applyTexts() {
     runButton_->setToolTip(t.text(TextRunHint));
     saveButton_->setText(t.text(TextSaveResults));
     saveButton_->setToolTip(t.text(TextSaveResultsHint));
+    reportButton_->setText(t.text(TextReport));
+    reportButton_->setToolTip(t.text(TextReportHint));
     closeButton_->setText(t.text(TextClose));
 }
 
@@ -152,6 +164,7 @@ void SeriesDialog::preview() {
     model_->setResults({});
     runButton_->setEnabled(false);
     saveButton_->setEnabled(false);
+    reportButton_->setEnabled(false);
     progressBar_->setValue(0);
     summaryLabel_->clear();
     SeriesRequest request;
@@ -195,6 +208,7 @@ void SeriesDialog::run() {
                            summaryOf(model_->results(), state_.texts));
     sheetButton_->setEnabled(true);
     saveButton_->setEnabled(true);
+    reportButton_->setEnabled(true);
 }
 
 void SeriesDialog::saveResults() {
@@ -210,4 +224,18 @@ void SeriesDialog::saveResults() {
     constexpr int TextFileAlreadyExists = 1103;
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExists))) return;
     writeFileAtomically(file, seriesRowResultsCsv(model_->results(), t));
+}
+
+void SeriesDialog::saveReport() {
+    const TextTable& t = state_.texts;
+    const QString suggested =
+        QFileInfo(sheetPath_)
+            .dir()
+            .filePath(QFileInfo(sheetPath_).completeBaseName() + QStringLiteral(".pdf"));
+    QString file = dialogs_.pickSaveFile(t.text(TextReport), suggested, t.text(TextPdfFilter));
+    if (file.isEmpty()) return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    constexpr int TextFileAlreadyExists = 1103;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExists))) return;
+    writeSeriesReport(sheetPath_, state_.workspace.projectsDir, file, t);
 }

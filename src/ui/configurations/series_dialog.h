@@ -30,6 +30,7 @@ private:
     void preview();
     void run();
     void saveResults();
+    void saveReport();
     QString templateDir() const;
 
     AppState& state_;
@@ -45,5 +46,6 @@ private:
     QPushButton* sheetButton_ = nullptr;
     QPushButton* runButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
+    QPushButton* reportButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 };

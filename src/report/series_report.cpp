@@ -1,0 +1,162 @@
+#include "report/series_report.h"
+
+#include "common/app_error.h"
+#include "common/atomic_file.h"
+#include "configuration/configuration_snapshot.h"
+#include "params/param_names.h"
+#include "report/image_checksums.h"
+#include "report/report_pdf.h"
+#include "series/series_results.h"
+#include "series/series_sheet.h"
+#include "texts/text_table.h"
+#include "workspace/identity.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+enum SeriesReportText {
+    TextTitle = 1072,
+    TextDate = 1074,
+    TextProgramVersion = 1075,
+    TextProfibusAddress = 2200,
+    TextDhcp = 2235,
+    TextSignOff = 2213,
+    TextSignOffStatement = 2214,
+    TextInstaller = 2215,
+    TextCustomer = 2216,
+    TextName = 2217,
+    TextCompany = 2218,
+    TextSignature = 2219,
+    TextPageOf = 2220,
+    TextSeries = 6460,         // "A series of converters"
+    TextSpreadsheet = 6461,    // "Spreadsheet"
+    TextConverters = 6462,     // "Converters"
+    TextConverter = 6463,      // "Converter"
+    TextAddresses = 6464,      // "Address / update address"
+    TextClientId = 6465,       // "Client identifier"
+    TextImages = 6466,         // "Images (SHA-256 of bank1.bin, bank2.bin)"
+    TextLastUpdate = 6467,     // "Last update"
+    TextNotUpdated = 6468,     // "not updated yet"
+    TextNotCurrent = 6469,     // "missing or out of date"
+    TextNotReadable = 6470,    // "cannot be read: %1"
+    TextConverterCount = 6471, // "Converters in the spreadsheet"
+};
+
+QString octets(const CommParams& values) {
+    QStringList parts;
+    for (const char* name : {ParamName::EthernetIp1, ParamName::EthernetIp2, ParamName::EthernetIp3,
+                             ParamName::EthernetIp4})
+        parts.append(values.text(QString::fromLatin1(name)));
+    return parts.join(QLatin1Char('.'));
+}
+
+// The last record of each converter in the results file.
+QHash<QString, SeriesResultRecord> lastResults(const QString& sheetPath) {
+    QHash<QString, SeriesResultRecord> last;
+    const QString path = QFileInfo(sheetPath).dir().filePath(SeriesResultsFileName);
+    if (!QFileInfo::exists(path)) return last;
+    for (const SeriesResultRecord& record : readSeriesResults(path))
+        last.insert(record.name, record);
+    return last;
+}
+
+} // namespace
+
+SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& projectsDir,
+                                        const TextTable& texts) {
+    const SeriesSheet sheet = readSeriesSheet(sheetPath, texts);
+    const QHash<QString, SeriesResultRecord> results = lastResults(sheetPath);
+    SeriesReportData data;
+    data.sheetName = QFileInfo(sheetPath).fileName();
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        SeriesReportRow row;
+        row.name = sheet.value(r, SeriesNameColumn);
+        row.updateAddress = sheet.value(r, SeriesUpdateAddressColumn).trimmed();
+        try {
+            const ConfigurationSnapshot configuration =
+                readConfiguration(QDir(projectsDir).filePath(row.name));
+            const CommParams& v = configuration.parGen.params;
+            row.cableAddress = v.flag(QString::fromLatin1(ParamName::EthConnDhcpCable))
+                                   ? texts.text(TextDhcp)
+                                   : octets(v);
+            row.profibusAddress = v.text(QString::fromLatin1(ParamName::ProfibusIdDevice));
+            row.clientId = v.text(QString::fromLatin1(ParamName::MqttClientId));
+            const ImageChecksums sums = currentImageChecksums(configuration);
+            row.imagesCurrent = sums.current;
+            row.images =
+                sums.current
+                    ? QStringLiteral("%1\n%2").arg(QString::fromLatin1(sums.bank1Sha256.toHex()),
+                                                   QString::fromLatin1(sums.bank2Sha256.toHex()))
+                    : texts.text(TextNotCurrent);
+        } catch (const AppError& error) {
+            row.images = texts.text(TextNotReadable).arg(error.message());
+        }
+        const auto result = results.constFind(row.name);
+        if (result == results.constEnd()) {
+            row.lastUpdate = texts.text(TextNotUpdated);
+        } else {
+            row.lastUpdate = result->result + QLatin1Char('\n') + result->time;
+            row.updateFailed = !result->done();
+        }
+        data.rows.append(row);
+    }
+    return data;
+}
+
+ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTable& texts,
+                                    const QDateTime& when) {
+    ReportDocument doc;
+    doc.title = texts.text(TextTitle) + QStringLiteral(" \u2013 ") + texts.text(TextSeries);
+    doc.creator = Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion;
+    doc.footer = doc.title + QStringLiteral(" \u2013 ") + data.sheetName;
+    doc.pageNumbers = texts.text(TextPageOf);
+
+    // The cover, as the hand-over report's.
+    doc.addTitle(texts.text(TextTitle));
+    doc.addParagraph(Identity::SoftwareCode + QStringLiteral(" \u2013 ") +
+                     Identity::ProductDescription);
+    ReportBlock& cover = doc.addTable({{QString(), 5}, {QString(), 6}}, false);
+    const auto keyValue = [&](const QString& key, const QString& value) {
+        cover.rows.append({{key, false, true}, {value}});
+    };
+    keyValue(texts.text(TextSeries), data.sheetName);
+    keyValue(texts.text(TextConverterCount), QString::number(data.rows.size()));
+    keyValue(texts.text(TextDate), when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    keyValue(texts.text(TextProgramVersion),
+             Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion);
+
+    doc.addHeading(texts.text(TextConverters));
+    ReportBlock& table = doc.addTable({{texts.text(TextConverter), 2},
+                                       {texts.text(TextAddresses), 2},
+                                       {texts.text(TextProfibusAddress), 0},
+                                       {texts.text(TextClientId), 2},
+                                       {texts.text(TextImages), 4, true},
+                                       {texts.text(TextLastUpdate), 2}});
+    for (const SeriesReportRow& row : data.rows) {
+        QString addresses = row.cableAddress;
+        if (!row.updateAddress.isEmpty()) addresses += QLatin1Char('\n') + row.updateAddress;
+        table.rows.append({{row.name, false, true},
+                           {addresses},
+                           {row.profibusAddress},
+                           {row.clientId},
+                           {row.images, !row.imagesCurrent},
+                           {row.lastUpdate, row.updateFailed}});
+    }
+
+    doc.addHeading(texts.text(TextSignOff));
+    doc.addParagraph(texts.text(TextSignOffStatement));
+    doc.addSignOff({texts.text(TextInstaller), texts.text(TextCustomer)},
+                   {texts.text(TextName), texts.text(TextCompany), texts.text(TextDate),
+                    texts.text(TextSignature)});
+    return doc;
+}
+
+void writeSeriesReport(const QString& sheetPath, const QString& projectsDir, const QString& pdfPath,
+                       const TextTable& texts, const QDateTime& when) {
+    ReportDocument document =
+        seriesReportDocument(gatherSeriesReportData(sheetPath, projectsDir, texts), texts, when);
+    writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));
+}

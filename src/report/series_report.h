@@ -1,0 +1,44 @@
+#pragma once
+
+#include "report/report_document.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class TextTable;
+
+// The hand-over report of a series: the hand-over report's cover and sign-off around one
+// table of the converters of a spreadsheet, each with its addresses, PROFIBUS address, client
+// identifier, the SHA-256 of its images (when they are current) and its last update from the
+// series' results file.
+struct SeriesReportRow {
+    QString name;
+    QString cableAddress;  // the converter's own address (or DHCP)
+    QString updateAddress; // the row's UpdateAddress
+    QString profibusAddress;
+    QString clientId;
+    QString images; // both checksums, or why there are none
+    bool imagesCurrent = false;
+    QString lastUpdate; // the result and its time, or that there is none
+    bool updateFailed = false;
+};
+
+struct SeriesReportData {
+    QString sheetName; // the spreadsheet's file name
+    QList<SeriesReportRow> rows;
+};
+
+// Reads the spreadsheet, each row's configuration in projectsDir and series-results.csv
+// beside the spreadsheet (when there is one). A configuration that cannot be read is a row
+// that says why. Throws AppError for a spreadsheet or results file that cannot be read.
+SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& projectsDir,
+                                        const TextTable& texts);
+
+ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTable& texts,
+                                    const QDateTime& when);
+
+// The report as one PDF (A4), written with the safe writer. Needs a QGuiApplication.
+void writeSeriesReport(const QString& sheetPath, const QString& projectsDir, const QString& pdfPath,
+                       const TextTable& texts,
+                       const QDateTime& when = QDateTime::currentDateTime());

@@ -185,6 +185,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w.count(0) == 1 || w.ended, 10000);
         QVERIFY2(!w.ended, qPrintable(w.failure));
         QCOMPARE(w.store.snapshot(0).rules[0].lastValue, QStringLiteral("77"));
+        // Over TLS too a payload larger than the monitor reads is named, not taken in.
+        QVERIFY(publishMessage(broker_->plainPort, QStringLiteral("plant/tls/v"),
+                               QByteArray(100000, '1'), false));
+        QTRY_VERIFY_WITH_TIMEOUT(w.count(0) == 2 || w.ended, 10000);
+        QCOMPARE(w.store.snapshot(0).rules[0].lastReason,
+                 QStringLiteral("the payload has 100000 bytes, more than 64 KiB"));
         const std::lock_guard lock(w.mutex);
         bool tlsPassed = false;
         for (const BrokerStepReport& r : w.steps)

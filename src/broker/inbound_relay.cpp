@@ -4,6 +4,10 @@
 
 #include <QRandomGenerator>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <chrono>
 #include <cstring>
 
 #ifndef _WIN32
@@ -126,21 +130,33 @@ void InboundRelay::filter(const char* data, qsizetype size, QByteArray& out) {
 
 // The relay needs POSIX sockets; on Windows the session connects directly (unbounded).
 InboundRelay::~InboundRelay() = default;
-bool InboundRelay::start(const QString&, int, int) {
+bool InboundRelay::start(const QString&, int, int, SSL_CTX*) {
     return false;
 }
 void InboundRelay::run() {}
 
 #else
 
+namespace {
+
+QString tlsError() {
+    char text[256] = {};
+    ERR_error_string_n(ERR_get_error(), text, sizeof text);
+    return QStringLiteral("TLS: %1").arg(QString::fromLatin1(text));
+}
+
+} // namespace
+
 InboundRelay::~InboundRelay() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    if (ssl_) SSL_free(ssl_);
     if (listener_ >= 0) ::close(int(listener_));
     if (broker_ >= 0) ::close(int(broker_));
 }
 
-bool InboundRelay::start(const QString& host, int port, int timeoutMs) {
+bool InboundRelay::start(const QString& host, int port, int timeoutMs, SSL_CTX* tls) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string address = host.toStdString();
     if (!StreamSocket::isNumericAddress(address)) {
         const StreamSocket::Lookup found = StreamSocket::lookUp(address);
@@ -159,6 +175,31 @@ bool InboundRelay::start(const QString& host, int port, int timeoutMs) {
         return false;
     }
     broker_ = socket.release();
+    if (tls) {
+        ssl_ = SSL_new(tls);
+        if (!ssl_ || SSL_set_fd(ssl_, int(broker_)) != 1) {
+            fail(tlsError());
+            return false;
+        }
+        SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+        if (!StreamSocket::isNumericAddress(host.toStdString()))
+            SSL_set_tlsext_host_name(ssl_, host.toUtf8().constData());
+        while (true) {
+            ERR_clear_error();
+            const int rc = SSL_connect(ssl_);
+            if (rc == 1) break;
+            const int why = SSL_get_error(ssl_, rc);
+            const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       end - std::chrono::steady_clock::now())
+                                       .count();
+            if ((why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE) || left <= 0) {
+                fail(tlsError());
+                return false;
+            }
+            pollfd p{int(broker_), short(why == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+            ::poll(&p, 1, int(std::min<long long>(left, 50)));
+        }
+    }
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -176,6 +217,35 @@ bool InboundRelay::start(const QString& host, int port, int timeoutMs) {
     return true;
 }
 
+int InboundRelay::brokerIo(bool reading, char* data, int size) {
+    const int broker = int(broker_);
+    if (!ssl_) {
+        const ssize_t done = reading
+                                 ? ::recv(broker, data, size_t(size), MSG_DONTWAIT)
+                                 : ::send(broker, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (done > 0) return int(done);
+        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
+        if (done < 0) fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return -1; // the end of the stream, or an error
+    }
+    ERR_clear_error();
+    const int done = reading ? SSL_read(ssl_, data, size) : SSL_write(ssl_, data, size);
+    if (done > 0) return done;
+    switch (SSL_get_error(ssl_, done)) {
+    case SSL_ERROR_WANT_READ:
+        if (!reading) writeWantsRead_ = true;
+        return 0;
+    case SSL_ERROR_WANT_WRITE:
+        if (reading) readWantsWrite_ = true;
+        return 0;
+    case SSL_ERROR_ZERO_RETURN:
+        return -1;
+    default:
+        fail(tlsError());
+        return -1;
+    }
+}
+
 void InboundRelay::run() {
     int client = -1;
     while (!stop_ && client < 0) {
@@ -189,30 +259,33 @@ void InboundRelay::run() {
     QByteArray buffer(ReadSize, Qt::Uninitialized);
     bool brokerOpen = true;
     while (!stop_) {
+        const bool wantRead = brokerOpen && toClient.size() < MaxPending;
+        // TLS may hold decrypted bytes the socket no longer shows.
+        const bool buffered = ssl_ && wantRead && SSL_pending(ssl_) > 0;
         pollfd fds[2] = {{client, short(POLLIN | (toClient.isEmpty() ? 0 : POLLOUT)), 0},
                          {broker,
-                          short((brokerOpen && toClient.size() < MaxPending ? POLLIN : 0) |
-                                (toBroker.isEmpty() ? 0 : POLLOUT)),
+                          short((wantRead || writeWantsRead_ ? POLLIN : 0) |
+                                (!toBroker.isEmpty() || readWantsWrite_ ? POLLOUT : 0)),
                           0}};
-        if (::poll(fds, brokerOpen ? 2 : 1, 50) < 0 && errno != EINTR) break;
+        if (::poll(fds, brokerOpen ? 2 : 1, buffered ? 0 : 50) < 0 && errno != EINTR) break;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t got = ::recv(client, buffer.data(), size_t(buffer.size()), 0);
             if (got <= 0) break; // libmosquitto closed its side: the connection ends
             toBroker.append(buffer.constData(), got);
         }
-        if (brokerOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
-            const ssize_t got = ::recv(broker, buffer.data(), size_t(buffer.size()), 0);
-            if (got > 0) {
+        if (wantRead && (buffered || (fds[1].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)))) {
+            readWantsWrite_ = false;
+            const int got = brokerIo(true, buffer.data(), int(buffer.size()));
+            if (got > 0)
                 filter(buffer.constData(), got, toClient);
-            } else if (got == 0 || errno != EINTR) {
-                if (got < 0) fail(QString::fromLocal8Bit(std::strerror(errno)));
+            else if (got < 0)
                 brokerOpen = false;
-            }
         }
         if (!toBroker.isEmpty() && brokerOpen) {
-            const ssize_t sent = ::send(broker, toBroker.constData(), size_t(toBroker.size()),
-                                        MSG_NOSIGNAL | MSG_DONTWAIT);
+            writeWantsRead_ = false;
+            const int sent = brokerIo(false, toBroker.data(), int(toBroker.size()));
             if (sent > 0) toBroker.remove(0, sent);
+            if (sent < 0) brokerOpen = false;
         }
         if (!toClient.isEmpty()) {
             const ssize_t sent = ::send(client, toClient.constData(), size_t(toClient.size()),
@@ -224,6 +297,7 @@ void InboundRelay::run() {
         if (!brokerOpen && toClient.isEmpty()) break;
     }
     ::close(client);
+    if (ssl_ && brokerOpen) SSL_shutdown(ssl_);
     ::shutdown(broker, SHUT_RDWR);
 }
 

@@ -8,14 +8,18 @@
 #include <mutex>
 #include <thread>
 
-// Stands between libmosquitto and the broker (plain TCP) so that no message the broker sends
+// Stands between libmosquitto and the broker so that no message the broker sends
 // costs more memory than a set size: libmosquitto reads every packet whole, whatever its size.
-// The relay connects to the broker, listens on 127.0.0.1 for libmosquitto's connection and
+// The relay connects to the broker (TCP, or TLS which it ends itself, so that libmosquitto
+// speaks plain MQTT to it), listens on 127.0.0.1 for libmosquitto's connection and
 // passes the bytes both ways as they come, except a PUBLISH whose payload is larger than
 // maxPayload: that one reaches libmosquitto with its topic, flags and packet identifier but,
 // in place of its payload, the relay's token and the payload's size (8 bytes, big-endian),
 // while the payload itself is read and dropped as it arrives. libmosquitto acknowledges it as
 // any other. What the relay holds is at most one topic and a few buffers.
+typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_st SSL;
+
 class InboundRelay {
 public:
     static constexpr qsizetype TokenSize = 16;
@@ -24,9 +28,10 @@ public:
     explicit InboundRelay(qint64 maxPayload);
     ~InboundRelay(); // ends both connections and waits for the thread
 
-    // Connects to the broker (a name is looked up) within timeoutMs and starts listening;
-    // false with error() when it cannot.
-    bool start(const QString& host, int port, int timeoutMs);
+    // Connects to the broker (a name is looked up) within timeoutMs, over TLS with tls when
+    // it is given (the name sent as the server name; the context's checks apply), and starts
+    // listening; false with error() when it cannot.
+    bool start(const QString& host, int port, int timeoutMs, SSL_CTX* tls = nullptr);
     quint16 localPort() const { return localPort_; }
     // Why the broker's side ended, empty while it lasts. Thread-safe.
     QString error() const;
@@ -39,11 +44,18 @@ private:
     // Turns bytes from the broker into bytes for libmosquitto (see the class comment).
     void filter(const char* data, qsizetype size, QByteArray& out);
     void fail(const QString& reason);
+    // One read or write on the broker's side: the bytes moved, 0 when it would block, -1
+    // when that side has ended.
+    int brokerIo(bool reading, char* data, int size);
 
     const qint64 maxPayload_;
     QByteArray token_;
     std::intptr_t listener_ = -1;
     std::intptr_t broker_ = -1;
+    SSL* ssl_ = nullptr; // the broker's side over TLS
+    // Over TLS a read may need the socket writable, and a write readable.
+    bool readWantsWrite_ = false;
+    bool writeWantsRead_ = false;
     quint16 localPort_ = 0;
     std::atomic<bool> stop_ = false;
     std::thread thread_;

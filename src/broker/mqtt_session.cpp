@@ -146,17 +146,14 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
                                             settings.will->retained));
         if (!ok) error_ = QStringLiteral("will topic \"%1\": %2").arg(settings.will->topic, error_);
     }
-    if (ok && settings.tls) {
-        // The context holds the configuration's certificates and checks; it is used as it is.
-        mosquitto_int_option(mosq_, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
-        ok = setUp(mosquitto_void_option(mosq_, MOSQ_OPT_SSL_CTX, settings.tls));
-    }
     keepAliveSeconds_ = settings.keepAliveSeconds;
     QString host = settings.host;
     int port = settings.port;
-    if (ok && settings.maxInboundPayload >= 0 && !settings.tls) {
+    if (ok && settings.maxInboundPayload >= 0) {
+        // The relay ends TLS itself, with the same context: libmosquitto speaks plain to it.
         relay_ = std::make_unique<InboundRelay>(settings.maxInboundPayload);
-        if (!relay_->start(settings.host, settings.port, std::max(1, wait.remainingMs()))) {
+        if (!relay_->start(settings.host, settings.port, std::max(1, wait.remainingMs()),
+                           settings.tls)) {
 #ifdef _WIN32
             relay_.reset(); // no relay there: a direct connection
 #else
@@ -168,6 +165,11 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
             host = QStringLiteral("127.0.0.1");
             port = relay_->localPort();
         }
+    }
+    if (ok && settings.tls && !relay_) {
+        // The context holds the configuration's certificates and checks; it is used as it is.
+        mosquitto_int_option(mosq_, MOSQ_OPT_SSL_CTX_WITH_DEFAULTS, 0);
+        ok = setUp(mosquitto_void_option(mosq_, MOSQ_OPT_SSL_CTX, settings.tls));
     }
     if (ok)
         ok = setUp(mosquitto_connect_async(mosq_, host.toUtf8().constData(), port,

@@ -29,7 +29,7 @@ struct MqttConnectSettings {
     QString password;
     std::optional<MqttWill> will;
     SSL_CTX* tls = nullptr; // plain TCP when null
-    // When not negative (plain TCP only): a message whose payload is larger never reaches
+    // When not negative: a message whose payload is larger never reaches
     // libmosquitto whole (see InboundRelay); onOversized names it instead.
     qint64 maxInboundPayload = -1;
 };

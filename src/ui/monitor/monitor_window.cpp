@@ -319,14 +319,15 @@ void MonitorWindow::buildStore() {
 void MonitorWindow::sizeColumns() {
     using namespace MonitorText;
     // The columns of figures as wide as their longest usual text; the last value takes the
-    // rest (its reasons are long), and the mnemonic and topic at most a fifth each.
+    // rest (its reasons are long), and the mnemonic and topic at most a seventh each.
     QHeaderView* header = rules_->horizontalHeader();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Interactive);
     rules_->resizeColumnsToContents();
-    const int fifth = std::max(80, width() / 5);
+    // A narrow window (a small screen at a high scale) still leaves the last value room.
+    const int cap = std::max(60, rules_->viewport()->width() / 7);
     for (int column : {1, 2})
-        if (header->sectionSize(column) > fifth) header->resizeSection(column, fifth);
+        if (header->sectionSize(column) > cap) header->resizeSection(column, cap);
     const QFontMetrics metrics = rules_->fontMetrics();
     const auto room = [&](int column, const QString& sample) {
         header->resizeSection(
@@ -405,6 +406,11 @@ void MonitorWindow::showEnded(const QString& reason) {
     showStatus();
     updateSendState();
     emit sessionEnded();
+}
+
+void MonitorWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    sizeColumns(); // for the width the window opens with on this screen
 }
 
 void MonitorWindow::closeEvent(QCloseEvent* event) {

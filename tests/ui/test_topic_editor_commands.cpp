@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -385,6 +386,24 @@ private slots:
         QVERIFY(e.editor->hasUnsavedChanges());
         e.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!e.editor->hasUnsavedChanges());
+    }
+
+    // The option's box is a change too: Ctrl+Z sets it back, and the window has nothing left
+    // to save.
+    void undoTheOption() {
+        Editor e;
+        auto* box = child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox");
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(box->isChecked());
+        QVERIFY(e.editor->hasUnsavedChanges());
+        QCOMPARE(e.undoText(), QStringLiteral("Undo change of \"Allow CR and LF in Template\""));
+        e.view()->setFocus();
+        e.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!e.editor->hasUnsavedChanges());
+        e.key(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(box->isChecked());
     }
 
     // Ctrl+F filters over topic, mnemonic and template, and "byte N"; the row numbers stay

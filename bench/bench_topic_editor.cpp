@@ -8,6 +8,7 @@
 // under 150 MiB (reported with each benchmark); the commands over whole tables (undo of a
 // 1,024-row paste, a filter key, fill series, placing) further down. Runs offscreen.
 
+#include "topics/topic_grid_rules.h"
 #include "topics/topic_table.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_grid_model.h"
@@ -24,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -225,8 +227,9 @@ void BM_DeleteRow(benchmark::State& state) {
 BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
 
 // The commands over a whole table (each run timed from the command to the end of its
-// repaint): undo of a 1,024-row paste, one key typed into the filter, fill series over
-// 1,024 rows and placing 1,024 rules. Targets: under 50 ms each, the key under 16 ms.
+// repaint; a set number of runs, as each needs a long untimed set-up): undo of a 1,024-row paste,
+// one key typed into the filter, fill series over 1,024 rows and placing 1,024 rules. Targets:
+// under 50 ms each, the key under 16 ms.
 void selectAllRows(Fixture& f, TopicList list) {
     f.editor->findChild<QTabWidget*>(QStringLiteral("pages"))
         ->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
@@ -241,8 +244,11 @@ void BM_UndoPaste1024(benchmark::State& state) {
     f.editor->copySelection();
     for (auto _ : state) {
         state.PauseTiming();
+        // Into an empty table, so that every cell of the 1,024 rows changes.
+        f.editor->model(TopicList::Publish)->setGrid(emptyTopicGrid(TopicList::Publish));
         f.editor->table(TopicList::Publish)->selectGridRows(1, 1);
         f.editor->pasteClipboard();
+        if (f.editor->undoStack()->count() == 0) qFatal("nothing pasted");
         QApplication::processEvents();
         state.ResumeTiming();
         f.editor->undoStack()->undo();
@@ -250,7 +256,7 @@ void BM_UndoPaste1024(benchmark::State& state) {
     }
     f.editor->hide();
 }
-BENCHMARK(BM_UndoPaste1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoPaste1024)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_FilterKeystroke(benchmark::State& state) {
     Fixture& f = fixture();
@@ -271,7 +277,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
     filter->clear();
     f.editor->hide();
 }
-BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 void BM_FillSeries1024(benchmark::State& state) {
     Fixture& f = fixture();
@@ -283,12 +289,14 @@ void BM_FillSeries1024(benchmark::State& state) {
         model->setGrid(full);
         selectAllRows(f, TopicList::Publish);
         state.ResumeTiming();
+        const int before = f.editor->undoStack()->count();
         f.editor->fillSeriesSelection();
         QApplication::processEvents();
+        if (f.editor->undoStack()->count() == before) qFatal("fill series changed nothing");
     }
     f.editor->hide();
 }
-BENCHMARK(BM_FillSeries1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillSeries1024)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_Place1024(benchmark::State& state) {
     Fixture& f = fixture();
@@ -300,12 +308,14 @@ void BM_Place1024(benchmark::State& state) {
         model->setGrid(full);
         selectAllRows(f, TopicList::Subscribe);
         state.ResumeTiming();
+        const int before = f.editor->undoStack()->count();
         f.editor->placeSelection();
         QApplication::processEvents();
+        if (f.editor->undoStack()->count() == before) qFatal("placing changed nothing");
     }
     f.editor->hide();
 }
-BENCHMARK(BM_Place1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Place1024)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
@@ -249,6 +250,21 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pub/1\n"));
         e.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.cell(20, 1), QStringLiteral("pub/1"));
+        // In a cell's own editor the keys are the text's: Ctrl+C copies the text typed,
+        // Ctrl+Z takes back the typing, not the last table edit.
+        const int history = e.editor->undoStack()->count();
+        e.clickCell(2, 18);
+        e.key(Qt::Key_F2);
+        e.key(Qt::Key_End);
+        e.type(QStringLiteral("zz"));
+        e.key(Qt::Key_A, Qt::ControlModifier);
+        e.key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pm2zz"));
+        e.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.editor->undoStack()->count(), history);
+        QCOMPARE(e.cell(20, 1), QStringLiteral("pub/1"));
+        e.key(Qt::Key_Escape);
+        QCOMPARE(e.cell(2, 18), QStringLiteral("pm2"));
     }
 
     // A refused value names its cell and changes nothing, as the CSV import does.
@@ -385,6 +401,24 @@ private slots:
         QVERIFY(e.editor->hasUnsavedChanges());
         e.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!e.editor->hasUnsavedChanges());
+    }
+
+    // The option's box is a change too: Ctrl+Z sets it back, and the window has nothing left
+    // to save.
+    void undoTheOption() {
+        Editor e;
+        auto* box = child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox");
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(box->isChecked());
+        QVERIFY(e.editor->hasUnsavedChanges());
+        QCOMPARE(e.undoText(), QStringLiteral("Undo change of \"Allow CR and LF in Template\""));
+        e.view()->setFocus();
+        e.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!e.editor->hasUnsavedChanges());
+        e.key(Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(box->isChecked());
     }
 
     // Ctrl+F filters over topic, mnemonic and template, and "byte N"; the row numbers stay

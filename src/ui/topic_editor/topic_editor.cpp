@@ -14,6 +14,7 @@
 #include "ui/topic_editor/byte_map_view.h"
 #include "ui/topic_editor/grid_edit_command.h"
 #include "ui/topic_editor/keyboard_page.h"
+#include "ui/topic_editor/option_edit_command.h"
 #include "ui/topic_editor/rule_csv_bar.h"
 #include "ui/topic_editor/rule_csv_transfer.h"
 #include "ui/topic_editor/table_paste.h"
@@ -105,6 +106,7 @@ constexpr int TextRulesShown = 6260;
 constexpr int TextSortQuestion = 6261;
 constexpr int TextDroppedFileQuestion = 6275;
 constexpr int TextCsvImport = 6276;
+constexpr int TextOptionChange = 6278;
 
 RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
@@ -153,6 +155,11 @@ TopicEditor::TopicEditor(AppState& state, UserDialogs& dialogs, TopicTemplateDia
     step(actions_->previousTable, [this] { switchTable(-1); });
     step(actions_->keyboard, [this] { showKeyboardHelp(); });
     connect(undoStack_, &QUndoStack::indexChanged, this, &TopicEditor::updateUndoTexts);
+    // A click on the option is a change like any other.
+    connect(allowLineBreaksCheckBox_, &QCheckBox::clicked, this, [this](bool checked) {
+        undoStack_->push(new OptionEditCommand(*allowLineBreaksCheckBox_, checked,
+                                               state_.texts.text(TextOptionChange)));
+    });
     for (TopicList list : {TopicList::Publish, TopicList::Subscribe})
         model(list)->recorder = [this, list](const CellChanges& changes, const QString& action) {
             recordEdit(*model(list), changes, action);

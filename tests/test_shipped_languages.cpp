@@ -113,7 +113,7 @@ private slots:
             QVERIFY2(m.hasMatch(), qPrintable(line));
             const int index = m.captured(1).toInt();
             QVERIFY2(index > previous, qPrintable(QStringLiteral("out of order: ") + line));
-            QVERIFY2(index < TextTable::OverrideLimit, qPrintable(line));
+            QVERIFY2(TextTable::mayOverride(index), qPrintable(line));
             QVERIFY2(!m.captured(2).contains(Pilcrow), qPrintable(line));
             QVERIFY2(!m.captured(2).contains(QLatin1String("/#/")), qPrintable(line));
             previous = index;
@@ -131,8 +131,8 @@ private slots:
         // leaves out shows even where the translation would equal English.
         TextTable table;
         table.loadDefaults();
-        for (int i = 0; i < TextTable::OverrideLimit; ++i)
-            if (hasText(english.at(i))) table.setText(i, NotSet);
+        for (int i = 0; i < TextTable::Size; ++i)
+            if (TextTable::mayOverride(i) && hasText(english.at(i))) table.setText(i, NotSet);
         loadLanguageFile(table, path);
         QCOMPARE(table.size(), TextTable::Size);
 
@@ -148,7 +148,7 @@ private slots:
                     .arg(got, en, QString::fromLatin1(what))
                     .toUtf8();
             };
-            if (i >= TextTable::OverrideLimit || !hasText(en)) {
+            if (!TextTable::mayOverride(i) || !hasText(en)) {
                 QVERIFY2(got == en, where("must keep the default").constData());
                 continue;
             }

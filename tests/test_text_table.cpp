@@ -8,7 +8,9 @@ class TestTextTable : public QObject {
     Q_OBJECT
 private slots:
     void holdsExactlyTheWholeRange() {
-        QCOMPARE(TextTable::englishDefaults().size(), 5300);
+        // The table every language file is made for (0 to 5299), then the program's own texts.
+        QCOMPARE(TextTable::englishDefaults().size(), TextTable::Size);
+        QVERIFY(TextTable::OwnTextsStart == 5300 && TextTable::Size > 6009);
         TextTable table;
         QCOMPARE(table.size(), 0);
         table.loadDefaults();

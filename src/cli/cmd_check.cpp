@@ -1,10 +1,8 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
-#include "texts/text_table.h"
-#include "workspace/configuration_lock.h"
+#include "operations/compile_operation.h"
 
 int runCheck(const CommandArgs& args) {
     const QStringList& dirs = args.positional();
@@ -12,17 +10,16 @@ int runCheck(const CommandArgs& args) {
         throw UsageError{dirs.isEmpty() ? QStringLiteral("the configuration directory is missing")
                                         : QStringLiteral("only one directory is checked")};
     const QString dir = configurationDir(dirs.first());
-    const ConfigurationLock lock(dir);
-    const ConfigurationSnapshot configuration = readConfiguration(dir);
-    if (const auto failure = configurationCheckFailure(configuration, args.texts())) {
-        printErr(failure->message);
-        return ExitFailure;
-    }
     // OK means that the compile run succeeds: the images are built in memory from the same
     // read, and anything the builder still refuses is a failure here too, worded as compile
     // words it.
     ImageCompiler compiler;
-    compiler.compileImages(configuration);
+    const CompileOutcome outcome =
+        checkAndCompile(dir, CompileMode::CheckOnly, args.texts(), compiler);
+    if (outcome.failure) {
+        printErr(outcome.failure->message);
+        return ExitFailure;
+    }
     printOut(QStringLiteral("OK"));
     return ExitOk;
 }

@@ -16,7 +16,7 @@ int runExport(const CommandArgs& args) {
     const ArchiveSecrets secrets =
         args.has("--without-secrets") ? ArchiveSecrets::LeftOut : ArchiveSecrets::Included;
     const QString archive = resolvedTarget(paths.at(1));
-    exportConfiguration(resolvedPath(paths.at(0)), archive, args.texts(), secrets);
+    exportConfiguration(configurationPath(paths.at(0)), archive, args.texts(), secrets);
     printOut(QDir::toNativeSeparators(archive));
     return ExitOk;
 }

@@ -4,14 +4,12 @@
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
-#include "device/headless_update.h"
+#include "device/icmp_echo_client.h"
+#include "operations/update_operation.h"
 #include "texts/text_table.h"
-#include "workspace/configuration_lock.h"
-#include "workspace/named_path.h"
-#include "workspace/workspace.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
 
@@ -40,6 +38,77 @@ std::unique_ptr<EchoClient> echoClient() {
     return std::make_unique<IcmpEchoClient>();
 }
 
+QString bytesLine(const QString& path, qsizetype size) {
+    return QStringLiteral("%1: %2 bytes").arg(QDir::toNativeSeparators(path)).arg(size);
+}
+
+// One line for each step done, as the steps happen.
+void printSteps(UpdateOperation& update) {
+    QObject::connect(&update, &UpdateOperation::imagesWritten, [](const CompileOutcome& c) {
+        printOut(bytesLine(c.files.bank1, c.paramImageBytes));
+        printOut(bytesLine(c.files.bank2, c.mqttImageBytes));
+    });
+    QObject::connect(&update, &UpdateOperation::testing, [](const QString& address) {
+        printOut(QStringLiteral("Testing the connection to %1 ...").arg(address));
+    });
+    QObject::connect(&update, &UpdateOperation::answered, [](const UpdateRoadRequest& request) {
+        printOut(QStringLiteral("%1 answers").arg(request.address));
+    });
+    QObject::connect(&update, &UpdateOperation::scriptWritten, [](const QString& script) {
+        printOut(QStringLiteral("%1 written").arg(QDir::toNativeSeparators(script)));
+    });
+    QObject::connect(&update, &UpdateOperation::updaterStarting, [](const QString& program) {
+        printOut(QStringLiteral("Starting %1").arg(QDir::toNativeSeparators(program)));
+        std::fflush(stdout); // before the updater writes to the same console
+    });
+}
+
+int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request,
+                  const Workspace& workspace, const TextTable& texts) {
+    const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
+    switch (outcome.end) {
+    case UpdateEnd::FileMissing:
+        if (outcome.missing.kind == MissingUpdateFile::Firmware)
+            throw AppError::inFile(outcome.missing.path,
+                                   QStringLiteral("the firmware file is missing, so the firmware "
+                                                  "cannot be sent; nothing was started"));
+        throw AppError::inFile(outcome.missing.path,
+                               QStringLiteral("the updater program is missing; nothing was "
+                                              "started"));
+    case UpdateEnd::ChecksFailed:
+        printCheckFailure(*outcome.failure, false);
+        return ExitFailure;
+    case UpdateEnd::NotReachable:
+        if (pingFailureText(outcome.ping) == TextDeviceNotFound) {
+            printErr(QStringLiteral("qs40283-cli: %1 %2 did not answer the echo requests")
+                         .arg(texts.text(TextDeviceNotFound), request.address));
+            return ExitNoAnswer;
+        }
+        printErr(QStringLiteral("qs40283-cli: %1: no echo request could be sent to \"%2\" (it "
+                                "must be a dotted IPv4 address, and this user must be allowed "
+                                "ICMP sockets)")
+                     .arg(texts.text(TextCheckIpAddress), request.address));
+        return ExitFailure;
+    case UpdateEnd::ScriptNotWritten:
+        throw AppError(outcome.error);
+    case UpdateEnd::UpdaterNotStarted:
+        printErr(QStringLiteral("qs40283-cli: %1: the updater could not be started").arg(updater));
+        return ExitFailure;
+    case UpdateEnd::UpdaterStillRuns:
+        printOut(QStringLiteral("The updater still runs after %1 s; no longer waiting for it")
+                     .arg(StartProgramLimit.count() / 1000));
+        return ExitOk;
+    case UpdateEnd::UpdaterCrashed:
+        printOut(QStringLiteral("The updater ended abnormally"));
+        return ExitOk;
+    case UpdateEnd::UpdaterEnded:
+        printOut(
+            QStringLiteral("The updater ended with exit status %1").arg(outcome.updater.exitCode));
+        return ExitOk;
+    }
+    return ExitFailure;
+}
+
 } // namespace
 
 int runUpdate(const CommandArgs& args) {
@@ -56,53 +125,22 @@ int runUpdate(const CommandArgs& args) {
         request.option = option.toInt();
     }
     request.readBack = args.has("--read-back");
-    request.projectDir = resolvedPath(args.positional().first());
+    request.projectDir = configurationPath(args.positional().first());
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
-    // Held for the whole run, from the checks until the updater has read the images: no other
-    // writer (a rename, a set) changes the configuration meanwhile.
-    const ConfigurationLock lock(request.projectDir);
-    // A configuration that fails its checks never reaches the device; the images are built
-    // from the same read that was checked.
-    const ConfigurationSnapshot configuration = readConfiguration(request.projectDir);
-    if (!configurationMayBeCompiled(configuration, false, args.texts())) return ExitFailure;
 
     // The script and the updater live in the data folder (beside the tool when portable).
     const Workspace& workspace = cliWorkspace();
     const std::unique_ptr<EchoClient> echo = echoClient();
-    const HeadlessUpdateResult result =
-        runHeadlessUpdate(request, configuration, workspace, *echo, [](const QString& line) {
-            printOut(line);
-            std::fflush(stdout); // before the updater writes to the same console
-        });
-
-    if (!result.ping.reachable) {
-        if (pingFailureText(result.ping) == TextDeviceNotFound) {
-            printErr(QStringLiteral("qs40283-cli: %1 %2 did not answer the echo requests")
-                         .arg(args.texts().text(TextDeviceNotFound), request.address));
-            return ExitNoAnswer;
-        }
-        printErr(QStringLiteral("qs40283-cli: %1: no echo request could be sent to \"%2\" (it "
-                                "must be a dotted IPv4 address, and this user must be allowed "
-                                "ICMP sockets)")
-                     .arg(args.texts().text(TextCheckIpAddress), request.address));
-        return ExitFailure;
-    }
-
-    const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
-    if (!result.updater.started) {
-        printErr(QStringLiteral("qs40283-cli: %1: the updater could not be started").arg(updater));
-        return ExitFailure;
-    }
-    if (!result.updater.finished) {
-        printOut(QStringLiteral("The updater still runs after %1 s; no longer waiting for it")
-                     .arg(StartProgramLimit.count() / 1000));
-        return ExitOk;
-    }
-    if (result.updater.crashed)
-        printOut(QStringLiteral("The updater ended abnormally"));
-    else
-        printOut(
-            QStringLiteral("The updater ended with exit status %1").arg(result.updater.exitCode));
-    return ExitOk;
+    UpdateOperation update(workspace, args.texts(), *echo);
+    printSteps(update);
+    std::optional<UpdateOutcome> outcome;
+    QEventLoop loop; // the command's own loop: the echo's worker and the updater report here
+    QObject::connect(&update, &UpdateOperation::finished, &loop, [&](const UpdateOutcome& o) {
+        outcome = o;
+        loop.quit();
+    });
+    update.start(request);
+    if (!outcome) loop.exec();
+    return reportOutcome(*outcome, request, workspace, args.texts());
 }

@@ -1,8 +1,6 @@
 #include "cli/configuration_gate.h"
 
 #include "cli/command.h"
-#include "configuration/configuration_checks.h"
-#include "texts/text_table.h"
 
 namespace {
 
@@ -13,18 +11,14 @@ QString stepName(FixingStep step) {
 
 } // namespace
 
-bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool force,
-                                const TextTable& texts) {
-    const auto failure = configurationCheckFailure(configuration, texts);
-    if (!failure) return true;
-    printErr(QStringLiteral("qs40283-cli: %1").arg(failure->message));
-    if (force) {
+void printCheckFailure(const ConfigurationFailure& failure, bool forced) {
+    printErr(QStringLiteral("qs40283-cli: %1").arg(failure.message));
+    if (forced) {
         printErr(QStringLiteral("qs40283-cli: compiled anyway (--force); correct this in %1")
-                     .arg(stepName(failure->step)));
-        return true;
+                     .arg(stepName(failure.step)));
+        return;
     }
     printErr(QStringLiteral("qs40283-cli: nothing was written; correct this in %1 (or "
                             "compile with --force)")
-                 .arg(stepName(failure->step)));
-    return false;
+                 .arg(stepName(failure.step)));
 }

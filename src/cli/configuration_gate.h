@@ -1,12 +1,8 @@
 #pragma once
 
-#include "configuration/configuration_snapshot.h"
+#include "configuration/configuration_checks.h"
 
-class TextTable;
-
-// The checks before a compile run, for `compile` and `update`, on the one read of the
-// configuration. On a failure it prints the check's message and the step of the configurator
-// that corrects it on standard error; it then gives false, unless `force` lets the run go on
-// anyway (the failure is still printed).
-bool configurationMayBeCompiled(const ConfigurationSnapshot& configuration, bool force,
-                                const TextTable& texts);
+// A failed check before a compile run (`compile`, `update`), on standard error: the check's
+// message and the step of the configurator that corrects it; with `forced` (compile --force)
+// that the images were compiled anyway, else that nothing was written.
+void printCheckFailure(const ConfigurationFailure& failure, bool forced);

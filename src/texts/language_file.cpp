@@ -92,7 +92,7 @@ std::optional<LanguageLine> parseLanguageLine(QStringView rawLine) {
     if (!line.startsWith(QLatin1String("STR"))) return std::nullopt;
 
     const int index = indexOf(line);
-    if (index < 0 || index >= TextTable::OverrideLimit) return std::nullopt;
+    if (!TextTable::mayOverride(index)) return std::nullopt;
 
     QStringView value = trimmed(line.mid(line.indexOf(QLatin1Char('=')) + 1));
     if (value.isEmpty()) return std::nullopt;

@@ -4,16 +4,22 @@
 #include <QStringList>
 
 // Every caption, hint and message, fetched by index. The English defaults are one data
-// file compiled into the program; a language file may override indexes 0 to 5099.
+// file compiled into the program; a language file may override indexes 0 to 5099 and the
+// program's own texts from 5300 on (5100 to 5299 always stay English).
 class TextTable {
 public:
-    static constexpr int Size = 5300;
+    static constexpr int Size = 6800;
     static constexpr int OverrideLimit = 5100;
+    // Where the program's own texts start, after the table every language file is made for.
+    static constexpr int OwnTextsStart = 5300;
+    static constexpr bool mayOverride(int index) {
+        return (index >= 0 && index < OverrideLimit) || (index >= OwnTextsStart && index < Size);
+    }
 
     // Created empty; loadLanguage fills it.
     TextTable() = default;
 
-    // Clears the table and appends the 5300 English defaults in index order.
+    // Clears the table and appends the English defaults in index order.
     void loadDefaults();
     // The English defaults, read only when a text is first asked for or changed: a command
     // that ends without a message never reads them.
@@ -23,7 +29,7 @@ public:
     QString text(int index) const;
     void setText(int index, const QString& text);
 
-    // The 5300 English defaults; an index without a text holds a single blank.
+    // The English defaults; an index without a text holds a single blank.
     static const QStringList& englishDefaults();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
+#include "operations/compile_operation.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/main_window/about_box.h"
@@ -16,7 +17,6 @@
 #include "ui/update/update_dialog.h"
 #include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
-#include "workspace/configuration_lock.h"
 
 #include <QDir>
 
@@ -51,22 +51,16 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     main.steps.showUpdateDialog = [this, &state] {
         UpdateDialog& boot = updateDialog();
         boot.formType = UpdateDialog::NetworkMode;
-        // Every press of Execute checks and compiles again: the configuration may have been
-        // changed (by the command-line tool, say) while the dialog was open.
+        // Every press of Execute checks and compiles again (the update operation does): the
+        // configuration may have been changed (by the command-line tool, say) meanwhile.
         boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
             if (!monitor_ || monitor_->property("projectDir").toString() != state.projectDir)
                 return std::nullopt;
             return commissioningSummary(
                 onDemandFeatures(state.texts).commissioningRecord(*monitor()));
         };
-        boot.prepareImages = [this] {
-            MainWindow& m = *main_;
-            if (m.steps.checkAndCompile)
-                if (const auto failure = m.steps.checkAndCompile()) {
-                    m.showConfigurationFailure(*failure);
-                    return false;
-                }
-            return true;
+        boot.showCheckFailure = [this](const ConfigurationFailure& failure) {
+            main_->showConfigurationFailure(failure);
         };
         main_->runModal(boot);
     };
@@ -101,12 +95,8 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         monitor_->show();
     };
     main.steps.checkAndCompile = [this, &state]() -> std::optional<ConfigurationFailure> {
-        const ConfigurationLock lock(state.projectDir);
-        const ConfigurationSnapshot configuration = readConfiguration(state.projectDir);
-        if (auto failure = configurationCheckFailure(configuration, state.texts)) return failure;
-        compiler_->compileImages(configuration);
-        compiler_->writeImageFiles();
-        return std::nullopt;
+        return checkAndCompile(state.projectDir, CompileMode::Write, state.texts, *compiler_)
+            .failure;
     };
 }
 

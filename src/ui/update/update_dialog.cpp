@@ -314,7 +314,7 @@ void UpdateDialog::fillAddressChoices() {
     if (configured)
         addressChoices_->addItem(t.text(TextConfigurationAddress).arg(*configured), *configured);
     const QString& last = state_.settings.lastIpAddress;
-    const IPv4Split split = SplitIPv4(last);
+    const IPv4Split split = splitIPv4(last);
     if (!last.isEmpty() && split.ok) {
         const QString lastAddress =
             QStringList(std::begin(split.parts), std::end(split.parts)).join(QLatin1Char('.'));
@@ -325,7 +325,7 @@ void UpdateDialog::fillAddressChoices() {
 }
 
 void UpdateDialog::setAddress(const QString& address) {
-    const IPv4Split split = SplitIPv4(address);
+    const IPv4Split split = splitIPv4(address);
     if (!split.ok) return;
     for (int i = 0; i < 4; ++i)
         addressBytes_[i]->setText(split.parts[i]);

@@ -122,7 +122,7 @@ int runUpdate(const CommandArgs& args) {
         const QStringList options{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
         if (!options.contains(option))
             throw UsageError{QStringLiteral("--option takes 0, 1 or 2, not \"%1\"").arg(option)};
-        request.option = option.toInt();
+        request.option = UpdateOption(option.toInt());
     }
     request.readBack = args.has("--read-back");
     request.projectDir = configurationPath(args.positional().first());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/update_script.h"
 #include "workspace/workspace.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 struct UpdateRoadRequest {
     QString projectDir;
     QString address; // as typed; the script names it unchanged
-    int option = 0;  // 0 firmware + configuration, 1 firmware, 2 configuration
+    UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     bool readBack = false;
 };
 
@@ -20,4 +21,4 @@ struct MissingUpdateFile {
     Kind kind = None;
     QString path;
 };
-MissingUpdateFile missingUpdateFile(const Workspace& workspace, int option);
+MissingUpdateFile missingUpdateFile(const Workspace& workspace, UpdateOption option);

@@ -269,7 +269,7 @@ private slots:
 
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(echo_.targets, (QStringList{"127.0.0.01", "127.0.0.01"}));
-        QCOMPARE(dialog_->echoResult, 1);
+        QCOMPARE(dialog_->echoResult, LastEcho::Reply);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("127.0.0.01"));
         QCOMPARE(state_.updateOption, 1);
         QCOMPARE(state_.readBack, false);
@@ -321,7 +321,7 @@ private slots:
         echo_.outcomes = outcomes;
         clickUpdate();
 
-        QCOMPARE(dialog_->echoResult, pingRes);
+        QCOMPARE(int(dialog_->echoResult), pingRes);
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown.first().kind,
                  warning ? ScriptedDialogs::Kind::Warning : ScriptedDialogs::Kind::Error);
@@ -625,7 +625,7 @@ private slots:
         setEdits({"127", "0", "0", "1"});
         clickUpdate();
         QCOMPARE(dialogs_.texts(), QStringList());
-        QCOMPARE(dialog_->echoResult, 1);
+        QCOMPARE(dialog_->echoResult, LastEcho::Reply);
         QCOMPARE(updaterRuns(), 1);
     }
 

@@ -367,7 +367,7 @@ void UpdateDialog::showAnswered(const UpdateRoadRequest& request) {
     QApplication::restoreOverrideCursor();
     statusLabel_->clear();
     state_.settings.lastIpAddress = request.address;
-    state_.updateOption = request.option;
+    state_.updateOption = int(request.option);
     state_.readBack = request.readBack;
 }
 
@@ -383,9 +383,9 @@ void UpdateDialog::updateClicked() {
     UpdateRoadRequest request;
     request.projectDir = state_.projectDir;
     request.address = addressText();
-    request.option = updateOptions_->currentIndex();
+    request.option = UpdateOption(updateOptions_->currentIndex());
     request.readBack = readBackCheckBox_->isChecked();
-    echoResult = 0;
+    echoResult = LastEcho::None;
     showVerdict(Verdict::None, QString());
     operation_ = std::make_unique<UpdateOperation>(state_.workspace, state_.texts, echoClient());
     operation_->pingClock = pingClock;
@@ -408,7 +408,7 @@ void UpdateDialog::showEnd(const UpdateOutcome& outcome) {
     if (outcome.end == UpdateEnd::NotReachable) QApplication::restoreOverrideCursor();
     updaterWait_->hide();
     setRunning(false);
-    echoResult = outcome.ping.pingRes;
+    echoResult = outcome.ping.lastEcho;
     const TextTable& t = state_.texts;
     switch (outcome.end) {
     case UpdateEnd::FileMissing:

@@ -33,7 +33,8 @@ class QPushButton;
 class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int NetworkMode = 1;
+    // The one form the dialog has.
+    enum Form { NetworkMode = 1 };
     static constexpr int ClientWidth = 449;
     // Panel heights, top to bottom; the client height is their sum.
     static constexpr int TitleHeight = 69;
@@ -61,9 +62,9 @@ public:
     ~UpdateDialog() override;
 
     // The main window sets the network mode before every showing; it is the only mode.
-    int formType = NetworkMode;
-    // Outcome of the last echo request: 0 none yet, 1 a reply, 2 no reply.
-    int echoResult = 0;
+    Form formType = NetworkMode;
+    // Outcome of the last echo request of the last update.
+    LastEcho echoResult = LastEcho::None;
 
     // The echo requests go through this client; tests put their own in. Null means the
     // platform's ICMP echo.

@@ -483,6 +483,7 @@ private slots:
                  QStringLiteral("Waiting for Ethernet_Update to end..."));
         auto* cancel = child<QPushButton>(*wait, "cancelWaitButton");
         QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        saveShot(*wait, QStringLiteral("updater-wait"));
         if (how == QLatin1String("button"))
             QTest::mouseClick(cancel, Qt::LeftButton);
         else
@@ -583,8 +584,8 @@ private slots:
         QCOMPARE(editTexts(), (QStringList{"10", "20", "30", "40"}));
         auto* choices = child<QComboBox>(*dialog_, "addressChoices");
         QCOMPARE(choices->count(), 2);
-        QCOMPARE(choices->itemText(0), QStringLiteral("Configuration's address: 10.20.30.40"));
-        QCOMPARE(choices->itemText(1), QStringLiteral("Last used: 192.168.2.205"));
+        QCOMPARE(choices->itemText(0), QStringLiteral("10.20.30.40 (configuration)"));
+        QCOMPARE(choices->itemText(1), QStringLiteral("192.168.2.205 (last used)"));
         QTest::keyClick(choices, Qt::Key_Down);
         QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "205"}));
         QTest::keyClick(choices, Qt::Key_Up);

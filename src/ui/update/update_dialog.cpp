@@ -15,6 +15,7 @@
 #include "workspace/app_state.h"
 #include "workspace/identity.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -65,8 +66,8 @@ constexpr int PushButtonHeight = 28;
 constexpr int OptionTexts[] = {1015, 1016, 1017};
 constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
 // The address choices: the configuration's own address and the last one used.
-constexpr int TextConfigurationAddress = 6005; // "Configuration's address: %1"
-constexpr int TextLastAddress = 6006;          // "Last used: %1"
+constexpr int TextConfigurationAddress = 6005; // "%1 (configuration)"
+constexpr int TextLastAddress = 6006;          // "%1 (last used)"
 constexpr int TextAddressChoicesHint = 6007;
 constexpr int TextBadAddressByte = 6008; // "Byte %1 of the address ("%2") is not a number..."
 constexpr int ResultWidth = 110;
@@ -322,6 +323,9 @@ void UpdateDialog::fillAddressChoices() {
             addressChoices_->addItem(t.text(TextLastAddress).arg(lastAddress), lastAddress);
     }
     addressChoices_->setEnabled(addressChoices_->count() > 0);
+    // The address comes first, so a narrow box cuts the kind, never the address; the list
+    // itself is as wide as its entries.
+    addressChoices_->view()->setMinimumWidth(addressChoices_->view()->sizeHintForColumn(0) + 24);
 }
 
 void UpdateDialog::setAddress(const QString& address) {

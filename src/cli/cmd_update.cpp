@@ -15,10 +15,26 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int ExitNoAnswer = 3;
+
+// The command's own lines, from the text table (English unless translated).
+constexpr int TextImageBytes = 6010;        // "%1: %2 bytes"
+constexpr int TextTestingConnection = 6011; // "Testing the connection to %1 ..."
+constexpr int TextAnswers = 6012;           // "%1 answers"
+constexpr int TextWritten = 6013;           // "%1 written"
+constexpr int TextStarting = 6014;          // "Starting %1"
+constexpr int TextFirmwareMissing = 6015;
+constexpr int TextUpdaterMissing = 6016;
+constexpr int TextNoAnswer = 6017;   // "%1 %2 did not answer the echo requests"
+constexpr int TextNoEchoSent = 6018; // "%1: no echo request could be sent to "%2" ..."
+constexpr int TextNotStarted = 6019; // "%1: the updater could not be started"
+constexpr int TextStillRuns = 6020;  // "The updater still runs after %1 s; ..."
+constexpr int TextEndedAbnormally = 6021;
+constexpr int TextEndedWithStatus = 6022; // "The updater ended with exit status %1"
 
 // Test hook: QS40283_TEST_ECHO=noreply makes every echo request go unanswered (each one
 // waiting its time-out, as on the wire), so tests reach the "device did not answer" path
@@ -38,27 +54,24 @@ std::unique_ptr<EchoClient> echoClient() {
     return std::make_unique<IcmpEchoClient>();
 }
 
-QString bytesLine(const QString& path, qsizetype size) {
-    return QStringLiteral("%1: %2 bytes").arg(QDir::toNativeSeparators(path)).arg(size);
-}
-
 // One line for each step done, as the steps happen.
-void printSteps(UpdateOperation& update) {
-    QObject::connect(&update, &UpdateOperation::imagesWritten, [](const CompileOutcome& c) {
-        printOut(bytesLine(c.files.bank1, c.paramImageBytes));
-        printOut(bytesLine(c.files.bank2, c.mqttImageBytes));
+void printSteps(UpdateOperation& update, const TextTable& t) {
+    QObject::connect(&update, &UpdateOperation::imagesWritten, [&t](const CompileOutcome& c) {
+        for (const auto& [path, size] : {std::pair{c.files.bank1, c.paramImageBytes},
+                                         std::pair{c.files.bank2, c.mqttImageBytes}})
+            printOut(t.text(TextImageBytes).arg(QDir::toNativeSeparators(path)).arg(size));
     });
-    QObject::connect(&update, &UpdateOperation::testing, [](const QString& address) {
-        printOut(QStringLiteral("Testing the connection to %1 ...").arg(address));
+    QObject::connect(&update, &UpdateOperation::testing, [&t](const QString& address) {
+        printOut(t.text(TextTestingConnection).arg(address));
     });
-    QObject::connect(&update, &UpdateOperation::answered, [](const UpdateRoadRequest& request) {
-        printOut(QStringLiteral("%1 answers").arg(request.address));
+    QObject::connect(&update, &UpdateOperation::answered, [&t](const UpdateRoadRequest& request) {
+        printOut(t.text(TextAnswers).arg(request.address));
     });
-    QObject::connect(&update, &UpdateOperation::scriptWritten, [](const QString& script) {
-        printOut(QStringLiteral("%1 written").arg(QDir::toNativeSeparators(script)));
+    QObject::connect(&update, &UpdateOperation::scriptWritten, [&t](const QString& script) {
+        printOut(t.text(TextWritten).arg(QDir::toNativeSeparators(script)));
     });
-    QObject::connect(&update, &UpdateOperation::updaterStarting, [](const QString& program) {
-        printOut(QStringLiteral("Starting %1").arg(QDir::toNativeSeparators(program)));
+    QObject::connect(&update, &UpdateOperation::updaterStarting, [&t](const QString& program) {
+        printOut(t.text(TextStarting).arg(QDir::toNativeSeparators(program)));
         std::fflush(stdout); // before the updater writes to the same console
     });
 }
@@ -68,42 +81,35 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
     const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
     switch (outcome.end) {
     case UpdateEnd::FileMissing:
-        if (outcome.missing.kind == MissingUpdateFile::Firmware)
-            throw AppError::inFile(outcome.missing.path,
-                                   QStringLiteral("the firmware file is missing, so the firmware "
-                                                  "cannot be sent; nothing was started"));
         throw AppError::inFile(outcome.missing.path,
-                               QStringLiteral("the updater program is missing; nothing was "
-                                              "started"));
+                               texts.text(outcome.missing.kind == MissingUpdateFile::Firmware
+                                              ? TextFirmwareMissing
+                                              : TextUpdaterMissing));
     case UpdateEnd::ChecksFailed:
         printCheckFailure(*outcome.failure, false);
         return ExitFailure;
     case UpdateEnd::NotReachable:
         if (pingFailureText(outcome.ping) == TextDeviceNotFound) {
-            printErr(QStringLiteral("qs40283-cli: %1 %2 did not answer the echo requests")
-                         .arg(texts.text(TextDeviceNotFound), request.address));
+            printErr(QStringLiteral("qs40283-cli: ") +
+                     texts.text(TextNoAnswer).arg(texts.text(TextDeviceNotFound), request.address));
             return ExitNoAnswer;
         }
-        printErr(QStringLiteral("qs40283-cli: %1: no echo request could be sent to \"%2\" (it "
-                                "must be a dotted IPv4 address, and this user must be allowed "
-                                "ICMP sockets)")
-                     .arg(texts.text(TextCheckIpAddress), request.address));
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 texts.text(TextNoEchoSent).arg(texts.text(TextCheckIpAddress), request.address));
         return ExitFailure;
     case UpdateEnd::ScriptNotWritten:
         throw AppError(outcome.error);
     case UpdateEnd::UpdaterNotStarted:
-        printErr(QStringLiteral("qs40283-cli: %1: the updater could not be started").arg(updater));
+        printErr(QStringLiteral("qs40283-cli: ") + texts.text(TextNotStarted).arg(updater));
         return ExitFailure;
     case UpdateEnd::UpdaterStillRuns:
-        printOut(QStringLiteral("The updater still runs after %1 s; no longer waiting for it")
-                     .arg(StartProgramLimit.count() / 1000));
+        printOut(texts.text(TextStillRuns).arg(StartProgramLimit.count() / 1000));
         return ExitOk;
     case UpdateEnd::UpdaterCrashed:
-        printOut(QStringLiteral("The updater ended abnormally"));
+        printOut(texts.text(TextEndedAbnormally));
         return ExitOk;
     case UpdateEnd::UpdaterEnded:
-        printOut(
-            QStringLiteral("The updater ended with exit status %1").arg(outcome.updater.exitCode));
+        printOut(texts.text(TextEndedWithStatus).arg(outcome.updater.exitCode));
         return ExitOk;
     }
     return ExitFailure;
@@ -133,7 +139,7 @@ int runUpdate(const CommandArgs& args) {
     const Workspace& workspace = cliWorkspace();
     const std::unique_ptr<EchoClient> echo = echoClient();
     UpdateOperation update(workspace, args.texts(), *echo);
-    printSteps(update);
+    printSteps(update, args.texts());
     std::optional<UpdateOutcome> outcome;
     QEventLoop loop; // the command's own loop: the echo's worker and the updater report here
     QObject::connect(&update, &UpdateOperation::finished, &loop, [&](const UpdateOutcome& o) {

@@ -18,7 +18,7 @@ int runCompile(const CommandArgs& args) {
     ImageCompiler compiler;
     const CompileOutcome outcome = checkAndCompile(
         dir, force ? CompileMode::WriteAnyway : CompileMode::Write, args.texts(), compiler);
-    if (outcome.failure) printCheckFailure(*outcome.failure, force);
+    if (outcome.failure) printCheckFailure(*outcome.failure, force, args.texts());
     if (!outcome.imagesBuilt) return ExitFailure;
     printOut(QStringLiteral("%1: %2 bytes")
                  .arg(QDir::toNativeSeparators(outcome.files.bank1))

@@ -86,7 +86,7 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
                                               ? TextFirmwareMissing
                                               : TextUpdaterMissing));
     case UpdateEnd::ChecksFailed:
-        printCheckFailure(*outcome.failure, false);
+        printCheckFailure(*outcome.failure, false, texts);
         return ExitFailure;
     case UpdateEnd::NotReachable:
         if (pingFailureText(outcome.ping) == TextDeviceNotFound) {

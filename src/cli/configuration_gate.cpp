@@ -1,24 +1,21 @@
 #include "cli/configuration_gate.h"
 
 #include "cli/command.h"
+#include "texts/text_table.h"
 
 namespace {
 
-QString stepName(FixingStep step) {
-    return step == FixingStep::Communication ? QStringLiteral("step 2, Set Communication")
-                                             : QStringLiteral("step 3, MQTT Set Topic");
-}
+constexpr int TextNothingWritten = 6023; // "nothing was written; correct this in %1 (or ..."
+constexpr int TextCompiledAnyway = 6024; // "compiled anyway (--force); correct this in %1"
+constexpr int TextStepCommunication = 6025;
+constexpr int TextStepTopics = 6026;
 
 } // namespace
 
-void printCheckFailure(const ConfigurationFailure& failure, bool forced) {
+void printCheckFailure(const ConfigurationFailure& failure, bool forced, const TextTable& texts) {
+    const QString step = texts.text(
+        failure.step == FixingStep::Communication ? TextStepCommunication : TextStepTopics);
     printErr(QStringLiteral("qs40283-cli: %1").arg(failure.message));
-    if (forced) {
-        printErr(QStringLiteral("qs40283-cli: compiled anyway (--force); correct this in %1")
-                     .arg(stepName(failure.step)));
-        return;
-    }
-    printErr(QStringLiteral("qs40283-cli: nothing was written; correct this in %1 (or "
-                            "compile with --force)")
-                 .arg(stepName(failure.step)));
+    printErr(QStringLiteral("qs40283-cli: ") +
+             texts.text(forced ? TextCompiledAnyway : TextNothingWritten).arg(step));
 }

@@ -5,4 +5,5 @@
 // A failed check before a compile run (`compile`, `update`), on standard error: the check's
 // message and the step of the configurator that corrects it; with `forced` (compile --force)
 // that the images were compiled anyway, else that nothing was written.
-void printCheckFailure(const ConfigurationFailure& failure, bool forced);
+class TextTable;
+void printCheckFailure(const ConfigurationFailure& failure, bool forced, const TextTable& texts);

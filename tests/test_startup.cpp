@@ -39,7 +39,7 @@ private slots:
         QVERIFY(app.readBack);
         QCOMPARE(app.updateOption, 0);
         QVERIFY(app.rowClipboard.isEmpty());
-        QCOMPARE(app.texts.size(), 5300);
+        QCOMPARE(app.texts.size(), TextTable::Size); // the whole table
         QCOMPARE(app.texts.text(9), QStringLiteral("None Configuration Opened "));
         QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("Mendrel.xml"))));
 
@@ -137,7 +137,7 @@ private slots:
         AppState app;
         app.startUp(dir.path());
         QCOMPARE(app.settings, AppSettings());
-        QCOMPARE(app.texts.size(), 5300);
+        QCOMPARE(app.texts.size(), TextTable::Size); // the whole table
         QVERIFY(!app.hasOpenProject());
     }
 

@@ -121,8 +121,8 @@ private slots:
         TextTable table;
         table.loadDefaults();
         QCOMPARE(table.text(-1), QStringLiteral(" "));
-        QCOMPARE(table.text(5300), QStringLiteral(" "));
-        table.setText(5300, QStringLiteral("x"));
+        QCOMPARE(table.text(TextTable::Size), QStringLiteral(" "));
+        table.setText(TextTable::Size, QStringLiteral("x"));
         QCOMPARE(table.size(), TextTable::Size);
     }
 };

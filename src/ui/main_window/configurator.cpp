@@ -5,6 +5,7 @@
 #include "operations/compile_operation.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
+#include "ui/error_handler.h"
 #include "ui/main_window/about_box.h"
 #include "ui/main_window/gsd_step.h"
 #include "ui/main_window/main_window.h"
@@ -30,6 +31,8 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : state_(state), dialogs_(dialogs), main_(std::make_unique<MainWindow>(state, dialogs)),
       compiler_(std::make_unique<ImageCompiler>()) {
     MainWindow& main = *main_;
+    // Errors are worded in the language the user chose, at the moment they are shown.
+    setErrorTexts(&state.texts);
 
     // Step 2: the communication parameters; every opening reloads ParGen.xml.
     main.steps.showParGen = [this] { paramEditor().execFor(main_->runModal); };
@@ -100,7 +103,9 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     };
 }
 
-Configurator::~Configurator() = default;
+Configurator::~Configurator() {
+    setErrorTexts(nullptr); // the table goes with the program's state
+}
 
 QWidget* Configurator::monitor() const {
     return monitor_.data();

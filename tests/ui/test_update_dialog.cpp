@@ -217,8 +217,8 @@ private slots:
     }
 
     void formShowTakesOptionsAndFocus() {
-        state_.updateOption = 2;
-        state_.readBack = false;
+        state_.window.updateOption = 2;
+        state_.window.readBack = false;
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
         QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 2);
@@ -229,8 +229,8 @@ private slots:
 
         // Every showing starts again from the settings.
         dialog_->hide();
-        state_.updateOption = 1;
-        state_.readBack = true;
+        state_.window.updateOption = 1;
+        state_.window.readBack = true;
         dialog_->show();
         QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 1);
         QVERIFY(child<QCheckBox>(*dialog_, "readBackCheckBox")->isChecked());
@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(echo_.targets, (QStringList{"127.0.0.01", "127.0.0.01"}));
         QCOMPARE(dialog_->echoResult, LastEcho::Reply);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("127.0.0.01"));
-        QCOMPARE(state_.updateOption, 1);
-        QCOMPARE(state_.readBack, false);
+        QCOMPARE(state_.window.updateOption, 1);
+        QCOMPARE(state_.window.readBack, false);
 
         const QDomDocument script = parseXmlFile(scriptPath());
         const QDomNode root = rootNode(script);
@@ -329,8 +329,8 @@ private slots:
         QVERIFY(!QFile::exists(scriptPath()));
         QCOMPARE(updaterRuns(), 0);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("192.168.2.205"));
-        QCOMPARE(state_.updateOption, 0);
-        QCOMPARE(state_.readBack, true);
+        QCOMPARE(state_.window.updateOption, 0);
+        QCOMPARE(state_.window.readBack, true);
         QVERIFY(dialog_->isVisible());
     }
 
@@ -446,7 +446,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog_->isBusy(), 20000);
         QCOMPARE(echo_.targets, (QStringList{"10.0.0.7", "10.0.0.7"}));
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("10.0.0.7"));
-        QCOMPARE(state_.updateOption, 0);
+        QCOMPARE(state_.window.updateOption, 0);
         QCOMPARE(childText(rootNode(parseXmlFile(scriptPath())), "IP_Address_Dev"),
                  QStringLiteral("10.0.0.7"));
         QCOMPARE(updaterRuns(), 1);

@@ -382,7 +382,7 @@ void TopicEditor::insertRowClicked() {
 
 void TopicEditor::copyRowClicked() {
     TopicGridView* view = activeTable();
-    copyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.rowClipboard);
+    copyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.window.rowClipboard);
     publishRowCopied = publishTabActive();
     subscribeRowCopied = !publishTabActive();
 }
@@ -392,7 +392,7 @@ void TopicEditor::pasteRowClicked() {
     const int row = view->currentGridRow();
     const bool allowed = publishTabActive() ? publishRowCopied : subscribeRowCopied;
     view->topicModel()->changeRowsFrom(row, [&](TextGrid& grid) {
-        pasteTableRow(grid, row, allowed, state_.rowClipboard, pasteMessages(state_.texts),
+        pasteTableRow(grid, row, allowed, state_.window.rowClipboard, pasteMessages(state_.texts),
                       dialogs_);
     });
 }

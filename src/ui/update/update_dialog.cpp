@@ -269,9 +269,9 @@ void UpdateDialog::prepareShowing() {
     // The configuration's own address first: the last one used may be another converter's.
     if (addressChoices_->count() > 0) setAddress(addressChoices_->itemData(0).toString());
 
-    if (state_.updateOption >= 0 && state_.updateOption < updateOptions_->count())
-        updateOptions_->setCurrentIndex(state_.updateOption);
-    readBackCheckBox_->setChecked(state_.readBack);
+    if (state_.window.updateOption >= 0 && state_.window.updateOption < updateOptions_->count())
+        updateOptions_->setCurrentIndex(state_.window.updateOption);
+    readBackCheckBox_->setChecked(state_.window.readBack);
     addressBytes_[0]->setFocus(Qt::OtherFocusReason);
     addressBytes_[0]->selectAll();
 }
@@ -371,8 +371,8 @@ void UpdateDialog::showAnswered(const UpdateRoadRequest& request) {
     QApplication::restoreOverrideCursor();
     statusLabel_->clear();
     state_.settings.lastIpAddress = request.address;
-    state_.updateOption = int(request.option);
-    state_.readBack = request.readBack;
+    state_.window.updateOption = int(request.option);
+    state_.window.readBack = request.readBack;
 }
 
 void UpdateDialog::showUpdaterStarting(const QString& program) {

@@ -23,7 +23,7 @@ done
 # headers through links under include/); the sources are checked in batches, each batch as one
 # file that includes them (check-names-batched.py).
 python3 scripts/check-names-batched.py "$BUILD_DIR" "^$(pwd)/src/.*\.cpp$" \
-    '/(src|include/[a-z_]+)/[a-z_]+/([a-z_]+/)?[a-z_]+\.(h|cpp)$' > "$BUILD_DIR/check-names.found" ||
+    '/(src|include/[a-z_]+)/[a-z_]+/([a-z_]+/)?[a-z0-9_]+\.(h|cpp)$' > "$BUILD_DIR/check-names.found" ||
     status=1
 # One line for each name that breaks the rule (a header's once, however many include it).
 cat "$BUILD_DIR/check-names.found"

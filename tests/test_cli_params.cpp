@@ -218,6 +218,58 @@ private slots:
         QCOMPARE(readTestFile(parGen()), before);
     }
 
+    // `set` gives the parameter editor's verdict on the rules: byte counts that a rule no
+    // longer fits are refused, naming the first such rule, unless --force saves them and warns.
+    // The same bytes again, or counts that every rule still fits, save as before.
+    void setGivesTheEditorsVerdictOnTheRules_data() {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("said"); // on standard error, "" for nothing
+        const QString rule = "Error row 2!! [MQTT Publish] Position must be beetween 0 and 7";
+        QTest::newRow("refused") << QStringList{"PROFINET_NB_IN=8"} << false << 1 << false
+                                 << "qs40283-cli: The new byte counts no longer fit the MQTT "
+                                    "topics of step 3: " +
+                                        rule;
+        QTest::newRow("--force saves and warns")
+            << QStringList{"PROFINET_NB_IN=8"} << true << 0 << true
+            << "qs40283-cli: saved anyway (--force); the device cannot be updated until the "
+               "rules are corrected in step 3, MQTT Set Topic";
+        QTest::newRow("counts every rule fits")
+            << QStringList{"PROFINET_NB_IN=120"} << false << 0 << true << "";
+        QTest::newRow("other values only")
+            << QStringList{"NTP_Poll_Time=61"} << false << 0 << true << "";
+    }
+    void setGivesTheEditorsVerdictOnTheRules() {
+        QFETCH(QStringList, assignments);
+        QFETCH(bool, force);
+        QFETCH(int, exitCode);
+        QFETCH(bool, saved);
+        QFETCH(QString, said);
+        writeValidParGen("<PROFINET_NB_IN>200</PROFINET_NB_IN>");
+        // The second rule (row 2 of the file) reads byte 100.
+        writeTestFile(topics(), topicFile(publishRow("a", GoodPublish) +
+                                              publishRow("b", "DataType=\"Int\" Dimension=\"1\" "
+                                                              "Position=\"100\" Template=\"\""),
+                                          QByteArray()));
+        const QByteArray before = readTestFile(parGen());
+        QStringList args{QStringLiteral("set"), dir_};
+        args += assignments;
+        if (force) args << QStringLiteral("--force");
+        const Run r = runCli(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QCOMPARE(readTestFile(parGen()) != before, saved);
+        if (said.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        if (!saved)
+            QVERIFY2(r.err.contains("nothing was saved; correct the rules in step 3, MQTT Set "
+                                    "Topic (or save anyway with --force)"),
+                     qPrintable(r.err));
+    }
+
     void newConfigurationNeedsAPollTime() {
         const Run r =
             runCli({QStringLiteral("set"), dir_, QStringLiteral("MQTT_Server_URL=broker")});

@@ -146,7 +146,9 @@ private slots:
         const QString in = QDir(root_).filePath(cwd);
         const QString plantB = projects_ + QStringLiteral("/Plant B");
         const auto ok = [&](const QStringList& args) {
-            const CliRun r = runIn(in, args);
+            // The data folder is root_, so that a bare name of a configuration to be made
+            // lands in its PROJECTS, which is where the rows expect it.
+            const CliRun r = runIn(in, QStringList{"--data-dir", root_} + args);
             return r.exitCode == 0 ? QString() : args.join(u' ') + QStringLiteral(": ") + r.err;
         };
         const auto expectOk = [&](const QStringList& args) {
@@ -197,6 +199,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(projects_ + "/Plant C/.qs40283.lock"));
         QCOMPARE(QDir(projects_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Plant C"});
+    }
+
+    // A bare name names a configuration in the data folder's PROJECTS from any current
+    // folder; `new` makes PROJECTS when it is missing. A folder of that name in the current
+    // folder still comes first for a configuration that exists.
+    void bareNamesLiveInTheDataFolder() {
+        const QString data = root_ + "/data";
+        QVERIFY(QDir().mkpath(data)); // a data folder without PROJECTS
+        const QString elsewhere = root_ + "/elsewhere";
+        const auto run = [&](const QStringList& args) {
+            return runIn(elsewhere, QStringList{"--data-dir", data} + args);
+        };
+        CliRun r = run({"new", "Line 7"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), data + "/PROJECTS/Line 7");
+        QVERIFY(QFileInfo(data + "/PROJECTS/Line 7/bin").isDir());
+        QVERIFY(!QFileInfo::exists(elsewhere + "/Line 7"));
+        r = run({"set", "Line 7", "NTP_Poll_Time=3600"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(readTestFile(data + "/PROJECTS/Line 7/ParGen.xml").contains("3600"));
+        r = run({"check", "Line 7"});
+        QCOMPARE(r.out, QStringLiteral("OK\n"));
+        r = run({"duplicate", "Line 7", "Line 8"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo(data + "/PROJECTS/Line 8/ParGen.xml").isFile());
+        r = run({"compile", "Line 8"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo(data + "/PROJECTS/Line 8/bin/bank1.bin").isFile());
+        // A name that is in neither place is named in PROJECTS.
+        r = run({"get", "Line 9"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(data + "/PROJECTS/Line 9: no such configuration directory"),
+                 qPrintable(r.err));
+        // The current folder's own folder of that name first.
+        QVERIFY(QDir().mkpath(elsewhere + "/Line 8"));
+        writeTestFile(elsewhere + "/Line 8/ParGen.xml", PassingParGen);
+        r = run({"set", "Line 8", "NTP_Poll_Time=62"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(readTestFile(elsewhere + "/Line 8/ParGen.xml").contains(">62<"));
+        QVERIFY(!readTestFile(data + "/PROJECTS/Line 8/ParGen.xml").contains(">62<"));
     }
 
     // While another program holds the lock, every writer waits, then fails naming the

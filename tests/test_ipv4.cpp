@@ -33,7 +33,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(QStringList, parts);
-        const IPv4Split result = SplitIPv4(text);
+        const IPv4Split result = splitIPv4(text);
         QCOMPARE(result.ok, ok);
         QCOMPARE(result.allDotsFound, !parts.isEmpty());
         const QStringList actual(std::begin(result.parts), std::end(result.parts));
@@ -41,7 +41,7 @@ private slots:
     }
 
     void protocolNames() {
-        const ProtocolNameList names = ProtocolNames();
+        const ProtocolNameList names = ::protocolNames();
         QCOMPARE(names.count, 1);
         QCOMPARE(names.first, QString("MQTT"));
         QCOMPARE(names.second, QString(""));

@@ -73,7 +73,7 @@ private slots:
             client, "192.168.2.205", [&] { return now; }, [&] { ++pumps; });
 
         QCOMPARE(result.reachable, reachable);
-        QCOMPARE(result.pingRes, pingRes);
+        QCOMPARE(int(result.lastEcho), pingRes);
         QCOMPARE(client.addresses.size(), requests);
         QCOMPARE(client.addresses, QStringList(requests, "192.168.2.205"));
         QCOMPARE(client.timeouts, QList<int>(requests, 400));

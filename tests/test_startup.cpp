@@ -36,10 +36,10 @@ private slots:
         QVERIFY(!app.hasOpenProject());
         QVERIFY(app.projectDir.isEmpty());
         QVERIFY(!app.updateCheckWanted());
-        QVERIFY(app.readBack);
-        QCOMPARE(app.updateOption, 0);
-        QVERIFY(app.rowClipboard.isEmpty());
-        QCOMPARE(app.texts.size(), TextTable::Size);
+        QVERIFY(app.window.readBack);
+        QCOMPARE(app.window.updateOption, 0);
+        QVERIFY(app.window.rowClipboard.isEmpty());
+        QCOMPARE(app.texts.size(), TextTable::Size); // the whole table
         QCOMPARE(app.texts.text(9), QStringLiteral("None Configuration Opened "));
         QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("Mendrel.xml"))));
 
@@ -137,7 +137,7 @@ private slots:
         AppState app;
         app.startUp(dir.path());
         QCOMPARE(app.settings, AppSettings());
-        QCOMPARE(app.texts.size(), TextTable::Size);
+        QCOMPARE(app.texts.size(), TextTable::Size); // the whole table
         QVERIFY(!app.hasOpenProject());
     }
 
@@ -145,15 +145,15 @@ private slots:
     void startUpResetsTheRunTimeState() {
         QTemporaryDir dir;
         AppState app;
-        app.updateOption = 2;
-        app.readBack = false;
-        app.rowClipboard = QStringList{QStringLiteral("a")};
+        app.window.updateOption = 2;
+        app.window.readBack = false;
+        app.window.rowClipboard = QStringList{QStringLiteral("a")};
         app.projectDir = QStringLiteral("/somewhere");
         app.settings.activeProject = QStringLiteral("Old");
         app.startUp(dir.path());
-        QCOMPARE(app.updateOption, 0);
-        QVERIFY(app.readBack);
-        QVERIFY(app.rowClipboard.isEmpty());
+        QCOMPARE(app.window.updateOption, 0);
+        QVERIFY(app.window.readBack);
+        QVERIFY(app.window.rowClipboard.isEmpty());
         QVERIFY(app.projectDir.isEmpty());
         QVERIFY(app.settings.activeProject.isEmpty());
     }

@@ -4,33 +4,28 @@
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
 #include "images/image_compiler.h"
-#include "workspace/configuration_lock.h"
-#include "workspace/named_path.h"
-#include "workspace/workspace.h"
+#include "operations/compile_operation.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 int runCompile(const CommandArgs& args) {
     if (args.positional().size() != 1) throw UsageError{QStringLiteral("compile takes one folder")};
-    const QString dir = resolvedPath(args.positional().first());
+    const QString dir = configurationPath(args.positional().first());
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
-    // The checks and the images come from one read, under the lock.
-    const ConfigurationLock lock(dir);
-    const ConfigurationSnapshot configuration = readConfiguration(dir);
-    if (!configurationMayBeCompiled(configuration, args.has("--force"), args.texts()))
-        return ExitFailure;
+    const bool force = args.has("--force");
     ImageCompiler compiler;
-    compiler.compileImages(configuration);
-    compiler.writeImageFiles();
-    printConfigurationWarnings(configuration, args.texts());
-    const ProjectFiles& files = configuration.files;
+    const CompileOutcome outcome = checkAndCompile(
+        dir, force ? CompileMode::WriteAnyway : CompileMode::Write, args.texts(), compiler);
+    if (outcome.failure) printCheckFailure(*outcome.failure, force, args.texts());
+    if (!outcome.imagesBuilt) return ExitFailure;
+    printConfigurationWarnings(outcome, args.texts());
     printOut(QStringLiteral("%1: %2 bytes")
-                 .arg(QDir::toNativeSeparators(files.bank1))
-                 .arg(compiler.paramImageBytes().size()));
+                 .arg(QDir::toNativeSeparators(outcome.files.bank1))
+                 .arg(outcome.paramImageBytes));
     printOut(QStringLiteral("%1: %2 bytes")
-                 .arg(QDir::toNativeSeparators(files.bank2))
-                 .arg(compiler.mqttImageBytes().size()));
+                 .arg(QDir::toNativeSeparators(outcome.files.bank2))
+                 .arg(outcome.mqttImageBytes));
     return ExitOk;
 }

@@ -21,7 +21,7 @@ int runDiff(const CommandArgs& args) {
         }
     try {
         const ConfigurationDiff diff =
-            compareConfigurations(resolvedPath(dirs.at(0)), resolvedPath(dirs.at(1)));
+            compareConfigurations(configurationPath(dirs.at(0)), configurationPath(dirs.at(1)));
         for (const QString& line : diffLines(diff))
             printOut(line);
         return diff.isEmpty() ? ExitOk : ExitFailure;

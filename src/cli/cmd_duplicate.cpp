@@ -12,9 +12,9 @@ int runDuplicate(const CommandArgs& args) {
     if (dirs.size() != 2)
         throw UsageError{QStringLiteral("a source and a target directory are needed")};
     // The target's last name is the new configuration's name, checked as typed.
-    const NamedPath target = resolveNamedPath(dirs.at(1));
+    const NamedPath target = newConfigurationTarget(dirs.at(1));
     const QString& parent = target.parent;
-    duplicateConfiguration(resolvedPath(dirs.at(0)), parent, target.name, args.texts());
+    duplicateConfiguration(configurationPath(dirs.at(0)), parent, target.name, args.texts());
     printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));
     return ExitOk;
 }

@@ -21,7 +21,7 @@ int runGsd(const CommandArgs& args) {
     const QStringList& positional = args.positional();
     if (positional.size() != 2)
         throw UsageError{QStringLiteral("gsd takes a folder and a file name")};
-    const QString dir = resolvedPath(positional[0]);
+    const QString dir = configurationPath(positional[0]);
     const QString file = resolvedTarget(positional[1]);
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));

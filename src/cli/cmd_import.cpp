@@ -14,7 +14,7 @@ int runImport(const CommandArgs& args) {
         throw UsageError{
             QStringLiteral("an archive file and a new configuration directory are needed")};
     const TextTable& texts = args.texts();
-    const NamedPath target = resolveNamedPath(paths.at(1));
+    const NamedPath target = newConfigurationTarget(paths.at(1));
     const ImportedConfiguration imported =
         importConfiguration(resolvedPath(paths.at(0)), target.parent, target.name, texts);
     printOut(QDir::toNativeSeparators(imported.dir));

@@ -2,9 +2,9 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/app_error.h"
+#include "operations/configuration_argument.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
-#include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +14,14 @@ int runNew(const CommandArgs& args) {
         throw UsageError{QStringLiteral("one new configuration directory is needed")};
     const TextTable& texts = args.texts();
     // The last name is the configuration's name, checked as typed; it is made beside the
-    // folder it names, as New Configuration makes it in PROJECTS.
-    const NamedPath target = resolveNamedPath(args.positional().first());
+    // folder it names, as New Configuration makes it in PROJECTS. A bare name is made in the
+    // data folder's PROJECTS, which is made first when it is missing.
+    const QString& typed = args.positional().first();
+    const NamedPath target = newConfigurationTarget(typed);
     const QString& parent = target.parent;
     if (target.name.isEmpty())
         throw AppError(refusalMessage(CreateConfigurationResult::EmptyName, texts));
+    if (isBareConfigurationName(typed)) QDir().mkpath(parent);
     if (!QFileInfo(parent).isDir())
         throw AppError::inFile(parent, QStringLiteral("no such folder"));
     const CreateConfigurationResult result = createConfiguration(parent, target.name);

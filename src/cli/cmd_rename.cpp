@@ -12,6 +12,6 @@ int runRename(const CommandArgs& args) {
     if (given.size() != 2)
         throw UsageError{QStringLiteral("a directory and a new name are needed")};
     printOut(QDir::toNativeSeparators(
-        renameConfiguration(resolvedPath(given.at(0)), given.at(1), args.texts())));
+        renameConfiguration(configurationPath(given.at(0)), given.at(1), args.texts())));
     return ExitOk;
 }

@@ -1,15 +1,17 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "params/comm_params_file.h"
-#include "params/param_checks.h"
+#include "operations/parameter_save.h"
+#include "params/comm_params_schema.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
 #include "texts/text_table.h"
-#include "workspace/configuration_lock.h"
-#include "workspace/workspace.h"
 
 namespace {
+
+constexpr int TextTopicsNoLongerFit = 550; // "The new byte counts no longer fit the MQTT topics..."
+constexpr int TextNothingSaved = 6000;     // "nothing was saved; correct the rules in step 3..."
+constexpr int TextSavedAnyway = 6001;      // "saved anyway (--force); the device cannot be..."
 
 // Line breaks, tabs and the other control characters: a value holding one would not read
 // back as one line (get) and is not what the device's fields take.
@@ -77,22 +79,29 @@ int runSet(const CommandArgs& args) {
     }
 
     const QString dir = configurationDir(given.first());
-    // Read, changed and written under the lock: a second writer never loses this change.
-    const ConfigurationLock lock(dir);
-    const QString path = ProjectFiles::of(dir).parGen;
-    CommParams params = loadCommParams(path);
-    for (const Assignment& a : assignments)
-        params.setText(a.name, a.value);
-
     const TextTable& texts = args.texts();
-    if (const std::optional<QString> failure = paramCheckFailure(params, texts)) {
-        printErr(*failure);
+    const bool force = args.has("--force");
+    // The editor's save: the parameter checks, then its verdict on the rules of step 3.
+    const ParameterSaveOutcome outcome = saveParameters(
+        dir,
+        [&](CommParams& params) {
+            for (const Assignment& a : assignments)
+                params.setText(a.name, a.value);
+        },
+        force ? RuleVerdictPolicy::SaveAnyway : RuleVerdictPolicy::Refuse, texts);
+    if (outcome.paramFailure) {
+        printErr(*outcome.paramFailure);
         // Every parameter still to be given, not only the first: a new configuration needs
         // them all in one `set`.
-        if (const QStringList toFill = paramsToFill(params, texts); !toFill.isEmpty())
-            printErr(fillInMessage(toFill, texts, true));
+        if (!outcome.toFill.isEmpty()) printErr(fillInMessage(outcome.toFill, texts, true));
         return ExitFailure;
     }
-    saveCommParams(path, params);
+    if (outcome.brokenRule) {
+        printErr(QStringLiteral("qs40283-cli: %1 %2")
+                     .arg(texts.text(TextTopicsNoLongerFit), outcome.brokenRule->message));
+        printErr(QStringLiteral("qs40283-cli: %1")
+                     .arg(texts.text(outcome.saved ? TextSavedAnyway : TextNothingSaved)));
+        if (!outcome.saved) return ExitFailure;
+    }
     return ExitOk;
 }

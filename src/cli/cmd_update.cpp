@@ -4,23 +4,37 @@
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
-#include "device/headless_update.h"
+#include "device/icmp_echo_client.h"
+#include "operations/update_operation.h"
 #include "texts/text_table.h"
-#include "workspace/configuration_lock.h"
-#include "workspace/named_path.h"
-#include "workspace/workspace.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int ExitNoAnswer = 3;
+
+// The command's own lines, from the text table (English unless translated).
+constexpr int TextImageBytes = 6010;        // "%1: %2 bytes"
+constexpr int TextTestingConnection = 6011; // "Testing the connection to %1 ..."
+constexpr int TextAnswers = 6012;           // "%1 answers"
+constexpr int TextWritten = 6013;           // "%1 written"
+constexpr int TextStarting = 6014;          // "Starting %1"
+constexpr int TextFirmwareMissing = 6015;
+constexpr int TextUpdaterMissing = 6016;
+constexpr int TextNoAnswer = 6017;   // "%1 %2 did not answer the echo requests"
+constexpr int TextNoEchoSent = 6018; // "%1: no echo request could be sent to "%2" ..."
+constexpr int TextNotStarted = 6019; // "%1: the updater could not be started"
+constexpr int TextStillRuns = 6020;  // "The updater still runs after %1 s; ..."
+constexpr int TextEndedAbnormally = 6021;
+constexpr int TextEndedWithStatus = 6022; // "The updater ended with exit status %1"
 
 // Test hook: QS40283_TEST_ECHO=noreply makes every echo request go unanswered (each one
 // waiting its time-out, as on the wire), so tests reach the "device did not answer" path
@@ -40,6 +54,67 @@ std::unique_ptr<EchoClient> echoClient() {
     return std::make_unique<IcmpEchoClient>();
 }
 
+// One line for each step done, as the steps happen.
+void printSteps(UpdateOperation& update, const TextTable& t) {
+    QObject::connect(&update, &UpdateOperation::imagesWritten, [&t](const CompileOutcome& c) {
+        for (const auto& [path, size] : {std::pair{c.files.bank1, c.paramImageBytes},
+                                         std::pair{c.files.bank2, c.mqttImageBytes}})
+            printOut(t.text(TextImageBytes).arg(QDir::toNativeSeparators(path)).arg(size));
+    });
+    QObject::connect(&update, &UpdateOperation::testing, [&t](const QString& address) {
+        printOut(t.text(TextTestingConnection).arg(address));
+    });
+    QObject::connect(&update, &UpdateOperation::answered, [&t](const UpdateRoadRequest& request) {
+        printOut(t.text(TextAnswers).arg(request.address));
+    });
+    QObject::connect(&update, &UpdateOperation::scriptWritten, [&t](const QString& script) {
+        printOut(t.text(TextWritten).arg(QDir::toNativeSeparators(script)));
+    });
+    QObject::connect(&update, &UpdateOperation::updaterStarting, [&t](const QString& program) {
+        printOut(t.text(TextStarting).arg(QDir::toNativeSeparators(program)));
+        std::fflush(stdout); // before the updater writes to the same console
+    });
+}
+
+int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request,
+                  const Workspace& workspace, const TextTable& texts) {
+    const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
+    switch (outcome.end) {
+    case UpdateEnd::FileMissing:
+        throw AppError::inFile(outcome.missing.path,
+                               texts.text(outcome.missing.kind == MissingUpdateFile::Firmware
+                                              ? TextFirmwareMissing
+                                              : TextUpdaterMissing));
+    case UpdateEnd::ChecksFailed:
+        printCheckFailure(*outcome.failure, false, texts);
+        return ExitFailure;
+    case UpdateEnd::NotReachable:
+        if (pingFailureText(outcome.ping) == TextDeviceNotFound) {
+            printErr(QStringLiteral("qs40283-cli: ") +
+                     texts.text(TextNoAnswer).arg(texts.text(TextDeviceNotFound), request.address));
+            return ExitNoAnswer;
+        }
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 texts.text(TextNoEchoSent).arg(texts.text(TextCheckIpAddress), request.address));
+        return ExitFailure;
+    case UpdateEnd::ScriptNotWritten:
+        throw AppError(outcome.error);
+    case UpdateEnd::UpdaterNotStarted:
+        printErr(QStringLiteral("qs40283-cli: ") + texts.text(TextNotStarted).arg(updater));
+        return ExitFailure;
+    case UpdateEnd::UpdaterStillRuns:
+        printOut(texts.text(TextStillRuns).arg(StartProgramLimit.count() / 1000));
+        return ExitOk;
+    case UpdateEnd::UpdaterCrashed:
+        printOut(texts.text(TextEndedAbnormally));
+        return ExitOk;
+    case UpdateEnd::UpdaterEnded:
+        printOut(texts.text(TextEndedWithStatus).arg(outcome.updater.exitCode));
+        return ExitOk;
+    }
+    return ExitFailure;
+}
+
 } // namespace
 
 int runUpdate(const CommandArgs& args) {
@@ -53,56 +128,25 @@ int runUpdate(const CommandArgs& args) {
         const QStringList options{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
         if (!options.contains(option))
             throw UsageError{QStringLiteral("--option takes 0, 1 or 2, not \"%1\"").arg(option)};
-        request.option = option.toInt();
+        request.option = UpdateOption(option.toInt());
     }
     request.readBack = args.has("--read-back");
-    request.projectDir = resolvedPath(args.positional().first());
+    request.projectDir = configurationPath(args.positional().first());
     if (!QFileInfo(request.projectDir).isDir())
         throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
-    // Held for the whole run, from the checks until the updater has read the images: no other
-    // writer (a rename, a set) changes the configuration meanwhile.
-    const ConfigurationLock lock(request.projectDir);
-    // A configuration that fails its checks never reaches the device; the images are built
-    // from the same read that was checked.
-    const ConfigurationSnapshot configuration = readConfiguration(request.projectDir);
-    if (!configurationMayBeCompiled(configuration, false, args.texts())) return ExitFailure;
 
     // The script and the updater live in the data folder (beside the tool when portable).
     const Workspace& workspace = cliWorkspace();
     const std::unique_ptr<EchoClient> echo = echoClient();
-    const HeadlessUpdateResult result =
-        runHeadlessUpdate(request, configuration, workspace, *echo, [](const QString& line) {
-            printOut(line);
-            std::fflush(stdout); // before the updater writes to the same console
-        });
-
-    if (!result.ping.reachable) {
-        if (pingFailureText(result.ping) == TextDeviceNotFound) {
-            printErr(QStringLiteral("qs40283-cli: %1 %2 did not answer the echo requests")
-                         .arg(args.texts().text(TextDeviceNotFound), request.address));
-            return ExitNoAnswer;
-        }
-        printErr(QStringLiteral("qs40283-cli: %1: no echo request could be sent to \"%2\" (it "
-                                "must be a dotted IPv4 address, and this user must be allowed "
-                                "ICMP sockets)")
-                     .arg(args.texts().text(TextCheckIpAddress), request.address));
-        return ExitFailure;
-    }
-
-    const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
-    if (!result.updater.started) {
-        printErr(QStringLiteral("qs40283-cli: %1: the updater could not be started").arg(updater));
-        return ExitFailure;
-    }
-    if (!result.updater.finished) {
-        printOut(QStringLiteral("The updater still runs after %1 s; no longer waiting for it")
-                     .arg(StartProgramLimit.count() / 1000));
-        return ExitOk;
-    }
-    if (result.updater.crashed)
-        printOut(QStringLiteral("The updater ended abnormally"));
-    else
-        printOut(
-            QStringLiteral("The updater ended with exit status %1").arg(result.updater.exitCode));
-    return ExitOk;
+    UpdateOperation update(workspace, args.texts(), *echo);
+    printSteps(update, args.texts());
+    std::optional<UpdateOutcome> outcome;
+    QEventLoop loop; // the command's own loop: the echo's worker and the updater report here
+    QObject::connect(&update, &UpdateOperation::finished, &loop, [&](const UpdateOutcome& o) {
+        outcome = o;
+        loop.quit();
+    });
+    update.start(request);
+    if (!outcome) loop.exec();
+    return reportOutcome(*outcome, request, workspace, args.texts());
 }

@@ -1,6 +1,8 @@
 #include "cli/command.h"
 
+#include "cli/cli_workspace.h"
 #include "common/app_error.h"
+#include "operations/configuration_argument.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
 
@@ -43,8 +45,28 @@ QString escapedOneLine(const QString& value) {
     return out;
 }
 
+namespace {
+
+QString dataProjectsDir() {
+    return cliWorkspace().projectsDir; // made with the data folder when missing
+}
+
+} // namespace
+
+NamedPath namedConfiguration(const QString& typed) {
+    return configurationArgument(typed, ConfigurationUse::Existing, dataProjectsDir);
+}
+
+NamedPath newConfigurationTarget(const QString& typed) {
+    return configurationArgument(typed, ConfigurationUse::New, dataProjectsDir);
+}
+
+QString configurationPath(const QString& typed) {
+    return namedConfiguration(typed).path;
+}
+
 QString configurationDir(const QString& typed) {
-    const QString dir = resolvedPath(typed);
+    const QString dir = configurationPath(typed);
     if (!QFileInfo(dir).isDir())
         throw AppError(QStringLiteral("%1: no such configuration directory")
                            .arg(QDir::toNativeSeparators(dir)));

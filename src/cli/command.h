@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/named_path.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -54,6 +56,14 @@ void printErr(const QString& line);
 // a tab as \t, any other control character as \xHH.
 QString escapedOneLine(const QString& value);
 
-// The configuration folder the user typed, resolved (workspace/named_path.h); a folder that
-// does not exist is an AppError "<folder>: no such configuration directory".
+// A configuration named on the command line, by the one rule of every command
+// (operations/configuration_argument.h): a bare name is a configuration in the data folder's
+// PROJECTS, any other text a path resolved against the current folder.
+NamedPath namedConfiguration(const QString& typed);
+// A configuration to be made (new, duplicate, import): its parent folder and name.
+NamedPath newConfigurationTarget(const QString& typed);
+// Its folder, to work on or read (not checked).
+QString configurationPath(const QString& typed);
+// An existing configuration folder; a folder that does not exist is an AppError
+// "<folder>: no such configuration directory".
 QString configurationDir(const QString& typed);

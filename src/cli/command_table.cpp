@@ -247,12 +247,14 @@ const QList<CliCommand>& commandTable() {
           {"--resume", "--resume needs a results file"}},
          runSeries},
         {QStringLiteral("set"),
-         QStringLiteral("set DIR NAME=VALUE..."),
-         QStringLiteral("Changes communication parameters of the configuration in DIR and saves "
-                        "ParGen.xml\n"
-                        "when the parameter checks pass; otherwise prints the check's message and\n"
-                        "leaves the file as it was."),
-         {},
+         QStringLiteral("set DIR NAME=VALUE... [--force]"),
+         QStringLiteral(
+             "Changes communication parameters of the configuration in DIR and saves "
+             "ParGen.xml\n"
+             "when the parameter checks pass; otherwise prints the check's message and\n"
+             "leaves the file as it was. New byte counts that a rule no longer fits are\n"
+             "refused, naming the first such rule, unless --force saves them anyway."),
+         {{"--force"}},
          runSet},
         {QStringLiteral("texts"),
          QStringLiteral("texts [--language FILE]"),

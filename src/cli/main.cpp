@@ -3,6 +3,8 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "common/app_error.h"
+#include "texts/error_text.h"
+#include "texts/text_table.h"
 #include "workspace/identity.h"
 
 #include <QCoreApplication>
@@ -76,7 +78,9 @@ int runCommand(const CliCommand& command, const QStringList& args) {
         printErr(QStringLiteral("usage: qs40283-cli %1").arg(command.usage));
         return ExitUsage;
     } catch (const AppError& e) {
-        printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
+        // Worded here, from the text table when the error carries its entry.
+        static const TextTable english = TextTable::englishOnDemand();
+        printErr(QStringLiteral("qs40283-cli: %1").arg(errorText(e, english)));
         return ExitFailure;
     }
 }

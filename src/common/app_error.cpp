@@ -4,6 +4,10 @@
 
 AppError::AppError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
+AppError::AppError(Kind kind, int textIndex, QStringList arguments, QString message)
+    : message_(std::move(message)), utf8_(message_.toUtf8()), kind_(kind), textIndex_(textIndex),
+      arguments_(std::move(arguments)) {}
+
 AppError AppError::inFile(const QString& path, const QString& what) {
     return AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what));
 }

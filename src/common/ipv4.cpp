@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-IPv4Split SplitIPv4(const QString& text) {
+IPv4Split splitIPv4(const QString& text) {
     IPv4Split result;
     QString parts[3];
     QString rest = text.trimmed();
@@ -27,6 +27,6 @@ IPv4Split SplitIPv4(const QString& text) {
     return result;
 }
 
-ProtocolNameList ProtocolNames() {
+ProtocolNameList protocolNames() {
     return {};
 }

@@ -9,7 +9,7 @@ struct IPv4Split {
     bool allDotsFound = false; // three dots were found; the fourth part may hold more
 };
 
-IPv4Split SplitIPv4(const QString& text);
+IPv4Split splitIPv4(const QString& text);
 
 // The protocol names of the parameter image: this model knows one protocol.
 struct ProtocolNameList {
@@ -17,4 +17,4 @@ struct ProtocolNameList {
     QString first = QStringLiteral("MQTT");
     QString second;
 };
-ProtocolNameList ProtocolNames();
+ProtocolNameList protocolNames();

@@ -27,7 +27,10 @@ QStringList brokerFieldsMissing(const CommParams& values) {
 }
 
 QString brokerWarning(const CommParams& values, const TextTable& texts, bool names) {
-    const QStringList missing = brokerFieldsMissing(values);
+    return brokerWarningFor(brokerFieldsMissing(values), texts, names);
+}
+
+QString brokerWarningFor(const QStringList& missing, const TextTable& texts, bool names) {
     if (missing.isEmpty()) return {};
     QStringList shown;
     if (names) {

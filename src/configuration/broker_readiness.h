@@ -19,3 +19,5 @@ QStringList brokerFieldsMissing(const CommParams& values);
 // named by the editor's captions, or by their ParGen.xml names when names is true (for the
 // command line); empty when none is missing.
 QString brokerWarning(const CommParams& values, const TextTable& texts, bool names);
+// The same for the fields brokerFieldsMissing gave.
+QString brokerWarningFor(const QStringList& missing, const TextTable& texts, bool names);

@@ -80,7 +80,7 @@ quint16 internetChecksum(const quint8* data, size_t size) {
 }
 
 std::optional<in_addr> parseAddress(const QString& text) {
-    const IPv4Split split = SplitIPv4(text);
+    const IPv4Split split = splitIPv4(text);
     if (!split.ok) return std::nullopt;
     quint32 value = 0;
     for (const QString& part : split.parts)
@@ -203,7 +203,7 @@ EchoOutcome IcmpEchoClient::echo(const QString& address, int timeoutMs) {
 namespace {
 
 std::optional<Ipv4Octets> parseAddress(const QString& text) {
-    const IPv4Split split = SplitIPv4(text);
+    const IPv4Split split = splitIPv4(text);
     if (!split.ok) return std::nullopt;
     Ipv4Octets octets{};
     for (int i = 0; i < 4; ++i)

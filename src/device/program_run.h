@@ -18,6 +18,9 @@ public:
     // False, and nothing emitted, when the program cannot be started.
     bool start(const QString& program, const QString& parameter, bool hidden);
     const StartProgramResult& result() const { return result_; }
+    // Stops waiting now, as at the limit: `ended` follows, a program still running is left
+    // running on its own.
+    void stopWaiting() { end(); }
 
 signals:
     void ticked(qint64 elapsedMs);

@@ -14,9 +14,9 @@ qint64 monotonicMilliseconds() {
 
 namespace {
 
-// pingReply: the outcome of one request overwrites echoResult.
-int pingReply(EchoOutcome outcome) {
-    return outcome == EchoOutcome::Reply ? 1 : 2;
+// The outcome of one request overwrites the last one's.
+LastEcho lastEchoOf(EchoOutcome outcome) {
+    return outcome == EchoOutcome::Reply ? LastEcho::Reply : LastEcho::NoReply;
 }
 
 } // namespace
@@ -33,12 +33,12 @@ PingResult sendPing(EchoClient& client, const QString& target, const Millisecond
         } catch (const std::exception&) {
             outcome = EchoOutcome::Failure;
         }
-        if (outcome == EchoOutcome::Failure) return {false, result.pingRes};
-        result.pingRes = pingReply(outcome);
-        if (result.pingRes == 1) ++replies;
+        if (outcome == EchoOutcome::Failure) return {false, result.lastEcho};
+        result.lastEcho = lastEchoOf(outcome);
+        if (result.lastEcho == LastEcho::Reply) ++replies;
         if (replies >= RepliesWanted || clock() - start > PingTestLimitMs) break;
         if (eventPump) eventPump();
     }
-    result.reachable = result.pingRes == 1;
+    result.reachable = result.lastEcho == LastEcho::Reply;
     return result;
 }

@@ -5,15 +5,17 @@
 #include <QString>
 #include <functional>
 
-// The update dialog's reachability test (sendEcho).
+// The reachability test of the device update.
 constexpr int EchoTimeoutMs = 400;       // per request
 constexpr qint64 PingTestLimitMs = 5000; // no new request once more than this has passed
 constexpr int RepliesWanted = 2;
 
-// echoResult: 0 no outcome yet, 1 the last request got a reply with data, 2 it got none.
+// The outcome of the last echo request of a test.
+enum class LastEcho { None = 0, Reply = 1, NoReply = 2 };
+
 struct PingResult {
-    bool reachable = false; // true exactly when echoResult is 1 at the end
-    int pingRes = 0;
+    bool reachable = false; // true exactly when the last request got a reply
+    LastEcho lastEcho = LastEcho::None;
 };
 
 using MillisecondClock = std::function<qint64()>;
@@ -31,5 +33,5 @@ PingResult sendPing(EchoClient& client, const QString& target,
 constexpr int TextDeviceNotFound = 1036;
 constexpr int TextCheckIpAddress = 1037;
 inline int pingFailureText(const PingResult& result) {
-    return result.pingRes == 2 ? TextDeviceNotFound : TextCheckIpAddress;
+    return result.lastEcho == LastEcho::NoReply ? TextDeviceNotFound : TextCheckIpAddress;
 }

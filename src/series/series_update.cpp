@@ -3,15 +3,21 @@
 #include "common/app_error.h"
 #include "common/file_read.h"
 #include "configuration/configuration_checks.h"
-#include "device/headless_update.h"
+#include "device/reachability.h"
+#include "operations/update_operation.h"
 #include "texts/text_table.h"
-#include "workspace/configuration_lock.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
+
+#include <optional>
 
 namespace {
+
+constexpr int TextFirmwareMissing = 6015; // the firmware file is missing
+constexpr int TextUpdaterMissing = 6016;  // the updater is missing
 
 QString sha256Of(const QString& path) {
     const std::optional<QByteArray> bytes = readFileIfPresent(path);
@@ -20,23 +26,62 @@ QString sha256Of(const QString& path) {
                  : QString();
 }
 
-QString updaterOutcome(const HeadlessUpdateResult& result, const QString& address,
+QString updaterOutcome(const UpdateOutcome& outcome, const QString& address,
                        const Workspace& workspace, const TextTable& texts) {
-    if (!result.ping.reachable)
-        return QStringLiteral("%1 %2").arg(texts.text(pingFailureText(result.ping)), address);
     const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
-    if (!result.updater.started)
+    switch (outcome.end) {
+    case UpdateEnd::FileMissing:
+        return QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(outcome.missing.path),
+            texts.text(outcome.missing.kind == MissingUpdateFile::Firmware ? TextFirmwareMissing
+                                                                           : TextUpdaterMissing));
+    case UpdateEnd::ChecksFailed:
+        return outcome.failure->message;
+    case UpdateEnd::NotReachable:
+        return QStringLiteral("%1 %2").arg(texts.text(pingFailureText(outcome.ping)), address);
+    case UpdateEnd::ScriptNotWritten:
+        return outcome.error;
+    case UpdateEnd::UpdaterNotStarted:
         return QStringLiteral("%1: the updater could not be started").arg(updater);
-    if (!result.updater.finished)
+    case UpdateEnd::UpdaterStillRuns:
         return QStringLiteral("%1 still runs after %2 s")
             .arg(updater)
             .arg(StartProgramLimit.count() / 1000);
-    if (result.updater.crashed) return QStringLiteral("%1 ended abnormally").arg(updater);
-    if (result.updater.exitCode != 0)
-        return QStringLiteral("%1 ended with exit status %2")
-            .arg(updater)
-            .arg(result.updater.exitCode);
+    case UpdateEnd::UpdaterCrashed:
+        return QStringLiteral("%1 ended abnormally").arg(updater);
+    case UpdateEnd::UpdaterEnded:
+        if (outcome.updater.exitCode != 0)
+            return QStringLiteral("%1 ended with exit status %2")
+                .arg(updater)
+                .arg(outcome.updater.exitCode);
+        return {};
+    }
     return {};
+}
+
+// The update operation of every window and command, run to its end. The series runs from the
+// command line, where no event loop runs yet: this loop is the command's own, not a nested one.
+UpdateOutcome runUpdate(const UpdateRoadRequest& request, const Workspace& workspace,
+                        EchoClient& echo, const TextTable& texts,
+                        const std::function<void(const QString&)>& progress) {
+    UpdateOperation update(workspace, texts, echo);
+    if (progress) {
+        QObject::connect(&update, &UpdateOperation::testing, [&](const QString& address) {
+            progress(QStringLiteral("testing %1").arg(address));
+        });
+        QObject::connect(&update, &UpdateOperation::updaterStarting, [&](const QString& program) {
+            progress(QStringLiteral("starting %1").arg(QDir::toNativeSeparators(program)));
+        });
+    }
+    std::optional<UpdateOutcome> outcome;
+    QEventLoop loop;
+    QObject::connect(&update, &UpdateOperation::finished, &loop, [&](const UpdateOutcome& o) {
+        outcome = o;
+        loop.quit();
+    });
+    update.start(request);
+    if (!outcome) loop.exec();
+    return *outcome;
 }
 
 } // namespace
@@ -53,20 +98,17 @@ SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir
     try {
         if (address.trimmed().isEmpty())
             throw AppError(QStringLiteral("the row has no UpdateAddress"));
-        // Held from the checks until the updater has read the images.
-        const ConfigurationLock lock(dir);
-        const ConfigurationSnapshot configuration = readConfiguration(dir);
-        if (const auto check = configurationCheckFailure(configuration, texts))
-            throw AppError(check->message);
         UpdateRoadRequest request;
         request.projectDir = dir;
         request.address = address.trimmed();
-        request.option = option;
-        const HeadlessUpdateResult result =
-            runHeadlessUpdate(request, configuration, workspace, echo, progress);
-        failure = updaterOutcome(result, request.address, workspace, texts);
-        record.bank1Sha256 = sha256Of(configuration.files.bank1);
-        record.bank2Sha256 = sha256Of(configuration.files.bank2);
+        request.option = UpdateOption(option);
+        // The operation holds the configuration's lock from its checks until the updater has
+        // read the images.
+        const UpdateOutcome outcome = runUpdate(request, workspace, echo, texts, progress);
+        failure = updaterOutcome(outcome, request.address, workspace, texts);
+        const ProjectFiles files = ProjectFiles::of(dir);
+        record.bank1Sha256 = sha256Of(files.bank1);
+        record.bank2Sha256 = sha256Of(files.bank2);
     } catch (const AppError& error) {
         failure = error.message();
     }

@@ -15,3 +15,8 @@
 // window's step, itself run through runStep, then shows the message and the editor stays
 // closed.
 void runStep(UserDialogs& dialogs, const std::function<void()>& step);
+
+class TextTable;
+// The table the errors are worded in (the user's language): an error that carries its entry
+// of the text table is shown from it; without a table, as thrown. The program sets it once.
+void setErrorTexts(const TextTable* texts);

@@ -9,8 +9,7 @@ void AppState::startUp(const Workspace& where) {
     texts = TextTable();
     workspace = where;
     dataFolderProblem = prepareDataFolder(workspace);
-    readBack = true;
-    updateOption = 0;
+    window = WindowState();
     settings = readSettingsFile(workspace.settingsFile());
     loadLanguage();
     // A remembered name is reopened only while its folder exists; a hand-edited name that
@@ -21,7 +20,6 @@ void AppState::startUp(const Workspace& where) {
                      ? remembered
                      : QString();
     updateProjectFiles();
-    rowClipboard.clear();
 }
 
 void AppState::openProject(const QString& name) {

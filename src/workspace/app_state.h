@@ -3,13 +3,15 @@
 #include "texts/text_table.h"
 #include "workspace/app_settings.h"
 #include "workspace/data_folder.h"
+#include "workspace/window_state.h"
 #include "workspace/workspace.h"
 
 #include <QStringList>
 
-// The process-wide state: text table, workspace, settings, the open configuration,
-// the run-time update settings and the row clipboard. The GUI owns one for the
-// program's life (appState()); tests and the command-line tool make their own.
+// The process-wide state, in three parts: the settings (saved in Mendrel.xml), the session
+// (text table, workspace, the open configuration) and the window state (never saved). The
+// GUI owns one for the program's life (appState()); tests and the command-line tool make
+// their own.
 struct AppState {
     TextTable texts;
     Workspace workspace;
@@ -21,12 +23,8 @@ struct AppState {
     QString projectDir;
     ProjectFiles projectFiles;
 
-    // Kept only while the program runs.
-    int updateOption = 0;
-    bool readBack = true;
-
-    // The cells of the row copied last, column 1 first; shared by every table.
-    QStringList rowClipboard;
+    // What the windows keep while the program runs.
+    WindowState window;
 
     // Whether the version-check timer should run (both internet flags on).
     bool updateCheckWanted() const { return settings.enableInternet && settings.enableUpdate; }

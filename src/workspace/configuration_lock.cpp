@@ -4,6 +4,8 @@
 #include "common/crash_point.h"
 #include "common/durable_io.h"
 #include "workspace/workspace.h"
+#include "texts/error_text.h"
+#include "texts/text_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,15 @@
 #endif
 
 namespace {
+
+constexpr int TextBeingChanged = 6027; // "%1: the configuration is being changed by another..."
+constexpr int TextUnknownProgram = 6028;
+constexpr int TextUnknownHost = 6029;
+
+const TextTable& englishTexts() {
+    static const TextTable english = TextTable::englishOnDemand();
+    return english;
+}
 
 // Longer than any step holds the lock (an update waits for its updater up to 150 s): a lock
 // this old is left over even when its process id now belongs to another program.
@@ -108,15 +119,14 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
         QString host;
         QString program;
         lock_->getLockInfo(&pid, &host, &program);
-        throw AppError::inFile(
-            projectDir,
-            QStringLiteral("the configuration is being changed by another program (%1, process "
-                           "%2 on %3); try again when it has finished (if no such program "
-                           "runs, delete %4)")
-                .arg(program.isEmpty() ? QStringLiteral("unknown program") : program)
-                .arg(pid)
-                .arg(host.isEmpty() ? QStringLiteral("an unknown host") : host,
-                     QDir::toNativeSeparators(path)));
+        // Worded where it is shown, in the user's language; English here.
+        const TextTable& english = englishTexts();
+        const QStringList arguments{
+            QDir::toNativeSeparators(projectDir),
+            program.isEmpty() ? english.text(TextUnknownProgram) : program, QString::number(pid),
+            host.isEmpty() ? english.text(TextUnknownHost) : host, QDir::toNativeSeparators(path)};
+        throw AppError(AppError::Kind::ConfigurationLocked, TextBeingChanged, arguments,
+                       withArguments(english.text(TextBeingChanged), arguments));
     }
     default:
         // A folder nobody can write in (a read-only file system, no permission, a full disk)

@@ -81,6 +81,12 @@ for dir in MASTER PROJECTS LANGUAGE; do
     [ -d "$data/$dir" ] || fail "the tool did not make $data/$dir"
 done
 
+# A bare name is a configuration in the data folder's PROJECTS, installed as portable.
+"$cli" new "Line 9" >/dev/null || fail "new with a bare name"
+[ -d "$data/PROJECTS/Line 9/bin" ] || fail "new \"Line 9\" is not in $data/PROJECTS"
+"$cli" set "Line 9" NTP_Poll_Time=3600 || fail "set with a bare name"
+[ "$("$cli" check "Line 9")" = OK ] || fail "check with a bare name"
+
 # The GUI, offscreen, with the data folder not made yet: it makes it at its start.
 rm -rf "$HOME/.local"
 QT_QPA_PLATFORM=offscreen "$usr/bin/qs40283" >"$work/gui.log" 2>&1 &

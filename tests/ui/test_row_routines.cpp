@@ -240,10 +240,10 @@ private slots:
     void copyThenPaste() {
         TextGrid source = makeGrid();
         TextGrid target(Rows, Columns);
-        copyTableRow(source, 5, app.rowClipboard);
+        copyTableRow(source, 5, app.window.rowClipboard);
         ScriptedDialogs dialogs;
-        QVERIFY(
-            pasteTableRow(target, 1, true, app.rowClipboard, pasteMessages(app.texts), dialogs));
+        QVERIFY(pasteTableRow(target, 1, true, app.window.rowClipboard, pasteMessages(app.texts),
+                              dialogs));
         QVERIFY(dialogs.shown.isEmpty());
         QCOMPARE(rowOf(target, 1).mid(1), rowOf(source, 5).mid(1));
         QCOMPARE(target.cell(1, 0), QString());

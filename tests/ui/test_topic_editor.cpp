@@ -330,7 +330,7 @@ private slots:
         child<QPushButton>(d, "copyRowButton")->click();
         QVERIFY(d.publishRowCopied);
         QVERIFY(!d.subscribeRowCopied);
-        QCOMPARE(e.state.rowClipboard, rowCells(e.pub(), 2));
+        QCOMPARE(e.state.window.rowClipboard, rowCells(e.pub(), 2));
 
         // An empty row takes the copy without a question, carried fields included.
         child<TopicGridView>(d, "publishGrid")->setCurrentCell(10, 1);
@@ -355,7 +355,7 @@ private slots:
         QFETCH(bool, copyFirst);
         Editor e;
         e.writeTopics(numberedRules(4, 4, false));
-        e.state.rowClipboard = QStringList(15, QStringLiteral("x")); // a subscribe-sized row
+        e.state.window.rowClipboard = QStringList(15, QStringLiteral("x")); // a subscribe-sized row
         e.open();
         if (copyFirst) {
             child<TopicGridView>(*e.editor, "publishGrid")->setCurrentCell(1, 1);
@@ -364,12 +364,12 @@ private slots:
         e.selectTab(TopicList::Subscribe);
         child<TopicGridView>(*e.editor, "subscribeGrid")->setCurrentCell(6, 1);
         const TextGrid before = e.sub().grid();
-        const QStringList clipboard = e.state.rowClipboard;
+        const QStringList clipboard = e.state.window.rowClipboard;
         child<QPushButton>(*e.editor, "pasteRowButton")->click();
         QCOMPARE(e.dialogs.texts(), QStringList{e.state.texts.text(1102)});
         QCOMPARE(e.dialogs.shown.first().kind, Kind::Error);
         QCOMPARE(e.sub().grid(), before);
-        QCOMPARE(e.state.rowClipboard, clipboard);
+        QCOMPARE(e.state.window.rowClipboard, clipboard);
     }
 
     void templateDialog_data() {

@@ -1,12 +1,15 @@
 #include "common/xml_read.h"
+#include "device/start_program.h"
 #include "gui_fixture.h"
 #include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 #include "ui/main_window/configurator.h"
 #include "ui/main_window/main_window.h"
 #include "ui/update/update_dialog.h"
+#include "ui/update/updater_wait.h"
 #include "ui/widgets/picture_button.h"
 #include "workspace/app_state.h"
 #include "workspace/handover_record.h"
@@ -14,19 +17,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
 // Answers the echo requests from a script ("R" reply, "N" no reply, "F" failure), the last
-// entry repeating, and moves a fake clock on by the time-out of each request.
+// entry repeating, and moves a fake clock on by the time-out of each request. The requests
+// come from the update's worker thread: duringRequest runs there, so it may only wait for
+// the test, never touch a widget.
 class ScriptedEcho : public EchoClient {
 public:
     QStringList outcomes;
@@ -75,6 +83,23 @@ class TestBootDialog : public QObject {
         return int(standInUpdaterRuns(state_.workspace.updaterProgram()).count('\n'));
     }
     QString scriptPath() const { return state_.workspace.updateScript(); }
+    // The update runs on after the click (the echo test on a worker, the updater watched by
+    // the event loop); its end is waited for here.
+    void clickUpdate() {
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog_->isBusy(), 20000);
+    }
+    // A stand-in updater that runs until the file `hold` beside it is removed.
+    QString holdingUpdater() {
+        const QString hold = QDir(tmp_.path()).filePath(QStringLiteral("hold"));
+        writeTestFile(hold, "x");
+        writeTestFile(state_.workspace.updaterProgram(),
+                      "#!/bin/sh\nwhile [ -e '" + hold.toUtf8() + "' ]; do sleep 0.05; done\n");
+        QFile::setPermissions(state_.workspace.updaterProgram(),
+                              QFile::permissions(state_.workspace.updaterProgram()) |
+                                  QFile::ExeOwner);
+        return hold;
+    }
 
     // Types into whichever widget has the focus, one key at a time, as a user would.
     static void typeIntoFocus(const QString& keys) {
@@ -98,9 +123,11 @@ private slots:
         QFile::remove(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
         writeStandInUpdater(state_.workspace.updaterProgram());
         writeTestFile(state_.workspace.firmwareFile(), "firmware");
-        // Step 5 compiles only a configuration that passes the checks.
+        // Step 5 compiles only a configuration that passes the checks. Its address comes
+        // from a DHCP server, so the dialog starts with the last address used.
         writeTestFile(QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml")),
-                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>");
         dialogs_.clear();
         echo_ = ScriptedEcho();
         dialog_ = std::make_unique<UpdateDialog>(state_, dialogs_);
@@ -191,8 +218,8 @@ private slots:
     }
 
     void formShowTakesOptionsAndFocus() {
-        state_.updateOption = 2;
-        state_.readBack = false;
+        state_.window.updateOption = 2;
+        state_.window.readBack = false;
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
         QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 2);
@@ -203,8 +230,8 @@ private slots:
 
         // Every showing starts again from the settings.
         dialog_->hide();
-        state_.updateOption = 1;
-        state_.readBack = true;
+        state_.window.updateOption = 1;
+        state_.window.readBack = true;
         dialog_->show();
         QCOMPARE(child<QComboBox>(*dialog_, "updateOptions")->currentIndex(), 1);
         QVERIFY(child<QCheckBox>(*dialog_, "readBackCheckBox")->isChecked());
@@ -222,14 +249,15 @@ private slots:
         QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 4)->text(), QStringLiteral("10"));
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*dialog_, "addressByte", 4));
 
-        // The edits take any other text; a focused edit has its whole text selected.
+        // A focused edit has its whole text selected. The edits take digits only, as the
+        // parameter editor's address bytes do (they once took any text).
         child<QLineEdit>(*dialog_, "addressByte", 2)->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 2)->selectedText(),
                  QStringLiteral("168"));
         typeIntoFocus(QStringLiteral("a b"));
-        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 2)->text(), QStringLiteral("a b"));
-        QCOMPARE(dialog_->addressText(), QStringLiteral("192.a b.0.10"));
+        QCOMPARE(child<QLineEdit>(*dialog_, "addressByte", 2)->text(), QStringLiteral("168"));
+        QCOMPARE(dialog_->addressText(), QStringLiteral("192.168.0.10"));
     }
 
     void successWritesScriptStoresSettingsAndRunsUpdater() {
@@ -238,14 +266,14 @@ private slots:
         child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(1);
         child<QCheckBox>(*dialog_, "readBackCheckBox")->setChecked(false);
         echo_.outcomes = {"R"};
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        clickUpdate();
 
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(echo_.targets, (QStringList{"127.0.0.01", "127.0.0.01"}));
-        QCOMPARE(dialog_->echoResult, 1);
+        QCOMPARE(dialog_->echoResult, LastEcho::Reply);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("127.0.0.01"));
-        QCOMPARE(state_.updateOption, 1);
-        QCOMPARE(state_.readBack, false);
+        QCOMPARE(state_.window.updateOption, 1);
+        QCOMPARE(state_.window.readBack, false);
 
         const QDomDocument script = parseXmlFile(scriptPath());
         const QDomNode root = rootNode(script);
@@ -273,7 +301,7 @@ private slots:
         QVERIFY(record.updates.first().succeeded());
 
         // The dialog stays open for another run.
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        clickUpdate();
         QCOMPARE(updaterRuns(), 2);
         QCOMPARE(readHandoverRecord(state_.projectDir).updates.size(), 2);
     }
@@ -301,9 +329,9 @@ private slots:
         child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
         child<QCheckBox>(*dialog_, "readBackCheckBox")->setChecked(false);
         echo_.outcomes = outcomes;
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        clickUpdate();
 
-        QCOMPARE(dialog_->echoResult, pingRes);
+        QCOMPARE(int(dialog_->echoResult), pingRes);
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown.first().kind,
                  warning ? ScriptedDialogs::Kind::Warning : ScriptedDialogs::Kind::Error);
@@ -311,8 +339,8 @@ private slots:
         QVERIFY(!QFile::exists(scriptPath()));
         QCOMPARE(updaterRuns(), 0);
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("192.168.2.205"));
-        QCOMPARE(state_.updateOption, 0);
-        QCOMPARE(state_.readBack, true);
+        QCOMPARE(state_.window.updateOption, 0);
+        QCOMPARE(state_.window.readBack, true);
         QVERIFY(dialog_->isVisible());
     }
 
@@ -322,7 +350,7 @@ private slots:
         QVERIFY(QDir().mkpath(scriptPath())); // a folder where the file should go
         dialog_->show();
         echo_.outcomes = {"R"};
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        clickUpdate();
         QCOMPARE(dialogs_.shown.size(), 1);
         QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Error);
         QVERIFY(dialogs_.shown.first().text.contains(QStringLiteral("Ethernet_Update.xml")));
@@ -360,7 +388,7 @@ private slots:
         dialog_->show();
         child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(option);
         echo_.outcomes = {"R"};
-        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        clickUpdate();
         QCOMPARE(dialogs_.texts(), QStringList{message + QDir::toNativeSeparators(missing)});
         QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Error);
         QVERIFY(!QFile::exists(scriptPath()));
@@ -374,7 +402,7 @@ private slots:
         dialog_->show();
         child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
         echo_.outcomes = {"R"};
-        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        clickUpdate();
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(updaterRuns(), 1);
     }
@@ -387,7 +415,7 @@ private slots:
                                   QFile::ExeOwner);
         dialog_->show();
         echo_.outcomes = {"R"};
-        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        clickUpdate();
         QCOMPARE(dialogs_.texts(), QStringList());
         QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
                  QStringLiteral("The update program has ended. Exit status: 3"));
@@ -395,31 +423,40 @@ private slots:
     }
 
     // While the test runs the window shows it, and a second click, Cancel, Escape and the
-    // close box neither start anything nor close the dialog.
+    // close box neither start anything nor close the dialog. The test holds the first echo
+    // request on the worker while it acts in the window, as a user would.
     void oneTestAtATime() {
         dialog_->show();
         setEdits({"10", "0", "0", "7"});
         echo_.outcomes = {"R"};
-        int requestsSeen = 0;
+        QSemaphore inFirstRequest;
+        QSemaphore goOn;
+        int requestsSeen = 0; // on the worker only
         echo_.duringRequest = [&] {
             if (requestsSeen++ > 0) return;
-            QVERIFY(dialog_->isBusy());
-            QVERIFY(!child<QPushButton>(*dialog_, "updateButton")->isEnabled());
-            QVERIFY(!child<QPushButton>(*dialog_, "cancelButton")->isEnabled());
-            QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
-                     QStringLiteral("Testing the connection to 10.0.0.7") + QChar(0x2026));
-            dialog_->updateClicked();
-            dialog_->reject();
-            QTest::keyClick(dialog_.get(), Qt::Key_Escape);
-            dialog_->close();
-            // Typing on while the test runs changes neither the target nor what is stored.
-            child<QLineEdit>(*dialog_, "addressByte", 4)->setText(QStringLiteral("99"));
-            child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
+            inFirstRequest.release();
+            goOn.acquire();
         };
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        QVERIFY(inFirstRequest.tryAcquire(1, 10000));
+        QVERIFY(dialog_->isBusy());
+        QVERIFY(!child<QPushButton>(*dialog_, "updateButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(*dialog_, "cancelButton")->isEnabled());
+        QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
+                 QStringLiteral("Testing the connection to 10.0.0.7") + QChar(0x2026));
+        dialog_->updateClicked();
+        dialog_->reject();
+        QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+        dialog_->close();
+        QVERIFY(dialog_->isVisible());
+        // Typing on while the test runs changes neither the target nor what is stored.
+        child<QLineEdit>(*dialog_, "addressByte", 4)->setText(QStringLiteral("99"));
+        child<QComboBox>(*dialog_, "updateOptions")->setCurrentIndex(2);
+        goOn.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog_->isBusy(), 20000);
         QCOMPARE(echo_.targets, (QStringList{"10.0.0.7", "10.0.0.7"}));
         QCOMPARE(state_.settings.lastIpAddress, QStringLiteral("10.0.0.7"));
-        QCOMPARE(state_.updateOption, 0);
+        QCOMPARE(state_.window.updateOption, 0);
         QCOMPARE(childText(rootNode(parseXmlFile(scriptPath())), "IP_Address_Dev"),
                  QStringLiteral("10.0.0.7"));
         QCOMPARE(updaterRuns(), 1);
@@ -432,6 +469,163 @@ private slots:
         QCOMPARE(dialog_->result(), int(QDialog::Rejected));
     }
 
+    // The wait for the updater has a Cancel (its button, Escape, the close box): the dialog
+    // stops waiting at once, says that the updater still runs and that the update is not
+    // confirmed, and takes input again; the updater runs on, never killed.
+    void cancelDuringTheUpdatersWait_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel button") << "button";
+        QTest::newRow("Escape") << "escape";
+    }
+    void cancelDuringTheUpdatersWait() {
+        QFETCH(QString, how);
+        const QString hold = holdingUpdater();
+        const int onTheirOwnBefore = programsRunningOnTheirOwn();
+        dialog_->show();
+        echo_.outcomes = {"R"};
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        auto* wait = dialog_->findChild<UpdaterWait*>(QStringLiteral("UpdaterWait"));
+        QVERIFY(wait);
+        QTRY_VERIFY_WITH_TIMEOUT(wait->isVisible(), 20000);
+        QVERIFY(dialog_->isBusy());
+        QVERIFY(!child<QPushButton>(*dialog_, "updateButton")->isEnabled());
+        QCOMPARE(child<QLabel>(*wait, "waitingLabel")->text(),
+                 QStringLiteral("Waiting for Ethernet_Update to end..."));
+        auto* cancel = child<QPushButton>(*wait, "cancelWaitButton");
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        saveShot(*wait, QStringLiteral("updater-wait"));
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            QTest::keyClick(wait, Qt::Key_Escape);
+        // At once, not at the time limit.
+        QVERIFY(!dialog_->isBusy());
+        QVERIFY(!wait->isVisible());
+        QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
+                 state_.texts.text(UpdateDialog::TextUpdaterStillRuns));
+        QCOMPARE(child<QLabel>(*dialog_, "resultLabel")->text(),
+                 QStringLiteral("Update not confirmed"));
+        QCOMPARE(programsRunningOnTheirOwn(), onTheirOwnBefore + 1);
+        QVERIFY(child<QPushButton>(*dialog_, "updateButton")->isEnabled());
+        QVERIFY(dialog_->isVisible());
+        QFile::remove(hold);
+        QTRY_COMPARE_WITH_TIMEOUT(programsRunningOnTheirOwn(), onTheirOwnBefore, 10000);
+    }
+
+    // The end of the updater is said in words, colour and an icon: success only for exit
+    // status 0; any other status and a crash are failures; the same in German.
+    void theVerdictIsPlain_data() {
+        QTest::addColumn<QByteArray>("updater");
+        QTest::addColumn<QString>("language"); // "" for English
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("exit 0") << QByteArray("exit 0") << ""
+                                << "Update succeeded"
+                                << "#2e7d32"
+                                << "The update program has ended. Exit status: 0";
+        QTest::newRow("exit 1") << QByteArray("exit 1") << ""
+                                << "Update failed"
+                                << "#c62828"
+                                << "The update program has ended. Exit status: 1";
+        QTest::newRow("crash") << QByteArray("kill -9 $$") << ""
+                               << "Update failed"
+                               << "#c62828"
+                               << "The update program has ended abnormally.";
+        QTest::newRow("exit 1, German") << QByteArray("exit 1") << "Deutsch"
+                                        << "Update fehlgeschlagen"
+                                        << "#c62828"
+                                        << "Das Update-Programm ist beendet. Exit-Status: 1";
+        QTest::newRow("exit 0, Italian") << QByteArray("exit 0") << "Italiano"
+                                         << "Aggiornamento riuscito"
+                                         << "#2e7d32"
+                                         << "";
+    }
+    void theVerdictIsPlain() {
+        QFETCH(QByteArray, updater);
+        QFETCH(QString, language);
+        QFETCH(QString, word);
+        QFETCH(QString, colour);
+        QFETCH(QString, status);
+        if (!language.isEmpty())
+            loadLanguageFile(state_.texts, QStringLiteral(QS_TEST_DATA "/../../lang/") + language +
+                                               QStringLiteral(".lng"));
+        writeTestFile(state_.workspace.updaterProgram(), "#!/bin/sh\n" + updater + "\n");
+        QFile::setPermissions(state_.workspace.updaterProgram(),
+                              QFile::permissions(state_.workspace.updaterProgram()) |
+                                  QFile::ExeOwner);
+        dialog_->show();
+        echo_.outcomes = {"R"};
+        clickUpdate();
+        QCOMPARE(dialogs_.texts(), QStringList());
+        auto* result = child<QLabel>(*dialog_, "resultLabel");
+        QVERIFY(result->isVisible());
+        QCOMPARE(result->text(), word);
+        QVERIFY2(result->styleSheet().contains(colour), qPrintable(result->styleSheet()));
+        auto* statusLine = child<QLabel>(*dialog_, "statusLabel");
+        QVERIFY2(statusLine->styleSheet().contains(colour), qPrintable(statusLine->styleSheet()));
+        if (!status.isEmpty()) QCOMPARE(statusLine->text(), status);
+        auto* icon = child<QLabel>(*dialog_, "resultIcon");
+        QVERIFY(icon->isVisible());
+        QVERIFY(!icon->pixmap().isNull());
+        // Both are whole on screen, beside each other.
+        QVERIFY(result->geometry().right() < statusLine->geometry().left());
+        QVERIFY(result->fontMetrics().horizontalAdvance(word) <= result->width() ||
+                result->wordWrap());
+        saveShot(*dialog_, QStringLiteral("update-verdict-") + QTest::currentDataTag());
+        // The next run starts without a verdict.
+        echo_.outcomes = {"N"};
+        clickUpdate();
+        QVERIFY(!result->isVisible());
+    }
+
+    // The dialog offers the configuration's own address and the last one used, starting with
+    // the configuration's; the bytes take at most three digits, as in the parameter editor,
+    // and a byte over 255 (or empty) is named before anything is sent.
+    void theAddressIsOfferedAndBounded() {
+        writeTestFile(QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml")),
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>20</Ethernet_IP2>"
+                      "<Ethernet_IP3>30</Ethernet_IP3><Ethernet_IP4>40</Ethernet_IP4></Par_Gen>");
+        state_.settings.lastIpAddress = QStringLiteral("192.168.2.205");
+        QFile::remove(ProjectFiles::of(state_.projectDir).bank1);
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+        QCOMPARE(editTexts(), (QStringList{"10", "20", "30", "40"}));
+        auto* choices = child<QComboBox>(*dialog_, "addressChoices");
+        QCOMPARE(choices->count(), 2);
+        QCOMPARE(choices->itemText(0), QStringLiteral("10.20.30.40 (configuration)"));
+        QCOMPARE(choices->itemText(1), QStringLiteral("192.168.2.205 (last used)"));
+        QTest::keyClick(choices, Qt::Key_Down);
+        QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "205"}));
+        QTest::keyClick(choices, Qt::Key_Up);
+        QCOMPARE(editTexts(), (QStringList{"10", "20", "30", "40"}));
+
+        // "9999" stops at three digits; 999 is then named as the wrong byte.
+        auto* third = child<QLineEdit>(*dialog_, "addressByte", 3);
+        third->setFocus(Qt::TabFocusReason);
+        typeIntoFocus(QStringLiteral("9999"));
+        QCOMPARE(third->text(), QStringLiteral("999"));
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        QCOMPARE(dialogs_.texts(),
+                 QStringList{"Error!!! Check the Ip Address\n\nByte 3 of the address (\"999\") "
+                             "is not a number from 0 to 255."});
+        QCOMPARE(QApplication::focusWidget(), third);
+        QVERIFY(echo_.targets.isEmpty());
+        QVERIFY(!QFile::exists(ProjectFiles::of(state_.projectDir).bank1));
+        QVERIFY(!dialog_->isBusy());
+
+        // An emptied byte is named too.
+        dialogs_.clear();
+        child<QLineEdit>(*dialog_, "addressByte", 1)->clear();
+        third->setText(QStringLiteral("30"));
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        QCOMPARE(dialogs_.texts(),
+                 QStringList{"Error!!! Check the Ip Address\n\nByte 1 of the address (\"\") "
+                             "is not a number from 0 to 255."});
+        QVERIFY(echo_.targets.isEmpty());
+    }
+
     // The platform's echo, to this machine only.
     void platformEchoReachesLoopback() {
         if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
@@ -440,9 +634,9 @@ private slots:
         dialog_->pingClock = monotonicMilliseconds;
         dialog_->show();
         setEdits({"127", "0", "0", "1"});
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        clickUpdate();
         QCOMPARE(dialogs_.texts(), QStringList());
-        QCOMPARE(dialog_->echoResult, 1);
+        QCOMPARE(dialog_->echoResult, LastEcho::Reply);
         QCOMPARE(updaterRuns(), 1);
     }
 
@@ -530,6 +724,10 @@ private slots:
                                                 "</Par_Gen>"
                                               : "<Par_Gen></Par_Gen>");
             QTest::mouseClick(child<QPushButton>(update, "updateButton"), Qt::LeftButton);
+            // The update runs on after the click: its end is waited for here.
+            QDeadlineTimer deadline(20000);
+            while (update.isBusy() && !deadline.hasExpired())
+                QTest::qWait(10);
             atPress = readTestFile(bank1);
             update.hide();
             return int(QDialog::Rejected);
@@ -560,11 +758,19 @@ private slots:
         QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(449, 264));
         shot.save(QStringLiteral("/tmp/shots/UpdateDialog.png"));
         echo_.outcomes = {"R"};
+        QSemaphore inRequest;
+        QSemaphore goOn;
+        bool first = true; // on the worker only
         echo_.duringRequest = [&] {
-            echo_.duringRequest = nullptr;
-            dialog_->grab().save(QStringLiteral("/tmp/shots/UpdateDialog_testing.png"));
+            if (!std::exchange(first, false)) return;
+            inRequest.release();
+            goOn.acquire();
         };
-        child<QPushButton>(*dialog_, "updateButton")->click();
+        QTest::mouseClick(child<QPushButton>(*dialog_, "updateButton"), Qt::LeftButton);
+        QVERIFY(inRequest.tryAcquire(1, 10000));
+        dialog_->grab().save(QStringLiteral("/tmp/shots/UpdateDialog_testing.png"));
+        goOn.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog_->isBusy(), 20000);
     }
 };
 

@@ -315,22 +315,7 @@ bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
 
 namespace {
 
-constexpr int TextNameRules = 130;
 constexpr int TextImported = 2033;
-
-// A refused name is explained as New Configuration explains it: the rule follows.
-template <class Action> void withNameRule(const TextTable& t, Action action) {
-    try {
-        action();
-    } catch (const AppError& e) {
-        const QString invalid = t.text(refusalText(CreateConfigurationResult::InvalidName));
-        const QString exists = t.text(refusalText(CreateConfigurationResult::AlreadyExists));
-        if (!e.message().startsWith(invalid) || e.message().startsWith(exists) ||
-            e.message().contains(t.text(TextNameRules)))
-            throw;
-        throw AppError(e.message() + QLatin1Char('\n') + t.text(TextNameRules));
-    }
-}
 
 } // namespace
 
@@ -340,9 +325,9 @@ void OpenConfigurationDialog::duplicateSelected() {
     const QString copy = dialogs_.askText(state_.texts.text(TextNameCopy1).arg(name), name);
     if (copy.isEmpty()) return;
     const QString& projects = state_.workspace.projectsDir;
-    withNameRule(state_.texts, [&] {
-        duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
-    });
+    // A refused name is explained as New Configuration explains it: refusalMessage gives
+    // the rule with the refusal, for every road that makes a configuration.
+    duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
     refill(copy);
 }
 
@@ -352,10 +337,7 @@ void OpenConfigurationDialog::renameSelected() {
     const QString newName = dialogs_.askText(state_.texts.text(TextNewName1).arg(name), name);
     if (newName.isEmpty() || newName == name) return;
     const bool wasOpen = isOpenConfiguration(name);
-    withNameRule(state_.texts, [&] {
-        renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName,
-                            state_.texts);
-    });
+    renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
     // The open configuration follows its folder, and is remembered under its new name.
     if (wasOpen) {
         state_.openProject(newName);
@@ -420,11 +402,8 @@ QString OpenConfigurationDialog::importArchiveFile(const QString& file) {
     const QString name = dialogs_.askText(t.text(TextNameImportedConfiguration),
                                           ArchiveFileName::configurationName(file));
     if (name.isEmpty()) return {};
-    ImportedConfiguration imported;
-    withNameRule(t, [&] {
-        imported =
-            onDemandFeatures(t).importConfiguration(file, state_.workspace.projectsDir, name, t);
-    });
+    const ImportedConfiguration imported =
+        onDemandFeatures(t).importConfiguration(file, state_.workspace.projectsDir, name, t);
     refill(name);
     dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
     const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);

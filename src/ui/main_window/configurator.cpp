@@ -3,8 +3,10 @@
 #include "configuration/broker_readiness.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
+#include "operations/compile_operation.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
+#include "ui/error_handler.h"
 #include "ui/main_window/about_box.h"
 #include "ui/main_window/gsd_step.h"
 #include "ui/main_window/main_window.h"
@@ -17,7 +19,6 @@
 #include "ui/update/update_dialog.h"
 #include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
-#include "workspace/configuration_lock.h"
 
 #include <QDir>
 
@@ -31,6 +32,8 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : state_(state), dialogs_(dialogs), main_(std::make_unique<MainWindow>(state, dialogs)),
       compiler_(std::make_unique<ImageCompiler>()) {
     MainWindow& main = *main_;
+    // Errors are worded in the language the user chose, at the moment they are shown.
+    setErrorTexts(&state.texts);
 
     // Step 2: the communication parameters; every opening reloads ParGen.xml.
     // Saved with OK: what the converter still needs to reach its broker is said then, as a
@@ -58,22 +61,16 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     main.steps.showUpdateDialog = [this, &state] {
         UpdateDialog& boot = updateDialog();
         boot.formType = UpdateDialog::NetworkMode;
-        // Every press of Execute checks and compiles again: the configuration may have been
-        // changed (by the command-line tool, say) while the dialog was open.
+        // Every press of Execute checks and compiles again (the update operation does): the
+        // configuration may have been changed (by the command-line tool, say) meanwhile.
         boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
             if (!monitor_ || monitor_->property("projectDir").toString() != state.projectDir)
                 return std::nullopt;
             return commissioningSummary(
                 onDemandFeatures(state.texts).commissioningRecord(*monitor()));
         };
-        boot.prepareImages = [this] {
-            MainWindow& m = *main_;
-            if (m.steps.checkAndCompile)
-                if (const auto failure = m.steps.checkAndCompile()) {
-                    m.showConfigurationFailure(*failure);
-                    return false;
-                }
-            return true;
+        boot.showCheckFailure = [this](const ConfigurationFailure& failure) {
+            main_->showConfigurationFailure(failure);
         };
         main_->runModal(boot);
     };
@@ -112,16 +109,14 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         monitor_->show();
     };
     main.steps.checkAndCompile = [this, &state]() -> std::optional<ConfigurationFailure> {
-        const ConfigurationLock lock(state.projectDir);
-        const ConfigurationSnapshot configuration = readConfiguration(state.projectDir);
-        if (auto failure = configurationCheckFailure(configuration, state.texts)) return failure;
-        compiler_->compileImages(configuration);
-        compiler_->writeImageFiles();
-        return std::nullopt;
+        return checkAndCompile(state.projectDir, CompileMode::Write, state.texts, *compiler_)
+            .failure;
     };
 }
 
-Configurator::~Configurator() = default;
+Configurator::~Configurator() {
+    setErrorTexts(nullptr); // the table goes with the program's state
+}
 
 QWidget* Configurator::monitor() const {
     return monitor_.data();

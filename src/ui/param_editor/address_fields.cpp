@@ -47,7 +47,7 @@ AddressFields::AddressFields(const QString& octetPrefix, QWidget* parent) : QWid
 }
 
 bool AddressFields::pasteAddress(const QString& text) {
-    const IPv4Split split = SplitIPv4(text.trimmed());
+    const IPv4Split split = splitIPv4(text.trimmed());
     if (!split.allDotsFound) return false;
     for (const QString& part : split.parts)
         if (!isByteText(part)) return false;

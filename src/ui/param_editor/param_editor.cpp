@@ -2,13 +2,13 @@
 
 #include "common/app_error.h"
 #include "configuration/broker_readiness.h"
+#include "operations/parameter_save.h"
 #include "params/comm_params_file.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
 #include "topics/topic_checks.h"
-#include "topics/topic_file.h"
 #include "ui/broker_check/broker_check_button.h"
 #include "ui/error_handler.h"
 #include "ui/guarded_save.h"
@@ -635,23 +635,14 @@ void ParamEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
-    const TopicByteCounts counts = topicByteCountsOf(edited);
-    // The rules of step 3 were checked against the counts of that moment.
-    if (counts == topicByteCountsOf(values_)) return true;
-    TopicFile rules;
-    try {
-        rules = readTopicFile(state_.projectFiles.mqttSetTopic);
-    } catch (const AppError&) {
-        return true; // step 3 reports a file it cannot read when it opens
-    }
-    const std::optional<TopicFailure> checked =
-        firstTopicFailure(rules.table, counts, state_.texts, rules.rows);
-    const std::optional<QString> failure =
-        checked ? std::optional<QString>(checked->message) : std::nullopt;
-    if (!failure) return true;
+    // The same verdict as `set`: the rules of step 3 were checked against the counts of that
+    // moment.
+    const std::optional<TopicFailure> broken =
+        ruleThatNoLongerFits(values_, edited, state_.projectFiles.mqttSetTopic, state_.texts);
+    if (!broken) return true;
     const TextTable& t = state_.texts;
-    return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") + *failure +
-                             QStringLiteral("\n\n") + t.text(TextSaveAnyway));
+    return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") +
+                             broken->message + QStringLiteral("\n\n") + t.text(TextSaveAnyway));
 }
 
 CertificateTexts ParamEditor::certificateTexts() const {

@@ -483,7 +483,7 @@ void TopicEditor::insertRowClicked() {
 
 void TopicEditor::copyRowClicked() {
     TopicGridView* view = activeTable();
-    copyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.rowClipboard);
+    copyTableRow(view->topicModel()->grid(), view->currentGridRow(), state_.window.rowClipboard);
     publishRowCopied = publishTabActive();
     subscribeRowCopied = !publishTabActive();
 }
@@ -494,7 +494,7 @@ void TopicEditor::pasteRowClicked() {
     const bool allowed = publishTabActive() ? publishRowCopied : subscribeRowCopied;
     view->topicModel()->changeCells(state_.texts.text(TextPasteOfRow).arg(row),
                                     [&](TextGrid& grid) {
-                                        pasteTableRow(grid, row, allowed, state_.rowClipboard,
+                                        pasteTableRow(grid, row, allowed, state_.window.rowClipboard,
                                                       pasteMessages(state_.texts), dialogs_);
                                     });
 }

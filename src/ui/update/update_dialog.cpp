@@ -5,16 +5,19 @@
 #include "device/update_recording.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
+#include "operations/device_address.h"
+#include "operations/update_operation.h"
 #include "report/handover_report.h"
 #include "ui/error_handler.h"
+#include "ui/param_editor/input_limit.h"
 #include "ui/update/handover_report_dialog.h"
-#include "ui/update/program_runner.h"
+#include "ui/update/updater_wait.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 #include "workspace/app_state.h"
-#include "workspace/configuration_lock.h"
 #include "workspace/identity.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,7 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -64,22 +67,17 @@ constexpr int PushButtonHeight = 28;
 // The options of updateOptions_, in index order (see UpdateOption).
 constexpr int OptionTexts[] = {1015, 1016, 1017};
 constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
-// The wait indicator while the updater runs.
-constexpr int TextWaitTitle = 1040;
-constexpr int TextWaitingFor = 1041;
-constexpr int TextToEnd = 1042;
-constexpr int TextSecondsOf = 1043;
-constexpr int TextSeconds = 1044;
+// The address choices: the configuration's own address and the last one used.
+constexpr int TextConfigurationAddress = 6005; // "%1 (configuration)"
+constexpr int TextLastAddress = 6006;          // "%1 (last used)"
+constexpr int TextAddressChoicesHint = 6007;
+constexpr int TextBadAddressByte = 6008; // "Byte %1 of the address ("%2") is not a number..."
+constexpr int ResultWidth = 110;
 
 QFrame* addPanel(QWidget* parent, const char* name) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QLatin1String(name));
     return panel;
-}
-
-// Lets the program's windows repaint while the reachability test waits.
-void pumpEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace
@@ -91,13 +89,10 @@ UpdateDialog::UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* paren
     applyBaseFont(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    platformEcho_->setWaitCallback(pumpEvents);
-    startUpdater = [this](const QString& program) {
-        const TextTable& t = state_.texts;
-        const WaitTexts wait{t.text(TextWaitTitle), t.text(TextWaitingFor), t.text(TextToEnd),
-                             t.text(TextSecondsOf), t.text(TextSeconds)};
-        return startProgram(program, QString(), false, StartProgramLimit, wait);
-    };
+    updaterWait_ = new UpdaterWait(state_.texts, this);
+    connect(updaterWait_, &UpdaterWait::cancelled, this, [this] {
+        if (operation_) operation_->cancel();
+    });
 
     // Created in the tab order: title, address, options, buttons.
     buildTitlePanel();
@@ -130,6 +125,8 @@ void UpdateDialog::buildAddressPanel() {
         edit->setGeometry(left, 20, EditWidth, 24);
         edit->setAlignment(Qt::AlignCenter);
         edit->installEventFilter(this);
+        // As the parameter editor's address bytes: at most three digits.
+        edit->setValidator(new InputLimit(3, true, edit));
         addressBytes_[i] = edit;
         if (i == 3) break;
         auto* dot = new QLabel(QStringLiteral("."), addressPanel_);
@@ -140,6 +137,12 @@ void UpdateDialog::buildAddressPanel() {
         bold.setBold(true);
         dot->setFont(bold);
     }
+    const int choicesLeft = Margin + 4 * EditWidth + 3 * DotWidth + 16;
+    addressChoices_ = new QComboBox(addressPanel_);
+    addressChoices_->setObjectName(QStringLiteral("addressChoices"));
+    addressChoices_->setGeometry(choicesLeft, 20, ClientWidth - Margin - choicesLeft, 24);
+    connect(addressChoices_, &QComboBox::activated, this,
+            [this](int index) { setAddress(addressChoices_->itemData(index).toString()); });
 }
 
 void UpdateDialog::buildOptionsPanel() {
@@ -161,6 +164,13 @@ void UpdateDialog::buildButtonPanel() {
     line->setStyleSheet(QStringLiteral("background: #c8d0da;"));
 
     statusPanel_ = addPanel(this, "statusPanel");
+    resultLabel_ = new QLabel(statusPanel_);
+    resultLabel_->setObjectName(QStringLiteral("resultLabel"));
+    resultLabel_->setWordWrap(true);
+    resultLabel_->hide();
+    resultIcon_ = new QLabel(statusPanel_);
+    resultIcon_->setObjectName(QStringLiteral("resultIcon"));
+    resultIcon_->hide();
     statusLabel_ = new QLabel(statusPanel_);
     statusLabel_->setObjectName(QStringLiteral("statusLabel"));
     statusLabel_->setWordWrap(true);
@@ -235,7 +245,16 @@ void UpdateDialog::applyTexts() {
     const int reportWidth = reportButton_->sizeHint().width() + 16;
     const int reportLeft = cancelLeft - 8 - reportWidth;
     reportButton_->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
-    statusLabel_->setGeometry(Margin, 0, ClientWidth - 2 * Margin, StatusHeight - 4);
+    addressChoices_->setToolTip(t.text(TextAddressChoicesHint));
+    layOutStatus();
+}
+
+void UpdateDialog::layOutStatus() {
+    // The verdict, when there is one, stands before the status it sums up.
+    const int left = resultLabel_->isHidden() ? Margin : Margin + 20 + ResultWidth + 6;
+    resultIcon_->setGeometry(Margin, (StatusHeight - 4 - 16) / 2, 16, 16);
+    resultLabel_->setGeometry(Margin + 20, 0, ResultWidth, StatusHeight - 4);
+    statusLabel_->setGeometry(left, 0, ClientWidth - Margin - left, StatusHeight - 4);
 }
 
 void UpdateDialog::showEvent(QShowEvent* event) {
@@ -247,17 +266,14 @@ void UpdateDialog::prepareShowing() {
     applyTexts();
     codeLabel_->setText(Identity::SoftwareCode);
     layOutPanels();
-    statusLabel_->clear();
+    showVerdict(Verdict::None, QString());
+    fillAddressChoices();
+    // The configuration's own address first: the last one used may be another converter's.
+    if (addressChoices_->count() > 0) setAddress(addressChoices_->itemData(0).toString());
 
-    const QString& last = state_.settings.lastIpAddress;
-    const IPv4Split split = SplitIPv4(last);
-    if (!last.isEmpty() && split.ok)
-        for (int i = 0; i < 4; ++i)
-            addressBytes_[i]->setText(split.parts[i]);
-
-    if (state_.updateOption >= 0 && state_.updateOption < updateOptions_->count())
-        updateOptions_->setCurrentIndex(state_.updateOption);
-    readBackCheckBox_->setChecked(state_.readBack);
+    if (state_.window.updateOption >= 0 && state_.window.updateOption < updateOptions_->count())
+        updateOptions_->setCurrentIndex(state_.window.updateOption);
+    readBackCheckBox_->setChecked(state_.window.readBack);
     addressBytes_[0]->setFocus(Qt::OtherFocusReason);
     addressBytes_[0]->selectAll();
 }
@@ -293,109 +309,194 @@ QString UpdateDialog::addressText() const {
            addressBytes_[3]->text();
 }
 
-bool UpdateDialog::sendEcho() {
-    echoResult = 0;
-    const PingResult result = sendPing(echoClient(), addressText(), pingClock, pumpEvents);
-    echoResult = result.pingRes;
-    return result.reachable;
+void UpdateDialog::fillAddressChoices() {
+    const TextTable& t = state_.texts;
+    addressChoices_->clear();
+    const std::optional<QString> configured =
+        state_.hasOpenProject() ? configuredDeviceAddress(state_.projectDir) : std::nullopt;
+    if (configured)
+        addressChoices_->addItem(t.text(TextConfigurationAddress).arg(*configured), *configured);
+    const QString& last = state_.settings.lastIpAddress;
+    const IPv4Split split = splitIPv4(last);
+    if (!last.isEmpty() && split.ok) {
+        const QString lastAddress =
+            QStringList(std::begin(split.parts), std::end(split.parts)).join(QLatin1Char('.'));
+        if (lastAddress != configured)
+            addressChoices_->addItem(t.text(TextLastAddress).arg(lastAddress), lastAddress);
+    }
+    addressChoices_->setEnabled(addressChoices_->count() > 0);
+    // The address comes first, so a narrow box cuts the kind, never the address; the list
+    // itself is as wide as its entries.
+    addressChoices_->view()->setMinimumWidth(addressChoices_->view()->sizeHintForColumn(0) + 24);
 }
 
-void UpdateDialog::showTesting(bool testing) {
-    if (testing) {
-        statusLabel_->setText(state_.texts.text(TextTesting) + addressText() + QChar(0x2026));
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    } else {
-        statusLabel_->clear();
-        QApplication::restoreOverrideCursor();
-    }
+void UpdateDialog::setAddress(const QString& address) {
+    const IPv4Split split = splitIPv4(address);
+    if (!split.ok) return;
+    for (int i = 0; i < 4; ++i)
+        addressBytes_[i]->setText(split.parts[i]);
+}
+
+bool UpdateDialog::addressIsWhole() {
+    QStringList bytes;
+    for (QLineEdit* edit : addressBytes_)
+        bytes.append(edit->text());
+    const int bad = firstBadAddressByte(bytes);
+    if (bad == 0) return true;
+    const TextTable& t = state_.texts;
+    dialogs_.showError(t.text(TextCheckIpAddress) + QStringLiteral("\n\n") +
+                       t.text(TextBadAddressByte).arg(bad).arg(bytes.at(bad - 1)));
+    QLineEdit* edit = addressBytes_[size_t(bad - 1)];
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return false;
+}
+
+bool UpdateDialog::isBusy() const {
+    return operation_ && operation_->isRunning();
+}
+
+void UpdateDialog::setRunning(bool running) {
+    // One update at a time: while it runs, the buttons rest and the close box and Escape are
+    // ignored; the updater's wait has a Cancel of its own.
+    updateButton_->setEnabled(!running);
+    cancelButton_->setEnabled(!running);
+    reportButton_->setEnabled(!running);
+}
+
+void UpdateDialog::showTesting(const QString& address) {
+    statusLabel_->setText(state_.texts.text(TextTesting) + address + QChar(0x2026));
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void UpdateDialog::showAnswered(const UpdateRoadRequest& request) {
+    QApplication::restoreOverrideCursor();
+    statusLabel_->clear();
+    state_.settings.lastIpAddress = request.address;
+    state_.window.updateOption = int(request.option);
+    state_.window.readBack = request.readBack;
+}
+
+void UpdateDialog::showUpdaterStarting(const QString& program) {
+    connect(operation_.get(), &UpdateOperation::waited, updaterWait_, &UpdaterWait::showElapsed);
+    updaterWait_->begin(program, updaterLimit);
 }
 
 void UpdateDialog::updateClicked() {
-    // One test and one updater at a time: while they run, the buttons are off and the close
-    // box and Escape are ignored (the events still pumped must not start another).
-    if (busy_) return;
-    busy_ = true;
-    updateButton_->setEnabled(false);
-    cancelButton_->setEnabled(false);
-    const auto idle = qScopeGuard([this] {
-        busy_ = false;
-        updateButton_->setEnabled(true);
-        cancelButton_->setEnabled(true);
-    });
-
+    if (isBusy()) return;
+    if (!addressIsWhole()) return;
     // What is tested is what gets stored and written, whatever is typed while the test runs.
-    const QString address = addressText();
-    const int option = updateOptions_->currentIndex();
-    const bool readBack = readBackCheckBox_->isChecked();
-    if (!filesNeededArePresent(option)) return;
-    // The images sent are those of the configuration as it is at this press.
-    if (prepareImages && !prepareImages()) return;
-    UpdateRoadHooks hooks;
-    hooks.clock = pingClock;
-    hooks.eventPump = pumpEvents;
-    hooks.testing = [this](bool testing) { showTesting(testing); };
-    hooks.reachable = [&] {
-        state_.settings.lastIpAddress = address;
-        state_.updateOption = option;
-        state_.readBack = readBack;
-    };
-    hooks.startUpdater = [&](const QString& program) {
-        if (!startUpdater) return;
-        const StartProgramResult ran = startUpdater(program);
-        showUpdaterOutcome(ran);
-        recordUpdaterRun({state_.projectDir, address, option, readBack}, ran);
-    };
-    echoResult = 0;
-    // Held until the updater has read the images: no other writer (a rename, a compile)
-    // changes the configuration meanwhile.
-    const ConfigurationLock lock(state_.projectDir);
-    // A script that cannot be written ends the click here: the updater is not started.
-    const UpdateRoadResult road = runUpdateRoad({state_.projectDir, address, option, readBack},
-                                                state_.workspace, echoClient(), hooks);
-    echoResult = road.ping.pingRes;
-    if (!road.ping.reachable) {
-        // Nothing is written and the settings keep their values.
-        const QString message = state_.texts.text(pingFailureText(road.ping));
-        if (pingFailureText(road.ping) == TextDeviceNotFound)
-            dialogs_.showWarning(message);
+    UpdateRoadRequest request;
+    request.projectDir = state_.projectDir;
+    request.address = addressText();
+    request.option = UpdateOption(updateOptions_->currentIndex());
+    request.readBack = readBackCheckBox_->isChecked();
+    echoResult = LastEcho::None;
+    showVerdict(Verdict::None, QString());
+    operation_ = std::make_unique<UpdateOperation>(state_.workspace, state_.texts, echoClient());
+    operation_->pingClock = pingClock;
+    operation_->updaterLimit = updaterLimit;
+    UpdateOperation* operation = operation_.get();
+    connect(operation, &UpdateOperation::testing, this, &UpdateDialog::showTesting);
+    connect(operation, &UpdateOperation::answered, this, &UpdateDialog::showAnswered);
+    connect(operation, &UpdateOperation::updaterStarting, this, &UpdateDialog::showUpdaterStarting);
+    connect(operation, &UpdateOperation::finished, this, &UpdateDialog::showEnd);
+    setRunning(true);
+    try {
+        operation->start(request);
+    } catch (...) {
+        setRunning(false); // the general handler shows the message
+        throw;
+    }
+}
+
+void UpdateDialog::showEnd(const UpdateOutcome& outcome) {
+    if (outcome.end == UpdateEnd::NotReachable) QApplication::restoreOverrideCursor();
+    updaterWait_->hide();
+    setRunning(false);
+    echoResult = outcome.ping.lastEcho;
+    const TextTable& t = state_.texts;
+    switch (outcome.end) {
+    case UpdateEnd::FileMissing:
+        dialogs_.showError(t.text(outcome.missing.kind == MissingUpdateFile::Firmware
+                                      ? TextFirmwareMissing
+                                      : TextUpdaterMissing) +
+                           QDir::toNativeSeparators(outcome.missing.path));
+        return;
+    case UpdateEnd::ChecksFailed:
+        if (showCheckFailure)
+            showCheckFailure(*outcome.failure);
         else
-            dialogs_.showError(message);
+            dialogs_.showError(outcome.failure->message);
+        return;
+    case UpdateEnd::NotReachable:
+        // Nothing is written and the settings keep their values.
+        statusLabel_->clear();
+        if (pingFailureText(outcome.ping) == TextDeviceNotFound)
+            dialogs_.showWarning(t.text(TextDeviceNotFound));
+        else
+            dialogs_.showError(t.text(TextCheckIpAddress));
+        return;
+    case UpdateEnd::ScriptNotWritten:
+        dialogs_.showError(outcome.error);
+        return;
+    case UpdateEnd::UpdaterNotStarted:
+        dialogs_.showError(t.text(TextUpdaterNotStarted) +
+                           QDir::toNativeSeparators(state_.workspace.updaterProgram()));
+        return;
+    case UpdateEnd::UpdaterStillRuns:
+        showVerdict(Verdict::NotConfirmed, t.text(TextUpdaterStillRuns));
+        return;
+    case UpdateEnd::UpdaterCrashed:
+        showVerdict(Verdict::Failed, t.text(TextUpdaterCrashed));
+        return;
+    case UpdateEnd::UpdaterEnded:
+        showVerdict(outcome.succeeded() ? Verdict::Succeeded : Verdict::Failed,
+                    t.text(TextUpdaterEnded) + QString::number(outcome.updater.exitCode));
         return;
     }
     // The dialog stays open, so the user can run the update again or close it.
 }
 
-bool UpdateDialog::filesNeededArePresent(int option) {
-    const MissingUpdateFile missing = missingUpdateFile(state_.workspace, option);
-    if (missing.kind == MissingUpdateFile::None) return true;
-    const int text =
-        missing.kind == MissingUpdateFile::Firmware ? TextFirmwareMissing : TextUpdaterMissing;
-    dialogs_.showError(state_.texts.text(text) + QDir::toNativeSeparators(missing.path));
-    return false;
-}
-
-void UpdateDialog::showUpdaterOutcome(const StartProgramResult& ran) {
-    const TextTable& t = state_.texts;
-    if (!ran.started) {
-        dialogs_.showError(t.text(TextUpdaterNotStarted) +
-                           QDir::toNativeSeparators(state_.workspace.updaterProgram()));
-        return;
+void UpdateDialog::showVerdict(Verdict verdict, const QString& status) {
+    statusLabel_->setText(status);
+    struct Look {
+        const char* colour;
+        QStyle::StandardPixmap icon;
+        int text;
+    };
+    if (verdict == Verdict::None) {
+        resultIcon_->hide();
+        resultLabel_->hide();
+        statusLabel_->setStyleSheet(QStringLiteral("color: #2a5d9f;"));
+    } else {
+        // Words, colour and icon say the same, so no one of them is needed alone.
+        const Look look =
+            verdict == Verdict::Succeeded
+                ? Look{"#2e7d32", QStyle::SP_DialogApplyButton, TextUpdateSucceeded}
+            : verdict == Verdict::Failed
+                ? Look{"#c62828", QStyle::SP_MessageBoxCritical, TextUpdateFailed}
+                : Look{"#a15c00", QStyle::SP_MessageBoxWarning, TextUpdateNotConfirmed};
+        const QString colour = QString::fromLatin1(look.colour);
+        resultIcon_->setPixmap(style()->standardIcon(look.icon).pixmap(16, 16));
+        resultIcon_->show();
+        resultLabel_->setText(state_.texts.text(look.text));
+        resultLabel_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour));
+        resultLabel_->setToolTip(state_.texts.text(look.text));
+        resultLabel_->setProperty("verdict", int(verdict));
+        resultLabel_->show();
+        statusLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
     }
-    if (!ran.finished)
-        statusLabel_->setText(t.text(TextUpdaterStillRuns));
-    else if (ran.crashed)
-        statusLabel_->setText(t.text(TextUpdaterCrashed));
-    else
-        statusLabel_->setText(t.text(TextUpdaterEnded) + QString::number(ran.exitCode));
+    layOutStatus();
 }
 
 void UpdateDialog::reject() {
-    if (busy_) return; // Cancel and Escape wait until the test and the updater are done
+    if (isBusy()) return; // Cancel and Escape wait until the test and the updater are done
     QDialog::reject();
 }
 
 void UpdateDialog::closeEvent(QCloseEvent* event) {
-    if (busy_) {
+    if (isBusy()) {
         event->ignore();
         return;
     }

@@ -2,8 +2,10 @@
 
 #include "report/report_data.h"
 
+#include "configuration/configuration_checks.h"
 #include "device/reachability.h"
 #include "device/start_program.h"
+#include "operations/update_outcome.h"
 
 #include <QDialog>
 
@@ -14,6 +16,8 @@
 struct AppState;
 class UserDialogs;
 class IcmpEchoClient;
+class UpdateOperation;
+class UpdaterWait;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -22,12 +26,15 @@ class QLineEdit;
 class QPushButton;
 
 // The update dialog: the device's address, what to send and whether to read it back. The
-// update button tests with ICMP echo that the address answers, then stores the choices,
-// writes Ethernet_Update.xml and runs the updater; the dialog stays open for another try.
+// update button runs the update operation (operations/update_operation.h): checks and
+// compile, the echo test on a worker, then it stores the choices, writes
+// Ethernet_Update.xml and runs the updater; the dialog stays open for another try. The
+// window only shows the operation's steps and words its end: nothing here waits.
 class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int NetworkMode = 1;
+    // The one form the dialog has.
+    enum Form { NetworkMode = 1 };
     static constexpr int ClientWidth = 449;
     // Panel heights, top to bottom; the client height is their sum.
     static constexpr int TitleHeight = 69;
@@ -46,43 +53,47 @@ public:
     static constexpr int TextUpdaterEnded = 1063;
     static constexpr int TextUpdaterCrashed = 1064;
     static constexpr int TextUpdaterStillRuns = 1065;
+    // The verdict beside the status line, with its icon and colour.
+    static constexpr int TextUpdateSucceeded = 6002;
+    static constexpr int TextUpdateFailed = 6003;
+    static constexpr int TextUpdateNotConfirmed = 6004;
 
     UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~UpdateDialog() override;
 
     // The main window sets the network mode before every showing; it is the only mode.
-    int formType = NetworkMode;
-    // Outcome of the last echo request: 0 none yet, 1 a reply, 2 no reply.
-    int echoResult = 0;
+    Form formType = NetworkMode;
+    // Outcome of the last echo request of the last update.
+    LastEcho echoResult = LastEcho::None;
 
     // The echo requests go through this client; tests put their own in. Null means the
     // platform's ICMP echo.
     void setEchoClient(EchoClient* client) { echoClient_ = client; }
-    // The clock of the test's five-second limit; tests may replace it.
+    // The clock of the test's five-second limit, and the longest wait for the updater;
+    // tests may replace them.
     MillisecondClock pingClock = monotonicMilliseconds;
-    // Run at every press of the update button before anything is tested or sent: the
-    // checks and the compile run of the open configuration as it is now (it may have changed
-    // since the dialog opened). False, or an AppError, ends the press; it has told the user.
-    std::function<bool()> prepareImages;
+    std::chrono::milliseconds updaterLimit = StartProgramLimit;
+    // Shows a failed check of the configuration (the main window words it with the step that
+    // corrects it); without it the check's own message is shown.
+    std::function<void(const ConfigurationFailure& failure)> showCheckFailure;
     // What the live monitor saw of the open configuration, for the hand-over report; nothing
     // (or no hook) when no monitor runs for it.
     std::function<std::optional<CommissioningSummary>()> commissioning;
     // Runs the report's dialog (customer, site, serial number, firmware) modally; the
     // configurator runs it as its other dialogs.
     std::function<int(QDialog&)> runReportDialog = [](QDialog& dialog) { return dialog.exec(); };
-    // Starts the updater and waits for it (startProgram with no arguments, normal window).
-    std::function<StartProgramResult(const QString& program)> startUpdater;
 
     void applyTexts();
     void prepareShowing();
-    bool sendEcho();
+    // Starts the update of the open configuration as it is now (it may have changed since
+    // the dialog opened); ignored while one runs.
     void updateClicked();
     // Saves the hand-over report of the open configuration as a PDF the user picks.
     void saveHandoverReport();
     // The four edit texts joined by ".", exactly as typed.
     QString addressText() const;
-    // While the test or the updater runs, the update button, Cancel and the close box rest.
-    bool isBusy() const { return busy_; }
+    // While an update runs, the update button, Cancel and the close box rest.
+    bool isBusy() const;
     // Cancel, Escape and the close box; ignored while busy.
     void reject() override;
 
@@ -101,29 +112,40 @@ private:
     QLabel* descriptionLabel_ = nullptr;
     QLabel* addressLabel_ = nullptr;
     std::array<QLineEdit*, 4> addressBytes_{}; // E_IP1 to E_IP4
+    QComboBox* addressChoices_ = nullptr;      // the configuration's address, the last one used
     QLabel* updateOptionLabel_ = nullptr;
     QComboBox* updateOptions_ = nullptr;
     QCheckBox* readBackCheckBox_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* updateButton_ = nullptr;
     QPushButton* reportButton_ = nullptr;
+    QLabel* resultIcon_ = nullptr;  // the verdict's icon
+    QLabel* resultLabel_ = nullptr; // the verdict in words
     QLabel* statusLabel_ = nullptr;
+    UpdaterWait* updaterWait_ = nullptr;
     void buildTitlePanel();
     void buildAddressPanel();
     void buildOptionsPanel();
     void buildButtonPanel();
     void layOutPanels();
+    void layOutStatus();
     void addressKeyPressed(QLineEdit* edit);
-    void showTesting(bool testing);
+    void fillAddressChoices();
+    void setAddress(const QString& address);
+    // A byte that is not a number from 0 to 255 is named before anything is done.
+    bool addressIsWhole();
     EchoClient& echoClient() { return echoClient_ ? *echoClient_ : *platformEcho_; }
-    // The firmware (when the option sends it) and the updater must be there before anything
-    // is tested or written; a missing one is named.
-    bool filesNeededArePresent(int option);
-    void showUpdaterOutcome(const StartProgramResult& ran);
+    void setRunning(bool running);
+    void showTesting(const QString& address);
+    void showAnswered(const UpdateRoadRequest& request);
+    void showUpdaterStarting(const QString& program);
+    void showEnd(const UpdateOutcome& outcome);
+    enum class Verdict { None, Succeeded, Failed, NotConfirmed };
+    void showVerdict(Verdict verdict, const QString& status);
 
     AppState& state_;
     UserDialogs& dialogs_;
     EchoClient* echoClient_ = nullptr;
     std::unique_ptr<IcmpEchoClient> platformEcho_;
-    bool busy_ = false;
+    std::unique_ptr<UpdateOperation> operation_;
 };

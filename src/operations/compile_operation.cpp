@@ -1,0 +1,27 @@
+#include "operations/compile_operation.h"
+
+#include "configuration/broker_readiness.h"
+#include "images/image_compiler.h"
+#include "workspace/configuration_lock.h"
+
+CompileOutcome compileConfiguration(const ConfigurationSnapshot& configuration, CompileMode mode,
+                                    const TextTable& texts, ImageCompiler& compiler) {
+    CompileOutcome outcome;
+    outcome.files = configuration.files;
+    outcome.failure = configurationCheckFailure(configuration, texts);
+    outcome.brokerFieldsMissing = brokerFieldsMissing(configuration.parGen.params);
+    if (outcome.failure && mode != CompileMode::WriteAnyway) return outcome;
+    compiler.compileImages(configuration);
+    if (mode != CompileMode::CheckOnly) compiler.writeImageFiles();
+    outcome.imagesBuilt = true;
+    outcome.paramImageBytes = compiler.paramImageBytes().size();
+    outcome.mqttImageBytes = compiler.mqttImageBytes().size();
+    return outcome;
+}
+
+CompileOutcome checkAndCompile(const QString& configurationDir, CompileMode mode,
+                               const TextTable& texts, ImageCompiler& compiler) {
+    // The checks and the images come from one read, under the lock.
+    const ConfigurationLock lock(configurationDir);
+    return compileConfiguration(readConfiguration(configurationDir), mode, texts, compiler);
+}

@@ -79,6 +79,9 @@ void printSteps(UpdateOperation& update, const TextTable& t) {
 int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request,
                   const Workspace& workspace, const TextTable& texts) {
     const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
+    // The update has happened; only its record in the configuration is missing.
+    if (!outcome.recordError.isEmpty())
+        printErr(QStringLiteral("qs40283-cli: ") + outcome.recordError);
     switch (outcome.end) {
     case UpdateEnd::FileMissing:
         throw AppError::inFile(outcome.missing.path,

@@ -115,7 +115,7 @@ private slots:
             // The version query gives no answer then, and calls nothing of the module.
             const VersionFetch fetch = onDemandVersionFetch();
             fetch.prepare();
-            QCOMPARE(fetch.fetch(VersionService::maker()), QString());
+            QCOMPARE(fetch.fetch(VersionService::maker()).body, QString());
             return;
         }
         QFETCH(QString, module);

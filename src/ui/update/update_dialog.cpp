@@ -415,6 +415,8 @@ void UpdateDialog::showEnd(const UpdateOutcome& outcome) {
     updaterWait_->hide();
     setRunning(false);
     echoResult = outcome.ping.lastEcho;
+    // The update has happened; only its record in the configuration is missing.
+    if (!outcome.recordError.isEmpty()) dialogs_.showWarning(outcome.recordError);
     const TextTable& t = state_.texts;
     switch (outcome.end) {
     case UpdateEnd::FileMissing:

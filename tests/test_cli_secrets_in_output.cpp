@@ -109,6 +109,10 @@ private slots:
                             ArchiveSecrets::LeftOut);
         writeTestFile(at("rules.csv"), "Topic,Retained,QoS,DataType,Dimension,Position,Template\r\n"
                                        "plant/b,N,0,Int,2,2,$VALUE$\r\n");
+        writeTestFile(at("sites.csv"),
+                      ("Name,MQTT_Password\r\nSite 1," + Known + "s1\r\n").toUtf8());
+        writeTestFile(at("bad-sites.csv"),
+                      ("Name,MQTT_Password\r\nSite 1,\"" + Known + "\ts1\"\r\n").toUtf8());
     }
 
     // One run of every command, in its main paths and in the failures that echo input.
@@ -146,6 +150,11 @@ private slots:
             {"new", {"new", at("PROJECTS/New")}},
             {"monitor, password refused", {"monitor", plant, "--duration", "1", "--timeout", "5"}},
             {"send, shown only", {"send", plant, "1", "42"}},
+            {"series, dry run", {"series", plant, at("sites.csv"), "--dry-run"}},
+            {"series", {"series", plant, at("sites.csv")}},
+            {"series, secret refused", {"series", plant, at("bad-sites.csv")}},
+            {"report --series",
+             {"report", "--series", at("sites.csv"), at("series.pdf"), "--into", at("PROJECTS")}},
         };
     }
 

@@ -3,9 +3,9 @@
 #include "common/app_error.h"
 #include "common/crash_point.h"
 #include "common/durable_io.h"
-#include "workspace/workspace.h"
 #include "texts/error_text.h"
 #include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>

@@ -492,11 +492,11 @@ void TopicEditor::pasteRowClicked() {
     TopicGridView* view = activeTable();
     const int row = view->currentGridRow();
     const bool allowed = publishTabActive() ? publishRowCopied : subscribeRowCopied;
-    view->topicModel()->changeCells(state_.texts.text(TextPasteOfRow).arg(row),
-                                    [&](TextGrid& grid) {
-                                        pasteTableRow(grid, row, allowed, state_.window.rowClipboard,
-                                                      pasteMessages(state_.texts), dialogs_);
-                                    });
+    view->topicModel()->changeCells(
+        state_.texts.text(TextPasteOfRow).arg(row), [&](TextGrid& grid) {
+            pasteTableRow(grid, row, allowed, state_.window.rowClipboard,
+                          pasteMessages(state_.texts), dialogs_);
+        });
 }
 
 // ---- CSV files and the byte map ----

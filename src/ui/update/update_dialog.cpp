@@ -2,7 +2,6 @@
 
 #include "common/ipv4.h"
 #include "device/icmp_echo_client.h"
-#include "device/update_recording.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
 #include "operations/device_address.h"
@@ -15,6 +14,8 @@
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 #include "workspace/app_state.h"
+#include "workspace/configuration_lock.h"
+#include "workspace/handover_record.h"
 #include "workspace/identity.h"
 
 #include <QAbstractItemView>

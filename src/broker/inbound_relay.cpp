@@ -157,15 +157,22 @@ InboundRelay::~InboundRelay() {
 
 bool InboundRelay::start(const QString& host, int port, int timeoutMs, SSL_CTX* tls) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string address = host.toStdString();
-    if (!StreamSocket::isNumericAddress(address)) {
-        const StreamSocket::Lookup found = StreamSocket::lookUp(address);
+    // The address is never assigned over: an assigned std::string here would give this file a
+    // copy of the string's assignment, and a linker that fills the GUI's Qt libraries' needs
+    // from the first archive member that has one would then pull the relay, and OpenSSL's TLS
+    // with it, into the program.
+    const std::string typed = host.toStdString();
+    const bool numeric = StreamSocket::isNumericAddress(typed);
+    StreamSocket::Lookup found;
+    if (!numeric) {
+        found = StreamSocket::lookUp(typed);
         if (found.v4.empty() && found.v6.empty()) {
             fail(QString::fromStdString(StreamSocket::lookupErrorText(found.error)));
             return false;
         }
-        address = found.v4.empty() ? found.v6.front() : found.v4.front();
     }
+    const std::string& address =
+        numeric ? typed : (found.v4.empty() ? found.v6.front() : found.v4.front());
     StreamSocket socket;
     const StreamSocket::Start started = socket.startConnect(address, std::uint16_t(port));
     if (started == StreamSocket::Start::Failed ||

@@ -64,7 +64,7 @@ bool compileAll(const QList<Converter>& converters, int jobs) {
     QStringList dirs;
     for (const Converter& c : converters)
         dirs.append(c.dir);
-    const QList<CompileOutcome> outcomes = compileInProcesses(dirs, jobs);
+    const QList<CompileRunOutcome> outcomes = compileInProcesses(dirs, jobs);
     bool allOk = true;
     for (qsizetype i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].ok) {
@@ -82,7 +82,7 @@ bool compileAll(const QList<Converter>& converters, int jobs) {
                  .arg(converters.size() -
                       [&] {
                           qsizetype failed = 0;
-                          for (const CompileOutcome& o : outcomes)
+                          for (const CompileRunOutcome& o : outcomes)
                               failed += o.ok ? 0 : 1;
                           return failed;
                       }())

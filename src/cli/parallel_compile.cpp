@@ -6,8 +6,8 @@
 
 #include <functional>
 
-QList<CompileOutcome> compileInProcesses(const QStringList& dirs, int jobs) {
-    QList<CompileOutcome> outcomes(dirs.size());
+QList<CompileRunOutcome> compileInProcesses(const QStringList& dirs, int jobs) {
+    QList<CompileRunOutcome> outcomes(dirs.size());
     if (dirs.isEmpty()) return outcomes;
     qsizetype next = 0;
     int running = 0;

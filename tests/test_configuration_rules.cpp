@@ -390,9 +390,12 @@ private slots:
         QCOMPARE(runCli({"export", plant_, zip}).exitCode, 0);
         const CliRun r = runCli({"import", zip, projects_ + "/Imported"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        // Only what a writer of this program marked as its staging is removed: the killed
+        // writer's folder goes, folders that merely look like staging (of a dead process, of an
+        // earlier version) may be a user's and stay.
         QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                            QDir::Name),
-                 (QStringList{live, earlierFresh, "Imported", "Plant A"}));
+                 (QStringList{live, dead, earlierOld, earlierFresh, "Imported", "Plant A"}));
         QVERIFY(!QFileInfo::exists(projects_ + "/Imported/.qs40283.lock"));
     }
 

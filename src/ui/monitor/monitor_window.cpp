@@ -612,6 +612,9 @@ void MonitorWindow::updateGapBands(const QList<ConnectionGap>& gaps, double yFro
         auto* lower = new QLineSeries;
         lower->append({{from, yFrom}, {to, yFrom}});
         auto* band = new QAreaSeries(upper, lower);
+        // The area series does not own its edges: they go with it.
+        upper->setParent(band);
+        lower->setParent(band);
         band->setProperty("gap", true);
         band->setName(texts_.text(MonitorText::NoConnection));
         band->setColor(QColor(128, 128, 128, 70));

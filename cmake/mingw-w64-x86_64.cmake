@@ -32,3 +32,6 @@ endforeach()
 string(REPLACE ";" ":" qs_pc_dirs "${qs_pc_dirs}")
 set(ENV{PKG_CONFIG_LIBDIR} "${qs_pc_dirs}")
 set(ENV{PKG_CONFIG_PATH} "")
+
+# The host's rcc (Debian's Qt) compresses with zstd, which the cross-built Qt Core has none of.
+set(CMAKE_AUTORCC_OPTIONS --no-zstd)

@@ -49,6 +49,13 @@ unpacked_source() {
 # Qt's TLS. Tablet events are off (the tarball lacks wintab.h); the Windows platform needs
 # OpenGL, so desktop OpenGL stays.
 qtbase_build() { # source prefix build
+    # Qt 6.4 builds its DirectWrite font engine and database only with Direct2D, but
+    # PrintSupport and the Windows platform use them whenever DirectWrite is on: the same
+    # condition there (idempotent).
+    sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+        "$1/src/printsupport/platform/windows/qprintengine_win.cpp"
+    sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+        "$1/src/plugins/platforms/windows/qwindowsintegration.cpp"
     cmake -S "$1" -B "$3" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$2" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -110,6 +117,8 @@ mosquitto_build() {
     cmake_build "$@" -DWITH_BROKER=OFF -DWITH_APPS=OFF -DWITH_PLUGINS=OFF -DDOCUMENTATION=OFF \
         -DWITH_CJSON=OFF -DWITH_THREADING=OFF -DWITH_STATIC_LIBRARIES=OFF -DWITH_TLS=ON \
         -DWITH_LIB_CPP=OFF -DOPENSSL_ROOT_DIR="$PREFIX_ROOT/openssl-$(source_version openssl)"
+    # Its install step leaves out the DLL's import library on Windows.
+    cp "$3/lib/libmosquitto.dll.a" "$2/lib/"
 }
 
 qtcharts_build() {

@@ -17,7 +17,8 @@ if(NOT TARGET Qt6::Charts)
     list(APPEND qs_linux_only_tests
         test_monitor_window "the monitor needs Qt Charts, which the dependency cache lacks"
         test_broker_check_button "the broker test window is an on-demand feature (Qt Charts)"
-        test_on_demand_module "the module of on-demand features needs Qt Charts")
+        test_on_demand_module "the module of on-demand features needs Qt Charts"
+        test_screen_fit "opens the broker test window, an on-demand feature (Qt Charts)")
 endif()
 
 set(qs_left_out)

@@ -155,7 +155,7 @@ bool MosquittoBroker::makeCertificates() {
 bool MosquittoBroker::waitUntilListening() {
     // Ends as soon as all listeners answer or the broker has ended; the deadline is only for a
     // broker that hangs, and is generous for a busy machine (five listeners, TLS, a plugin).
-    const QDeadlineTimer deadline(30000);
+    const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         bool all = true;
         for (quint16 port : {plainPort, tlsPort, expiredPort, otherHostPort, clientCertPort}) {
@@ -173,7 +173,7 @@ bool MosquittoBroker::waitUntilListening() {
     error_ = QStringLiteral("mosquitto did not start (%1): %2")
                  .arg(broker_->state() == QProcess::NotRunning
                           ? QStringLiteral("it ended with status %1").arg(broker_->exitCode())
-                          : QStringLiteral("its listeners did not answer within 30 s"),
+                          : QStringLiteral("its listeners did not answer within 20 s"),
                       QString::fromLocal8Bit(broker_->readAllStandardError()));
     return false;
 }
@@ -189,6 +189,17 @@ bool MosquittoBroker::start() {
               AdminUser, AdminPassword}))
         return false;
 
+    // A port found free may be taken by another test before the broker binds it, and a broker
+    // that then does not come up is tried again on new ports rather than failing the test.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (startOnFreePorts()) return addUser();
+        broker_->kill();
+        broker_->waitForFinished(5000);
+    }
+    return false;
+}
+
+bool MosquittoBroker::startOnFreePorts() {
     plainPort = freePort();
     tlsPort = freePort();
     expiredPort = freePort();
@@ -222,7 +233,7 @@ bool MosquittoBroker::start() {
         error_ = QStringLiteral("mosquitto could not be started");
         return false;
     }
-    return waitUntilListening() && addUser();
+    return waitUntilListening();
 }
 
 bool MosquittoBroker::addUser() {

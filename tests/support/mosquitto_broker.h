@@ -42,6 +42,7 @@ public:
 private:
     bool run(const QString& program, const QStringList& args);
     bool makeCertificates();
+    bool startOnFreePorts();
     bool waitUntilListening();
     bool addUser();
 

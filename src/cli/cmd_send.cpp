@@ -4,19 +4,10 @@
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_session.h"
 #include "monitor/test_value.h"
+#include "params/param_value_text.h"
 #include "texts/text_table.h"
 
 #include <cstdio>
-
-namespace {
-
-qsizetype firstControlCharacter(const QString& value) {
-    for (qsizetype i = 0; i < value.size(); ++i)
-        if (value.at(i).category() == QChar::Other_Control) return i;
-    return -1;
-}
-
-} // namespace
 
 int runSend(const CommandArgs& args) {
     const QStringList& positional = args.positional();

@@ -3,8 +3,8 @@
 #include "cli/commands.h"
 #include "operations/parameter_save.h"
 #include "params/comm_params_schema.h"
+#include "params/param_value_text.h"
 #include "params/params_to_fill.h"
-#include "params/secret_params.h"
 #include "texts/text_table.h"
 
 namespace {
@@ -13,39 +13,10 @@ constexpr int TextTopicsNoLongerFit = 550; // "The new byte counts no longer fit
 constexpr int TextNothingSaved = 6000;     // "nothing was saved; correct the rules in step 3..."
 constexpr int TextSavedAnyway = 6001;      // "saved anyway (--force); the device cannot be..."
 
-// Line breaks, tabs and the other control characters: a value holding one would not read
-// back as one line (get) and is not what the device's fields take.
-qsizetype firstControlCharacter(const QString& value) {
-    for (qsizetype i = 0; i < value.size(); ++i)
-        if (value.at(i).category() == QChar::Other_Control) return i;
-    return -1;
-}
-
 struct Assignment {
     QString name;
     QString value;
 };
-
-// What a value of each kind accepts, for the usage message.
-// A refused value is echoed so the user sees what was taken, but never a secret's: terminal
-// logs and CI output are read by others.
-QString shownValue(const QString& name, const QString& value) {
-    return isSecretParam(name) ? QStringLiteral("(the value given)") : value;
-}
-
-QString acceptedValues(const ParamDef& def) {
-    switch (def.kind) {
-    case ParamKind::Flag:
-        return QStringLiteral("0 or 1");
-    case ParamKind::Index:
-        return QStringLiteral("-1 to %1").arg(def.pickList->entries.size() - 1);
-    case ParamKind::Item:
-        return QStringLiteral("one of \"%1\"")
-            .arg(def.pickList->entries.join(QStringLiteral("\", \"")));
-    default:
-        return QStringLiteral("text without control characters");
-    }
-}
 
 } // namespace
 
@@ -73,8 +44,8 @@ int runSet(const CommandArgs& args) {
                                  .arg(at + 1)};
         if (!probe.setTextAt(position, a.value))
             throw UsageError{QStringLiteral("%1 does not take \"%2\" (it takes %3)")
-                                 .arg(a.name, shownValue(a.name, a.value),
-                                      acceptedValues(commParamDefs()[position]))};
+                                 .arg(a.name, shownParamValue(a.name, a.value),
+                                      acceptedParamValues(commParamDefs()[position]))};
         assignments.append(a);
     }
 

@@ -9,7 +9,7 @@
 #include "params/comm_params_file.h"
 #include "params/par_gen_file.h"
 #include "params/param_checks.h"
-#include "params/secret_params.h"
+#include "params/param_value_text.h"
 #include "series/configuration_file_set.h"
 #include "series/series_placeholders.h"
 #include "series/series_texts.h"
@@ -37,31 +37,6 @@ struct RowFailure {
     int column = -1;
     QString what;
 };
-
-qsizetype firstControlCharacter(const QString& value) {
-    for (qsizetype i = 0; i < value.size(); ++i)
-        if (value.at(i).category() == QChar::Other_Control) return i;
-    return -1;
-}
-
-// A refused secret is never echoed.
-QString shownValue(const QString& name, const QString& value) {
-    return isSecretParam(name) ? QStringLiteral("(the value given)") : value;
-}
-
-QString acceptedValues(const ParamDef& def) {
-    switch (def.kind) {
-    case ParamKind::Flag:
-        return QStringLiteral("0 or 1");
-    case ParamKind::Index:
-        return QStringLiteral("-1 to %1").arg(def.pickList->entries.size() - 1);
-    case ParamKind::Item:
-        return QStringLiteral("one of \"%1\"")
-            .arg(def.pickList->entries.join(QStringLiteral("\", \"")));
-    default:
-        return QStringLiteral("text without control characters");
-    }
-}
 
 template <class Rule>
 void replaceInRules(QList<Rule>& rules, const QHash<QString, QString>& values) {
@@ -148,9 +123,9 @@ SeriesJob::Target SeriesJob::plannedTarget(int rowIndex) const {
         const QString replaced = withPlaceholdersReplaced(text, values);
         const ParamDef& def = commParamDefs().at(i);
         if (replaced != text && !target.params.setTextAt(i, replaced))
-            throw RowFailure{
-                -1, texts_.text(SeriesText::ValueNotTaken)
-                        .arg(def.name, shownValue(def.name, replaced), acceptedValues(def))};
+            throw RowFailure{-1, texts_.text(SeriesText::ValueNotTaken)
+                                     .arg(def.name, shownParamValue(def.name, replaced),
+                                          acceptedParamValues(def))};
     }
     for (qsizetype c = 0; c < sheet_.columns.size(); ++c) {
         const int position = commParamPosition(sheet_.columns[c]);
@@ -165,9 +140,9 @@ SeriesJob::Target SeriesJob::plannedTarget(int rowIndex) const {
                                           .toUpper())
                                  .arg(at + 1)};
         if (!target.params.setTextAt(position, value))
-            throw RowFailure{int(c),
-                             texts_.text(SeriesText::ValueNotTaken)
-                                 .arg(def.name, shownValue(def.name, value), acceptedValues(def))};
+            throw RowFailure{int(c), texts_.text(SeriesText::ValueNotTaken)
+                                         .arg(def.name, shownParamValue(def.name, value),
+                                              acceptedParamValues(def))};
     }
     if (const std::optional<ParamFailure> failure = firstParamFailure(target.params, texts_))
         throw RowFailure{sheet_.columnOf(failure->element), failure->message};

@@ -6,6 +6,7 @@
 //   one message of 100 MB to `monitor`; an unsolicited message of 200 MB to `send`.
 // Target: under 200 MiB in every case.
 
+#include "child_run.h"
 #include "support/fake_broker.h"
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
@@ -19,41 +20,16 @@
 #include <QThread>
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct ChildRun {
-    double peakMiB = 0;
-    int status = -1;
-};
-
-// The child alone (wait4 gives its own peak), its output thrown away.
+// The command-line tool alone (wait4 gives its own peak), its output thrown away.
 ChildRun runCli(const QStringList& args) {
-    std::vector<QByteArray> copies{QByteArray(QS_CLI_PATH)};
+    std::vector<QByteArray> encoded;
     for (const QString& a : args)
-        copies.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ChildRun run;
-    rusage usage{};
-    wait4(pid, &run.status, 0, &usage);
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    return run;
+        encoded.push_back(QFile::encodeName(a));
+    return runChild(QByteArray(QS_CLI_PATH), encoded);
 }
 
 QTemporaryDir& scratch() {

@@ -5,6 +5,7 @@
 // doing nothing (`qs40283-cli --help`). Each reports the child's peak resident memory.
 // Targets: the report under 0.5 s and under 40 MiB.
 
+#include "child_run.h"
 #include "images/image_compiler.h"
 #include "largest_configuration.h"
 
@@ -13,11 +14,6 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,40 +33,9 @@ const Configuration& compiledConfiguration() {
     return configuration();
 }
 
-struct ChildRun {
-    double seconds = 0;
-    double cpuSeconds = 0; // user and system time: what the run costs whatever else runs
-    double peakMiB = 0;
-    int status = -1;
-};
-
-// Runs the command-line tool with its output thrown away; wall time and peak memory of the
-// child alone (wait4 gives the child's own rusage).
+// The command-line tool, its output thrown away.
 ChildRun runCli(const std::vector<QByteArray>& args) {
-    std::vector<char*> argv;
-    QByteArray program(QS_CLI);
-    argv.push_back(program.data());
-    std::vector<QByteArray> copies = args;
-    for (QByteArray& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ChildRun run;
-    rusage usage{};
-    wait4(pid, &run.status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return run;
+    return runChild(QByteArray(QS_CLI), args);
 }
 
 void measure(benchmark::State& state, const std::vector<QByteArray>& args) {

@@ -4,6 +4,8 @@
 // writes nothing; then `--compile` of the 1,000 on one and on two processes.
 // Targets: 1,000 rows in under 10 s and 64 MiB; --jobs 2 at least 1.6 times as fast as one.
 
+#include "child_run.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,10 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,40 +77,10 @@ Series& series() {
     return s;
 }
 
-struct ChildRun {
-    double seconds = 0;
-    double cpuSeconds = 0;
-    double peakMiB = 0;
-    int status = -1;
-};
-
-// Runs the command-line tool with its output thrown away; the child's own rusage (its
-// compile processes are its children, not counted in its peak).
+// The command-line tool, its output thrown away; its compile processes are its children, not
+// counted in its peak.
 ChildRun runCli(const std::vector<QByteArray>& args) {
-    std::vector<char*> argv;
-    QByteArray program(QS_CLI);
-    argv.push_back(program.data());
-    std::vector<QByteArray> copies = args;
-    for (QByteArray& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ChildRun run;
-    rusage usage{};
-    wait4(pid, &run.status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    return run;
+    return runChild(QByteArray(QS_CLI), args);
 }
 
 std::vector<QByteArray> seriesArgs(const std::vector<QByteArray>& extra = {}) {

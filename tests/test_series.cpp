@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -288,6 +289,39 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QCOMPARE(readTestFile(project(QStringLiteral("Line %1/bin/bank1.bin").arg(i))).size(),
                      2048);
+    }
+
+    // The compile processes of a series take one folder a line and answer each in turn, with
+    // the reason compile DIR gives; a failing folder does not stop the others.
+    void compileProcessAnswersEveryFolderInTurn() {
+        QCOMPARE(series().exitCode, 0);
+        // Line 2's rule no longer fits its bytes: its check fails.
+        writeTestFile(
+            project(QStringLiteral("Line 2/MQTT_Set_Topic.xml")),
+            topicFile(QByteArray(PublishRow).replace("Position=\"0\"", "Position=\"9999\"")));
+        QProcess compile;
+        compile.start(QStringLiteral(QS_CLI_PATH),
+                      {QStringLiteral("compile"), QStringLiteral("--stdin")});
+        const QStringList folders{
+            project(QStringLiteral("Line 1")), project(QStringLiteral("None")),
+            project(QStringLiteral("Line 2")), project(QStringLiteral("Line 3"))};
+        compile.write((folders.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        compile.closeWriteChannel();
+        QVERIFY(compile.waitForFinished(60000));
+        QCOMPARE(compile.exitCode(), 1);
+        const QStringList lines =
+            QString::fromUtf8(compile.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], folders[0] + QStringLiteral("\tcompiled"));
+        QVERIFY2(lines[1].startsWith(folders[1] + QStringLiteral("\tfailed\t")) &&
+                     lines[1].contains(QStringLiteral("is not a configuration folder")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(folders[2] + QStringLiteral("\tfailed\t")) &&
+                     lines[2].contains(QStringLiteral("Position must be")),
+                 qPrintable(lines[2]));
+        QCOMPARE(lines[3], folders[3] + QStringLiteral("\tcompiled"));
+        QVERIFY(QFile::exists(project(QStringLiteral("Line 3/bin/bank2.bin"))));
+        QVERIFY(!QFile::exists(project(QStringLiteral("Line 2/bin/bank1.bin"))));
     }
 
     // The converters are updated in row order, the first failure stops the series, and the

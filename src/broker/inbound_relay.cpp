@@ -10,15 +10,6 @@
 #include <chrono>
 #include <cstring>
 
-#ifndef _WIN32
-#include <arpa/inet.h>
-#include <cerrno>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 // What the relay holds for libmosquitto before it stops reading from the broker.
@@ -126,17 +117,6 @@ void InboundRelay::filter(const char* data, qsizetype size, QByteArray& out) {
     }
 }
 
-#ifdef _WIN32
-
-// The relay needs POSIX sockets; on Windows the session connects directly (unbounded).
-InboundRelay::~InboundRelay() = default;
-bool InboundRelay::start(const QString&, int, int, SSL_CTX*) {
-    return false;
-}
-void InboundRelay::run() {}
-
-#else
-
 namespace {
 
 QString tlsError() {
@@ -145,14 +125,18 @@ QString tlsError() {
     return QStringLiteral("TLS: %1").arg(QString::fromLatin1(text));
 }
 
+QString socketError(int code) {
+    return QString::fromLocal8Bit(StreamSocket::errorText(code));
+}
+
 } // namespace
 
 InboundRelay::~InboundRelay() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (ssl_) SSL_free(ssl_);
-    if (listener_ >= 0) ::close(int(listener_));
-    if (broker_ >= 0) ::close(int(broker_));
+    StreamSocket::closeHandle(listener_);
+    StreamSocket::closeHandle(broker_);
 }
 
 bool InboundRelay::start(const QString& host, int port, int timeoutMs, SSL_CTX* tls) {
@@ -178,19 +162,19 @@ bool InboundRelay::start(const QString& host, int port, int timeoutMs, SSL_CTX* 
     if (started == StreamSocket::Start::Failed ||
         (started == StreamSocket::Start::InProgress &&
          (!socket.settled(timeoutMs) || !socket.finishConnect()))) {
-        fail(QString::fromStdString(StreamSocket::errorText(socket.error())));
+        fail(socketError(socket.error()));
         return false;
     }
     broker_ = socket.release();
     if (tls) {
         ssl_ = SSL_new(tls);
+        // OpenSSL takes a Winsock socket as an int too.
         if (!ssl_ || SSL_set_fd(ssl_, int(broker_)) != 1) {
             fail(tlsError());
             return false;
         }
         SSL_set_mode(ssl_, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-        if (!StreamSocket::isNumericAddress(host.toStdString()))
-            SSL_set_tlsext_host_name(ssl_, host.toUtf8().constData());
+        if (!numeric) SSL_set_tlsext_host_name(ssl_, typed.c_str());
         while (true) {
             ERR_clear_error();
             const int rc = SSL_connect(ssl_);
@@ -203,37 +187,30 @@ bool InboundRelay::start(const QString& host, int port, int timeoutMs, SSL_CTX* 
                 fail(tlsError());
                 return false;
             }
-            pollfd p{int(broker_), short(why == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
-            ::poll(&p, 1, int(std::min<long long>(left, 50)));
+            StreamSocket::waitFor(broker_,
+                                  why == SSL_ERROR_WANT_READ ? StreamSocket::Direction::Read
+                                                             : StreamSocket::Direction::Write,
+                                  int(std::min<long long>(left, 50)));
         }
     }
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof local;
-    if (listener_ < 0 ||
-        ::bind(int(listener_), reinterpret_cast<sockaddr*>(&local), sizeof local) ||
-        ::listen(int(listener_), 1) ||
-        ::getsockname(int(listener_), reinterpret_cast<sockaddr*>(&local), &length)) {
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    int error = 0;
+    listener_ = StreamSocket::listenOnLoopback(localPort_, error);
+    if (listener_ == StreamSocket::NoHandle) {
+        fail(socketError(error));
         return false;
     }
-    localPort_ = ntohs(local.sin_port);
     thread_ = std::thread([this] { run(); });
     return true;
 }
 
 int InboundRelay::brokerIo(bool reading, char* data, int size) {
-    const int broker = int(broker_);
     if (!ssl_) {
-        const ssize_t done = reading
-                                 ? ::recv(broker, data, size_t(size), MSG_DONTWAIT)
-                                 : ::send(broker, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (done > 0) return int(done);
-        if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return 0;
-        if (done < 0) fail(QString::fromLocal8Bit(std::strerror(errno)));
-        return -1; // the end of the stream, or an error
+        int error = 0;
+        const long long done =
+            reading ? StreamSocket::receiveSome(broker_, data, std::size_t(size), error)
+                    : StreamSocket::sendSome(broker_, data, std::size_t(size), error);
+        if (done < 0 && error != 0) fail(socketError(error));
+        return int(done); // -1: the end of the stream, or an error
     }
     ERR_clear_error();
     const int done = reading ? SSL_read(ssl_, data, size) : SSL_write(ssl_, data, size);
@@ -254,14 +231,12 @@ int InboundRelay::brokerIo(bool reading, char* data, int size) {
 }
 
 void InboundRelay::run() {
-    int client = -1;
-    while (!stop_ && client < 0) {
-        pollfd p{int(listener_), POLLIN, 0};
-        if (::poll(&p, 1, 50) > 0)
-            client = ::accept4(int(listener_), nullptr, nullptr, SOCK_CLOEXEC);
+    StreamSocket::Handle client = StreamSocket::NoHandle;
+    while (!stop_ && client == StreamSocket::NoHandle) {
+        if (StreamSocket::waitFor(listener_, StreamSocket::Direction::Read, 50))
+            client = StreamSocket::acceptConnection(listener_);
     }
-    if (client < 0) return;
-    const int broker = int(broker_);
+    if (client == StreamSocket::NoHandle) return;
     QByteArray toBroker, toClient;
     QByteArray buffer(ReadSize, Qt::Uninitialized);
     bool brokerOpen = true;
@@ -269,18 +244,21 @@ void InboundRelay::run() {
         const bool wantRead = brokerOpen && toClient.size() < MaxPending;
         // TLS may hold decrypted bytes the socket no longer shows.
         const bool buffered = ssl_ && wantRead && SSL_pending(ssl_) > 0;
-        pollfd fds[2] = {{client, short(POLLIN | (toClient.isEmpty() ? 0 : POLLOUT)), 0},
-                         {broker,
-                          short((wantRead || writeWantsRead_ ? POLLIN : 0) |
-                                (!toBroker.isEmpty() || readWantsWrite_ ? POLLOUT : 0)),
-                          0}};
-        if (::poll(fds, brokerOpen ? 2 : 1, buffered ? 0 : 50) < 0 && errno != EINTR) break;
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t got = ::recv(client, buffer.data(), size_t(buffer.size()), 0);
-            if (got <= 0) break; // libmosquitto closed its side: the connection ends
-            toBroker.append(buffer.constData(), got);
+        StreamSocket::Watch watches[2];
+        watches[0] = {client, true, !toClient.isEmpty()};
+        watches[1] = {broker_, wantRead || writeWantsRead_, !toBroker.isEmpty() || readWantsWrite_};
+        if (!StreamSocket::waitForAny(watches, brokerOpen ? 2 : 1, buffered ? 0 : 50)) break;
+        const StreamSocket::Watch& fromClient = watches[0];
+        if (fromClient.readable || fromClient.failed) {
+            int error = 0;
+            const long long got =
+                StreamSocket::receiveSome(client, buffer.data(), std::size_t(buffer.size()), error);
+            if (got < 0) break; // libmosquitto closed its side: the connection ends
+            toBroker.append(buffer.constData(), qsizetype(got));
         }
-        if (wantRead && (buffered || (fds[1].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)))) {
+        const StreamSocket::Watch& fromBroker = watches[1];
+        if (wantRead &&
+            (buffered || fromBroker.readable || fromBroker.writable || fromBroker.failed)) {
             readWantsWrite_ = false;
             const int got = brokerIo(true, buffer.data(), int(buffer.size()));
             if (got > 0)
@@ -295,17 +273,16 @@ void InboundRelay::run() {
             if (sent < 0) brokerOpen = false;
         }
         if (!toClient.isEmpty()) {
-            const ssize_t sent = ::send(client, toClient.constData(), size_t(toClient.size()),
-                                        MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (sent > 0) toClient.remove(0, sent);
-            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+            int error = 0;
+            const long long sent = StreamSocket::sendSome(client, toClient.constData(),
+                                                          std::size_t(toClient.size()), error);
+            if (sent > 0) toClient.remove(0, qsizetype(sent));
+            if (sent < 0) break;
         }
         // The broker has gone and all it sent is through: libmosquitto sees the end too.
         if (!brokerOpen && toClient.isEmpty()) break;
     }
-    ::close(client);
+    StreamSocket::closeHandle(client);
     if (ssl_ && brokerOpen) SSL_shutdown(ssl_);
-    ::shutdown(broker, SHUT_RDWR);
+    StreamSocket::shutDown(broker_);
 }
-
-#endif

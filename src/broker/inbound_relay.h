@@ -50,7 +50,7 @@ private:
 
     const qint64 maxPayload_;
     QByteArray token_;
-    std::intptr_t listener_ = -1;
+    std::intptr_t listener_ = -1; // StreamSocket handles
     std::intptr_t broker_ = -1;
     SSL* ssl_ = nullptr; // the broker's side over TLS
     // Over TLS a read may need the socket writable, and a write readable.

@@ -154,13 +154,9 @@ MqttSession::Wait MqttSession::connect(const MqttConnectSettings& settings, cons
         relay_ = std::make_unique<InboundRelay>(settings.maxInboundPayload);
         if (!relay_->start(settings.host, settings.port, std::max(1, wait.remainingMs()),
                            settings.tls)) {
-#ifdef _WIN32
-            relay_.reset(); // no relay there: a direct connection
-#else
             error_ = relay_->error();
             lost_ = true;
             return Wait::ConnectionLost;
-#endif
         } else {
             host = QStringLiteral("127.0.0.1");
             port = relay_->localPort();

@@ -40,6 +40,15 @@ SOCKET native(StreamSocket::Handle socket) {
     return static_cast<SOCKET>(socket);
 }
 constexpr int InvalidArgument = WSAEINVAL;
+bool wouldBlock(int error) {
+    return error == WSAEWOULDBLOCK || error == WSAEINTR;
+}
+using PollEntry = WSAPOLLFD;
+int pollSockets(PollEntry* entries, int count, int ms) {
+    return ::WSAPoll(entries, ULONG(count), ms);
+}
+constexpr int NoSignal = 0; // Windows raises no signal for a closed peer
+using IoSize = int;
 constexpr int ConnectionRefused = WSAECONNREFUSED;
 // A non-blocking connect that has begun answers "would block" on Windows.
 constexpr int ConnectPending = WSAEWOULDBLOCK;
@@ -52,6 +61,15 @@ int native(StreamSocket::Handle socket) {
     return static_cast<int>(socket);
 }
 constexpr int InvalidArgument = EINVAL;
+bool wouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+using PollEntry = pollfd;
+int pollSockets(PollEntry* entries, int count, int ms) {
+    return ::poll(entries, nfds_t(count), ms);
+}
+constexpr int NoSignal = MSG_NOSIGNAL;
+using IoSize = std::size_t;
 constexpr int ConnectionRefused = ECONNREFUSED;
 constexpr int ConnectPending = EINPROGRESS;
 #endif
@@ -90,6 +108,15 @@ std::string addressText(const sockaddr* address) {
     return text;
 }
 
+void setNonBlocking(StreamSocket::Handle socket) {
+#ifdef _WIN32
+    u_long nonBlocking = 1;
+    ::ioctlsocket(native(socket), FIONBIO, &nonBlocking);
+#else
+    ::fcntl(native(socket), F_SETFL, ::fcntl(native(socket), F_GETFL) | O_NONBLOCK);
+#endif
+}
+
 StreamSocket::Handle openNonBlocking(int family, int& error) {
 #ifdef _WIN32
     const SOCKET socket = ::socket(family, SOCK_STREAM, IPPROTO_TCP);
@@ -97,8 +124,7 @@ StreamSocket::Handle openNonBlocking(int family, int& error) {
         error = lastSocketError();
         return StreamSocket::NoHandle;
     }
-    u_long nonBlocking = 1;
-    ::ioctlsocket(socket, FIONBIO, &nonBlocking);
+    setNonBlocking(static_cast<StreamSocket::Handle>(socket));
     return static_cast<StreamSocket::Handle>(socket);
 #else
     const int socket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -106,7 +132,7 @@ StreamSocket::Handle openNonBlocking(int family, int& error) {
         error = lastSocketError();
         return StreamSocket::NoHandle;
     }
-    ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
+    setNonBlocking(socket);
     return socket;
 #endif
 }
@@ -206,6 +232,86 @@ bool StreamSocket::isNumericAddress(const std::string& text) {
     in6_addr buffer{};
     return inet_pton(AF_INET, text.c_str(), &buffer) == 1 ||
            inet_pton(AF_INET6, text.c_str(), &buffer) == 1;
+}
+
+StreamSocket::Handle StreamSocket::listenOnLoopback(std::uint16_t& port, int& error) {
+    startSockets();
+    const Handle listener = openNonBlocking(AF_INET, error);
+    if (listener == NoHandle) return NoHandle;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    if (::bind(native(listener), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::listen(native(listener), 1) != 0 ||
+        ::getsockname(native(listener), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        error = lastSocketError();
+        closeHandle(listener);
+        return NoHandle;
+    }
+    port = ntohs(local.sin_port);
+    return listener;
+}
+
+StreamSocket::Handle StreamSocket::acceptConnection(Handle listener) {
+#ifdef _WIN32
+    const SOCKET accepted = ::accept(native(listener), nullptr, nullptr);
+    if (accepted == INVALID_SOCKET) return NoHandle;
+    const Handle socket = static_cast<Handle>(accepted);
+#else
+    const int socket = ::accept4(native(listener), nullptr, nullptr, SOCK_CLOEXEC);
+    if (socket < 0) return NoHandle;
+#endif
+    setNonBlocking(socket);
+    return socket;
+}
+
+long long StreamSocket::receiveSome(Handle socket, char* data, std::size_t size, int& error) {
+    error = 0;
+    const auto done = ::recv(native(socket), data, IoSize(size), 0);
+    if (done > 0) return done;
+    if (done == 0) return -1; // the end of the stream
+    const int code = lastSocketError();
+    if (wouldBlock(code)) return 0;
+    error = code;
+    return -1;
+}
+
+long long StreamSocket::sendSome(Handle socket, const char* data, std::size_t size, int& error) {
+    error = 0;
+    const auto done = ::send(native(socket), data, IoSize(size), NoSignal);
+    if (done >= 0) return done;
+    const int code = lastSocketError();
+    if (wouldBlock(code)) return 0;
+    error = code;
+    return -1;
+}
+
+void StreamSocket::shutDown(Handle socket) {
+#ifdef _WIN32
+    ::shutdown(native(socket), SD_BOTH);
+#else
+    ::shutdown(native(socket), SHUT_RDWR);
+#endif
+}
+
+bool StreamSocket::waitForAny(Watch* watches, int count, int ms) {
+    std::vector<PollEntry> entries(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        entries[i].fd = native(watches[i].socket);
+        entries[i].events =
+            static_cast<short>((watches[i].read ? POLLIN : 0) | (watches[i].write ? POLLOUT : 0));
+        entries[i].revents = 0;
+    }
+    const int ready = pollSockets(entries.data(), count, std::max(ms, 0));
+    if (ready < 0) return wouldBlock(lastSocketError());
+    for (int i = 0; i < count; ++i) {
+        const short got = entries[i].revents;
+        watches[i].readable = (got & POLLIN) != 0;
+        watches[i].writable = (got & POLLOUT) != 0;
+        watches[i].failed = (got & (POLLHUP | POLLERR)) != 0;
+    }
+    return true;
 }
 
 StreamSocket::Lookup StreamSocket::lookUp(const std::string& name) {

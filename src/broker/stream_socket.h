@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// TCP as the broker test needs it, the same on POSIX and on Windows (Winsock): numeric
-// addresses, the resolver, a non-blocking connect and waiting on a socket. Free of Qt, so
-// that the Windows branch is built and run under Wine by the tests.
+// TCP as the broker test and the inbound relay need it, the same on POSIX and on Windows
+// (Winsock): numeric addresses, the resolver, a non-blocking connect, a listener on the
+// loopback address, moving bytes without blocking and waiting on sockets. Free of Qt, so that
+// the Windows branch is built and run under Wine by the tests.
 class StreamSocket {
 public:
     using Handle = std::intptr_t; // a SOCKET on Windows, a file descriptor elsewhere
@@ -40,6 +42,31 @@ public:
     static std::string errorText(int error);
 
     static bool isNumericAddress(const std::string& text);
+
+    // A listening socket on 127.0.0.1 at a port the system picks (given in port); NoHandle
+    // with the system's code in error when there is none.
+    static Handle listenOnLoopback(std::uint16_t& port, int& error);
+    // The connection waiting on the listener, non-blocking; NoHandle when none waits.
+    static Handle acceptConnection(Handle listener);
+
+    // Moves bytes without blocking: the count, 0 when the socket would block, -1 at the end
+    // of the stream (error 0) or on an error (the system's code in error).
+    static long long receiveSome(Handle socket, char* data, std::size_t size, int& error);
+    static long long sendSome(Handle socket, const char* data, std::size_t size, int& error);
+    // Ends both directions; the peer reads the end of the stream.
+    static void shutDown(Handle socket);
+
+    // One socket of waitForAny: what to wait for, and after it, what happened.
+    struct Watch {
+        Handle socket = NoHandle;
+        bool read = false;
+        bool write = false;
+        bool readable = false; // data or the end of the stream can be read
+        bool writable = false;
+        bool failed = false; // the peer hung up or the socket has an error: a read tells which
+    };
+    // Waits up to ms for any of the watched sockets; false on an error of the wait itself.
+    static bool waitForAny(Watch* watches, int count, int ms);
 
     struct Lookup {
         int error = 0;               // the resolver's code, 0 when it answered

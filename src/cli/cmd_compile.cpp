@@ -5,22 +5,26 @@
 #include "common/app_error.h"
 #include "images/image_compiler.h"
 #include "operations/compile_operation.h"
+#include "texts/error_text.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-int runCompile(const CommandArgs& args) {
-    if (args.positional().size() != 1) throw UsageError{QStringLiteral("compile takes one folder")};
-    const QString dir = configurationPath(args.positional().first());
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int compileFolder(const QString& typed, bool force, const TextTable& texts,
+                  ImageCompiler& compiler) {
+    const QString dir = configurationPath(typed);
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
-    const bool force = args.has("--force");
-    ImageCompiler compiler;
     const CompileOutcome outcome = checkAndCompile(
-        dir, force ? CompileMode::WriteAnyway : CompileMode::Write, args.texts(), compiler);
-    if (outcome.failure) printCheckFailure(*outcome.failure, force, args.texts());
+        dir, force ? CompileMode::WriteAnyway : CompileMode::Write, texts, compiler);
+    if (outcome.failure) printCheckFailure(*outcome.failure, force, texts);
     if (!outcome.imagesBuilt) return ExitFailure;
-    printConfigurationWarnings(outcome, args.texts());
+    printConfigurationWarnings(outcome, texts);
     printOut(QStringLiteral("%1: %2 bytes")
                  .arg(QDir::toNativeSeparators(outcome.files.bank1))
                  .arg(outcome.paramImageBytes));
@@ -28,4 +32,70 @@ int runCompile(const CommandArgs& args) {
                  .arg(QDir::toNativeSeparators(outcome.files.bank2))
                  .arg(outcome.mqttImageBytes));
     return ExitOk;
+}
+
+// One folder of compile --stdin: its result line, with what compile DIR would have printed on
+// standard error as the reason of a failure.
+QString resultLine(const QString& typed, bool force, const TextTable& texts,
+                   ImageCompiler& compiler) {
+    bool ok = false;
+    QString reason;
+    {
+        OutputCapture capture;
+        try {
+            ok = compileFolder(typed, force, texts, compiler) == ExitOk;
+        } catch (const AppError& e) {
+            printErr(errorText(e, texts));
+        }
+        reason = capture.err.trimmed();
+    }
+    if (ok) return escapedOneLine(typed) + QStringLiteral("\tcompiled");
+    reason.replace(QLatin1Char('\n'), QStringLiteral("; "));
+    return escapedOneLine(typed) + QStringLiteral("\tfailed\t") + escapedOneLine(reason);
+}
+
+// The next line of standard input without its line end; false at the end of the input.
+bool nextLine(QString& line) {
+    std::string bytes;
+    char chunk[4096];
+    while (std::fgets(chunk, sizeof chunk, stdin)) {
+        bytes += chunk;
+        if (bytes.back() == '\n') break;
+    }
+    if (bytes.empty()) return false;
+    if (bytes.back() == '\n') bytes.pop_back();
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    line = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return true;
+}
+
+// Every folder named on a line of standard input, in one process: a series compiles many
+// configurations, and a process each would cost more than most compiles.
+int compileEachLine(bool force, const TextTable& texts) {
+    ImageCompiler compiler;
+    bool allOk = true;
+    QString typed;
+    while (nextLine(typed)) {
+        if (typed.isEmpty()) continue;
+        const QString result = resultLine(typed, force, texts, compiler);
+        allOk = allOk && result.endsWith(QLatin1String("\tcompiled"));
+        printOut(result);
+        std::fflush(stdout); // the caller waits for this line before it sends the next folder
+    }
+    return allOk ? ExitOk : ExitFailure;
+}
+
+} // namespace
+
+int runCompile(const CommandArgs& args) {
+    const bool force = args.has("--force");
+    if (args.has("--stdin")) {
+        if (!args.positional().isEmpty())
+            throw UsageError{QStringLiteral("compile --stdin takes the folders from standard "
+                                            "input, not as arguments")};
+        return compileEachLine(force, args.texts());
+    }
+    if (args.positional().size() != 1) throw UsageError{QStringLiteral("compile takes one folder")};
+    ImageCompiler compiler;
+    return compileFolder(args.positional().first(), force, args.texts(), compiler);
 }

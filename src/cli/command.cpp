@@ -17,12 +17,32 @@ const CliCommand* commandNamed(const QString& name) {
     return nullptr;
 }
 
+namespace {
+OutputCapture* capture = nullptr;
+} // namespace
+
+OutputCapture::OutputCapture() : outer_(capture) {
+    capture = this;
+}
+
+OutputCapture::~OutputCapture() {
+    capture = outer_;
+}
+
 void printOut(const QString& line) {
+    if (capture) {
+        capture->out += line + QLatin1Char('\n');
+        return;
+    }
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
 }
 
 void printErr(const QString& line) {
+    if (capture) {
+        capture->err += line + QLatin1Char('\n');
+        return;
+    }
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, bytes.size(), stderr);
 }
@@ -41,6 +61,29 @@ QString escapedOneLine(const QString& value) {
             out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             out += c;
+    }
+    return out;
+}
+
+QString unescapedOneLine(const QString& line) {
+    QString out;
+    out.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c != u'\\' || i + 1 == line.size()) {
+            out += c;
+            continue;
+        }
+        const QChar kind = line.at(++i);
+        if (kind == u'n')
+            out += QLatin1Char('\n');
+        else if (kind == u't')
+            out += QLatin1Char('\t');
+        else if (kind == u'x' && i + 2 < line.size()) {
+            out += QChar(line.mid(i + 1, 2).toUShort(nullptr, 16));
+            i += 2;
+        } else
+            out += kind;
     }
     return out;
 }

@@ -52,9 +52,25 @@ struct UsageError {
 // Output helpers: UTF-8 on standard output / standard error, a newline appended.
 void printOut(const QString& line);
 void printErr(const QString& line);
+// While one lives, printOut and printErr add their lines here instead of writing them: a
+// command run many times in one process (compile --stdin) keeps each run's words apart.
+class OutputCapture {
+public:
+    OutputCapture();
+    ~OutputCapture();
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+    QString out;
+    QString err;
+
+private:
+    OutputCapture* outer_;
+};
 // A value on one line that reads back unambiguously: a backslash as \\, a line break as \n,
 // a tab as \t, any other control character as \xHH.
 QString escapedOneLine(const QString& value);
+// The value escapedOneLine gave this line for.
+QString unescapedOneLine(const QString& line);
 
 // A configuration named on the command line, by the one rule of every command
 // (operations/configuration_argument.h): a bare name is a configuration in the data folder's

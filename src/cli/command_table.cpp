@@ -38,13 +38,15 @@ const QList<CliCommand>& commandTable() {
          {},
          runCheck},
         {QStringLiteral("compile"),
-         QStringLiteral("compile DIR [--force]"),
+         QStringLiteral("compile DIR [--force] | compile --stdin [--force]"),
          QStringLiteral("Compiles the configuration in DIR into DIR/bin/bank1.bin and "
                         "DIR/bin/bank2.bin.\nFirst runs the parameter and topic checks as the "
                         "configurator's update step does:\na failure is printed and nothing is "
                         "written, unless --force compiles anyway.\nOn any error no file is "
-                        "written."),
-         {{"--force"}},
+                        "written.\nWith --stdin, each folder named on a line of standard input, "
+                        "in one process;\none line each on standard output: the folder, a tab "
+                        "and \"compiled\", or \"failed\",\na tab and the reason on one line."),
+         {{"--force"}, {"--stdin"}},
          runCompile},
         {QStringLiteral("diff"),
          QStringLiteral("diff DIR1 DIR2"),

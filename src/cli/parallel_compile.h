@@ -4,13 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-// One `compile` run of a series.
+// One configuration's compile in a series.
 struct CompileRunOutcome {
     bool ok = false;
-    QString message; // what the run printed on standard error (its failure)
+    QString message; // why it failed, as compile DIR says it on standard error
 };
 
-// Runs this tool's `compile DIR` for each folder, each in a process of its own and at most
-// jobs at a time, so the checks and the images are exactly those of `compile`. The outcomes
+// Compiles each folder as this tool's `compile DIR` does (its checks, its images) on jobs
+// processes of `compile --stdin`, each handed the next folder as it finishes one. The outcomes
 // come in the order of dirs.
 QList<CompileRunOutcome> compileInProcesses(const QStringList& dirs, int jobs);

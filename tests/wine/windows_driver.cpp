@@ -366,6 +366,49 @@ void brokerSockets() {
                !StreamSocket::lookupErrorText(StreamSocket::nameNotFound()).empty());
 }
 
+// The relay's side of the sockets: its own listener, the connection it accepts, bytes moved
+// both ways without blocking, the wait on two sockets, and the end of the stream.
+void relaySockets() {
+    std::uint16_t port = 0;
+    int error = 0;
+    const StreamSocket::Handle listener = StreamSocket::listenOnLoopback(port, error);
+    expectTrue("the relay listens on 127.0.0.1 at a port of the system's choice",
+               listener != StreamSocket::NoHandle && port != 0);
+    if (listener == StreamSocket::NoHandle) return;
+    expectTrue("no connection waits before one is made",
+               StreamSocket::acceptConnection(listener) == StreamSocket::NoHandle);
+    StreamSocket peer;
+    expectTrue("a client connects to it", connectTo(peer, port) == StreamSocket::Start::Connected);
+    StreamSocket::waitFor(listener, StreamSocket::Direction::Read, 5000);
+    const StreamSocket::Handle accepted = StreamSocket::acceptConnection(listener);
+    const StreamSocket::Handle client = peer.release();
+    expectTrue("the relay accepts it", accepted != StreamSocket::NoHandle);
+
+    char buffer[16] = {};
+    expectTrue("reading with nothing sent would block, not end",
+               StreamSocket::receiveSome(accepted, buffer, sizeof buffer, error) == 0 &&
+                   error == 0);
+    expectTrue("bytes go out", StreamSocket::sendSome(client, "abc", 3, error) == 3);
+    StreamSocket::Watch watches[2];
+    watches[0] = {accepted, true, false};
+    watches[1] = {client, true, true};
+    expectTrue("the wait on both sockets sees the bytes and the free send buffer",
+               StreamSocket::waitForAny(watches, 2, 5000) && watches[0].readable &&
+                   !watches[1].readable && watches[1].writable);
+    expectTrue("and they are read as sent",
+               StreamSocket::receiveSome(accepted, buffer, sizeof buffer, error) == 3 &&
+                   std::memcmp(buffer, "abc", 3) == 0);
+    StreamSocket::shutDown(client);
+    watches[0] = {accepted, true, false};
+    StreamSocket::waitForAny(watches, 1, 5000);
+    expectTrue("the peer's end is the end of the stream, no error",
+               StreamSocket::receiveSome(accepted, buffer, sizeof buffer, error) == -1 &&
+                   error == 0);
+    StreamSocket::closeHandle(client);
+    StreamSocket::closeHandle(accepted);
+    StreamSocket::closeHandle(listener);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -379,6 +422,7 @@ int main(int argc, char** argv) {
     windowMode(false);
     windowMode(true);
     brokerSockets();
+    relaySockets();
     const bool loopbackTried = loopback();
     std::printf("%d failure(s)\n", failures);
     if (failures > 0) return 1;

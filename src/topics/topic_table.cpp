@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/xml_characters.h"
+#include "common/xml_text_writer.h"
 #include "params/comm_params_file.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_file.h"
@@ -94,107 +95,57 @@ TopicTable loadTopicTable(const QString& path) {
 
 namespace {
 
-// The XML document model writes attributes in no fixed order, while the file keeps them
-// in the order of the rule tables; so this file is written out directly.
-class TopicXmlWriter {
-public:
-    explicit TopicXmlWriter(const QString& path) : path_(path) {}
-
-    void open(int depth, const QString& name) { line(depth, u'<' + name + u'>'); }
-    void close(int depth, const QString& name) { line(depth, QStringLiteral("</") + name + u'>'); }
-    void empty(int depth, const QString& name) { line(depth, u'<' + name + QStringLiteral("/>")); }
-    void textElement(int depth, const QString& name, const QString& text) {
-        line(depth, u'<' + name + u'>' + text + QStringLiteral("</") + name + u'>');
-    }
-    void comment(const QString& text) {
-        line(0, QStringLiteral("<!--") + text + QStringLiteral("-->"));
-    }
-
-    template <class Rule>
-    void rows(int depth, const QString& list, const QList<Rule>& rules,
-              const QList<RuleField<Rule>>& fields) {
-        QList<const Rule*> kept;
-        for (const Rule& rule : rules)
-            if (!isEmptyRule(rule)) kept.append(&rule);
-        if (kept.isEmpty()) return empty(depth, list);
-        open(depth, list);
-        for (qsizetype i = 0; i < kept.size(); ++i) {
-            QString row = QStringLiteral("<row");
-            for (const RuleField<Rule>& field : fields) {
-                const QString attribute = QString::fromLatin1(field.attribute);
-                row += u' ' + attribute + QStringLiteral("=\"") +
-                       escaped(kept[i]->*field.member, list, i + 1, attribute) + u'"';
-            }
-            line(depth + 1, row + QStringLiteral("/>"));
+// Characters the file cannot hold are refused, naming the field, before anything is written.
+template <class Rule>
+void refuseUnwritableCharacters(const QList<const Rule*>& rules,
+                                const QList<RuleField<Rule>>& fields, const QString& list,
+                                const QString& path) {
+    for (qsizetype i = 0; i < rules.size(); ++i)
+        for (const RuleField<Rule>& field : fields) {
+            const QString& value = rules[i]->*field.member;
+            const qsizetype bad = firstCharacterXmlCannotHold(value);
+            if (bad < 0) continue;
+            throw AppError::inFile(path, QStringLiteral("not written: %1 of row %2 of %3 holds the "
+                                                        "character %4, which an XML file cannot "
+                                                        "hold")
+                                             .arg(QString::fromLatin1(field.attribute))
+                                             .arg(i + 1)
+                                             .arg(list, describeCharacterAt(value, bad)));
         }
-        close(depth, list);
+}
+
+// The rules that are not empty, one <row/> each with its attributes in the order of the rule
+// table (the document model would write them in no fixed order).
+template <class Rule>
+void writeRows(XmlTextWriter& xml, int depth, const QString& list, const QList<Rule>& rules,
+               const QList<RuleField<Rule>>& fields, const QString& path) {
+    QList<const Rule*> kept;
+    for (const Rule& rule : rules)
+        if (!isEmptyRule(rule)) kept.append(&rule);
+    if (kept.isEmpty()) return xml.empty(depth, list);
+    refuseUnwritableCharacters(kept, fields, list, path);
+    xml.open(depth, list);
+    for (const Rule* rule : kept) {
+        xml.beginEmptyWithAttributes(depth + 1, u"row");
+        for (const RuleField<Rule>& field : fields)
+            xml.attribute(QLatin1String(field.attribute), rule->*field.member);
+        xml.endEmptyWithAttributes();
     }
-
-    QByteArray bytes() const { return out_.toUtf8(); }
-
-private:
-    void line(int depth, const QString& text) { out_ += QString(depth, u' ') + text + u'\n'; }
-
-    // Line breaks and tabs as character references, so that they survive the
-    // normalisation of attribute values when the file is read.
-    QString escaped(const QString& value, const QString& list, qsizetype row,
-                    const QString& attribute) const {
-        const qsizetype bad = firstCharacterXmlCannotHold(value);
-        if (bad >= 0)
-            throw AppError::inFile(path_,
-                                   QStringLiteral("not written: %1 of row %2 of %3 holds the "
-                                                  "character %4, which an XML file cannot hold")
-                                       .arg(attribute)
-                                       .arg(row)
-                                       .arg(list, describeCharacterAt(value, bad)));
-        QString result;
-        result.reserve(value.size());
-        for (QChar c : value) {
-            switch (c.unicode()) {
-            case u'&':
-                result += QStringLiteral("&amp;");
-                break;
-            case u'<':
-                result += QStringLiteral("&lt;");
-                break;
-            case u'>':
-                result += QStringLiteral("&gt;");
-                break;
-            case u'"':
-                result += QStringLiteral("&quot;");
-                break;
-            case u'\r':
-                result += QStringLiteral("&#xd;");
-                break;
-            case u'\n':
-                result += QStringLiteral("&#xa;");
-                break;
-            case u'\t':
-                result += QStringLiteral("&#x9;");
-                break;
-            default:
-                result += c;
-            }
-        }
-        return result;
-    }
-
-    QString path_;
-    QString out_;
-};
+    xml.close(depth, list);
+}
 
 } // namespace
 
 QByteArray topicTableXml(const TopicTable& table, const QString& pathForMessages) {
-    TopicXmlWriter xml(pathForMessages);
-    xml.open(0, QStringLiteral("MQTT_Set_Topic"));
-    xml.rows(1, PublishList, table.publish, publishRuleFields());
-    xml.rows(1, SubscribeList, table.subscribe, subscribeRuleFields());
-    xml.open(1, QStringLiteral("MQTT_Options"));
-    xml.textElement(2, QStringLiteral("Option_Allow_CR_LF"),
-                    table.allowLineBreaks ? QStringLiteral("Y") : QStringLiteral("N"));
-    xml.close(1, QStringLiteral("MQTT_Options"));
-    xml.close(0, QStringLiteral("MQTT_Set_Topic"));
+    // About what a rule takes in the file, so that the text grows without copies.
+    XmlTextWriter xml(256 * (table.publish.size() + table.subscribe.size()) + 256);
+    xml.open(0, u"MQTT_Set_Topic");
+    writeRows(xml, 1, PublishList, table.publish, publishRuleFields(), pathForMessages);
+    writeRows(xml, 1, SubscribeList, table.subscribe, subscribeRuleFields(), pathForMessages);
+    xml.open(1, u"MQTT_Options");
+    xml.textElement(2, u"Option_Allow_CR_LF", table.allowLineBreaks ? u"Y" : u"N");
+    xml.close(1, u"MQTT_Options");
+    xml.close(0, u"MQTT_Set_Topic");
     xml.comment(SoftwareVersionComment);
     return xml.bytes();
 }

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -59,35 +60,24 @@ int updateOption(const CommandArgs& args) {
     return option.toInt();
 }
 
-// Compiles the configurations on jobs processes; false when any failed.
-bool compileAll(const QList<Converter>& converters, int jobs) {
-    QStringList dirs;
-    for (const Converter& c : converters)
-        dirs.append(c.dir);
-    const QList<CompileRunOutcome> outcomes = compileInProcesses(dirs, jobs);
-    bool allOk = true;
+// The outcomes of the compiles of the converters, one line each; false when any failed.
+bool reportCompiles(const QList<Converter>& converters, const QList<CompileRunOutcome>& outcomes) {
+    qsizetype failed = 0;
     for (qsizetype i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].ok) {
             printOut(QStringLiteral("%1: compiled").arg(converters[i].name));
             continue;
         }
-        allOk = false;
+        ++failed;
         QString reason = outcomes[i].message;
         reason.replace(QLatin1String("qs40283-cli: "), QString());
         printOut(
             QStringLiteral("%1: compile failed: %2")
                 .arg(converters[i].name, reason.replace(QLatin1Char('\n'), QStringLiteral("; "))));
     }
-    printOut(QStringLiteral("compiled %1 of %2")
-                 .arg(converters.size() -
-                      [&] {
-                          qsizetype failed = 0;
-                          for (const CompileRunOutcome& o : outcomes)
-                              failed += o.ok ? 0 : 1;
-                          return failed;
-                      }())
-                 .arg(converters.size()));
-    return allOk;
+    printOut(
+        QStringLiteral("compiled %1 of %2").arg(converters.size() - failed).arg(converters.size()));
+    return failed == 0;
 }
 
 // Updates the converters in row order; the results file is written after each one, so an
@@ -155,14 +145,20 @@ int runSeries(const CommandArgs& args) {
     const TextTable& texts = args.texts();
     Tally tally;
     QList<Converter> succeeded;
+    // Each configuration is compiled as soon as its row is done, beside the rows that follow.
+    std::optional<CompileWorkers> compiles;
+    if (args.has("--compile")) compiles.emplace(jobs);
     for (int row = 0; row < job.rowCount(); ++row) {
         const SeriesRowResult result = job.runRow(row);
         tally.count(result.outcome);
         printOut(resultLine(result, texts));
         for (const QString& change : result.changes)
             printOut(QStringLiteral("  ") + change);
-        if (result.succeeded())
+        if (result.succeeded()) {
             succeeded.append({result.name, QDir::cleanPath(result.dir), result.updateAddress});
+            if (compiles) compiles->add(succeeded.last().dir);
+        }
+        if (compiles) compiles->takeAnswers();
     }
     printOut(
         QStringLiteral("%1 rows: %2 created, %3 updated, %4 unchanged, %5 failed%6")
@@ -174,7 +170,7 @@ int runSeries(const CommandArgs& args) {
             .arg(request.dryRun ? QStringLiteral(" (dry run: nothing was written)") : QString()));
     std::fflush(stdout);
     bool ok = tally.failed == 0;
-    if (args.has("--compile") && !succeeded.isEmpty()) ok = compileAll(succeeded, jobs) && ok;
+    if (compiles && !succeeded.isEmpty()) ok = reportCompiles(succeeded, compiles->finish()) && ok;
     if (args.has("--update")) {
         // A converter is updated only from a series that was made as asked, unless told to
         // go on with the rows that succeeded.

@@ -3,10 +3,7 @@
 #include "cli/command.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QProcess>
-
-#include <memory>
 
 namespace {
 
@@ -20,86 +17,109 @@ CompileRunOutcome outcomeOfLine(const QString& line) {
     return {false, QStringLiteral("unexpected answer of the compile process: %1").arg(line)};
 }
 
-// Hands out the folders to the worker processes and gathers their outcomes.
-class CompileWorkers {
-public:
-    CompileWorkers(const QStringList& dirs, QList<CompileRunOutcome>& outcomes)
-        : dirs_(dirs), outcomes_(outcomes) {}
-
-    void run(int jobs) {
-        for (int i = 0; i < jobs && next_ < dirs_.size(); ++i)
-            startWorker();
-        if (running_ > 0) loop_.exec();
-    }
-
-private:
-    void startWorker() {
-        auto* process = new QProcess;
-        process->setProgram(QCoreApplication::applicationFilePath());
-        process->setArguments({QStringLiteral("compile"), QStringLiteral("--stdin")});
-        const auto inFlight = std::make_shared<qsizetype>(-1);
-        QObject::connect(process, &QProcess::readyReadStandardOutput,
-                         [this, process, inFlight] { takeAnswers(process, *inFlight); });
-        QObject::connect(process, &QProcess::finished, [this, process, inFlight] {
-            takeAnswers(process, *inFlight);
-            ended(process, *inFlight);
-        });
-        QObject::connect(process, &QProcess::errorOccurred,
-                         [this, process, inFlight](QProcess::ProcessError error) {
-                             if (error == QProcess::FailedToStart) ended(process, *inFlight);
-                         });
-        ++running_;
-        process->start();
-        handNext(process, *inFlight);
-    }
-
-    // The worker's answer for the folder in its hand, then the next folder.
-    void takeAnswers(QProcess* process, qsizetype& inFlight) {
-        while (inFlight >= 0 && process->canReadLine()) {
-            QString line = QString::fromUtf8(process->readLine());
-            while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            outcomes_[inFlight] = outcomeOfLine(line);
-            handNext(process, inFlight);
-        }
-    }
-
-    // Sends the worker the next folder, or ends its input when there is none.
-    void handNext(QProcess* process, qsizetype& inFlight) {
-        if (next_ >= dirs_.size()) {
-            inFlight = -1;
-            process->closeWriteChannel();
-            return;
-        }
-        inFlight = next_++;
-        process->write(dirs_.at(inFlight).toUtf8() + '\n');
-    }
-
-    // A worker that ends with a folder in hand failed that folder; a new one takes the rest.
-    void ended(QProcess* process, qsizetype inFlight) {
-        if (inFlight >= 0) {
-            QString reason = QString::fromUtf8(process->readAllStandardError()).trimmed();
-            if (reason.isEmpty()) reason = process->errorString();
-            outcomes_[inFlight] = {false, reason};
-        }
-        process->disconnect();
-        process->deleteLater();
-        --running_;
-        if (inFlight >= 0 && next_ < dirs_.size()) startWorker();
-        if (running_ == 0) loop_.quit();
-    }
-
-    const QStringList& dirs_;
-    QList<CompileRunOutcome>& outcomes_;
-    qsizetype next_ = 0;
-    int running_ = 0;
-    QEventLoop loop_;
-};
-
 } // namespace
 
-QList<CompileRunOutcome> compileInProcesses(const QStringList& dirs, int jobs) {
-    QList<CompileRunOutcome> outcomes(dirs.size());
-    CompileWorkers(dirs, outcomes).run(jobs);
-    return outcomes;
+struct CompileWorkers::Worker {
+    QProcess process;
+    qsizetype inHand = -1; // the folder it compiles, -1 when it waits for one
+    bool ended = false;
+};
+
+CompileWorkers::~CompileWorkers() {
+    for (Worker* worker : std::as_const(workers_)) {
+        worker->process.disconnect();
+        worker->process.kill();
+        worker->process.waitForFinished();
+        delete worker;
+    }
+}
+
+void CompileWorkers::add(const QString& dir) {
+    dirs_.append(dir);
+    outcomes_.append(CompileRunOutcome{});
+    handOut();
+}
+
+void CompileWorkers::handOut() {
+    for (Worker* worker : std::as_const(workers_)) {
+        if (worker->ended || worker->inHand >= 0) continue;
+        if (next_ < dirs_.size()) {
+            worker->inHand = next_++;
+            worker->process.write(dirs_.at(worker->inHand).toUtf8() + '\n');
+        } else if (allAdded_) {
+            worker->process.closeWriteChannel();
+        }
+    }
+    qsizetype running = 0;
+    for (const Worker* worker : std::as_const(workers_))
+        running += worker->ended ? 0 : 1;
+    if (next_ < dirs_.size() && running < jobs_) {
+        startWorker();
+        handOut();
+    }
+}
+
+void CompileWorkers::startWorker() {
+    auto* worker = new Worker;
+    workers_.append(worker);
+    QProcess& process = worker->process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments({QStringLiteral("compile"), QStringLiteral("--stdin")});
+    QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                     [this, worker] { answer(*worker); });
+    QObject::connect(&process, &QProcess::finished, [this, worker] {
+        answer(*worker);
+        ended(*worker);
+    });
+    QObject::connect(&process, &QProcess::errorOccurred,
+                     [this, worker](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) ended(*worker);
+                     });
+    process.start();
+}
+
+void CompileWorkers::answer(Worker& worker) {
+    bool answered = false;
+    while (worker.inHand >= 0 && worker.process.canReadLine()) {
+        QString line = QString::fromUtf8(worker.process.readLine());
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        outcomes_[worker.inHand] = outcomeOfLine(line);
+        worker.inHand = -1;
+        answered = true;
+        handOut();
+    }
+    if (answered) loop_.quit(); // finish() looks again whether all is done
+}
+
+// A worker that ends with a folder in hand failed that folder; another takes the rest.
+void CompileWorkers::ended(Worker& worker) {
+    if (worker.ended) return;
+    worker.ended = true;
+    if (worker.inHand >= 0) {
+        QString reason = QString::fromUtf8(worker.process.readAllStandardError()).trimmed();
+        if (reason.isEmpty()) reason = worker.process.errorString();
+        outcomes_[worker.inHand] = {false, reason};
+        worker.inHand = -1;
+    }
+    handOut();
+    loop_.quit();
+}
+
+void CompileWorkers::takeAnswers() {
+    // The processes' pipes are watched by this thread's event loop; what is ready is taken.
+    loop_.processEvents();
+}
+
+QList<CompileRunOutcome> CompileWorkers::finish() {
+    allAdded_ = true;
+    handOut();
+    const auto busy = [this] {
+        for (const Worker* worker : std::as_const(workers_))
+            if (!worker->ended) return true;
+        return false;
+    };
+    while (busy())
+        loop_.exec();
+    return outcomes_;
 }

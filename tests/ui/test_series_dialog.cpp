@@ -6,6 +6,7 @@
 #include "topics/csv_table.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/configurations/series_dialog.h"
+#include "ui/configurations/series_result_model.h"
 #include "ui/widgets/picture_button.h"
 
 #include <QAbstractItemModel>
@@ -158,6 +159,25 @@ private slots:
         QVERIFY(!child<QPushButton>(dialog, "runButton")->isEnabled());
         QCOMPARE(child<QTableView>(dialog, "resultTable")->model()->rowCount(), 0);
         QVERIFY(!QFileInfo::exists(p.projects() + "/Line 1"));
+    }
+
+    // A row of a template with many rules changes hundreds of fields: its tool tip shows the
+    // first ones and how many more, never a text taller than the screen.
+    void longChangeListsAreShortenedInTheToolTip() {
+        GuiProgram p(makeTemplate);
+        SeriesResultModel model(p.state.texts);
+        SeriesRowResult row;
+        row.outcome = SeriesOutcome::Created;
+        for (int i = 1; i <= 50; ++i)
+            row.changes.append(QStringLiteral("change %1").arg(i));
+        model.setResults({row});
+        const QStringList tip =
+            model.data(model.index(0, SeriesResultModel::DetailsColumn), Qt::ToolTipRole)
+                .toString()
+                .split(u'\n');
+        QCOMPARE(tip.size(), 21);
+        QCOMPARE(tip.at(19), QStringLiteral("change 20"));
+        QCOMPARE(tip.at(20), QStringLiteral("\u2026 +30"));
     }
 };
 

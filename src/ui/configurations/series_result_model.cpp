@@ -12,6 +12,15 @@ constexpr int TextNameColumn = 6441;
 constexpr int TextResultColumn = 6442;
 constexpr int TextDetailsColumn = 6443;
 
+// A tool tip taller than the screen hides everything; the saved results hold every change.
+constexpr qsizetype MaxToolTipLines = 20;
+
+QString toolTipOf(const QStringList& lines) {
+    if (lines.size() <= MaxToolTipLines) return lines.join(QLatin1Char('\n'));
+    return lines.first(MaxToolTipLines).join(QLatin1Char('\n')) +
+           QStringLiteral("\n\u2026 +%1").arg(lines.size() - MaxToolTipLines);
+}
+
 } // namespace
 
 SeriesResultModel::SeriesResultModel(const TextTable& texts, QObject* parent)
@@ -30,8 +39,8 @@ QVariant SeriesResultModel::data(const QModelIndex& index, int role) const {
     const SeriesRowResult& r = results_.at(index.row());
     if (role == Qt::ForegroundRole && r.outcome == SeriesOutcome::Failed)
         return QBrush(QColor(0xB0, 0x00, 0x20));
-    const QString details = r.succeeded() ? r.changes.join(QLatin1Char('\n')) : r.reason;
-    if (role == Qt::ToolTipRole && index.column() == DetailsColumn) return details;
+    if (role == Qt::ToolTipRole && index.column() == DetailsColumn)
+        return r.succeeded() ? toolTipOf(r.changes) : r.reason;
     if (role != Qt::DisplayRole) return {};
     switch (index.column()) {
     case LineColumn:

@@ -549,7 +549,8 @@ private slots:
         QCOMPARE(runCli({QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=61")}).exitCode,
                  0);
         QCOMPARE(runCli({QStringLiteral("compile"), dir}).exitCode, 0);
-        QCOMPARE(leftovers(dir), QStringList());
+        const QStringList left = leftovers(dir);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
     }
 
     // Two set runs at once, each changing its own parameter: both changes survive, 50 rounds.

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "operations/rule_save.h"
 #include "params/par_gen_file.h"
 #include "texts/text_table.h"
 #include "topics/rule_csv.h"
@@ -45,12 +46,16 @@ int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
                 const QString& csvPath, bool append, const TextTable& texts) {
     const QByteArray csv = readWholeFile(csvPath, MaxRuleCsvBytes);
     // Read, extended and written under the lock: two imports at once lose no rule.
-    const ConfigurationLock lock(dir);
-    const TopicTable current = readTopicFile(files.mqttSetTopic).table;
-    const TopicTable imported = importRulesCsv(current, list, csv, append,
-                                               topicByteCountsOf(readParGen(files.parGen).params),
-                                               texts, QDir::toNativeSeparators(csvPath));
-    saveTopicTable(imported, files.mqttSetTopic);
+    const RuleSaveOutcome saved = saveRules(
+        dir,
+        [&](TopicTable& rules, const TopicRowNumbers&, const TopicByteCounts& bytes) {
+            rules = importRulesCsv(rules, list, csv, append, bytes, texts,
+                                   QDir::toNativeSeparators(csvPath));
+        },
+        {}, texts);
+    // The import checks every rule it takes; a failure here is one of the rules it kept.
+    if (saved.failure) throw AppError::inFile(files.mqttSetTopic, saved.failure->message);
+    const TopicTable& imported = saved.after;
     printOut(QStringLiteral("%1 %2 rules in %3")
                  .arg(ruleCount(imported, list))
                  .arg(listName(list), QDir::toNativeSeparators(files.mqttSetTopic)));
@@ -83,29 +88,33 @@ QString refusalText(PlacementRefusal refusal) {
 
 // Each rule of the rows (all, without --rows) at the next free bytes, in row order.
 int placeRules(const QString& dir, const ProjectFiles& files, RuleList list,
-               const std::optional<std::pair<int, int>>& range) {
-    const ConfigurationLock lock(dir);
-    const TopicFile file = readTopicFile(files.mqttSetTopic);
-    TopicTable table = file.table;
+               const std::optional<std::pair<int, int>>& range, const TextTable& texts) {
     const bool publish = list == RuleList::Publish;
-    const qsizetype count = publish ? table.publish.size() : table.subscribe.size();
-    const QList<int>& fileRows = publish ? file.rows.publish : file.rows.subscribe;
-    const auto rowOf = [&](int rule) { return fileRows.value(rule, rule + 1); };
-    QList<int> rules;
-    for (int rule = 0; rule < count; ++rule)
-        if (!range || (rowOf(rule) >= range->first && rowOf(rule) <= range->second))
-            rules.append(rule);
-    if (rules.isEmpty())
-        throw AppError::inFile(files.mqttSetTopic,
-                               QStringLiteral("no %1 rule in the rows given").arg(listName(list)));
     const TopicList topicList = publish ? TopicList::Publish : TopicList::Subscribe;
-    const QList<PlacedRule> placement =
-        placeRules(table, topicList, rules, topicByteCountsOf(readParGen(files.parGen).params));
-    applyPlacement(table, topicList, placement);
+    QList<int> fileRows;
+    QList<PlacedRule> placement;
+    const auto rowOf = [&](int rule) { return fileRows.value(rule, rule + 1); };
+    // What could be placed is saved, even when some rule found no room.
+    const RuleSaveRequest request{RuleSaveWhen::Changed, RuleCheckPolicy::SaveAnyway};
+    const auto place = [&](TopicTable& table, const TopicRowNumbers& rows,
+                           const TopicByteCounts& bytes) {
+        fileRows = publish ? rows.publish : rows.subscribe;
+        const qsizetype count = publish ? table.publish.size() : table.subscribe.size();
+        QList<int> rules;
+        for (int rule = 0; rule < count; ++rule)
+            if (!range || (rowOf(rule) >= range->first && rowOf(rule) <= range->second))
+                rules.append(rule);
+        if (rules.isEmpty())
+            throw AppError::inFile(
+                files.mqttSetTopic,
+                QStringLiteral("no %1 rule in the rows given").arg(listName(list)));
+        placement = placeRules(table, topicList, rules, bytes);
+        applyPlacement(table, topicList, placement);
+    };
+    saveRules(dir, place, request, texts);
     bool allPlaced = true;
     for (const PlacedRule& placed : placement)
         allPlaced = allPlaced && placed.placed();
-    if (placement.size() > 0 && table != file.table) saveTopicTable(table, files.mqttSetTopic);
     for (const PlacedRule& placed : placement) {
         if (placed.placed())
             printOut(QStringLiteral("%1 row %2: Position %3")
@@ -139,7 +148,7 @@ int runRules(const CommandArgs& args) {
         std::optional<std::pair<int, int>> range;
         if (args.has("--rows")) range = rowRange(args.value("--rows"));
         const QString dir = configurationDir(given[1]);
-        return placeRules(dir, ProjectFiles::of(dir), list, range);
+        return placeRules(dir, ProjectFiles::of(dir), list, range, args.texts());
     }
     if (args.has("--rows")) throw UsageError{QStringLiteral("--rows belongs to place")};
     if (given.size() != 4) throw UsageError{QStringLiteral("four arguments are needed")};

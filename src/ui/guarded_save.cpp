@@ -5,7 +5,8 @@
 
 GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString& path,
                                        FileStamp& loaded, const QString& question,
-                                       UserDialogs& dialogs, const std::function<void()>& save) {
+                                       UserDialogs& dialogs,
+                                       const std::function<void(const ConfigurationLock&)>& save) {
     FileStamp expected = loaded;
     for (;;) {
         // Asked without the lock held, so that no other writer waits on the user.
@@ -23,7 +24,7 @@ GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString&
         }
         const ConfigurationLock lock(projectDir);
         if (FileStamp::of(path) != expected) continue; // changed again while the user chose
-        save();
+        save(lock);
         loaded = FileStamp::of(path);
         return GuardedSave::Saved;
     }

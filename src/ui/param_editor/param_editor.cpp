@@ -529,7 +529,7 @@ void ParamEditor::okClicked() {
     const QString& path = state_.projectFiles.parGen;
     switch (saveUnlessChangedElsewhere(
         state_.projectDir, path, loadedStamp_, state_.texts.text(TextParGenChangedElsewhere),
-        dialogs_, [&] {
+        dialogs_, [&](const ConfigurationLock&) {
             pendingCertificates_.copyInto(state_.projectDir, certificateNames(),
                                           certificateTexts());
             saveCommParams(path, edited);

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "operations/rule_save.h"
 #include "params/par_gen_file.h"
 #include "topics/grid_commands.h"
 #include "topics/paste_messages.h"
@@ -640,10 +641,19 @@ bool TopicEditor::saveRules() {
     if (!identicalPublishRulesAccepted(rules, rows)) return false;
     // A file that cannot be written is reported by the general handler; the dialog stays.
     const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
-    switch (saveUnlessChangedElsewhere(state_.projectDir, path, loadedStamp_,
-                                       state_.texts.text(TextTopicsChangedElsewhere), dialogs_,
-                                       [&] { saveTopicTable(rules, path); })) {
+    std::optional<TopicFailure> refused;
+    switch (saveUnlessChangedElsewhere(
+        state_.projectDir, path, loadedStamp_, state_.texts.text(TextTopicsChangedElsewhere),
+        dialogs_, [&](const ConfigurationLock& lock) {
+            // The one save of the rules; it checks them again against ParGen.xml as it is now.
+            refused = replaceRules(lock, state_.projectDir, rules, state_.texts).failure;
+        })) {
     case GuardedSave::Saved:
+        if (refused) {
+            // The byte counts were changed meanwhile (by another program): nothing was written.
+            dialogs_.showError(refused->message);
+            return false;
+        }
         loadedStamp_ = FileStamp::of(path);
         return true;
     case GuardedSave::ReloadTheirs:

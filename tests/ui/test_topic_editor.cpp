@@ -4,6 +4,7 @@
 
 #include "common/app_error.h"
 #include "gui_fixture.h"
+#include "params/comm_params_file.h"
 #include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -1003,6 +1004,28 @@ private slots:
         e.open(); // the saved rules close up: no blank row between them any more
         QCOMPARE(e.cell(TopicList::Publish, 3, 1), QStringLiteral("pub/3"));
         QVERIFY(rowIsEmpty(e.pub(), 4));
+    }
+
+    // Another program made the byte counts smaller while the editor was open: OK checks the
+    // rules against ParGen.xml as it is now, names the rule that no longer fits and writes
+    // nothing (the rules were saved, and only the compile failed).
+    void rulesThatNoLongerFitTheSavedByteCountsAreNotSaved() {
+        Editor e;
+        e.writeTopics(numberedRules(2, 0, false));
+        const QByteArray before = readTestFile(e.topicPath());
+        e.open();
+        const QString parGen = QDir(e.state.projectDir).filePath(QStringLiteral("ParGen.xml"));
+        CommParams params = loadCommParams(parGen);
+        params.setText(QStringLiteral("PROFINET_NB_IN"), QStringLiteral("1"));
+        params.setText(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("1"));
+        saveCommParams(parGen, params);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
+        QCOMPARE(e.dialogs.texts().size(), 1);
+        QVERIFY2(
+            e.dialogs.texts().first().startsWith(QStringLiteral("Error row 1!! [MQTT Publish]")),
+            qPrintable(e.dialogs.texts().first()));
+        QCOMPARE(readTestFile(e.topicPath()), before);
+        QVERIFY(e.editor->isVisible());
     }
 
     // A row that holds anything but a topic fails the check naming its table and row, and

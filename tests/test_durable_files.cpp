@@ -392,8 +392,9 @@ private slots:
         // A process that has ended: its id is free (until reused, which a short test ignores).
         QProcess ended;
         ended.start(QStringLiteral("true"));
-        QVERIFY(ended.waitForFinished());
+        QVERIFY(ended.waitForStarted());
         const QString deadPid = QString::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
         const QString live = QString::number(QCoreApplication::applicationPid());
         writeTestFile(dir + QStringLiteral("/.ParGen.xml.qs40283-") + deadPid + "-Ab12Cd", "cut");
         writeTestFile(dir + QStringLiteral("/.ParGen.xml.qs40283-") + live + "-Ab12Cd", "live");
@@ -403,6 +404,13 @@ private slots:
         writeTestFile(dir + QStringLiteral("/.bin.qs40283-") + deadPid + "-Qq56Rr/sub/kept",
                       "moved");
         writeTestFile(dir + QStringLiteral("/other.txt.backup"), "not ours");
+        // The lock files QLockFile takes a dead holder's lock over with, as a kill left them;
+        // one of a live process stays.
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        writeTestFile(dir + QStringLiteral("/.qs40283.lock.rmlock.rmlock"),
+                      deadPid.toUtf8() + "\nqs40283-cli\n" + host + "\n");
+        writeTestFile(dir + QStringLiteral("/.qs40283.lock.rmlock"),
+                      deadPid.toUtf8() + "\nqs40283-cli\n" + host + "\n");
 
         QCOMPARE(runCli({QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=61")}).exitCode,
                  0);
@@ -412,7 +420,13 @@ private slots:
         QCOMPARE(left.filter(QStringLiteral("qs40283-") + deadPid), QStringList());
         QCOMPARE(left.filter(QStringLiteral("qs40283-") + live).size(), 1);
         QVERIFY(left.contains(QStringLiteral("other.txt.backup")));
+        QCOMPARE(left.filter(QStringLiteral(".rmlock")), QStringList());
         QCOMPARE(readTestFile(dir + QStringLiteral("/bin/sub/kept")), QByteArray("moved"));
+
+        writeTestFile(dir + QStringLiteral("/.qs40283.lock.rmlock"),
+                      live.toUtf8() + "\ntest_durable_files\n" + host + "\n");
+        QCOMPARE(runCli({QStringLiteral("compile"), dir}).exitCode, 0);
+        QVERIFY(QFile::exists(dir + QStringLiteral("/.qs40283.lock.rmlock")));
         QCOMPARE(readTestFile(dir + QStringLiteral("/bin/notes.txt")),
                  QByteArray("kept beside the images"));
     }

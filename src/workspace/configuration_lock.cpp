@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #ifndef Q_OS_WIN
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -81,6 +83,23 @@ bool tryLockQuietly(QLockFile& lock, std::chrono::milliseconds wait) {
     return locked;
 }
 
+// QLockFile takes over a lock file left by a dead process under a second lock file beside it
+// (".rmlock", and ".rmlock.rmlock" for that one); a process killed meanwhile leaves it there
+// for good. Under the configuration's lock, each whose holder has died is taken over and
+// removed too, the deepest first; one whose holder lives is left alone.
+void removeLeftRemovalLocks(const QString& lockPath) {
+    const QFileInfo lock(lockPath);
+    QStringList left = lock.dir().entryList({lock.fileName() + QStringLiteral(".rmlock*")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    std::sort(left.begin(), left.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : std::as_const(left)) {
+        QLockFile removal(lock.dir().filePath(name));
+        removal.setStaleLockTime(StaleAfterMs);
+        if (tryLockQuietly(removal, std::chrono::milliseconds(0))) removal.unlock();
+    }
+}
+
 } // namespace
 
 ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
@@ -95,6 +114,7 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
     lock_->setStaleLockTime(StaleAfterMs);
     if (tryLockQuietly(*lock_, wait)) {
         passCrashPoint();
+        removeLeftRemovalLocks(path);
         finishInterruptedWrites(projectDir);
         return;
     }
@@ -109,6 +129,7 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
         !lock_->getLockInfo(&holderPid, &holderHost, &holderProgram) &&
         lock_->removeStaleLockFile() && tryLockQuietly(*lock_, wait)) {
         passCrashPoint();
+        removeLeftRemovalLocks(path);
         finishInterruptedWrites(projectDir);
         return;
     }

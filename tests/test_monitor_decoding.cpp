@@ -7,6 +7,7 @@
 #include "monitor/monitor_rule.h"
 #include "monitor/monitor_store.h"
 #include "monitor/plot_axis_range.h"
+#include "monitor/plot_segments.h"
 #include "monitor/test_value.h"
 #include "monitor/topic_filter.h"
 #include "texts/text_table.h"
@@ -374,6 +375,36 @@ private slots:
                 qPrintable(QStringLiteral("at %1: %2..%3").arg(now).arg(shown.from).arg(shown.to)));
         }
         QVERIFY2(changes < 100, qPrintable(QString::number(changes))); // of 2,397 refreshes
+    }
+
+    // Values at 1, 2, 5 and 6 s: a loss of the connection that began between two of them
+    // breaks the line there; one before, after or between none leaves it whole.
+    void plotLinesBreakAtLossesOfTheConnection_data() {
+        QTest::addColumn<QList<ConnectionGap>>("gaps");
+        QTest::addColumn<QList<int>>("pieceSizes");
+        QTest::newRow("no loss") << QList<ConnectionGap>{} << QList<int>{4};
+        QTest::newRow("between 2 and 5 s")
+            << QList<ConnectionGap>{{3000, 4000}} << QList<int>{2, 2};
+        QTest::newRow("still lasting") << QList<ConnectionGap>{{5500, -1}} << QList<int>{3, 1};
+        QTest::newRow("two losses")
+            << QList<ConnectionGap>{{1500, 1800}, {3000, 4500}} << QList<int>{1, 1, 2};
+        QTest::newRow("before the first value") << QList<ConnectionGap>{{0, 500}} << QList<int>{4};
+        QTest::newRow("two losses between the same values")
+            << QList<ConnectionGap>{{2500, 2700}, {3000, 4000}} << QList<int>{2, 2};
+    }
+    void plotLinesBreakAtLossesOfTheConnection() {
+        QFETCH(QList<ConnectionGap>, gaps);
+        QFETCH(QList<int>, pieceSizes);
+        const QList<QPointF> points{{1000, 1}, {2000, 2}, {5000, 5}, {6000, 6}};
+        const QList<QList<QPointF>> pieces = plotSegments(points, gaps);
+        QList<int> sizes;
+        QList<QPointF> joined;
+        for (const QList<QPointF>& piece : pieces) {
+            sizes.append(int(piece.size()));
+            joined += piece;
+        }
+        QCOMPARE(sizes, pieceSizes);
+        QCOMPARE(joined, points);
     }
 
     void valueAxisKeepsARangeThatFits_data() {

@@ -4,6 +4,7 @@
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_texts.h"
 #include "monitor/plot_axis_range.h"
+#include "monitor/plot_segments.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "ui/error_handler.h"
@@ -524,12 +525,13 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
         return; // nothing new to draw
     plotted_ = {snap.generation, selected, snap.plot.columns};
 
-    // Series are kept per rule so that their colours stay while the data move.
+    // Each rule's first piece of line is kept as its series, so that its colour stays while
+    // the data move; the pieces after a loss of the connection are made anew each time.
     QHash<int, QLineSeries*> kept;
     for (QAbstractSeries* s : chart_->series()) {
         if (s->property("gap").toBool()) continue; // redrawn below
         const int rule = s->property("rule").toInt();
-        if (selected.contains(rule)) {
+        if (selected.contains(rule) && !s->property("piece").toBool()) {
             kept.insert(rule, static_cast<QLineSeries*>(s));
         } else {
             chart_->removeSeries(s);
@@ -538,30 +540,43 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
     }
     const QList<QAbstractAxis*> xAxes = chart_->axes(Qt::Horizontal);
     const QList<QAbstractAxis*> yAxes = chart_->axes(Qt::Vertical);
+    const auto addLine = [&](QLineSeries* series, int rule) {
+        series->setProperty("rule", rule);
+        chart_->addSeries(series); // the theme gives it its colour
+        series->attachAxis(xAxes.first());
+        series->attachAxis(yAxes.first());
+        // A one-pixel cosmetic pen takes the painter's fast way for smoothed lines; the
+        // theme's wider pen is stroked as outlines, which costs tens of milliseconds a
+        // redraw at a few hundred points.
+        QPen pen = series->pen();
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        series->setPen(pen);
+    };
     qreal minY = 0, maxY = 0;
     bool any = false;
     for (qsizetype i = 0; i < selected.size(); ++i) {
         const int rule = selected[i];
         const QList<QPointF> points = i < snap.plotted.size() ? snap.plotted[i] : QList<QPointF>();
+        const QList<QList<QPointF>> pieces = plotSegments(points, snap.gaps);
         QLineSeries* series = kept.value(rule);
         if (!series) {
             if (points.isEmpty()) continue; // nothing numeric to show (yet)
             series = new QLineSeries;
-            series->setProperty("rule", rule);
             const MonitorRule& r = store_->rules()[rule];
             series->setName(r.mnemonic.isEmpty() ? r.topic : r.mnemonic);
-            // A one-pixel cosmetic pen takes the painter's fast way for smoothed lines; the
-            // theme's wider pen is stroked as outlines, which costs tens of milliseconds a
-            // redraw at a few hundred points.
-            chart_->addSeries(series); // the theme gives it its colour
-            series->attachAxis(xAxes.first());
-            series->attachAxis(yAxes.first());
-            QPen pen = series->pen();
-            pen.setWidth(1);
-            pen.setCosmetic(true);
-            series->setPen(pen);
+            addLine(series, rule);
         }
-        series->replace(points); // one change, one redraw of the series
+        series->replace(pieces.value(0)); // one change, one redraw of the series
+        for (qsizetype k = 1; k < pieces.size(); ++k) {
+            auto* piece = new QLineSeries;
+            piece->setProperty("piece", true);
+            addLine(piece, rule);
+            piece->setPen(series->pen()); // the rule's colour
+            piece->replace(pieces[k]);
+            for (QLegendMarker* marker : chart_->legend()->markers(piece))
+                marker->setVisible(false);
+        }
         for (const QPointF& p : points) {
             minY = any ? std::min(minY, p.y()) : p.y();
             maxY = any ? std::max(maxY, p.y()) : p.y();

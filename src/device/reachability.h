@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/icmp_echo_client.h"
+#include "texts/text_index.h"
 
 #include <QString>
 #include <functional>
@@ -30,8 +31,6 @@ PingResult sendPing(EchoClient& client, const QString& target,
 
 // The message of a failed test: 1036 "Device Not Found!" (a warning) when the last request
 // went unanswered, otherwise 1037 "Error!!! Check the Ip Address" (an error).
-constexpr int TextDeviceNotFound = 1036;
-constexpr int TextCheckIpAddress = 1037;
 inline int pingFailureText(const PingResult& result) {
     return result.lastEcho == LastEcho::NoReply ? TextDeviceNotFound : TextCheckIpAddress;
 }

@@ -1,18 +1,10 @@
 #include "ui/configurations/series_result_model.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QBrush>
 #include <QColor>
-
-namespace {
-
-constexpr int TextLineColumn = 6440;
-constexpr int TextNameColumn = 6441;
-constexpr int TextResultColumn = 6442;
-constexpr int TextDetailsColumn = 6443;
-
-} // namespace
 
 SeriesResultModel::SeriesResultModel(const TextTable& texts, QObject* parent)
     : QAbstractTableModel(parent), texts_(texts) {}

@@ -467,8 +467,13 @@ constexpr int TextUpdateDeviceByEthernet = 1002;    // "Update Device by Etherne
 constexpr int TextUpdateDeviceUsingEthernet = 1003; // "Update Device Using the Ethernet Port"
 constexpr int TextInsertIPAddressDevice = 1006;     // "Insert the IP Address of Device"
 constexpr int TextSelectUpdateOptions = 1014;       // "Select Update Options"
-constexpr int TextExecuteUpdateFirmware = 1020;     // "Execute Update Firmware"
-constexpr int TextSelectOperationDoUpdate = 1032;   // "Select the operation to do in update"
+// "Firmware + Configuration", then "Firmware" and "Configuration": the update options in the
+// order of UpdateOption.
+constexpr int TextUpdateOptionFirst = 1015;
+constexpr int TextExecuteUpdateFirmware = 1020; // "Execute Update Firmware"
+// "Insert first byte of IP Address", then the hints of the second to fourth byte.
+constexpr int TextFirstAddressByteHint = 1021;
+constexpr int TextSelectOperationDoUpdate = 1032; // "Select the operation to do in update"
 constexpr int TextEnableDisablePossibilityRead =
     1033; // "Enable or disable the possibility to read back the Firmware/"
 constexpr int TextExitWithoutDoUpdate = 1034; // "Exit without to do the Update"
@@ -513,7 +518,6 @@ constexpr int TextMnemonic = 718;
 constexpr int TextTemplateColumn = 735;
 constexpr int TextDataType = 737;
 constexpr int TextSwap = 793;
-constexpr int TextUpdateOptionFirst = 1015; // the update dialog's options, 1015 to 1017
 constexpr int TextConfiguration = 1073;
 constexpr int TextDate = 1074;
 constexpr int TextProgramVersion = 1075;

@@ -45,9 +45,6 @@ constexpr int DotWidth = 12;
 constexpr int ButtonTop = 6;
 constexpr int PushButtonHeight = 28;
 
-// The options of updateOptions_, in index order (see UpdateOption).
-constexpr int OptionTexts[] = {1015, 1016, 1017};
-constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
 constexpr int ResultWidth = 110;
 
 QFrame* addPanel(QWidget* parent, const char* name) {
@@ -193,11 +190,12 @@ void UpdateDialog::applyTexts() {
     setFittedText(descriptionLabel_, t.text(TextUpdateDeviceUsingEthernet));
     setFittedText(addressLabel_, t.text(TextInsertIPAddressDevice));
     for (int i = 0; i < 4; ++i)
-        addressBytes_[i]->setToolTip(t.text(AddressHints[i]));
+        addressBytes_[i]->setToolTip(t.text(TextFirstAddressByteHint + i));
     setFittedText(updateOptionLabel_, t.text(TextSelectUpdateOptions));
     updateOptions_->clear();
-    for (int index : OptionTexts)
-        updateOptions_->addItem(t.text(index));
+    // In index order, as UpdateOption counts them (Configuration is the last).
+    for (int option = 0; option <= static_cast<int>(UpdateOption::Configuration); ++option)
+        updateOptions_->addItem(t.text(TextUpdateOptionFirst + option));
     updateOptions_->setCurrentIndex(0);
     updateOptions_->setToolTip(t.text(TextSelectOperationDoUpdate));
     readBackCheckBox_->setText(t.text(TextReadBack));

@@ -29,8 +29,8 @@ PingResult sendPing(EchoClient& client, const QString& target,
                     const MillisecondClock& clock = monotonicMilliseconds,
                     const std::function<void()>& eventPump = {});
 
-// The message of a failed test: 1036 "Device Not Found!" (a warning) when the last request
-// went unanswered, otherwise 1037 "Error!!! Check the Ip Address" (an error).
+// The message of a failed test: "Device Not Found!" (a warning) when the last request went
+// unanswered, otherwise "Error!!! Check the Ip Address" (an error).
 inline int pingFailureText(const PingResult& result) {
     return result.lastEcho == LastEcho::NoReply ? TextDeviceNotFound : TextCheckIpAddress;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-TextTable& runTexts() {
+TextTable& toolTable() {
     static TextTable table = TextTable::englishOnDemand();
     return table;
 }
@@ -63,7 +63,7 @@ std::optional<int> CommandArgs::number(const char* option, int min, int max) con
 }
 
 const TextTable& CommandArgs::toolTexts() {
-    return runTexts();
+    return toolTable();
 }
 
 void CommandArgs::useLanguageFile(const QString& file) {
@@ -73,5 +73,5 @@ void CommandArgs::useLanguageFile(const QString& file) {
     if (!valid)
         throw AppError::inFile(path, QStringLiteral("not a language file: its bytes do not follow "
                                                     "the encoding its byte-order mark names"));
-    applyLanguageText(runTexts(), text);
+    applyLanguageText(toolTable(), text);
 }

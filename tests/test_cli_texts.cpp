@@ -1,16 +1,22 @@
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "workspace/configuration_lock.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
 using Run = CliRun;
 
 const QByteArray Bom("\xEF\xBB\xBF");
+
+// The German file shipped in lang/.
+const QString German = QStringLiteral(QS_TEST_DATA "/../../lang/Deutsch.lng");
 
 // The output's lines without the byte-order mark and without the final empty piece.
 QStringList linesOf(const QByteArray& out) {
@@ -114,11 +120,112 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("texts [--language FILE]")), qPrintable(run.err));
     }
 
+    // The global --language words every command's messages in the language: lines a command
+    // prints from the table, and errors worded where the tool reports them (the lock's).
+    void globalLanguageWordsEveryCommand_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<bool>("holdLock");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        const QString dir = QDir(tmp_.path()).filePath(QStringLiteral("Plant"));
+        QTest::newRow("gsd without parameters")
+            << QStringList{QStringLiteral("gsd"), dir, QDir(tmp_.path()).filePath("plant.gsd")}
+            << false << QStringLiteral("Error! Please set the Set Communication Parameter")
+            << QStringLiteral("Fehler! Vor dem Erstellen der GSD-Datei");
+        QTest::newRow("configuration locked")
+            << QStringList{QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=60")} << true
+            << QStringLiteral("the configuration is being changed by another program")
+            << QStringLiteral("die Konfiguration wird von einem anderen Programm ge\u00e4ndert");
+    }
+    void globalLanguageWordsEveryCommand() {
+        QFETCH(QStringList, command);
+        QFETCH(bool, holdLock);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        const QString dir = QDir(tmp_.path()).filePath(QStringLiteral("Plant"));
+        if (!QDir(dir).exists()) QCOMPARE(runCli({QStringLiteral("new"), dir}).exitCode, 0);
+        std::optional<ConfigurationLock> lock;
+        if (holdLock) lock.emplace(dir);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QS_LOCK_WAIT_MS"), QStringLiteral("100"));
+
+        const Run inEnglish = runCli(command, QStringLiteral(QS_CLI_PATH), environment);
+        QCOMPARE(inEnglish.exitCode, 1);
+        QVERIFY2(inEnglish.err.contains(english), qPrintable(inEnglish.err));
+
+        for (const QStringList& global : {QStringList{QStringLiteral("--language"), German},
+                                          QStringList{QStringLiteral("--language=") + German,
+                                                      QStringLiteral("--data-dir"), tmp_.path()}}) {
+            const Run inGerman = runCli(global + command, QStringLiteral(QS_CLI_PATH), environment);
+            QCOMPARE(inGerman.exitCode, 1);
+            QVERIFY2(inGerman.err.contains(german), qPrintable(inGerman.err));
+            QVERIFY2(!inGerman.err.contains(english), qPrintable(inGerman.err));
+        }
+    }
+
+    // The texts command's own --language applies over the global one.
+    void ownLanguageAppliesOverTheGlobalOne() {
+        const QString global = QDir(tmp_.path()).filePath(QStringLiteral("Global.lng"));
+        const QString own = QDir(tmp_.path()).filePath(QStringLiteral("Own.lng"));
+        writeTestFile(global, "\xEF\xBB\xBFSTR12 = global 12\r\nSTR13 = global 13\r\n");
+        writeTestFile(own, "\xEF\xBB\xBFSTR13 = own 13\r\n");
+        const Run run = runCli({QStringLiteral("--language"), global, QStringLiteral("texts"),
+                                QStringLiteral("--language"), own});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = linesOf(run.outBytes);
+        QCOMPARE(lines.size(), 5100);
+        QCOMPARE(lines.at(12), QString::fromUtf8("STR12 = \u00B6global 12\u00B6"));
+        QCOMPARE(lines.at(13), QString::fromUtf8("STR13 = \u00B6own 13\u00B6"));
+        QCOMPARE(lines.at(14), QString::fromUtf8("STR14 = \u00B6Close Configurator\u00B6"));
+    }
+
+    // A global --language that cannot be used stops the run before the command does anything:
+    // a file that is missing, a folder or not in the encoding its mark names fails (1), a
+    // missing value is wrong usage (2). (The value is the next argument, whatever it is: as
+    // for --data-dir, "--language new DIR" would run the command DIR.)
+    void badGlobalLanguageFails_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("named");
+        const QString missing = QDir(tmp_.path()).filePath(QStringLiteral("Missing.lng"));
+        const QString broken = QDir(tmp_.path()).filePath(QStringLiteral("Broken.lng"));
+        const QString dir = QDir(tmp_.path()).filePath(QStringLiteral("Made by a bad run"));
+        const QStringList command{QStringLiteral("new"), dir};
+        QTest::newRow("missing file")
+            << QStringList{QStringLiteral("--language"), missing} + command << 1
+            << QStringLiteral("Missing.lng");
+        QTest::newRow("folder") << QStringList{QStringLiteral("--language=") + tmp_.path()} +
+                                       command
+                                << 1 << QDir::toNativeSeparators(tmp_.path());
+        QTest::newRow("not the encoding of its mark")
+            << QStringList{QStringLiteral("--language"), broken} + command << 1
+            << QStringLiteral("byte-order mark");
+        QTest::newRow("no value") << QStringList{QStringLiteral("--language")} << 2
+                                  << QStringLiteral("--language needs a file");
+        QTest::newRow("empty value") << QStringList{QStringLiteral("--language=")} + command << 2
+                                     << QStringLiteral("--language needs a file");
+    }
+    void badGlobalLanguageFails() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, named);
+        // UTF-8 by its mark, then a byte that no UTF-8 text holds.
+        writeTestFile(QDir(tmp_.path()).filePath(QStringLiteral("Broken.lng")),
+                      "\xEF\xBB\xBFSTR12 = \xC3\x28\r\n");
+        const QString dir = QDir(tmp_.path()).filePath(QStringLiteral("Made by a bad run"));
+        const Run run = runCli(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QVERIFY(run.outBytes.isEmpty());
+        QVERIFY(!QFileInfo::exists(dir));
+    }
+
     void helpNamesTheLimits() {
         const Run run = runCli({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
         const QString help = QString::fromUtf8(run.outBytes);
         QVERIFY(help.contains(QStringLiteral("texts [--language FILE]")));
+        QVERIFY(help.contains(QStringLiteral("[--data-dir DIR] [--language FILE] COMMAND")));
         QVERIFY(help.contains(QStringLiteral("cannot round-trip")));
         QVERIFY(help.contains(QStringLiteral("/#/")));
         QVERIFY(help.contains(QChar(0x00B6)));

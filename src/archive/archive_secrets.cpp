@@ -6,6 +6,7 @@
 #include "params/param_names.h"
 #include "params/private_keys.h"
 #include "params/secret_params.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "tls/private_key_material.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 const QString ParGenName = QStringLiteral("ParGen.xml");
 const QString CertificatesPrefix = QStringLiteral("Certificates/");
-
-constexpr int TextEnterSecrets = 1404;   // "%1" the configuration
-constexpr int TextPrivateKeyFile = 1412; // "%1" the file's name
-constexpr int TextLeftOutOfArchive = 7002;
 
 // How the note names a secret parameter; the element name follows in brackets, as `get` and
 // `set` spell it.

@@ -8,6 +8,7 @@
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/configuration_staging.h"
 #include "workspace/configurations.h"
@@ -20,28 +21,6 @@
 #include <QSet>
 
 namespace {
-
-constexpr int TextErrorConfiguration1Does = 1150; // "Error! The configuration "%1" does not exist"
-
-constexpr int TextNotAnArchive = 1156; // "%1" the reason
-constexpr int TextNoZip = 2031;
-constexpr int TextNoEntries = 2032;
-constexpr int TextLeavesFolder = 1157;  // "%1" the entry
-constexpr int TextLinkOrSpecial = 1158; // "%1" the entry
-constexpr int TextTwice = 1159;         // "%1" the entry
-constexpr int TextTooLarge = 1160;      // "%1" the entry
-constexpr int TextTooCompressed = 1161; // "%1" the entry
-constexpr int TextWrongChecksum = 1162; // "%1" the entry
-constexpr int TextForeignEntry = 1163;  // "%1" the entry
-constexpr int TextNoManifest = 1164;
-constexpr int TextUnreadableEntry = 1165; // "%1" the entry
-constexpr int TextTooManyEntries = 1166;
-constexpr int TextMissingEntry = 1167;  // "%1" the entry
-constexpr int TextNotImported = 1168;   // "%1" the folder, "%2" the reason
-constexpr int TextHoldsLink = 1155;     // "%1" the configuration, "%2" the entry
-constexpr int TextFolderForFile = 7001; // "%1" the configuration, "%2" the entry
-constexpr int TextNoParGen = 1301;
-constexpr int TextCertificateName = 1302; // "%1" the entry
 
 const QString CertificatesFolder = QStringLiteral("Certificates");
 
@@ -134,7 +113,7 @@ ArchiveBytes archiveOf(const QString& named, const TextTable& texts, ArchiveSecr
     // The configuration may be reached through a link (named by the user); not its files.
     const QString dir = QFileInfo(named).canonicalFilePath();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        throw AppError(texts.text(TextErrorConfiguration1Does).arg(shown(named)));
+        throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(named)));
     QList<ArchiveFile> files = filesOf(dir, texts);
     ArchiveManifest manifest;
     manifest.programVersion = Identity::ProgramVersion;

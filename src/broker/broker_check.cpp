@@ -1,12 +1,12 @@
 #include "broker/broker_check.h"
 
-#include "broker/broker_texts.h"
 #include "broker/mqtt_session.h"
 #include "broker/net_probe.h"
 #include "broker/tls_probe.h"
 #include "common/line_breaks.h"
 #include "params/certificates.h"
 #include "params/param_names.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/topic_file.h"
 #include "workspace/workspace.h"

@@ -1,8 +1,8 @@
 #include "broker/tls_probe.h"
 
-#include "broker/broker_texts.h"
 #include "common/app_error.h"
 #include "params/certificates.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "tls/certificate_info.h"
 
@@ -192,8 +192,6 @@ QStringList ownCertificateProblems(X509* broker, const QString& host, const Text
 // The TLS 1.3 broker sends its verdict on the client certificate after the handshake:
 // a session ticket when it accepts, an alert when it refuses. Empty when accepted (or
 // nothing came in time), else the failure.
-// The reason given when the connection ended without one from OpenSSL.
-constexpr int TextConnectionClosed = 2034;
 
 QString brokerVerdict(SSL* ssl, StreamSocket::Handle socket, const StepWait& stepWait,
                       const TextTable& texts) {

@@ -1,6 +1,7 @@
 #include "cli/cli_workspace.h"
 
 #include "cli/command.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/data_folder.h"
 
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int TextDataFolderNotWritable = 1450;
 
 QString& dataDirOption() {
     static QString dir;

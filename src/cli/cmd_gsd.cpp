@@ -4,18 +4,13 @@
 #include "common/app_error.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/configuration_lock.h"
 #include "workspace/named_path.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-constexpr int TextNoParameters = 1104;
-
-} // namespace
 
 int runGsd(const CommandArgs& args) {
     const QStringList& positional = args.positional();

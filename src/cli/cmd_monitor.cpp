@@ -5,7 +5,7 @@
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_session.h"
-#include "monitor/monitor_texts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QJsonDocument>

@@ -5,13 +5,10 @@
 #include "params/comm_params_schema.h"
 #include "params/param_value_text.h"
 #include "params/params_to_fill.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 namespace {
-
-constexpr int TextTopicsNoLongerFit = 550; // "The new byte counts no longer fit the MQTT topics..."
-constexpr int TextNothingSaved = 6000;     // "nothing was saved; correct the rules in step 3..."
-constexpr int TextSavedAnyway = 6001;      // "saved anyway (--force); the device cannot be..."
 
 struct Assignment {
     QString name;

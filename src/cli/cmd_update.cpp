@@ -6,6 +6,7 @@
 #include "common/app_error.h"
 #include "device/icmp_echo_client.h"
 #include "operations/update_operation.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QDir>
@@ -20,21 +21,6 @@
 namespace {
 
 constexpr int ExitNoAnswer = 3;
-
-// The command's own lines, from the text table (English unless translated).
-constexpr int TextImageBytes = 6010;        // "%1: %2 bytes"
-constexpr int TextTestingConnection = 6011; // "Testing the connection to %1 ..."
-constexpr int TextAnswers = 6012;           // "%1 answers"
-constexpr int TextWritten = 6013;           // "%1 written"
-constexpr int TextStarting = 6014;          // "Starting %1"
-constexpr int TextFirmwareMissing = 6015;
-constexpr int TextUpdaterMissing = 6016;
-constexpr int TextNoAnswer = 6017;   // "%1 %2 did not answer the echo requests"
-constexpr int TextNoEchoSent = 6018; // "%1: no echo request could be sent to "%2" ..."
-constexpr int TextNotStarted = 6019; // "%1: the updater could not be started"
-constexpr int TextStillRuns = 6020;  // "The updater still runs after %1 s; ..."
-constexpr int TextEndedAbnormally = 6021;
-constexpr int TextEndedWithStatus = 6022; // "The updater ended with exit status %1"
 
 // Test hook: QS40283_TEST_ECHO=noreply makes every echo request go unanswered (each one
 // waiting its time-out, as on the wire), so tests reach the "device did not answer" path

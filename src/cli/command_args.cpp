@@ -1,8 +1,17 @@
 #include "cli/command_args.h"
 
+#include "common/app_error.h"
+#include "common/file_read.h"
+#include "texts/language_file.h"
 #include "texts/text_table.h"
+#include "workspace/named_path.h"
 
 namespace {
+
+TextTable& toolTable() {
+    static TextTable table = TextTable::englishOnDemand();
+    return table;
+}
 
 const CliOption* declaredOption(const CliCommand& command, const QString& name) {
     for (const CliOption& option : command.options)
@@ -53,7 +62,16 @@ std::optional<int> CommandArgs::number(const char* option, int min, int max) con
     return n;
 }
 
-const TextTable& CommandArgs::texts() const {
-    static const TextTable table = TextTable::englishOnDemand();
-    return table;
+const TextTable& CommandArgs::toolTexts() {
+    return toolTable();
+}
+
+void CommandArgs::useLanguageFile(const QString& file) {
+    const QString path = resolvedPath(file);
+    bool valid = false;
+    const QString text = decodeLanguageBytes(readWholeFile(path), &valid);
+    if (!valid)
+        throw AppError::inFile(path, QStringLiteral("not a language file: its bytes do not follow "
+                                                    "the encoding its byte-order mark names"));
+    applyLanguageText(toolTable(), text);
 }

@@ -24,8 +24,16 @@ public:
     // The option's value as a whole number from min to max; nullopt when it was not given. A
     // value outside is a UsageError with the option's valueNeeded.
     std::optional<int> number(const char* option, int min, int max) const;
-    // The English texts, loaded once for the run.
-    const TextTable& texts() const;
+    // The texts of the run (toolTexts).
+    const TextTable& texts() const { return toolTexts(); }
+
+    // The texts the tool words its lines and messages in: English, loaded once for the run,
+    // with the language file of the global option --language applied over it.
+    static const TextTable& toolTexts();
+    // Applies FILE of --language to toolTexts, before the command runs. A file that cannot be
+    // read, or whose byte-order mark names an encoding its bytes do not follow, is an AppError
+    // naming it: a file the user names must be the language it claims to be.
+    static void useLanguageFile(const QString& file);
 
 private:
     const CliCommand& command_;

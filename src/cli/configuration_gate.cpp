@@ -2,16 +2,8 @@
 
 #include "cli/command.h"
 #include "configuration/broker_readiness.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
-
-namespace {
-
-constexpr int TextNothingWritten = 6023; // "nothing was written; correct this in %1 (or ..."
-constexpr int TextCompiledAnyway = 6024; // "compiled anyway (--force); correct this in %1"
-constexpr int TextStepCommunication = 6025;
-constexpr int TextStepTopics = 6026;
-
-} // namespace
 
 void printCheckFailure(const ConfigurationFailure& failure, bool forced, const TextTable& texts) {
     const QString step = texts.text(

@@ -26,13 +26,19 @@ void printHelp() {
     printOut(QStringLiteral(
         "A configuration is named by its directory (for example PROJECTS/Plant A)."));
     printOut(QString());
-    printOut(QStringLiteral("usage: qs40283-cli [--data-dir DIR] COMMAND [ARGUMENTS...]"));
+    printOut(QStringLiteral(
+        "usage: qs40283-cli [--data-dir DIR] [--language FILE] COMMAND [ARGUMENTS...]"));
     printOut(QStringLiteral("       qs40283-cli --version | --help"));
     printOut(QStringLiteral("  --data-dir DIR"));
     printOut(QStringLiteral(
         "      the data folder (settings, PROJECTS, MASTER, LANGUAGE, the updater and its\n"
         "      script); without it the tool's own folder when that holds the data or the\n"
         "      marker file qs40283-portable.txt, else the user's data folder"));
+    printOut(QStringLiteral("  --language FILE"));
+    printOut(QStringLiteral(
+        "      a language file (.lng, as in LANGUAGE): every command words the messages of the\n"
+        "      text table in it, English where it has no text; a file that cannot be read is a\n"
+        "      failure"));
     printOut(QString());
     printOut(QStringLiteral("commands:"));
     QList<CliCommand> sorted = commandTable();
@@ -48,23 +54,25 @@ void printHelp() {
         "Exit status: 0 success, 1 failure (message on standard error), 2 wrong usage."));
 }
 
-// "--data-dir DIR" or "--data-dir=DIR" before the command: how many arguments it takes (0 when
-// the argument is something else).
-int dataDirLength(const QStringList& args) {
-    if (args.isEmpty()) return 0;
-    if (args.first() == QLatin1String("--data-dir")) return 2;
-    if (args.first().startsWith(QLatin1String("--data-dir="))) return 1;
+// The options before the command; each takes a value.
+constexpr const char* GlobalOptions[] = {"--data-dir", "--language"};
+
+// A global option as "--name VALUE" (2: it takes the next argument too) or "--name=VALUE" (1);
+// 0 when the argument is something else.
+int globalOptionLength(const QByteArray& arg) {
+    for (const char* name : GlobalOptions) {
+        if (arg == name) return 2;
+        if (arg.startsWith(QByteArray(name) + '=')) return 1;
+    }
     return 0;
 }
 
 // The command's name in argv, after the global options ("" when there is none).
 QString commandNameIn(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == QLatin1String("--data-dir"))
-            ++i;
-        else if (!arg.startsWith(QLatin1String("--data-dir=")))
-            return arg;
+        const int length = globalOptionLength(QByteArray(argv[i]));
+        if (length == 0) return QString::fromLocal8Bit(argv[i]);
+        i += length - 1;
     }
     return {};
 }
@@ -79,8 +87,7 @@ int runCommand(const CliCommand& command, const QStringList& args) {
         return ExitUsage;
     } catch (const AppError& e) {
         // Worded here, from the text table when the error carries its entry.
-        static const TextTable english = TextTable::englishOnDemand();
-        printErr(QStringLiteral("qs40283-cli: %1").arg(errorText(e, english)));
+        printErr(QStringLiteral("qs40283-cli: %1").arg(errorText(e, CommandArgs::toolTexts())));
         return ExitFailure;
     }
 }
@@ -106,8 +113,8 @@ bool isSendValue(int argc, char** argv, int at) {
     int positional = -1; // the command's name comes first
     for (int i = 1; i <= at; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--data-dir") {
-            ++i;
+        if (const int length = globalOptionLength(arg); length > 0 && positional < 0) {
+            i += length - 1;
             continue;
         }
         if (!arg.startsWith("--")) ++positional;
@@ -153,17 +160,25 @@ int main(int argc, char** argv) {
     const std::optional<QStringList> typed = argumentsAsTyped(argc, argv);
     if (!typed) return ExitFailure;
     QStringList args = *typed;
-    while (const int length = dataDirLength(args)) {
-        if (length == 2 && args.size() < 2) {
-            printErr(QStringLiteral("qs40283-cli: --data-dir needs a folder"));
+    QString languageFile;
+    while (!args.isEmpty()) {
+        const int length = globalOptionLength(QFile::encodeName(args.first()));
+        if (length == 0) break;
+        const bool dataDir = args.first().startsWith(QLatin1String("--data-dir"));
+        QString value;
+        if (length == 1)
+            value = args.first().mid(args.first().indexOf(QLatin1Char('=')) + 1);
+        else if (args.size() > 1)
+            value = args.at(1);
+        if (value.isEmpty()) {
+            printErr(dataDir ? QStringLiteral("qs40283-cli: --data-dir needs a folder")
+                             : QStringLiteral("qs40283-cli: --language needs a file"));
             return ExitUsage;
         }
-        const QString dir = length == 2 ? args.at(1) : args.first().section(QLatin1Char('='), 1);
-        if (dir.isEmpty()) {
-            printErr(QStringLiteral("qs40283-cli: --data-dir needs a folder"));
-            return ExitUsage;
-        }
-        setDataDirOption(dir);
+        if (dataDir)
+            setDataDirOption(value);
+        else
+            languageFile = value;
         args.remove(0, length);
     }
     if (args.isEmpty()) {
@@ -182,6 +197,14 @@ int main(int argc, char** argv) {
     }
     if (const CliCommand* command = commandNamed(name)) {
         if (!command->run) return runInExtraProgram(argc, argv);
+        if (!languageFile.isEmpty()) {
+            try {
+                CommandArgs::useLanguageFile(languageFile);
+            } catch (const AppError& e) {
+                printErr(QStringLiteral("qs40283-cli: --language: %1").arg(e.message()));
+                return ExitFailure;
+            }
+        }
         return runCommand(*command, args);
     }
     printErr(

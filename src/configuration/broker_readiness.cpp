@@ -4,13 +4,12 @@
 #include "params/param_names.h"
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <array>
 
 namespace {
-
-constexpr int TextBrokerFieldsMissing = 6605; // "%1" the fields
 
 constexpr std::array<const char*, 3> BrokerFields = {
     ParamName::MqttServerUrl, ParamName::MqttClientId, ParamName::MqttKeepAlive};

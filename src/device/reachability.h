@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/icmp_echo_client.h"
+#include "texts/text_index.h"
 
 #include <QString>
 #include <functional>
@@ -28,10 +29,8 @@ PingResult sendPing(EchoClient& client, const QString& target,
                     const MillisecondClock& clock = monotonicMilliseconds,
                     const std::function<void()>& eventPump = {});
 
-// The message of a failed test: 1036 "Device Not Found!" (a warning) when the last request
-// went unanswered, otherwise 1037 "Error!!! Check the Ip Address" (an error).
-constexpr int TextDeviceNotFound = 1036;
-constexpr int TextCheckIpAddress = 1037;
+// The message of a failed test: "Device Not Found!" (a warning) when the last request went
+// unanswered, otherwise "Error!!! Check the Ip Address" (an error).
 inline int pingFailureText(const PingResult& result) {
     return result.lastEcho == LastEcho::NoReply ? TextDeviceNotFound : TextCheckIpAddress;
 }

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/configuration_lock.h"
 #include "workspace/configuration_staging.h"
@@ -17,15 +18,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-// Shared messages of configuration management.
-constexpr int TextNoSuchConfiguration = 1150; // "%1": the configuration's folder
-constexpr int TextOpenCannotBeDeleted = 1151;
-constexpr int TextNotCopied = 1152; // "%1" the configuration, "%2" the reason
-constexpr int TextNotTrashed = 1153;
-constexpr int TextNotRenamedBecause = 1300; // "%1" the configuration, "%2" the reason
-constexpr int TextHoldsLink = 1155;         // "%1" the configuration, "%2" the entry
-constexpr int TextCopyInsideItself = 7000;
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);

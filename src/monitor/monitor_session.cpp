@@ -1,9 +1,8 @@
 #include "monitor/monitor_session.h"
 
-#include "broker/broker_texts.h"
 #include "broker/mqtt_session.h"
-#include "monitor/monitor_texts.h"
 #include "monitor/topic_filter.h"
+#include "texts/text_index.h"
 
 #include <QDateTime>
 

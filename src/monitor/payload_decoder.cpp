@@ -1,6 +1,6 @@
 #include "monitor/payload_decoder.h"
 
-#include "monitor/monitor_texts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "monitor/test_value.h"
 
-#include "monitor/monitor_texts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 SendPlan planTestValue(const QList<MonitorRule>& rules, int row, const QString& value,

@@ -2,11 +2,10 @@
 
 #include "params/param_checks.h"
 #include "params/param_rows.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 namespace {
-
-constexpr int TextFillIn = 1710; // "%1" the fields
 
 // Passes every range the checks ask for (0..255, 1..125, 0..244, 1..99999999...): a stand-in
 // that lets the search go on to the next failing check. It is never saved.

@@ -10,6 +10,7 @@
 #include "report/report_data.h"
 #include "report/report_document.h"
 #include "report/report_pdf.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/byte_map.h"
 #include "workspace/identity.h"
@@ -19,121 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-// The report's texts. The captions it shares with the editors keep their indexes there.
-enum ReportText {
-    TextTitle = 1072,
-    TextConfiguration = 1073,
-    TextDate = 1074,
-    TextProgramVersion = 1075,
-    TextParameters = 1076,
-    TextPublishRules = 1077,
-    TextSubscribeRules = 1078,
-    TextCertificates = 1079,
-    TextFile = 1080,
-    TextSubject = 1081,
-    TextExpires = 1082,
-    TextNoCertificate = 1083,
-    TextGsdModules = 1084,
-    TextModules = 1087,
-    TextImages = 1088,
-    TextImagesNotCurrent = 1089,
-    TextOn = 1090,
-    TextOff = 1091,
-    TextNone = 1092,
-    TextRow = 1093,
-    TextAutoBaudrate = 483,
-    TextTopic = 715,
-    TextRetained = 716,
-    TextQoS = 717,
-    TextMnemonic = 718,
-    TextTemplate = 735,
-    TextDataType = 737,
-    TextSwap = 793,
-    TextByteMap = 5044,
-    TextPublishRule = 5049,
-    TextSubscribeRule = 5050,
-    TextUnused = 5051,
-    // The report's own.
-    TextProfibusAddress = 2200,
-    TextConnectionType = 2201,
-    TextCableAddress = 2202,
-    TextBroker = 2203,
-    TextDataExchange = 2204,
-    TextMasterIsThePlc = 2205,
-    TextMasterOutputs = 2206,
-    TextMasterInputs = 2207,
-    TextBytes = 2208,
-    TextDirection = 2209,
-    TextUsedBy = 2210,
-    TextPublishRuleCount = 2211,
-    TextSubscribeRuleCount = 2212,
-    TextSignOff = 2213,
-    TextSignOffStatement = 2214,
-    TextInstaller = 2215,
-    TextCustomer = 2216,
-    TextName = 2217,
-    TextCompany = 2218,
-    TextSignature = 2219,
-    TextPageOf = 2220,
-    TextYes = 2221,
-    TextNo = 2222,
-    TextPublishWhen = 2223,
-    TextOnChange = 2224,
-    TextOnCommand = 2225,
-    TextEvery = 2226,
-    TextSwapBytes = 2227,
-    TextSwapWords = 2228,
-    TextRule = 2229,
-    TextNote = 2230,
-    TextPastByteCount = 2231,
-    TextOverlaps = 2232,
-    TextNotPlaced = 2233,
-    TextBits = 2234,
-    TextDhcp = 2235,
-    TextReadByPublish = 2236,
-    TextWrittenBySubscribe = 2237,
-    TextPanelsInUse = 2238,
-    TextSha256 = 2239,
-    TextMapMarks = 2240,
-    TextOverlapsMany = 2241,
-    TextImagesCurrent = 2242,
-    TextImagesStale = 2243,
-    TextCommissioningRecord = 1580,
-    TextWhatLiveMonitorReceived = 1581,
-    TextLastValue = 1583,
-    TextReceived = 1584,
-    TextMessages = 1585,
-    TextRulesNeverSeen = 1586,
-    TextEveryRuleWasSeen = 1587,
-    TextUpdateOptionFirst = 1015, // the update dialog's options, 1015 to 1017
-    TextReadBack = 1018,
-    TextSite = 6607,
-    TextSerialNumber = 6608,
-    TextFirmwareVersion = 6609,
-    TextSignOffInstalled = 6610,
-    TextSignOffNotInstalled = 6611,
-    TextSignOffNotCompiled = 6612,
-    TextAddressUpdated = 6613,
-    TextNoUpdateRecorded = 6614,
-    TextUpdateSummary = 6615,
-    TextLastUpdate = 6616,
-    TextDeviceAddress = 6617,
-    TextSent = 6618,
-    TextUpdater = 6619,
-    TextUpdaterEnded = 6620,
-    TextUpdaterCrashed = 6621,
-    TextUpdaterStillRan = 6622,
-    TextUpdaterNotStarted = 6623,
-    TextImagesSent = 6624,
-    TextCurrentImages = 6625,
-    TextNotCurrentImages = 6626,
-    TextSucceeded = 6627,
-    TextFailed = 6628,
-    TextFullTexts = 6631,
-    TextColumn = 6632,
-    TextFullText = 6633,
-};
 
 const QString Masked = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022");
 const QString Dash = QStringLiteral("\u2013");
@@ -181,7 +67,7 @@ QString shownValue(const ParamRowDef& def, const CommParams& values, const Texts
         return value;
     }
     case RowKind::CheckBox:
-        return values.flag(def.element) ? t(TextOn) : t(TextOff);
+        return values.flag(def.element) ? t(TextReportOn) : t(TextReportOff);
     case RowKind::PickList:
         return pickListValue(def, values, t);
     case RowKind::FixedList:
@@ -189,8 +75,8 @@ QString shownValue(const ParamRowDef& def, const CommParams& values, const Texts
     case RowKind::Address:
         return address(values, def.octetPrefix);
     case RowKind::BoxAddress:
-        return (values.flag(def.element) ? t(TextOn) : t(TextOff)) + QStringLiteral(" \u2013 ") +
-               address(values, def.octetPrefix);
+        return (values.flag(def.element) ? t(TextReportOn) : t(TextReportOff)) +
+               QStringLiteral(" \u2013 ") + address(values, def.octetPrefix);
     }
     return {};
 }
@@ -269,7 +155,7 @@ QList<RuleBytes> rulesBytes(const ByteMap& map, ByteArea area, qsizetype ruleCou
             if (r.firstByte < 0) r.firstByte = byte;
             if (user.bits != 0xFF) {
                 closeRun(user.rule);
-                parts[user.rule].append(t(TextBits).arg(byte).arg(bitRanges(user.bits)));
+                parts[user.rule].append(t(TextReportBits).arg(byte).arg(bitRanges(user.bits)));
             } else if (runStart[user.rule] >= 0 && runEnd[user.rule] == byte - 1) {
                 runEnd[user.rule] = byte;
             } else {
@@ -357,7 +243,7 @@ public:
           subscribeBytes_(rulesBytes(map_, ByteArea::Output, subscribe_.size(), t_)) {}
 
     ReportDocument build() {
-        doc_.title = t_(TextTitle) + QStringLiteral(" \u2013 ") + data_.configurationName;
+        doc_.title = t_(TextHandOverReport) + QStringLiteral(" \u2013 ") + data_.configurationName;
         doc_.creator = Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion;
         doc_.footer = doc_.title;
         doc_.pageNumbers = t_(TextPageOf);
@@ -417,13 +303,13 @@ private:
     QString updaterText(const UpdateRecord& update) const {
         switch (update.end) {
         case UpdaterEnd::Ended:
-            return t_(TextUpdaterEnded).arg(update.exitCode);
+            return t_(TextReportUpdaterEnded).arg(update.exitCode);
         case UpdaterEnd::Crashed:
-            return t_(TextUpdaterCrashed);
+            return t_(TextReportUpdaterCrashed);
         case UpdaterEnd::StillRunning:
             return t_(TextUpdaterStillRan);
         case UpdaterEnd::NotStarted:
-            return t_(TextUpdaterNotStarted);
+            return t_(TextReportUpdaterNotStarted);
         }
         return {};
     }
@@ -441,7 +327,7 @@ private:
     }
 
     void cover() {
-        doc_.addTitle(t_(TextTitle));
+        doc_.addTitle(t_(TextHandOverReport));
         doc_.addParagraph(Identity::SoftwareCode + QStringLiteral(" \u2013 ") +
                           Identity::ProductDescription);
         const CommParams& v = values();
@@ -520,7 +406,7 @@ private:
         }
         ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
                                             {t_(TextTopic), 30, false, true},
-                                            {t_(TextTemplate), 22, false, true},
+                                            {t_(TextTemplateColumn), 22, false, true},
                                             {t_(TextMnemonic), 0},
                                             {t_(TextBytes), 0},
                                             {t_(TextDataType), 0},
@@ -554,7 +440,7 @@ private:
         }
         ReportBlock& table = doc_.addTable({{t_(TextRow), 0},
                                             {t_(TextTopic), 34, false, true},
-                                            {t_(TextTemplate), 26, false, true},
+                                            {t_(TextTemplateColumn), 26, false, true},
                                             {t_(TextMnemonic), 0},
                                             {t_(TextBytes), 0},
                                             {t_(TextDataType), 0},
@@ -612,7 +498,7 @@ private:
         for (const Line& line : lines) {
             if (line.rule < 0) {
                 table.rows.append(
-                    {{byteRange(line.firstByte, line.lastByte)}, {Dash}, {}, {}, {t_(TextUnused)}});
+                    {{byteRange(line.firstByte, line.lastByte)}, {Dash}, {}, {}, {t_(TextNoRule)}});
                 continue;
             }
             const RuleBytes& r = bytes.at(line.rule);
@@ -628,7 +514,7 @@ private:
 
     void byteMap() {
         doc_.addPageBreak(false);
-        doc_.addHeading(t_(TextByteMap));
+        doc_.addHeading(t_(TextByteMapTab));
         doc_.addParagraph(t_(TextMapMarks));
         byteMapArea(t_(TextMasterOutputs), t_(TextReadByPublish), data_.masterOutputBytes, publish_,
                     publishBytes_, ByteArea::Input, TextPublishRule);

@@ -8,6 +8,7 @@
 #include "report/report_pdf.h"
 #include "series/series_results.h"
 #include "series/series_sheet.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/identity.h"
 
@@ -16,34 +17,6 @@
 #include <QHash>
 
 namespace {
-
-enum SeriesReportText {
-    TextTitle = 1072,
-    TextDate = 1074,
-    TextProgramVersion = 1075,
-    TextProfibusAddress = 2200,
-    TextDhcp = 2235,
-    TextSignOff = 2213,
-    TextSignOffStatement = 2214,
-    TextInstaller = 2215,
-    TextCustomer = 2216,
-    TextName = 2217,
-    TextCompany = 2218,
-    TextSignature = 2219,
-    TextPageOf = 2220,
-    TextSeries = 6460,         // "A series of converters"
-    TextSpreadsheet = 6461,    // "Spreadsheet"
-    TextConverters = 6462,     // "Converters"
-    TextConverter = 6463,      // "Converter"
-    TextAddresses = 6464,      // "Address / update address"
-    TextClientId = 6465,       // "Client identifier"
-    TextImages = 6466,         // "Images (SHA-256 of bank1.bin, bank2.bin)"
-    TextLastUpdate = 6467,     // "Last update"
-    TextNotUpdated = 6468,     // "not updated yet"
-    TextNotCurrent = 6469,     // "missing or out of date"
-    TextNotReadable = 6470,    // "cannot be read: %1"
-    TextConverterCount = 6471, // "Converters in the spreadsheet"
-};
 
 QString octets(const CommParams& values) {
     QStringList parts;
@@ -109,20 +82,21 @@ SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString&
 ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTable& texts,
                                     const QDateTime& when) {
     ReportDocument doc;
-    doc.title = texts.text(TextTitle) + QStringLiteral(" \u2013 ") + texts.text(TextSeries);
+    doc.title = texts.text(TextHandOverReport) + QStringLiteral(" \u2013 ") +
+                texts.text(TextSeriesReportTitle);
     doc.creator = Identity::SoftwareCode + QLatin1Char(' ') + Identity::ProgramVersion;
     doc.footer = doc.title + QStringLiteral(" \u2013 ") + data.sheetName;
     doc.pageNumbers = texts.text(TextPageOf);
 
     // The cover, as the hand-over report's.
-    doc.addTitle(texts.text(TextTitle));
+    doc.addTitle(texts.text(TextHandOverReport));
     doc.addParagraph(Identity::SoftwareCode + QStringLiteral(" \u2013 ") +
                      Identity::ProductDescription);
     ReportBlock& cover = doc.addTable({{QString(), 5}, {QString(), 6}}, false);
     const auto keyValue = [&](const QString& key, const QString& value) {
         cover.rows.append({{key, false, true}, {value}});
     };
-    keyValue(texts.text(TextSeries), data.sheetName);
+    keyValue(texts.text(TextSeriesReportTitle), data.sheetName);
     keyValue(texts.text(TextConverterCount), QString::number(data.rows.size()));
     keyValue(texts.text(TextDate), when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     keyValue(texts.text(TextProgramVersion),
@@ -133,8 +107,8 @@ ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTabl
                                        {texts.text(TextAddresses), 2},
                                        {texts.text(TextProfibusAddress), 0},
                                        {texts.text(TextClientId), 2},
-                                       {texts.text(TextImages), 4, true},
-                                       {texts.text(TextLastUpdate), 2}});
+                                       {texts.text(TextSeriesImages), 4, true},
+                                       {texts.text(TextSeriesLastUpdate), 2}});
     for (const SeriesReportRow& row : data.rows) {
         QString addresses = row.cableAddress;
         if (!row.updateAddress.isEmpty()) addresses += QLatin1Char('\n') + row.updateAddress;

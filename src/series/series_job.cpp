@@ -12,7 +12,7 @@
 #include "params/param_value_text.h"
 #include "series/configuration_file_set.h"
 #include "series/series_placeholders.h"
-#include "series/series_texts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"

@@ -4,7 +4,7 @@
 #include "configuration/configuration_snapshot.h"
 #include "params/certificates.h"
 #include "series/series_placeholders.h"
-#include "series/series_texts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/configuration_lock.h"
 

@@ -5,6 +5,7 @@
 #include "configuration/configuration_checks.h"
 #include "device/reachability.h"
 #include "operations/update_operation.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QCryptographicHash>
@@ -15,9 +16,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int TextFirmwareMissing = 6015; // the firmware file is missing
-constexpr int TextUpdaterMissing = 6016;  // the updater is missing
 
 QString sha256Of(const QString& path) {
     const std::optional<QByteArray> bytes = readFileIfPresent(path);

@@ -22,9 +22,13 @@ bool startsWithBytes(const QByteArray& bytes, std::initializer_list<unsigned cha
     return true;
 }
 
-QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& body) {
+// `valid` (when given) says whether every byte belonged to the encoding.
+QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& body,
+                   bool* valid = nullptr) {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return decoder.decode(body);
+    QString text = decoder.decode(body);
+    if (valid) *valid = !decoder.hasError();
+    return text;
 }
 
 QString fromSystemCodePage(const QByteArray& bytes) {
@@ -72,14 +76,15 @@ template <typename Take> void forEachLine(QStringView text, Take take) {
 
 } // namespace
 
-QString decodeLanguageBytes(const QByteArray& bytes) {
+QString decodeLanguageBytes(const QByteArray& bytes, bool* valid) {
     QString text;
+    if (valid) *valid = true;
     if (startsWithBytes(bytes, {0xEF, 0xBB, 0xBF}))
-        text = decodeWith(QStringConverter::Utf8, bytes.mid(3));
+        text = decodeWith(QStringConverter::Utf8, bytes.mid(3), valid);
     else if (startsWithBytes(bytes, {0xFF, 0xFE}))
-        text = decodeWith(QStringConverter::Utf16LE, bytes.mid(2));
+        text = decodeWith(QStringConverter::Utf16LE, bytes.mid(2), valid);
     else if (startsWithBytes(bytes, {0xFE, 0xFF}))
-        text = decodeWith(QStringConverter::Utf16BE, bytes.mid(2));
+        text = decodeWith(QStringConverter::Utf16BE, bytes.mid(2), valid);
     else
         text = fromSystemCodePage(bytes);
     const qsizetype nul = text.indexOf(QChar(0));

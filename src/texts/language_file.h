@@ -12,8 +12,9 @@
 
 // The text of a language file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE;
 // without one the bytes are in the system's 8-bit code page (Windows' ANSI code page on
-// Windows, Windows-1252 elsewhere). A NUL character ends the text.
-QString decodeLanguageBytes(const QByteArray& bytes);
+// Windows, Windows-1252 elsewhere). A NUL character ends the text. `valid` (when given) is
+// false when the mark names an encoding the bytes do not follow: not the file it claims to be.
+QString decodeLanguageBytes(const QByteArray& bytes, bool* valid = nullptr);
 
 // Applies the lines of a language file's text to the table, in file order.
 void applyLanguageText(TextTable& table, const QString& text);

@@ -55,11 +55,3 @@ struct PasteResult {
 PasteResult pasteClipboardText(TextGrid& grid, TopicList list, const QString& text,
                                const PasteTarget& target, const TopicByteCounts& bytes,
                                const TextTable& texts);
-
-// The texts of a paste's refusals.
-constexpr int TextPasteNotInPickList = 6210; // row, column, value, the values taken
-constexpr int TextPasteFieldTooLong = 6211;  // row, column, the most characters
-constexpr int TextPastePastLastRow = 6212;   // row, the last row
-constexpr int TextPasteUnknownColumn = 6213; // column, the columns
-constexpr int TextPasteRuleRefused = 6214;   // row, column, the check's message
-constexpr int TextPasteNothing = 6215;

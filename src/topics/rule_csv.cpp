@@ -1,6 +1,7 @@
 #include "topics/rule_csv.h"
 
 #include "common/app_error.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/csv_table.h"
 #include "topics/topic_columns.h"
@@ -37,12 +38,7 @@ QString attributeList(const QStringList& names) {
     return names.join(QStringLiteral(", "));
 }
 
-constexpr int TextTooManyRules = 1303;  // "%1" the most rules of a list
-constexpr int TextFieldTooLong = 1304;  // "%1" the most characters
-constexpr int TextTooManyFields = 1305; // "%1" the most fields
-constexpr int TextNoRules = 1306;       //
-constexpr int TextNotInPickList = 1307; // "%1" the value, "%2" the values taken
-constexpr int MaxCsvFields = 256;       // far more than the columns a spreadsheet adds
+constexpr int MaxCsvFields = 256; // far more than the columns a spreadsheet adds
 
 // The rules of a CSV file with where each field stood, to point at it in messages.
 template <class Rule> class CsvRules {

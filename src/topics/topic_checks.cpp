@@ -2,6 +2,7 @@
 
 #include "common/int_read.h"
 #include "params/profibus_byte_counts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/template_bit_fields.h"
 
@@ -27,8 +28,6 @@ struct ListTexts {
 constexpr ListTexts PublishTexts{752, 753, 754, 755, 756, 778, 5020, 1170, 1172, 1174, 1176, 1178};
 constexpr ListTexts SubscribeTexts{757,  758,  759,  760,  761,  780,
                                    5021, 1171, 1173, 1175, 1177, 1179};
-constexpr int RowText = 751;
-constexpr int PublishTimeText = 789;
 
 // "kind": the text without surrounding blanks, in upper case.
 QString kindOf(const QString& text) {
@@ -130,7 +129,7 @@ std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
     if (kindOf(rule.onTimer) == QLatin1String("Y")) {
         const int time = numberOf(rule.time);
         if (time < 1 || time > 1000000000)
-            return Failure<PublishRule>{PublishTimeText, &PublishRule::time};
+            return Failure<PublishRule>{TextPublishTime, &PublishRule::time};
     }
     return std::nullopt;
 }
@@ -154,7 +153,7 @@ TopicFailure describe(TopicList list, int row, const Failure<Rule>& failure,
     const QString attribute = field ? QString::fromLatin1(field->attribute) : QString();
     QString own = texts.text(failure.textIndex);
     if (own.contains(QLatin1String("%1"))) own = own.arg(attribute);
-    QString text = texts.text(RowText) + QString::number(row) + own;
+    QString text = texts.text(TextRuleRow) + QString::number(row) + own;
     if (failure.limit) text += QString::number(*failure.limit);
     return TopicFailure{list, row, field ? field->column : 1, attribute, text};
 }

@@ -22,6 +22,3 @@ void closeEditor(QDialog& editor, bool changed, UserDialogs& dialogs, const Text
 
 // Escape ends a cell edit only; an editor swallows a plain Escape instead of closing.
 bool isPlainEscape(const QKeyEvent* event);
-
-// The shared question of the editors.
-constexpr int TextUnsavedChanges = 1130;

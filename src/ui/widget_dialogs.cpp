@@ -1,5 +1,6 @@
 #include "ui/widget_dialogs.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QApplication>
@@ -32,13 +33,6 @@ QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const QString& title
     const int result = box.exec();
     return static_cast<QMessageBox::StandardButton>(result);
 }
-
-// The message boxes' titles.
-constexpr int TextError = 1110;
-constexpr int TextWarning = 1111;
-constexpr int TextInformation = 1112;
-constexpr int TextConfirm = 1113;
-constexpr int TextInput = 2030;
 
 } // namespace
 

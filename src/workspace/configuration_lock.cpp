@@ -4,6 +4,7 @@
 #include "common/crash_point.h"
 #include "common/durable_io.h"
 #include "texts/error_text.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
@@ -19,10 +20,6 @@
 #endif
 
 namespace {
-
-constexpr int TextBeingChanged = 6027; // "%1: the configuration is being changed by another..."
-constexpr int TextUnknownProgram = 6028;
-constexpr int TextUnknownHost = 6029;
 
 const TextTable& englishTexts() {
     static const TextTable english = TextTable::englishOnDemand();

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QDir>
@@ -64,7 +65,6 @@ int refusalText(CreateConfigurationResult result) {
 }
 
 QString refusalMessage(CreateConfigurationResult result, const TextTable& texts) {
-    constexpr int TextNameRule = 130;
     QString message = texts.text(refusalText(result));
     if (result == CreateConfigurationResult::InvalidName)
         message += QLatin1Char('\n') + texts.text(TextNameRule);

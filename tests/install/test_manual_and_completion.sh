@@ -26,7 +26,7 @@ manual=$(rendered "$cli_manual")
 while IFS= read -r usage; do
     [[ $manual == *"$(one_line "$usage")"* ]] || fail "the manual page lacks \"$usage\""
 done <<<"$usages"
-for option in --data-dir --version --help; do
+for option in --data-dir --language --version --help; do
     [[ $help == *"$option"* ]] || fail "--help lacks $option"
     [[ $manual == *"$option"* ]] || fail "the manual page lacks $option"
 done
@@ -54,6 +54,8 @@ sorted() { tr ' ' '\n' <<<"$1" | grep -v '^$' | sort | tr '\n' ' '; }
     fail "the completion offers \"$(complete_line '')\", --help lists \"$commands\""
 [ "$(complete_line --data-dir /tmp '')" = "$(sorted "$commands")" ] ||
     fail "the completion does not skip --data-dir"
+[ "$(complete_line --language Deutsch.lng --data-dir=/tmp '')" = "$(sorted "$commands")" ] ||
+    fail "the completion does not skip --language"
 while IFS= read -r usage; do
     command=${usage%% *}
     options=$({ grep -o -- '--[a-z-]*' <<<"$usage" || true; } | sort -u | tr '\n' ' ')

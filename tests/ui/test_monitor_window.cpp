@@ -3,12 +3,12 @@
 // clear, export, and the send opt-in with its confirmation.
 #include "gui_fixture.h"
 #include "monitor/monitor_configuration.h"
-#include "monitor/monitor_texts.h"
 #include "support/fake_broker.h"
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
 #include "support/named_child.h"
 #include "texts/language_file.h"
+#include "texts/text_index.h"
 #include "ui/monitor/marked_byte_map_view.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/monitor/monitor_window.h"

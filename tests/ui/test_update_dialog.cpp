@@ -502,7 +502,7 @@ private slots:
         QVERIFY(!dialog_->isBusy());
         QVERIFY(!wait->isVisible());
         QCOMPARE(child<QLabel>(*dialog_, "statusLabel")->text(),
-                 state_.texts.text(UpdateDialog::TextUpdaterStillRuns));
+                 state_.texts.text(TextUpdaterStillRuns));
         QCOMPARE(child<QLabel>(*dialog_, "resultLabel")->text(),
                  QStringLiteral("Update not confirmed"));
         QCOMPARE(programsRunningOnTheirOwn(), onTheirOwnBefore + 1);
@@ -678,8 +678,7 @@ private slots:
     void theStatusLineShowsItsWholeText() {
         dialog_->show();
         const QFontMetrics metrics(child<QLabel>(*dialog_, "statusLabel")->font());
-        for (int text : {UpdateDialog::TextTesting, UpdateDialog::TextUpdaterEnded,
-                         UpdateDialog::TextUpdaterStillRuns, UpdateDialog::TextUpdaterCrashed}) {
+        for (int text : {TextTesting, TextUpdaterEnded, TextUpdaterStillRuns, TextUpdaterCrashed}) {
             const QString shown = state_.texts.text(text) + QStringLiteral("255.255.255.255…");
             child<QLabel>(*dialog_, "statusLabel")->setText(shown);
             const QRect needed = metrics.boundingRect(
@@ -776,3 +775,4 @@ private slots:
 
 QTEST_MAIN(TestBootDialog)
 #include "test_update_dialog.moc"
+#include "texts/text_index.h"

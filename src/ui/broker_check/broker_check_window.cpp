@@ -1,6 +1,6 @@
 #include "ui/broker_check/broker_check_window.h"
 
-#include "broker/broker_texts.h"
+#include "texts/text_index.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 
@@ -14,9 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int TextOK = 402;     // "OK"
-constexpr int TextCancel = 403; // "Cancel"
 
 // A round mark with a sign in it, drawn so it looks the same under every style.
 QIcon markIcon(StepOutcome outcome) {
@@ -94,7 +91,8 @@ BrokerCheckWindow::BrokerCheckWindow(BrokerCheckInput input, const TextTable& te
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    button_ = new QPushButton(texts_.text(TextCancel), this); // "Cancel" until the test ends
+    button_ =
+        new QPushButton(texts_.text(TextParamEditorCancel), this); // "Cancel" until the test ends
     button_->setObjectName(QStringLiteral("cancelButton"));
     button_->setFixedSize(88, 28);
     buttons->addWidget(button_);
@@ -159,7 +157,7 @@ void BrokerCheckWindow::showEnd(const BrokerCheckResult& result) {
     summary_->setStyleSheet(passed ? QStringLiteral("color: #2e7d32;")
                                    : QStringLiteral("color: #c62828;"));
     button_->setEnabled(true);
-    button_->setText(texts_.text(TextOK)); // "OK"
+    button_->setText(texts_.text(TextParamEditorOK)); // "OK"
     emit finished();
     if (closeWhenDone_) QDialog::reject();
 }

@@ -3,19 +3,13 @@
 #include "params/comm_params_schema.h"
 #include "params/param_layout.h"
 #include "params/param_rows.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_table.h"
 
 namespace {
 
-constexpr int TextByteOf = 2020;
-constexpr int TextOn = 2021;
-constexpr int TextOff = 2022;
-constexpr int TextRuleOf = 2023;
-constexpr int TextPublishTable = 733;
-constexpr int TextSubscribeTable = 734;
-constexpr int TextAllowCrLf = 799;
 const QString OptionName = QStringLiteral("Option_Allow_CR_LF");
 
 QString onOff(bool on, const TextTable& texts) {

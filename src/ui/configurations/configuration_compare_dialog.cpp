@@ -1,6 +1,7 @@
 #include "ui/configurations/configuration_compare_dialog.h"
 
 #include "compare/configuration_diff.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/configurations/compare_captions.h"
 #include "ui/widgets/screen_fit.h"
@@ -12,15 +13,6 @@
 #include <QTableWidget>
 
 namespace {
-
-enum CompareText {
-    TextTitle = 260,
-    TextDifference = 261,
-    TextDiffers = 262,
-    TextAdded = 265,
-    TextRemoved = 266,
-    TextClose = 267,
-};
 
 // A difference as shown (the editors' captions and values) and as stored (the hints).
 struct Line {
@@ -82,7 +74,7 @@ ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& 
     : QDialog(parent) {
     setObjectName(QStringLiteral("ConfigurationCompareDialog"));
     applyBaseFont(this);
-    setWindowTitle(texts.text(TextTitle));
+    setWindowTitle(texts.text(TextCompareTitle));
     resize(720, 460);
 
     const QList<Line> lines = linesOf(diff, texts);
@@ -107,7 +99,7 @@ ConfigurationCompareDialog::ConfigurationCompareDialog(const ConfigurationDiff& 
     differencesGrid_->setColumnWidth(0, 240);
     differencesGrid_->setColumnWidth(1, 220);
 
-    auto* close = new QPushButton(texts.text(TextClose), this);
+    auto* close = new QPushButton(texts.text(TextCompareClose), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

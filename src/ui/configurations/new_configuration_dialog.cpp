@@ -1,5 +1,6 @@
 #include "ui/configurations/new_configuration_dialog.h"
 
+#include "texts/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/data_folder_notice.h"
 #include "ui/widgets/screen_fit.h"
@@ -11,21 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-constexpr int TextCreateNewConfiguration = 100;      // "Create New Configuration"
-constexpr int TextCreateNewConfiguration2 = 101;     // "Create New Configuration"
-constexpr int TextNameNewConfiguration = 102;        // "Name of the new Configuration"
-constexpr int TextOK = 103;                          // "OK"
-constexpr int TextCancel = 104;                      // "Cancel"
-constexpr int TextInsertHereNameNew = 108;           // "Insert here the name of new configuration"
-constexpr int TextConfirmNameNewConfiguration = 109; // "Confirm the Name of new Configuration"
-constexpr int TextCancelNewConfiguration = 110;      // "Cancel the New Configuration"
-
-constexpr int TextCannotCreate = 1451;
-
-} // namespace
 
 NewConfigurationDialog::NewConfigurationDialog(AppState& state, UserDialogs& dialogs,
                                                QWidget* parent)
@@ -68,9 +54,9 @@ void NewConfigurationDialog::applyTexts() {
     setFittedText(descriptionLabel_, t.text(TextCreateNewConfiguration2));
     setFittedText(captionLabel_, t.text(TextNameNewConfiguration));
     nameEdit_->setToolTip(t.text(TextInsertHereNameNew));
-    okButton_->setText(t.text(TextOK));
+    okButton_->setText(t.text(TextNewConfigurationOK));
     okButton_->setToolTip(t.text(TextConfirmNameNewConfiguration));
-    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setText(t.text(TextNewConfigurationCancel));
     cancelButton_->setToolTip(t.text(TextCancelNewConfiguration));
 }
 

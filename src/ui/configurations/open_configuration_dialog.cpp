@@ -7,6 +7,7 @@
 #include "common/atomic_file.h"
 #include "compare/configuration_diff.h"
 #include "manage/configuration_management.h"
+#include "texts/text_index.h"
 #include "ui/configurations/configuration_compare_dialog.h"
 #include "ui/configurations/series_dialog.h"
 #include "ui/error_handler.h"
@@ -26,62 +27,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int TextOpenConfiguration = 200;           // "Open Configuration"
-constexpr int TextOpenExistingConfiguration = 201;   // "Open an Existing Configuration"
-constexpr int TextListAvaliableConfigurations = 202; // "List of Avaliable Configurations"
-constexpr int TextOK = 203;                          // "OK"
-constexpr int TextCancel = 204;                      // "Cancel"
-constexpr int TextSelectFromThisList = 205; // "Select from this list the configuration to open"
-constexpr int TextOpenSelectedConfiguration = 206; // "Open the Selected Configuration"
-constexpr int TextCancelOpenConfiguration = 207;   // "Cancel open of Configuration"
-constexpr int TextDuplicate = 240;                 // "Duplicate"
-constexpr int TextRename = 241;                    // "Rename"
-constexpr int TextDelete = 242;                    // "Delete"
-constexpr int TextCopySelectedConfigurationUnder =
-    243; // "Copy the selected configuration under a new name (without th"
-constexpr int TextGiveSelectedConfigurationNew =
-    244; // "Give the selected configuration a new name"
-constexpr int TextMoveSelectedConfigurationTrash =
-    245;                           // "Move the selected configuration to the trash"
-constexpr int TextNameCopy1 = 246; // "Name of the copy of "%1""
-constexpr int TextNewName1 = 247;  // "New name of "%1""
-constexpr int TextDeleteConfiguration1Moved =
-    248;                        // "Delete the configuration "%1"? It is moved to the trash."
-constexpr int TextExport = 249; // "Export"
-constexpr int TextImport = 250; // "Import"
-constexpr int TextSaveSelectedConfigurationOne =
-    251; // "Save the selected configuration in one archive file (.zip)"
-constexpr int TextMakeNewConfigurationFrom =
-    252; // "Make a new configuration from an archive file (.zip)"
-constexpr int TextExportConfiguration = 253;        // "Export Configuration"
-constexpr int TextImportConfiguration = 254;        // "Import Configuration"
-constexpr int TextConfigurationArchiveZipZip = 255; // "Configuration archive (*.zip)|*.zip"
-constexpr int TextNameImportedConfiguration = 256;  // "Name of the imported configuration"
-constexpr int TextCompare = 258;                    // "Compare"
-constexpr int TextCompareSelectedConfigurationWith =
-    259; // "Compare the selected configuration with the open one"
-constexpr int TextConfigurations12Are = 263; // "The configurations "%1" and "%2" are equal"
-constexpr int TextOpenConfigurationFirstCompare =
-    264; // "Open a configuration first to compare with it"
-constexpr int TextSelectOneOrTwoToCompare =
-    6602; // "Select one configuration to compare with the open one, or two to compare ..."
-constexpr int TextCompareTwoSelected = 6603; // "Compare the two selected configurations"
-constexpr int TextFileAlreadyExistsDo =
-    1103; // "File already exists! Do you want to overwrite the file?"
-constexpr int TextShouldArchive1Hold =
-    1400; // "Should the archive of "%1" hold its passwords and private ke"
-constexpr int TextYesArchiveHoldsMQTT =
-    1401; // "Yes: the archive holds the MQTT, Wi-Fi and SIM passwords, th"
-constexpr int TextNoPasswordsAreWritten =
-    1402;                        // "No: the passwords are written empty and the private keys are"
-constexpr int TextSeries = 6430; // "Series..."
-constexpr int TextSeriesHint = 6431; // "Make or update one configuration per row..."
-constexpr int TextFilterHint = 6445; // "Filter the names"
-
-} // namespace
 
 OpenConfigurationDialog::OpenConfigurationDialog(AppState& state, UserDialogs& dialogs,
                                                  QWidget* parent)
@@ -198,9 +143,9 @@ void OpenConfigurationDialog::applyTexts() {
     setFittedText(descriptionLabel_, t.text(TextOpenExistingConfiguration));
     captionLabel_->setText(t.text(TextListAvaliableConfigurations));
     configurationList_->setToolTip(t.text(TextSelectFromThisList));
-    okButton_->setText(t.text(TextOK));
+    okButton_->setText(t.text(TextOpenConfigurationOK));
     okButton_->setToolTip(t.text(TextOpenSelectedConfiguration));
-    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setText(t.text(TextOpenConfigurationCancel));
     cancelButton_->setToolTip(t.text(TextCancelOpenConfiguration));
     duplicateButton_->setText(t.text(TextDuplicate));
     duplicateButton_->setToolTip(t.text(TextCopySelectedConfigurationUnder));
@@ -208,14 +153,14 @@ void OpenConfigurationDialog::applyTexts() {
     renameButton_->setToolTip(t.text(TextGiveSelectedConfigurationNew));
     deleteButton_->setText(t.text(TextDelete));
     deleteButton_->setToolTip(t.text(TextMoveSelectedConfigurationTrash));
-    exportButton_->setText(t.text(TextExport));
+    exportButton_->setText(t.text(TextArchiveExport));
     exportButton_->setToolTip(t.text(TextSaveSelectedConfigurationOne));
-    importButton_->setText(t.text(TextImport));
+    importButton_->setText(t.text(TextArchiveImport));
     importButton_->setToolTip(t.text(TextMakeNewConfigurationFrom));
     compareButton_->setText(t.text(TextCompare));
     seriesButton_->setText(t.text(TextSeries));
     seriesButton_->setToolTip(t.text(TextSeriesHint));
-    filterEdit_->setPlaceholderText(t.text(TextFilterHint));
+    filterEdit_->setPlaceholderText(t.text(TextConfigurationFilterHint));
     applySelection();
 }
 
@@ -313,12 +258,6 @@ bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
     return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-namespace {
-
-constexpr int TextImported = 2033;
-
-} // namespace
-
 void OpenConfigurationDialog::duplicateSelected() {
     const QString name = selectedName();
     if (name.isEmpty()) return;
@@ -369,7 +308,7 @@ void OpenConfigurationDialog::exportSelected() {
                                          t.text(TextConfigurationArchiveZipZip));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
-    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
     // What each answer means is said in the question: the archive is what gets e-mailed, so
     // Enter alone leaves the secrets out.
     const UserDialogs::Answer secrets = dialogs_.askYesNoCancelDefaultNo(
@@ -381,8 +320,8 @@ void OpenConfigurationDialog::exportSelected() {
     const QStringList leftOut = onDemandFeatures(t).exportConfiguration(
         QDir(state_.workspace.projectsDir).filePath(name), file, t,
         included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
-    dialogs_.showInformation(
-        t.text(included ? 257 : 1403).arg(name, QDir::toNativeSeparators(file)));
+    dialogs_.showInformation(t.text(included ? TextArchiveSaved : TextArchiveSavedWithoutSecrets)
+                                 .arg(name, QDir::toNativeSeparators(file)));
     // Each file left out by name, as the import will ask for them again.
     if (const QString note = leftOutNote(leftOut, t); !note.isEmpty()) dialogs_.showWarning(note);
 }

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "report/series_report.h"
 #include "series/series_job.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/configurations/series_result_model.h"
 #include "ui/error_handler.h"
@@ -22,25 +23,6 @@
 #include <QTableView>
 
 namespace {
-
-constexpr int TextTitle = 6432;       // "A Series of Converters"
-constexpr int TextTemplate = 6433;    // "Template: %1"
-constexpr int TextSpreadsheet = 6434; // "Spreadsheet..."
-constexpr int TextSpreadsheetHint = 6435;
-constexpr int TextSpreadsheetFilter = 6436;
-constexpr int TextRun = 6437;
-constexpr int TextSaveResults = 6438;
-constexpr int TextClose = 6439;
-constexpr int TextResultsFilter = 6444;
-constexpr int TextSummary = 6446;     // "%1 rows: %2 created, ..."
-constexpr int TextPreviewNote = 6447; // "Preview: nothing is written until Run"
-constexpr int TextSaveResultsHint = 6448;
-constexpr int TextRunHint = 6449;
-constexpr int TextNoSpreadsheet = 6450; // "No spreadsheet chosen"
-constexpr int TextDone = 6451;          // "Done: "
-constexpr int TextReport = 6472;        // "Report…"
-constexpr int TextReportHint = 6473;
-constexpr int TextPdfFilter = 1094; // "PDF document (*.pdf)|*.pdf"
 
 QString summaryOf(const QList<SeriesRowResult>& results, const TextTable& texts) {
     int counts[4] = {0, 0, 0, 0};
@@ -221,8 +203,7 @@ void SeriesDialog::saveResults() {
         dialogs_.pickSaveFile(t.text(TextSaveResults), suggested, t.text(TextResultsFilter));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) file += QStringLiteral(".csv");
-    constexpr int TextFileAlreadyExists = 1103;
-    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExists))) return;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
     writeFileAtomically(file, seriesRowResultsCsv(model_->results(), t));
 }
 
@@ -235,7 +216,6 @@ void SeriesDialog::saveReport() {
     QString file = dialogs_.pickSaveFile(t.text(TextReport), suggested, t.text(TextPdfFilter));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-    constexpr int TextFileAlreadyExists = 1103;
-    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExists))) return;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
     writeSeriesReport(sheetPath_, state_.workspace.projectsDir, file, t);
 }

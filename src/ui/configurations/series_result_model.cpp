@@ -1,16 +1,12 @@
 #include "ui/configurations/series_result_model.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QBrush>
 #include <QColor>
 
 namespace {
-
-constexpr int TextLineColumn = 6440;
-constexpr int TextNameColumn = 6441;
-constexpr int TextResultColumn = 6442;
-constexpr int TextDetailsColumn = 6443;
 
 // A tool tip taller than the screen hides everything; the saved results hold every change.
 constexpr qsizetype MaxToolTipLines = 20;

@@ -1,6 +1,7 @@
 #include "ui/main_window/about_box.h"
 
 #include "software_update/version_check.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/topic_editor/keyboard_page.h"
 #include "ui/widgets/clickable_label.h"
@@ -13,16 +14,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int TextAbout = 30;        // "About"
-constexpr int TextSoftwareCode = 31; // "Software Code : "
-constexpr int TextVersion = 32;      // "Version :"
-constexpr int TextDocumentCode = 33; // "Document Code :"
-constexpr int TextOK = 34;           // "OK"
-constexpr int TextKeyboard = 6236;   // "Keyboard"
-} // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
@@ -100,7 +91,7 @@ void AboutBox::applyTexts(const TextTable& t) {
                       4);
     for (QLabel* value : {softwareCodeLabel_, versionLabel_, documentCodeLabel_})
         value->move(valuesLeft, value->y());
-    okButton_->setText(t.text(TextOK));
+    okButton_->setText(t.text(TextAboutOK));
     keyboardButton_->setText(t.text(TextKeyboard));
     texts_ = &t;
     if (keyboardPage_) keyboardPage_->applyTexts(t);

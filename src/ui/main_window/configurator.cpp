@@ -4,6 +4,7 @@
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "operations/compile_operation.h"
+#include "texts/text_index.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/error_handler.h"
@@ -21,12 +22,6 @@
 #include "workspace/app_state.h"
 
 #include <QDir>
-
-namespace {
-
-constexpr int TextGsdWritten = 1131;
-
-} // namespace
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : state_(state), dialogs_(dialogs), main_(std::make_unique<MainWindow>(state, dialogs)),

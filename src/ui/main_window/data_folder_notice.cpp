@@ -1,13 +1,10 @@
 #include "ui/main_window/data_folder_notice.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 #include "workspace/app_state.h"
 #include "workspace/data_folder.h"
-
-namespace {
-constexpr int TextDataFolderNotWritable = 1450;
-} // namespace
 
 QString dataFolderMessage(const TextTable& texts, const FolderProblem& problem) {
     return texts.text(TextDataFolderNotWritable).arg(problem.folder, problem.reason);

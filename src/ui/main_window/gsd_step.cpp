@@ -2,19 +2,12 @@
 
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-constexpr int TextFileExists = 1103;
-constexpr int TextNoParameters = 1104;
-constexpr int TextGsdFilter = 1117; // "Generic Station Description (*.gsd)"
-
-} // namespace
 
 GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts) {
     const std::optional<QByteArray> text = gsdFileOf(projectDir);

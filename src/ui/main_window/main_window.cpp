@@ -1,5 +1,6 @@
 #include "ui/main_window/main_window.h"
 
+#include "texts/text_index.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/error_handler.h"
@@ -22,17 +23,6 @@
 
 namespace {
 
-constexpr int TextBegin = 0;                   // "Begin"
-constexpr int TextNoneConfigurationOpened = 9; // "None Configuration Opened "
-constexpr int TextUseStep1OpenCreate = 10;     // "Use Step1 to open or create new configuration"
-constexpr int TextOpenedConfigurationConverter = 11; // "Opened Configuration of the Converter : "
-constexpr int TextInformation = 12;                  // "Information"
-constexpr int TextOptions = 13;                      // "Options"
-constexpr int TextCloseConfigurator = 14;            // "Close Configurator"
-constexpr int TextErrorProjectNotValid = 18;         // "Error! Project not Valid"
-constexpr int TextNewVersionAvailableClick =
-    19; // "New Version Available. Click Here for more Details"
-
 // Where the five steps' buttons begin (their tops); each step's label sits 16 pixels lower.
 constexpr std::array<int, 5> StepTops = {112, 156, 200, 244, 288};
 constexpr int StepLabelLeft = 16;
@@ -50,11 +40,6 @@ constexpr int CompactWidth = 610;
 constexpr int IconButtonSize = 50;
 constexpr int IconButtonGap = 8;
 constexpr int CompactIconGap = 4;
-// The start of the message of a configuration that fails a check at step 5.
-constexpr int TextNotCompiled = 54;
-// The live monitor's button.
-constexpr int TextMonitorButton = 1571;
-constexpr int TextMonitorHint = 1572;
 
 PictureButton* addPictureButton(QWidget* parent, const char* name, Picture picture, QRect at) {
     const int pictureSize = at.width() == at.height() ? 34 : 26;
@@ -237,29 +222,29 @@ void MainWindow::applyTexts() {
     const TextTable& t = state_.texts;
     setFittedText(startLabel_, t.text(TextBegin));
     for (int i = 0; i < 5; ++i)
-        setFittedText(stepLabels_[i], t.text(i + 1));
+        setFittedText(stepLabels_[i], t.text(TextFirstStepLabel + i));
     const struct {
         PictureButton* button;
         int caption;
         int hint;
-    } stepButtons[] = {{newButton_, 15, 22},
-                       {openButton_, 16, 23},
-                       {parametersButton_, 20, 24},
-                       {topicsButton_, 21, 25},
-                       {gsdButton_, 52, 53},
-                       {deviceUpdateButton_, 17, 26},
-                       {monitorButton_, TextMonitorButton, TextMonitorHint}};
+    } stepButtons[] = {{newButton_, TextNewConfigurationButton, TextNewConfigurationHint},
+                       {openButton_, TextOpenConfigurationButton, TextOpenConfigurationHint},
+                       {parametersButton_, TextCommunicationButton, TextCommunicationHint},
+                       {topicsButton_, TextTopicsButton, TextTopicsHint},
+                       {gsdButton_, TextGsdButton, TextGsdHint},
+                       {deviceUpdateButton_, TextUpdateDeviceButton, TextUpdateDeviceHint},
+                       {monitorButton_, MonitorText::ButtonCaption, MonitorText::ButtonHint}};
     for (const auto& step : stepButtons) {
         step.button->setText(t.text(step.caption));
         step.button->setToolTip(t.text(step.hint));
     }
-    aboutButton_->setToolTip(t.text(TextInformation));
+    aboutButton_->setToolTip(t.text(TextAboutButtonHint));
     optionsButton_->setToolTip(t.text(TextOptions));
     closeButton_->setToolTip(t.text(TextCloseConfigurator));
     if (about_) about_->applyTexts(t);
     if (newVersionLink_->isVisibleTo(this))
-        setFittedText(newVersionLink_, linkText(versionService.downloadPageUrl(),
-                                                t.text(TextNewVersionAvailableClick)));
+        setFittedText(newVersionLink_,
+                      linkText(versionService.downloadPageUrl(), t.text(TextNewVersionAvailable)));
     showConfigurationLabels();
     update(); // the path between the step labels follows their widths
 }
@@ -368,8 +353,10 @@ void MainWindow::showConfigurationFailure(const ConfigurationFailure& failure) {
     const TextTable& t = state_.texts;
     const bool communication = failure.step == FixingStep::Communication;
     // "... Correct it in Step 2 - Set Communication:", then the check's own message.
-    dialogs_.showError(t.text(TextNotCompiled) + t.text(communication ? 2 : 3) +
-                       QStringLiteral(" - ") + t.text(communication ? 20 : 21) +
+    dialogs_.showError(t.text(TextNotCompiled) +
+                       t.text(communication ? TextCommunicationStepLabel : TextTopicsStepLabel) +
+                       QStringLiteral(" - ") +
+                       t.text(communication ? TextCommunicationButton : TextTopicsButton) +
                        QStringLiteral(":\n\n") + failure.message);
 }
 
@@ -395,7 +382,7 @@ void MainWindow::updateTimerFired() {
 void MainWindow::showVersionAnswer(bool newer) {
     if (newer)
         setFittedText(newVersionLink_, linkText(versionService.downloadPageUrl(),
-                                                state_.texts.text(TextNewVersionAvailableClick)));
+                                                state_.texts.text(TextNewVersionAvailable)));
     newVersionLink_->setVisible(newer);
     timer_.setInterval(CheckEveryMs);
     timer_.start();

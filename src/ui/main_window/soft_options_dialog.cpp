@@ -1,6 +1,7 @@
 #include "ui/main_window/soft_options_dialog.h"
 
 #include "software_update/version_check.h"
+#include "texts/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/language_pages.h"
 #include "ui/on_demand/on_demand_features.h"
@@ -17,32 +18,6 @@
 
 namespace {
 
-constexpr int TextSoftwareOptions = 300;          // "Software Options"
-constexpr int TextSoftwareOptions2 = 301;         // "Software Options"
-constexpr int TextLanguage = 302;                 // "Language"
-constexpr int TextConnectionOptions = 303;        // "Connection Options"
-constexpr int TextSelectedLanguage = 304;         // "Selected Language : "
-constexpr int TextPage = 305;                     // "Page "
-constexpr int Text306 = 306;                      // " / "
-constexpr int TextPrevious = 307;                 // "Previous"
-constexpr int TextNext = 308;                     // "Next"
-constexpr int TextEnableInternetConnection = 309; // "Enable Internet Connection"
-constexpr int TextCheckSoftwareUpdateAt = 310;    // "Check Software Update at Start of Program"
-constexpr int TextCheckAvailableUpdate = 311;     // "Check Available Update"
-constexpr int TextOK = 312;                       // "OK"
-constexpr int TextCancel = 313;                   // "Cancel"
-constexpr int TextNewVersionAvailableClick =
-    314;                                    // "New Version Available. Click Here for more Details"
-constexpr int TextNoUpdateAvailable = 315;  // "No Update Available"
-constexpr int TextCheckingForUpdate = 6600; // "Checking for a newer version…"
-constexpr int TextServerNotReached = 6601;  // "The update server could not be reached: %1"
-constexpr int TextDoYouWantChange = 316;    // "Do you want to change the Language from "
-constexpr int Text317 = 317;                // " to "
-constexpr int Text318 = 318;                // "?"
-constexpr int TextSoftwareSettings = 319;   // "Software Settings"
-constexpr int TextJumpIntoNextField =
-    320; // "Jump into next field in the tables by pressing the Enter Key"
-constexpr int TextEnableAutoSizeTable = 321; // "Enable Auto Size of Table Columns by Double Click"
 QPushButton* addPlacedButton(QWidget* parent, const char* name, QRect geometry) {
     QPushButton* button = addButton(parent, QLatin1String(name));
     button->setGeometry(geometry);
@@ -168,15 +143,15 @@ void SoftOptionsDialog::applyTexts() {
     internetCheckBox_->setText(t.text(TextEnableInternetConnection));
     updateCheckCheckBox_->setText(t.text(TextCheckSoftwareUpdateAt));
     checkUpdateButton_->setText(t.text(TextCheckAvailableUpdate));
-    okButton_->setText(t.text(TextOK));
-    cancelButton_->setText(t.text(TextCancel));
+    okButton_->setText(t.text(TextOptionsOK));
+    cancelButton_->setText(t.text(TextOptionsCancel));
     enterJumpsCheckBox_->setText(t.text(TextJumpIntoNextField));
     autoSizeCheckBox_->setText(t.text(TextEnableAutoSizeTable));
     for (QCheckBox* box :
          {internetCheckBox_, updateCheckCheckBox_, enterJumpsCheckBox_, autoSizeCheckBox_})
         box->adjustSize();
     chooseLanguageLabel_->setText(t.text(TextSelectedLanguage));
-    languagePageLabel_->setText(t.text(TextPage) + QLatin1Char('1') + t.text(Text306) +
+    languagePageLabel_->setText(t.text(TextPage) + QLatin1Char('1') + t.text(TextPageSeparator) +
                                 QLatin1Char('1'));
 }
 
@@ -208,7 +183,8 @@ void SoftOptionsDialog::fillLanguageList() {
 void SoftOptionsDialog::showPageLabel() {
     const TextTable& t = state_.texts;
     chooseLanguageLabel_->setText(t.text(TextSelectedLanguage) + languageInUse_);
-    languagePageLabel_->setText(t.text(TextPage) + QString::number(showPage_) + t.text(Text306) +
+    languagePageLabel_->setText(t.text(TextPage) + QString::number(showPage_) +
+                                t.text(TextPageSeparator) +
                                 QString::number(LanguagePages::pageCount(languageFiles_.size())));
 }
 
@@ -248,8 +224,8 @@ void SoftOptionsDialog::languageClicked(int slot) {
     if (entry < 0 || entry >= languageFiles_.size()) return; // an empty slot chooses nothing
     const QString name = languageName(languageFiles_.at(entry));
     const TextTable& t = state_.texts;
-    if (!dialogs_.askYesNo(t.text(TextDoYouWantChange) + languageInUse_ + t.text(Text317) + name +
-                           t.text(Text318)))
+    if (!dialogs_.askYesNo(t.text(TextDoYouWantChange) + languageInUse_ +
+                           t.text(TextChangeLanguageTo) + name + t.text(TextChangeLanguageEnd)))
         return;
     languageInUse_ = name;
     // The texts change now; Language itself only on OK.
@@ -292,7 +268,7 @@ void SoftOptionsDialog::showVersionAnswer(const VersionCheck& check) {
     switch (check.outcome) {
     case VersionCheck::Outcome::Newer:
         checkUpdateLink_->setText(
-            linkText(versionService.downloadPageUrl(), t.text(TextNewVersionAvailableClick)));
+            linkText(versionService.downloadPageUrl(), t.text(TextOptionsNewVersionAvailable)));
         break;
     case VersionCheck::Outcome::UpToDate:
         checkUpdateLink_->setText(t.text(TextNoUpdateAvailable).toHtmlEscaped());

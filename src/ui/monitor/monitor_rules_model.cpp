@@ -1,11 +1,17 @@
 #include "ui/monitor/monitor_rules_model.h"
 
-#include "monitor/monitor_texts.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QColor>
 
 #include <cmath>
+
+namespace {
+// Rule, mnemonic, topic, last value, since, count, rate: one caption each from
+// MonitorText::FirstColumn.
+constexpr int ColumnCount = 7;
+} // namespace
 
 const QColor MonitorRulesModel::MismatchColor(255, 205, 205);
 const QColor MonitorRulesModel::NotSeenColor(255, 232, 170);
@@ -93,7 +99,7 @@ int MonitorRulesModel::rowCount(const QModelIndex& parent) const {
 }
 
 int MonitorRulesModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : MonitorText::ColumnCount;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString MonitorRulesModel::age(qint64 ms) const {

@@ -1,6 +1,7 @@
 #include "ui/on_demand/on_demand_features.h"
 
 #include "common/app_error.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/identity.h"
 
@@ -12,9 +13,6 @@
 #include <mutex>
 
 namespace {
-
-constexpr int TextPartCannotBeLoaded = 1452;   // "A part of the program cannot be loaded: ..."
-constexpr int TextReplacedWhileRunning = 7200; // "The program was replaced ... start it again."
 
 #ifdef Q_OS_WIN
 const QString ModuleFile = QStringLiteral("qs40283-features.dll");
@@ -85,7 +83,7 @@ OnDemandFeatures& onDemandFeatures(const TextTable& texts) {
         throw AppError(texts.text(TextReplacedWhileRunning)
                            .arg(QDir::toNativeSeparators(state.path), Identity::ProgramVersion));
     throw AppError(
-        texts.text(TextPartCannotBeLoaded).arg(QDir::toNativeSeparators(state.path), state.reason));
+        texts.text(TextFeatureNotLoaded).arg(QDir::toNativeSeparators(state.path), state.reason));
 }
 
 void provideOnDemandFeatures(OnDemandFeatures& features) {

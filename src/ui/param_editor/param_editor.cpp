@@ -8,6 +8,7 @@
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
+#include "texts/text_index.h"
 #include "topics/topic_checks.h"
 #include "ui/broker_check/broker_check_button.h"
 #include "ui/error_handler.h"
@@ -39,30 +40,10 @@
 
 namespace {
 
-constexpr int TextSetCommunication = 400;        // "Set Communication"
-constexpr int TextSetCommunicationSetting = 401; // "Set Communication Setting"
-constexpr int TextOK = 402;                      // "OK"
-constexpr int TextCancel = 403;                  // "Cancel"
-constexpr int TextConfirmSaveCurrentConfiguration =
-    404; // "Confirm and Save the current configuration"
-constexpr int TextExitDiscardCurrentConfiguration =
-    405; // "Exit and Discard the current configuration"
-
 constexpr int RowPitch = 28;
 constexpr int CaptionWidth = 160;
 constexpr int RowMargin = 8;
 constexpr int HeaderHeight = 62;
-// The question at OK when new byte counts make the rules of step 3 fail.
-constexpr int TextTopicsNoLongerFit = 550;
-constexpr int TextSaveAnyway = 551;
-// Followed by the panel's header: where a failed value hidden by the connection type lives.
-constexpr int TextHiddenBySetting = 552;
-constexpr int TextAutoBaudrate = 483;
-constexpr int TextCertificateOverwrite = 1114;
-constexpr int TextCertificateFilter = 1115;
-constexpr int TextCertificateNotCopied = 1116;
-constexpr int TextCertificateNameRefused = 1308;
-constexpr int TextShowPassword = 2000;
 
 const ParamDef& defOf(const QString& element) {
     return commParamDefs().at(commParamPosition(element));
@@ -72,8 +53,6 @@ const ParamDef& defOf(const QString& element) {
 constexpr const char* ToFillProperty = "qsToFill";
 constexpr const char* HintProperty = "qsHintBeforeFill";
 constexpr const char* ForBrokerProperty = "qsForBroker";
-constexpr int TextToFill = 1711;
-constexpr int TextNeededForBroker = 6606;
 
 // A hint that holds no text (an entry without text is a single blank) shows no tooltip.
 QString hintText(const TextTable& texts, int index) {
@@ -380,9 +359,9 @@ void ParamEditor::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextSetCommunication));
     setFittedText(descriptionLabel_, t.text(TextSetCommunicationSetting));
-    okButton_->setText(t.text(TextOK));
+    okButton_->setText(t.text(TextParamEditorOK));
     okButton_->setToolTip(t.text(TextConfirmSaveCurrentConfiguration));
-    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setText(t.text(TextParamEditorCancel));
     cancelButton_->setToolTip(t.text(TextExitDiscardCurrentConfiguration));
     // As wide as designed, wider for a longer caption.
     fitButtonToText(okButton_, 88);

@@ -150,6 +150,3 @@ private:
     QHash<QLineEdit*, QLineEdit*> nextByte_;
     BrokerCheckButton* brokerCheck_ = nullptr; // the last row of the MQTT panel
 };
-
-// Asked at OK when ParGen.xml changed on disk after the editor loaded it.
-constexpr int TextParGenChangedElsewhere = 640;

@@ -1,5 +1,6 @@
 #include "ui/topic_editor/byte_map_view.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QHelpEvent>
@@ -21,23 +22,6 @@ constexpr int AreaGap = 10;
 constexpr int LegendLine = 20;
 // Past the byte count, at most this many cells are drawn per area.
 constexpr int MaxPastCells = 256;
-
-constexpr int TextInputTitle = 5045;
-constexpr int TextOutputTitle = 5046;
-constexpr int TextInputByte = 5047;
-constexpr int TextOutputByte = 5048;
-constexpr int TextPublishRule = 5049;
-constexpr int TextSubscribeRule = 5050;
-constexpr int TextNoRule = 5051;
-constexpr int TextOverlap = 5052;
-constexpr int TextBits = 5053;
-constexpr int TextOverlapBytes = 2010;
-constexpr int TextPastCount = 2011;
-constexpr int TextLegend = 2012;
-constexpr int TextLegendRule = 2013;
-constexpr int TextLegendShared = 2014;
-constexpr int TextLegendOverlap = 2015;
-constexpr int TextLegendPast = 2016;
 
 int lines(qsizetype cells, int perLine) {
     return int((cells + perLine - 1) / perLine);

@@ -1,5 +1,6 @@
 #include "ui/topic_editor/keyboard_page.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
@@ -8,12 +9,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int TextOK = 702;
-
-} // namespace
 
 const QList<EditorKey>& topicEditorKeys() {
     static const QList<EditorKey> keys = {
@@ -69,7 +64,7 @@ KeyboardPage::KeyboardPage(const TextTable& texts, QWidget* parent) : QDialog(pa
 void KeyboardPage::applyTexts(const TextTable& t) {
     setWindowTitle(t.text(TextKeysTitle));
     keys_->setHorizontalHeaderLabels({t.text(TextKeyColumn), t.text(TextActionColumn)});
-    findChild<QPushButton*>(QStringLiteral("closeButton"))->setText(t.text(TextOK));
+    findChild<QPushButton*>(QStringLiteral("closeButton"))->setText(t.text(TextTopicEditorOK));
     lines_.clear();
     for (const EditorKey& key : topicEditorKeys()) {
         QStringList sequences;

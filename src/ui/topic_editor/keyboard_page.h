@@ -34,11 +34,3 @@ private:
     QTableWidget* keys_ = nullptr;
     QStringList lines_;
 };
-
-// The texts of the page beyond the commands' captions.
-constexpr int TextKeysTitle = 6262;
-constexpr int TextFirstGesture = 6263; // "keys<TAB>what they do", up to TextLastGesture
-constexpr int TextLastGesture = 6271;
-constexpr int TextKeyColumn = 6272;
-constexpr int TextActionColumn = 6273;
-constexpr int TextFieldUndo = 6277;

@@ -1,5 +1,6 @@
 #include "ui/topic_editor/rule_csv_bar.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/widgets/ui_style.h"
 
@@ -7,11 +8,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int TextExport = 5040;
-constexpr int TextImport = 5041;
-constexpr int TextExportHint = 5042;
-constexpr int TextImportHint = 5043;
 
 QPushButton* addBarButton(QWidget* parent, QHBoxLayout* layout, const QString& name) {
     QPushButton* button = addButton(parent, name);
@@ -32,8 +28,8 @@ RuleCsvBar::RuleCsvBar(const QString& listName, QWidget* parent) : QWidget(paren
 }
 
 void RuleCsvBar::setTexts(const TextTable& texts) {
-    exportButton_->setText(texts.text(TextExport));
-    importButton_->setText(texts.text(TextImport));
+    exportButton_->setText(texts.text(TextRulesExport));
+    importButton_->setText(texts.text(TextRulesImport));
     exportButton_->setToolTip(texts.text(TextExportHint));
     importButton_->setToolTip(texts.text(TextImportHint));
 }

@@ -1,6 +1,7 @@
 #include "ui/topic_editor/rule_csv_transfer.h"
 
 #include "common/atomic_file.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 
@@ -8,12 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr int TextFileExists = 1103;
-constexpr int TextCsvFilter = 5054;
-constexpr int TextExportTitle = 5056;
-constexpr int TextImportTitle = 5057;
-constexpr int TextRulesExported = 2035;
 
 QString withCsvExtension(const QString& path) {
     return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".csv") : path;

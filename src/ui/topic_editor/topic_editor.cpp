@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "operations/rule_save.h"
 #include "params/par_gen_file.h"
+#include "texts/text_index.h"
 #include "topics/grid_commands.h"
 #include "topics/paste_messages.h"
 #include "topics/rule_clipboard.h"
@@ -58,56 +59,7 @@
 
 namespace {
 
-constexpr int TextSetMQTTTopics = 700;             // "Set MQTT Topics"
-constexpr int TextSetMQTTTopics2 = 701;            // "Set MQTT Topics"
-constexpr int TextOK = 702;                        // "OK"
-constexpr int TextCancel = 703;                    // "Cancel"
-constexpr int TextDeleteRow = 704;                 // "Delete Row"
-constexpr int TextInsertRow = 705;                 // "Insert Row"
-constexpr int TextCopyRow = 706;                   // "Copy Row"
-constexpr int TextPasteRow = 707;                  // "Paste Row"
-constexpr int TextConfirmSaveMQTTSet = 708;        // "Confirm and save the MQTT Set Topics List"
-constexpr int TextExitWithoutSaveMQTT = 709;       // "Exit without save the MQTT Set Topics List"
-constexpr int TextDeleteSelectedRowTable = 710;    // "Delete the Selected Row in the table"
-constexpr int TextInsertRowTable = 711;            // "Insert a Row in the Table"
-constexpr int TextCopyAllFieldsSelected = 712;     // "Copy all Fields of the Selected Row"
-constexpr int TextPasteCopiedFieldsSelected = 713; // "Paste the Copied Fields in the Selected Row"
-constexpr int TextMQTTPublish = 733;               // "MQTT Publish"
-constexpr int TextMQTTSubscribe = 734;             // "MQTT Subscribe"
-constexpr int TextAllowCRLFTemplate = 799;         // "Allow CR and LF in Template"
-
-constexpr int TextDeleteRowQuestion = 723;
-constexpr int TextByteMapTab = 5044;
-constexpr int TextRulesImported = 5055;
 constexpr int ByteMapTab = 2;
-constexpr int TextIdenticalRules = 2036;
-
-// The actions' names on the undo and redo entries.
-constexpr int TextTypingInRow = 6241;
-constexpr int TextPasteOfRows = 6242;
-constexpr int TextPasteOfCells = 6243;
-constexpr int TextCutOfRows = 6244;
-constexpr int TextInsertOfRow = 6245;
-constexpr int TextDeleteOfRow = 6246;
-constexpr int TextMoveOfRows = 6247;
-constexpr int TextFillDownOfRows = 6248;
-constexpr int TextFillSeriesOfRows = 6249;
-constexpr int TextPlacingOfRules = 6250;
-constexpr int TextImportOf = 6251;
-constexpr int TextSortBy = 6252;
-constexpr int TextPasteOfRow = 6253;
-constexpr int TextCutOfCells = 6254;
-// Placing, the filter, sorting, a dropped file.
-constexpr int TextRulesNotPlaced = 6255;
-constexpr int TextNotPlacedNoSize = 6256;
-constexpr int TextNotPlacedBitFields = 6257;
-constexpr int TextNotPlacedNoRoom = 6258;
-constexpr int TextFilterHint = 6259;
-constexpr int TextRulesShown = 6260;
-constexpr int TextSortQuestion = 6261;
-constexpr int TextDroppedFileQuestion = 6275;
-constexpr int TextCsvImport = 6276;
-constexpr int TextOptionChange = 6278;
 
 RuleList ruleList(TopicList list) {
     return list == TopicList::Publish ? RuleList::Publish : RuleList::Subscribe;
@@ -339,8 +291,8 @@ void TopicEditor::applyTexts() {
     const TextTable& t = state_.texts;
     setWindowTitle(t.text(TextSetMQTTTopics));
     setFittedText(descriptionLabel_, t.text(TextSetMQTTTopics2));
-    okButton_->setText(t.text(TextOK));
-    cancelButton_->setText(t.text(TextCancel));
+    okButton_->setText(t.text(TextTopicEditorOK));
+    cancelButton_->setText(t.text(TextTopicEditorCancel));
     deleteRowButton_->setText(t.text(TextDeleteRow));
     insertRowButton_->setText(t.text(TextInsertRow));
     copyRowButton_->setText(t.text(TextCopyRow));
@@ -355,17 +307,17 @@ void TopicEditor::applyTexts() {
     for (QPushButton* button : {okButton_, cancelButton_, deleteRowButton_, insertRowButton_,
                                 copyRowButton_, pasteRowButton_})
         fitButtonToText(button, 96);
-    pages_->setTabText(0, t.text(TextMQTTPublish));
-    pages_->setTabText(1, t.text(TextMQTTSubscribe));
+    pages_->setTabText(0, t.text(TextPublishTable));
+    pages_->setTabText(1, t.text(TextSubscribeTable));
     pages_->setTabText(ByteMapTab, t.text(TextByteMapTab));
     publishCsvBar_->setTexts(t);
     subscribeCsvBar_->setTexts(t);
-    allowLineBreaksCheckBox_->setText(t.text(TextAllowCRLFTemplate));
+    allowLineBreaksCheckBox_->setText(t.text(TextAllowCrLf));
     applyTableTitles(TopicList::Publish);
     applyTableTitles(TopicList::Subscribe);
     actions_->applyTexts(t);
     updateUndoTexts();
-    filterEdit_->setPlaceholderText(t.text(TextFilterHint));
+    filterEdit_->setPlaceholderText(t.text(TextRuleFilterHint));
 }
 
 void TopicEditor::applyTableTitles(TopicList list) {
@@ -520,7 +472,8 @@ void TopicEditor::importRules(TopicList list) {
 
 void TopicEditor::importRulesFile(TopicList list, const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
-    const QString listName = state_.texts.text(list == TopicList::Publish ? 733 : 734);
+    const QString listName =
+        state_.texts.text(list == TopicList::Publish ? TextPublishTable : TextSubscribeTable);
     bool append = false;
     switch (
         dialogs_.askYesNoCancel(state_.texts.text(TextDroppedFileQuestion).arg(listName, shown))) {

@@ -176,12 +176,3 @@ private:
     // MQTT_Set_Topic.xml as loaded: OK never overwrites a change another program made since.
     FileStamp loadedStamp_;
 };
-
-// Asked at OK when MQTT_Set_Topic.xml changed on disk after the editor loaded it.
-constexpr int TextTopicsChangedElsewhere = 5080;
-
-// The texts of the warning about a list longer than the tables: "Warning! The list ",
-// the list's name, " holds ", the count, and the rest of the sentence.
-constexpr int TextTooManyRulesBegin = 762;
-constexpr int TextTooManyRulesCount = 763;
-constexpr int TextTooManyRulesEnd = 764;

@@ -1,5 +1,6 @@
 #include "ui/topic_editor/topic_editor_actions.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/topic_editor/keyboard_page.h"
 
@@ -8,22 +9,6 @@
 #include <QWidget>
 
 namespace {
-
-constexpr int TextCopy = 6224;
-constexpr int TextCut = 6225;
-constexpr int TextPaste = 6226;
-constexpr int TextFillDown = 6227;
-constexpr int TextFillSeries = 6228;
-constexpr int TextPlace = 6229;
-constexpr int TextFind = 6230;
-constexpr int TextMoveUp = 6231;
-constexpr int TextMoveDown = 6232;
-constexpr int TextApply = 6233;
-constexpr int TextNextTable = 6234;
-constexpr int TextPreviousTable = 6235;
-constexpr int TextKeyboard = 6236;
-constexpr int TextInsertRow = 705;
-constexpr int TextDeleteRow = 704;
 
 // The action of the list's entry, with its keys, working anywhere in the editor, a table's
 // cell editor included (its own keys, such as Ctrl+C in a line edit, take precedence).

@@ -40,9 +40,3 @@ public:
     // Every action, in the keyboard page's order.
     QList<QAction*> all() const;
 };
-
-// The captions (the undo and redo entries name the action: "Undo paste of 12 rows").
-constexpr int TextUndo = 6220;
-constexpr int TextUndoAction = 6221; // "%1" the action
-constexpr int TextRedo = 6222;
-constexpr int TextRedoAction = 6223; // "%1" the action

@@ -1,5 +1,6 @@
 #include "ui/topic_editor/topic_template_dialog.h"
 
+#include "texts/text_index.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 #include "workspace/app_state.h"
@@ -16,20 +17,8 @@
 
 namespace {
 
-constexpr int TextListKeywords = 1704;       // "List of keywords"
-constexpr int TextKeyword = 1705;            // "Keyword"
-constexpr int TextDescriptionKeyword = 1706; // "Description of Keyword"
-constexpr int TextOK = 1707;                 // "OK"
-constexpr int TextCancel = 1708;             // "Cancel"
-
-// The legend: each keyword a template may hold and what it means.
-constexpr int TextValueKeywordMeaning = 6200;
-constexpr int TextBitFieldKeyword = 6201;
-constexpr int TextBitFieldKeywordMeaning = 6202;
-
 constexpr int ClientWidth = 635;
 constexpr int ClientHeight = 396;
-constexpr int TextNoLineBreaks = 2001;
 
 } // namespace
 
@@ -164,12 +153,13 @@ void TopicTemplateDialog::loadKeywords(bool subscribeTemplate) {
 
 void TopicTemplateDialog::applyTexts() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(editsTemplate_ ? 1701 : 1700));
-    setFittedText(descriptionLabel_, t.text(editsTemplate_ ? 1703 : 1702));
+    setWindowTitle(t.text(editsTemplate_ ? TextTemplateTitle : TextTopicTitle));
+    setFittedText(descriptionLabel_,
+                  t.text(editsTemplate_ ? TextTemplateDescription : TextTopicDescription));
     keywordsLabel_->setText(t.text(TextListKeywords));
     keywordsGrid_->setHorizontalHeaderLabels({t.text(TextKeyword), t.text(TextDescriptionKeyword)});
-    okButton_->setText(t.text(TextOK));
-    cancelButton_->setText(t.text(TextCancel));
+    okButton_->setText(t.text(TextTemplateOK));
+    cancelButton_->setText(t.text(TextTemplateCancel));
     noLineBreaksNote_->setText(t.text(TextNoLineBreaks));
     loadKeywords(subscribeTemplate_);
 }

@@ -1,5 +1,6 @@
 #include "ui/update/handover_report_dialog.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
@@ -11,15 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int TextHandOverReport = 1072; // "Hand-over report"
-constexpr int TextCustomer = 2216;
-constexpr int TextSite = 6607;
-constexpr int TextSerialNumber = 6608;
-constexpr int TextFirmwareVersion = 6609;
-constexpr int TextCancel = 1019;
-constexpr int TextSaveAsPdf = 6629;      // "Save as PDF…"
-constexpr int TextRememberedHere = 6630; // "Remembered for this configuration ..."
 
 QLineEdit* addField(QFormLayout* form, const char* name, const QString& caption,
                     const QString& value) {
@@ -51,7 +43,7 @@ HandoverReportDialog::HandoverReportDialog(const HandoverFields& fields, const T
     saveButton_ = new QPushButton(texts.text(TextSaveAsPdf));
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     saveButton_->setDefault(true);
-    cancelButton_ = new QPushButton(texts.text(TextCancel));
+    cancelButton_ = new QPushButton(texts.text(TextUpdateCancel));
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     cancelButton_->setAutoDefault(false);
     connect(saveButton_, &QPushButton::clicked, this, &QDialog::accept);

@@ -7,6 +7,7 @@
 #include "operations/device_address.h"
 #include "operations/update_operation.h"
 #include "report/handover_report.h"
+#include "texts/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/param_editor/input_limit.h"
 #include "ui/update/handover_report_dialog.h"
@@ -38,41 +39,12 @@
 
 namespace {
 
-constexpr int TextUpdateDeviceByEthernet = 1002;    // "Update Device by Ethernet (UDP)"
-constexpr int TextUpdateDeviceUsingEthernet = 1003; // "Update Device Using the Ethernet Port"
-constexpr int TextInsertIPAddressDevice = 1006;     // "Insert the IP Address of Device"
-constexpr int TextSelectUpdateOptions = 1014;       // "Select Update Options"
-constexpr int TextReadBack = 1018;                  // "Read Back"
-constexpr int TextCancel = 1019;                    // "Cancel"
-constexpr int TextExecuteUpdateFirmware = 1020;     // "Execute Update Firmware"
-constexpr int TextSelectOperationDoUpdate = 1032;   // "Select the operation to do in update"
-constexpr int TextEnableDisablePossibilityRead =
-    1033; // "Enable or disable the possibility to read back the Firmware/"
-constexpr int TextExitWithoutDoUpdate = 1034; // "Exit without to do the Update"
-constexpr int TextStartUpdateDevice = 1035;   // "Start the update of Device"
-constexpr int TextHandOverReport = 1070;      // "Hand-over Report"
-constexpr int TextSavePDFReportOpen =
-    1071; // "Save a PDF report of the open configuration for the installa"
-constexpr int TextHandOverReport2 = 1072;   // "Hand-over report"
-constexpr int TextPDFDocumentPdfPdf = 1094; // "PDF document (*.pdf)|*.pdf"
-constexpr int TextHandOverReportWas = 1095; // "The hand-over report was saved in "%1""
-constexpr int TextFileAlreadyExistsDo =
-    1103; // "File already exists! Do you want to overwrite the file?"
-
 constexpr int Margin = 12;
 constexpr int EditWidth = 41;
 constexpr int DotWidth = 12;
 constexpr int ButtonTop = 6;
 constexpr int PushButtonHeight = 28;
 
-// The options of updateOptions_, in index order (see UpdateOption).
-constexpr int OptionTexts[] = {1015, 1016, 1017};
-constexpr int AddressHints[] = {1021, 1022, 1023, 1024};
-// The address choices: the configuration's own address and the last one used.
-constexpr int TextConfigurationAddress = 6005; // "%1 (configuration)"
-constexpr int TextLastAddress = 6006;          // "%1 (last used)"
-constexpr int TextAddressChoicesHint = 6007;
-constexpr int TextBadAddressByte = 6008; // "Byte %1 of the address ("%2") is not a number..."
 constexpr int ResultWidth = 110;
 
 QFrame* addPanel(QWidget* parent, const char* name) {
@@ -218,21 +190,22 @@ void UpdateDialog::applyTexts() {
     setFittedText(descriptionLabel_, t.text(TextUpdateDeviceUsingEthernet));
     setFittedText(addressLabel_, t.text(TextInsertIPAddressDevice));
     for (int i = 0; i < 4; ++i)
-        addressBytes_[i]->setToolTip(t.text(AddressHints[i]));
+        addressBytes_[i]->setToolTip(t.text(TextFirstAddressByteHint + i));
     setFittedText(updateOptionLabel_, t.text(TextSelectUpdateOptions));
     updateOptions_->clear();
-    for (int index : OptionTexts)
-        updateOptions_->addItem(t.text(index));
+    // In index order, as UpdateOption counts them (Configuration is the last).
+    for (int option = 0; option <= static_cast<int>(UpdateOption::Configuration); ++option)
+        updateOptions_->addItem(t.text(TextUpdateOptionFirst + option));
     updateOptions_->setCurrentIndex(0);
     updateOptions_->setToolTip(t.text(TextSelectOperationDoUpdate));
     readBackCheckBox_->setText(t.text(TextReadBack));
     readBackCheckBox_->setToolTip(t.text(TextEnableDisablePossibilityRead));
     readBackCheckBox_->adjustSize();
-    cancelButton_->setText(t.text(TextCancel));
+    cancelButton_->setText(t.text(TextUpdateCancel));
     cancelButton_->setToolTip(t.text(TextExitWithoutDoUpdate));
     updateButton_->setText(t.text(TextExecuteUpdateFirmware));
     updateButton_->setToolTip(t.text(TextStartUpdateDevice));
-    reportButton_->setText(t.text(TextHandOverReport));
+    reportButton_->setText(t.text(TextHandOverReportButton));
     reportButton_->setToolTip(t.text(TextSavePDFReportOpen));
 
     // The buttons sit at the right edge, each as wide as its caption needs; the status of
@@ -422,8 +395,8 @@ void UpdateDialog::showEnd(const UpdateOutcome& outcome) {
     switch (outcome.end) {
     case UpdateEnd::FileMissing:
         dialogs_.showError(t.text(outcome.missing.kind == MissingUpdateFile::Firmware
-                                      ? TextFirmwareMissing
-                                      : TextUpdaterMissing) +
+                                      ? TextFirmwareMissingFile
+                                      : TextUpdaterMissingFile) +
                            QDir::toNativeSeparators(outcome.missing.path));
         return;
     case UpdateEnd::ChecksFailed:
@@ -519,12 +492,12 @@ void UpdateDialog::saveHandoverReport() {
     }
     const QString name = QFileInfo(state_.projectDir).fileName();
     QString file = dialogs_.pickSaveFile(
-        t.text(TextHandOverReport2),
+        t.text(TextHandOverReport),
         QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".pdf")),
-        t.text(TextPDFDocumentPdfPdf));
+        t.text(TextPdfFilter));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileAlreadyExistsDo))) return;
+    if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
     writeHandoverReport(state_.projectDir, file, t, QDateTime::currentDateTime(),
                         commissioning ? commissioning() : std::nullopt, fields);
     dialogs_.showInformation(t.text(TextHandOverReportWas).arg(QDir::toNativeSeparators(file)));

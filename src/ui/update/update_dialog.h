@@ -43,20 +43,6 @@ public:
     static constexpr int ButtonHeight = 40;
     // The status line under the buttons, across the whole width.
     static constexpr int StatusHeight = 34;
-    // Shown while the reachability test runs, followed by the address.
-    static constexpr int TextTesting = 1038;
-    // Followed by the path of the missing file.
-    static constexpr int TextFirmwareMissing = 1060;
-    static constexpr int TextUpdaterMissing = 1061;
-    static constexpr int TextUpdaterNotStarted = 1062;
-    // Followed by the exit status.
-    static constexpr int TextUpdaterEnded = 1063;
-    static constexpr int TextUpdaterCrashed = 1064;
-    static constexpr int TextUpdaterStillRuns = 1065;
-    // The verdict beside the status line, with its icon and colour.
-    static constexpr int TextUpdateSucceeded = 6002;
-    static constexpr int TextUpdateFailed = 6003;
-    static constexpr int TextUpdateNotConfirmed = 6004;
 
     UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~UpdateDialog() override;

@@ -1,5 +1,6 @@
 #include "ui/update/updater_wait.h"
 
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
@@ -10,18 +11,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-
-constexpr int TextWaitTitle = 1040;  // "Please wait"
-constexpr int TextWaitingFor = 1041; // "Waiting for "
-constexpr int TextToEnd = 1042;      // " to end..."
-constexpr int TextSecondsOf = 1043;  // " s of at most "
-constexpr int TextSeconds = 1044;    // " s"
-constexpr int TextCancel = 1019;     // "Cancel"
-constexpr int TextStopWaitingHint = 6009;
-
-} // namespace
 
 UpdaterWait::UpdaterWait(const TextTable& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -56,7 +45,7 @@ void UpdaterWait::begin(const QString& program, std::chrono::milliseconds limit)
     setWindowTitle(texts_.text(TextWaitTitle));
     waiting_->setText(texts_.text(TextWaitingFor) + QFileInfo(program).fileName() +
                       texts_.text(TextToEnd));
-    cancelButton_->setText(texts_.text(TextCancel));
+    cancelButton_->setText(texts_.text(TextUpdateCancel));
     cancelButton_->setToolTip(texts_.text(TextStopWaitingHint));
     limitSeconds_ = int(limit.count() / 1000);
     bar_->setRange(0, qMax(1, limitSeconds_));

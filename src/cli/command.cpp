@@ -19,7 +19,20 @@ const CliCommand* commandNamed(const QString& name) {
 
 namespace {
 OutputCapture* capture = nullptr;
+
+QStringList& globalArgumentList() {
+    static QStringList arguments;
+    return arguments;
+}
 } // namespace
+
+const QStringList& globalArguments() {
+    return globalArgumentList();
+}
+
+void setGlobalArguments(const QStringList& arguments) {
+    globalArgumentList() = arguments;
+}
 
 OutputCapture::OutputCapture() : outer_(capture) {
     capture = this;

@@ -64,7 +64,8 @@ void CompileWorkers::startWorker() {
     workers_.append(worker);
     QProcess& process = worker->process;
     process.setProgram(QCoreApplication::applicationFilePath());
-    process.setArguments({QStringLiteral("compile"), QStringLiteral("--stdin")});
+    process.setArguments(globalArguments() +
+                         QStringList{QStringLiteral("compile"), QStringLiteral("--stdin")});
     QObject::connect(&process, &QProcess::readyReadStandardOutput,
                      [this, worker] { answer(*worker); });
     QObject::connect(&process, &QProcess::finished, [this, worker] {

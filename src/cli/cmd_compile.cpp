@@ -2,6 +2,7 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
+#include "cli/output_capture.h"
 #include "common/app_error.h"
 #include "images/image_compiler.h"
 #include "operations/compile_operation.h"

@@ -2,7 +2,7 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/parallel_compile.h"
+#include "cli/compile_workers.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "device/icmp_echo_client.h"

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include "cli/cli_workspace.h"
+#include "cli/output_capture.h"
 #include "common/app_error.h"
 #include "operations/configuration_argument.h"
 #include "texts/text_table.h"
@@ -18,8 +19,6 @@ const CliCommand* commandNamed(const QString& name) {
 }
 
 namespace {
-OutputCapture* capture = nullptr;
-
 QStringList& globalArgumentList() {
     static QStringList arguments;
     return arguments;
@@ -34,16 +33,8 @@ void setGlobalArguments(const QStringList& arguments) {
     globalArgumentList() = arguments;
 }
 
-OutputCapture::OutputCapture() : outer_(capture) {
-    capture = this;
-}
-
-OutputCapture::~OutputCapture() {
-    capture = outer_;
-}
-
 void printOut(const QString& line) {
-    if (capture) {
+    if (OutputCapture* capture = OutputCapture::current()) {
         capture->out += line + QLatin1Char('\n');
         return;
     }
@@ -52,7 +43,7 @@ void printOut(const QString& line) {
 }
 
 void printErr(const QString& line) {
-    if (capture) {
+    if (OutputCapture* capture = OutputCapture::current()) {
         capture->err += line + QLatin1Char('\n');
         return;
     }

@@ -57,20 +57,6 @@ void setGlobalArguments(const QStringList& arguments);
 // Output helpers: UTF-8 on standard output / standard error, a newline appended.
 void printOut(const QString& line);
 void printErr(const QString& line);
-// While one lives, printOut and printErr add their lines here instead of writing them: a
-// command run many times in one process (compile --stdin) keeps each run's words apart.
-class OutputCapture {
-public:
-    OutputCapture();
-    ~OutputCapture();
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-    QString out;
-    QString err;
-
-private:
-    OutputCapture* outer_;
-};
 // A value on one line that reads back unambiguously: a backslash as \\, a line break as \n,
 // a tab as \t, any other control character as \xHH.
 QString escapedOneLine(const QString& value);

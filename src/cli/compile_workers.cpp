@@ -1,4 +1,4 @@
-#include "cli/parallel_compile.h"
+#include "cli/compile_workers.h"
 
 #include "cli/command.h"
 

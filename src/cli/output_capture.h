@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// While one lives, printOut and printErr add their lines here instead of writing them: a
+// command run many times in one process (compile --stdin) keeps each run's words apart.
+class OutputCapture {
+public:
+    OutputCapture();
+    ~OutputCapture();
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+    // The innermost one alive, or nullptr.
+    static OutputCapture* current();
+
+    QString out;
+    QString err;
+
+private:
+    OutputCapture* outer_;
+};

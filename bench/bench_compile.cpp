@@ -1,6 +1,6 @@
 // The compile run of about the largest configuration whose MQTT image still fits the device
 // (1024 publish and 1024 subscribe rules with 90-character topics and templates, every
-// broker text filled, four 4 KiB certificates), against merely parsing its two project files.
+// broker text filled, four 4 KiB certificates), against merely parsing its two configuration files.
 // Target: the compile run within twice the parse time. Each benchmark also reports the
 // process's peak resident memory so far (target: below 64 MiB).
 
@@ -77,7 +77,7 @@ void BM_ParseTopicFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTopicFile)->Unit(benchmark::kMillisecond);
 
-// The floor of the compile run: parsing its two project files and nothing else.
+// The floor of the compile run: parsing its two configuration files and nothing else.
 void BM_ParseBothFiles(benchmark::State& state) {
     const Configuration& c = configuration();
     for (auto _ : state) {

@@ -33,14 +33,14 @@ BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
 
 void BM_Import(benchmark::State& state) {
     const auto& c = largest::configuration();
-    QTemporaryDir projects;
-    const QString zip = projects.filePath(QStringLiteral("plant.zip"));
+    QTemporaryDir configurations;
+    const QString zip = configurations.filePath(QStringLiteral("plant.zip"));
     exportConfiguration(c.dir, zip, texts());
     int n = 0;
     for (auto _ : state) {
-        const QString dir =
-            importConfiguration(zip, projects.path(), QStringLiteral("Copy %1").arg(n++), texts())
-                .dir;
+        const QString dir = importConfiguration(zip, configurations.path(),
+                                                QStringLiteral("Copy %1").arg(n++), texts())
+                                .dir;
         state.PauseTiming();
         QDir(dir).removeRecursively();
         state.ResumeTiming();

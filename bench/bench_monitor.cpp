@@ -197,8 +197,8 @@ QString writeConfiguration(const QString& folder, quint16 port) {
         s.mnemonic = QStringLiteral("Command %1").arg(i);
         t.subscribe.append(s);
     }
-    saveCommParams(ProjectFiles::of(dir).parGen, p);
-    saveTopicTable(t, ProjectFiles::of(dir).mqttSetTopic);
+    saveCommParams(ConfigurationFiles::of(dir).parGen, p);
+    saveTopicTable(t, ConfigurationFiles::of(dir).mqttSetTopic);
     return dir;
 }
 

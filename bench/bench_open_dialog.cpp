@@ -39,7 +39,7 @@ struct Fixture {
     Fixture() {
         state.startUp(dir.path());
         for (int i = 0; i < Configurations; ++i)
-            createConfiguration(state.workspace.projectsDir,
+            createConfiguration(state.workspace.configurationsDir,
                                 QStringLiteral("Plant %1 line %2").arg(i / 10).arg(i % 10));
     }
 };

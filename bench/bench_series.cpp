@@ -30,13 +30,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 struct Series {
     QTemporaryDir dir;
-    QString projects;
+    QString configurations;
     QString templateDir;
     QString sheet;
 
     Series() {
-        projects = dir.filePath(QStringLiteral("PROJECTS"));
-        templateDir = projects + QStringLiteral("/Template");
+        configurations = dir.filePath(QStringLiteral("PROJECTS"));
+        templateDir = configurations + QStringLiteral("/Template");
         writeFile(templateDir + QStringLiteral("/ParGen.xml"),
                   "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                   "<MQTT_Client_ID>conv-{Line}</MQTT_Client_ID>"
@@ -68,7 +68,7 @@ struct Series {
 
     void removeMadeConfigurations() const {
         for (int i = 0; i < Rows; ++i)
-            QDir(projects + QStringLiteral("/Line %1").arg(i)).removeRecursively();
+            QDir(configurations + QStringLiteral("/Line %1").arg(i)).removeRecursively();
     }
 };
 

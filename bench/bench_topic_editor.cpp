@@ -1,5 +1,5 @@
 // The MQTT topic editor on a full configuration (1024 publish and 1024 subscribe rules with
-// 60-character topics, templates and mnemonics): opening it (reading both project files,
+// 60-character topics, templates and mnemonics): opening it (reading both configuration files,
 // rebuilding both tables, showing and painting the dialog), and Insert Row / Delete Row on
 // row 1 of a full table, repaint included; the first opening as a user sees it (the dialog
 // made, filled, laid out and painted); keys typed into a cell while the byte map follows the
@@ -99,10 +99,10 @@ struct Fixture {
 
     Fixture() {
         state.startUp(dir.path());
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("Full"));
-        state.openProject(QStringLiteral("Full"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("Full"));
+        state.openConfiguration(QStringLiteral("Full"));
         saveTopicTable(fullTable(),
-                       QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+                       QDir(state.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
         templateDialog = std::make_unique<TopicTemplateDialog>(state);
         editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
     }

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return t;
     }();
     static const QString input = scratchPath(QStringLiteral("input.zip"));
-    static const QString projects = scratchPath(QStringLiteral("PROJECTS"));
-    QDir().mkpath(projects);
+    static const QString configurations = scratchPath(QStringLiteral("PROJECTS"));
+    QDir().mkpath(configurations);
 
     const QByteArray bytes = inputBytes(data, size);
     QList<ArchiveFile> files;
@@ -44,11 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile(input, bytes);
     QString imported;
     try {
-        imported = importConfiguration(input, projects, QStringLiteral("Imported"), texts).dir;
+        imported =
+            importConfiguration(input, configurations, QStringLiteral("Imported"), texts).dir;
     } catch (const AppError&) {
         if (!files.isEmpty()) fuzzFailure("an archive that reads cleanly was not imported");
-        if (!everythingUnder(projects).isEmpty())
-            fuzzFailure("a refused import left something", everythingUnder(projects).join(' '));
+        if (!everythingUnder(configurations).isEmpty())
+            fuzzFailure("a refused import left something",
+                        everythingUnder(configurations).join(' '));
         return 0;
     }
     QStringList expected{QStringLiteral("Imported"), QStringLiteral("Imported/bin")};
@@ -66,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     expected.removeDuplicates();
     expected.sort();
-    if (everythingUnder(projects) != expected)
-        fuzzFailure("the import wrote something else", everythingUnder(projects).join(' '));
+    if (everythingUnder(configurations) != expected)
+        fuzzFailure("the import wrote something else", everythingUnder(configurations).join(' '));
     QDir(imported).removeRecursively();
     return 0;
 }

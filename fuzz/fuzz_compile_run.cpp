@@ -45,7 +45,7 @@ quint32 storedChecksum(const QByteArray& image) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString projectDir = [] {
+    static const QString configurationDir = [] {
         const QString dir = scratchPath(QStringLiteral("Project"));
         QDir().mkpath(QDir(dir).filePath(QStringLiteral("bin")));
         QDir().mkpath(QDir(dir).filePath(QStringLiteral("Certificates")));
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "-----BEGIN CERTIFICATE-----\nMIIB\r\n-----END CERTIFICATE-----");
         return dir;
     }();
-    static const ProjectFiles files = ProjectFiles::of(projectDir);
+    static const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
 
     const QByteArray input = inputBytes(data, size);
     const qsizetype split = input.indexOf(Separator);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ImageCompiler compiler;
     try {
-        compiler.compileImages(projectDir);
+        compiler.compileImages(configurationDir);
     } catch (const AppError& e) {
         if (e.message().isEmpty()) fuzzFailure("an AppError without a message");
         if (fileBytes(files.bank1) != PreviousBank1 || fileBytes(files.bank2) != PreviousBank2)

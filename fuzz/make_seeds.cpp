@@ -30,14 +30,14 @@ QString seedPath(const char* target, const char* name) {
 void settingsSeeds() {
     saveSettings(seedPath("settings", "defaults.xml"), AppSettings());
     AppSettings s;
-    s.activeProject = QStringLiteral("Plant <North> & Co");
+    s.activeConfiguration = QStringLiteral("Plant <North> & Co");
     s.lastIpAddress = QStringLiteral("10.0.0.7");
     s.language = QStringLiteral("Deutsch");
     s.enableInternet = true;
     s.enableUpdate = true;
     s.doubleClickAutoSize = true;
     saveSettings(seedPath("settings", "filled.xml"), s);
-    s.activeProject = QStringLiteral("Anlage Süd ÄÖÜ 東京");
+    s.activeConfiguration = QStringLiteral("Anlage Süd ÄÖÜ 東京");
     s.language = QString();
     s.enableUpdate = false;
     s.enableJumpFieldTables = true;

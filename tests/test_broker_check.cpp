@@ -171,7 +171,7 @@ class TestBrokerCheck : public QObject {
     Q_OBJECT
 
     std::unique_ptr<MosquittoBroker> broker_;
-    QTemporaryDir project_;
+    QTemporaryDir configuration_;
     QTcpServer silent_;
     TextTable texts_;
 
@@ -212,7 +212,7 @@ class TestBrokerCheck : public QObject {
     BrokerCheckInput input(const CommParams& params, const QStringList& topics) const {
         BrokerCheckInput in;
         in.params = params;
-        in.projectDir = project_.path();
+        in.configurationDir = configuration_.path();
         for (const QString& topic : topics) {
             SubscribeRule rule;
             rule.topic = topic;
@@ -239,7 +239,7 @@ private slots:
         broker_ = std::make_unique<MosquittoBroker>();
         QVERIFY2(broker_->start(), qPrintable(broker_->error()));
         QVERIFY(silent_.listen(QHostAddress::LocalHost, 0));
-        const QString folder = certificatesFolder(project_.path());
+        const QString folder = certificatesFolder(configuration_.path());
         QVERIFY(QDir().mkpath(folder));
         for (const char* name : {"ca.pem", "other-ca.pem", "server.pem", "server.key", "client.pem",
                                  "client-soon.pem", "client.key", "client-protected.key"})

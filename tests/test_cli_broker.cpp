@@ -22,8 +22,8 @@ class TestCliBroker : public QObject {
     // A configuration for the plain listener that subscribes to the topics given.
     QString configuration(const QString& name, const QStringList& topics,
                           const std::function<void(CommParams&)>& change = {}) {
-        const QString projectDir = dir_.filePath(name);
-        QDir().mkpath(projectDir);
+        const QString configurationDir = dir_.filePath(name);
+        QDir().mkpath(configurationDir);
         CommParams p;
         p.setValue(QStringLiteral("MQTT_Server_URL"), QStringLiteral("localhost"));
         p.setValue(QStringLiteral("MQTT_Server_Port"), QString::number(broker_->plainPort));
@@ -31,7 +31,7 @@ class TestCliBroker : public QObject {
         p.setValue(QStringLiteral("MQTT_Username"), QStringLiteral("conv"));
         p.setValue(QStringLiteral("MQTT_Password"), QStringLiteral("secret"));
         if (change) change(p);
-        const ProjectFiles files = ProjectFiles::of(projectDir);
+        const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
         saveCommParams(files.parGen, p);
         TopicTable table;
         for (const QString& topic : topics) {
@@ -41,7 +41,7 @@ class TestCliBroker : public QObject {
             table.subscribe.append(rule);
         }
         saveTopicTable(table, files.mqttSetTopic);
-        return projectDir;
+        return configurationDir;
     }
 
 private slots:

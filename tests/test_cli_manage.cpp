@@ -10,50 +10,51 @@ class TestCliManage : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString projects_;
+    QString configurations_;
     TextTable texts_;
 
 private slots:
     void initTestCase() { texts_.loadDefaults(); }
     void init() {
-        projects_ = tmp_.filePath("PROJECTS");
-        QDir(projects_).removeRecursively();
-        writeTestFile(projects_ + "/Plant A/ParGen.xml", "<Par_Gen/>");
-        writeTestFile(projects_ + "/Plant A/Certificates/ca.crt", "ca");
-        writeTestFile(projects_ + "/Plant A/bin/bank1.bin", "image");
+        configurations_ = tmp_.filePath("PROJECTS");
+        QDir(configurations_).removeRecursively();
+        writeTestFile(configurations_ + "/Plant A/ParGen.xml", "<Par_Gen/>");
+        writeTestFile(configurations_ + "/Plant A/Certificates/ca.crt", "ca");
+        writeTestFile(configurations_ + "/Plant A/bin/bank1.bin", "image");
     }
 
     void duplicateAndRename() {
-        CliRun r = runCli({"duplicate", projects_ + "/Plant A", projects_ + "/Plant B/"});
+        CliRun r =
+            runCli({"duplicate", configurations_ + "/Plant A", configurations_ + "/Plant B/"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(readTestFile(projects_ + "/Plant B/Certificates/ca.crt"), QByteArray("ca"));
-        QVERIFY(!QFile::exists(projects_ + "/Plant B/bin/bank1.bin"));
+        QCOMPARE(readTestFile(configurations_ + "/Plant B/Certificates/ca.crt"), QByteArray("ca"));
+        QVERIFY(!QFile::exists(configurations_ + "/Plant B/bin/bank1.bin"));
 
-        r = runCli({"rename", projects_ + "/Plant B", "Plant C"});
+        r = runCli({"rename", configurations_ + "/Plant B", "Plant C"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.trimmed(), QDir::toNativeSeparators(projects_ + "/Plant C"));
-        QCOMPARE(QDir(projects_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+        QCOMPARE(r.out.trimmed(), QDir::toNativeSeparators(configurations_ + "/Plant C"));
+        QCOMPARE(QDir(configurations_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{"Plant A", "Plant C"}));
     }
 
     void exportAndImport() {
         const QString zip = tmp_.filePath("plant.zip");
-        CliRun r = runCli({"export", projects_ + "/Plant A", zip});
+        CliRun r = runCli({"export", configurations_ + "/Plant A", zip});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
-        r = runCli({"import", zip, projects_ + "/From Zip"});
+        r = runCli({"import", zip, configurations_ + "/From Zip"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(readTestFile(projects_ + "/From Zip/ParGen.xml"), QByteArray("<Par_Gen/>"));
-        QCOMPARE(readTestFile(projects_ + "/From Zip/Certificates/ca.crt"), QByteArray("ca"));
+        QCOMPARE(readTestFile(configurations_ + "/From Zip/ParGen.xml"), QByteArray("<Par_Gen/>"));
+        QCOMPARE(readTestFile(configurations_ + "/From Zip/Certificates/ca.crt"), QByteArray("ca"));
 
         // A damaged archive: refused with a message, nothing is created.
         writeTestFile(zip, readTestFile(zip).chopped(10));
-        r = runCli({"import", zip, projects_ + "/Damaged"});
+        r = runCli({"import", zip, configurations_ + "/Damaged"});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("not a complete configuration archive"), qPrintable(r.err));
-        QVERIFY(!QFileInfo::exists(projects_ + "/Damaged"));
+        QVERIFY(!QFileInfo::exists(configurations_ + "/Damaged"));
     }
 
     // The refusals read as New Configuration's.
@@ -80,7 +81,7 @@ private slots:
         const CliRun r = runCli(args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(QDir(projects_).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(configurations_).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{"Plant A"});
     }
 };

@@ -19,7 +19,7 @@ class TestCliMonitor : public QObject {
     Q_OBJECT
     std::unique_ptr<MosquittoBroker> broker_;
     QTemporaryDir dir_;
-    QString project_;
+    QString configuration_;
 
 private slots:
     void initTestCase() {
@@ -41,8 +41,8 @@ private slots:
         table.subscribe.append(monitoredSubscribeRule(QStringLiteral("plant/cli/bits"),
                                                       QStringLiteral("@a0.4@"), 0, false,
                                                       QStringLiteral("Bits")));
-        project_ = writeMonitorConfiguration(dir_.path(), QStringLiteral("cli"), broker_->plainPort,
-                                             table);
+        configuration_ = writeMonitorConfiguration(dir_.path(), QStringLiteral("cli"),
+                                                   broker_->plainPort, table);
         // Retained: they reach the monitor as it subscribes.
         QVERIFY(
             publishMessage(broker_->plainPort, QStringLiteral("plant/cli/temp"), "{\"t\":20.5}"));
@@ -52,7 +52,7 @@ private slots:
     void monitorPrintsEveryMessage() {
         const QString csv = dir_.filePath(QStringLiteral("messages.csv"));
         const CliRun run =
-            runCli({QStringLiteral("monitor"), project_, QStringLiteral("--duration"),
+            runCli({QStringLiteral("monitor"), configuration_, QStringLiteral("--duration"),
                     QStringLiteral("2"), QStringLiteral("--csv"), csv});
         QCOMPARE(run.exitCode, 0);
         QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -77,7 +77,7 @@ private slots:
     void monitorJsonWithSubscribeRules() {
         QVERIFY(publishMessage(broker_->plainPort, QStringLiteral("plant/cli/set"),
                                "S=7\n\xE2\x82\xAC"));
-        const CliRun run = runCli({QStringLiteral("monitor"), project_,
+        const CliRun run = runCli({QStringLiteral("monitor"), configuration_,
                                    QStringLiteral("--duration"), QStringLiteral("2"),
                                    QStringLiteral("--subscribe-rules"), QStringLiteral("--json")});
         QCOMPARE(run.exitCode, 0);
@@ -130,14 +130,14 @@ private slots:
 
     void sendShowsThenSends() {
         const QByteArray expected("S=42\n\xE2\x82\xAC");
-        const CliRun sent = runCli({QStringLiteral("send"), project_, QStringLiteral("1"),
+        const CliRun sent = runCli({QStringLiteral("send"), configuration_, QStringLiteral("1"),
                                     QStringLiteral("42"), QStringLiteral("--yes")});
         QCOMPARE(sent.exitCode, 0);
         QCOMPARE(retainedMessage(broker_->plainPort, QStringLiteral("plant/cli/set")), expected);
         // Without --yes: the exact payload is shown and nothing goes out (the retained
         // message is still the one sent above).
-        const CliRun shown =
-            runCli({QStringLiteral("send"), project_, QStringLiteral("1"), QStringLiteral("43")});
+        const CliRun shown = runCli(
+            {QStringLiteral("send"), configuration_, QStringLiteral("1"), QStringLiteral("43")});
         QCOMPARE(shown.exitCode, 0);
         QCOMPARE(shown.outBytes, QByteArray("topic: plant/cli/set\n"
                                             "QoS: 1, retained: yes\n"
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, error);
-        const CliRun run = runCli(QStringList{QStringLiteral("send"), project_} + args +
+        const CliRun run = runCli(QStringList{QStringLiteral("send"), configuration_} + args +
                                   QStringList{QStringLiteral("--yes")});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
@@ -215,7 +215,7 @@ private slots:
         const QString csv = dir_.filePath(QStringLiteral("long.csv"));
         QProcess monitor;
         monitor.start(QStringLiteral(QS_CLI_PATH),
-                      {QStringLiteral("monitor"), project_, QStringLiteral("--duration"),
+                      {QStringLiteral("monitor"), configuration_, QStringLiteral("--duration"),
                        QStringLiteral("3"), QStringLiteral("--csv"), csv});
         QVERIFY(monitor.waitForStarted());
         QTest::qWait(1500); // subscribed by then; the message below is not retained
@@ -389,10 +389,11 @@ private slots:
     // characters are refused as set refuses them, unless --raw.
     void sendValueChecks() {
         const QString cli = QStringLiteral(QS_CLI_PATH);
-        const CliRun invalid = runCli(
-            {QStringLiteral("-c"),
-             QStringLiteral("exec \"$0\" send \"$1\" 1 \"$(printf 'ab\\377')\""), cli, project_},
-            QStringLiteral("/bin/sh"));
+        const CliRun invalid =
+            runCli({QStringLiteral("-c"),
+                    QStringLiteral("exec \"$0\" send \"$1\" 1 \"$(printf 'ab\\377')\""), cli,
+                    configuration_},
+                   QStringLiteral("/bin/sh"));
         QCOMPARE(invalid.exitCode, 1);
         QVERIFY2(invalid.err.contains(QStringLiteral("VALUE is not valid UTF-8 text (the byte at "
                                                      "position 3)")) &&
@@ -400,13 +401,13 @@ private slots:
                  qPrintable(invalid.err));
         for (const QString& value :
              {QStringLiteral("\x1B[2J"), QStringLiteral("a\x01"), QStringLiteral("1\n2")}) {
-            const CliRun refused = runCli({QStringLiteral("send"), project_, QStringLiteral("1"),
-                                           value, QStringLiteral("--yes")});
+            const CliRun refused = runCli({QStringLiteral("send"), configuration_,
+                                           QStringLiteral("1"), value, QStringLiteral("--yes")});
             QCOMPARE(refused.exitCode, 2);
             QVERIFY2(refused.err.contains(QStringLiteral("VALUE holds a control character")),
                      qPrintable(refused.err));
         }
-        const CliRun raw = runCli({QStringLiteral("send"), project_, QStringLiteral("1"),
+        const CliRun raw = runCli({QStringLiteral("send"), configuration_, QStringLiteral("1"),
                                    QStringLiteral("\x1B") + QLatin1Char('7'),
                                    QStringLiteral("--yes"), QStringLiteral("--raw")});
         QCOMPARE(raw.exitCode, 0);

@@ -84,16 +84,16 @@ class TestCliNamesAndStaging : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString projects_;
+    QString configurations_;
     TextTable texts_;
 
 private slots:
     void initTestCase() { texts_.loadDefaults(); }
     void init() {
-        projects_ = tmp_.filePath("PROJECTS");
-        QDir(projects_).removeRecursively();
-        writeTestFile(projects_ + "/Plant A/ParGen.xml", "<Par_Gen/>");
-        writeTestFile(projects_ + "/Plant A/Certificates/ca.crt", "ca");
+        configurations_ = tmp_.filePath("PROJECTS");
+        QDir(configurations_).removeRecursively();
+        writeTestFile(configurations_ + "/Plant A/ParGen.xml", "<Par_Gen/>");
+        writeTestFile(configurations_ + "/Plant A/Certificates/ca.crt", "ca");
     }
 
     // Every command that makes a configuration refuses a hidden name and the console devices
@@ -109,22 +109,22 @@ private slots:
     void hiddenAndConsoleNamesAreRefused() {
         QFETCH(QString, command);
         QFETCH(QString, name);
-        const QString plant = projects_ + "/Plant A";
+        const QString plant = configurations_ + "/Plant A";
         const QString archive = tmp_.filePath("plant.zip");
         if (command == "import") QCOMPARE(runCli({"export", plant, archive}).exitCode, 0);
-        const QStringList before = everything(projects_);
+        const QStringList before = everything(configurations_);
         QStringList args{command};
-        if (command == "new") args << projects_ + u'/' + name;
-        if (command == "duplicate") args << plant << projects_ + u'/' + name;
+        if (command == "new") args << configurations_ + u'/' + name;
+        if (command == "duplicate") args << plant << configurations_ + u'/' + name;
         if (command == "rename") args << plant << name;
-        if (command == "import") args << archive << projects_ + u'/' + name;
+        if (command == "import") args << archive << configurations_ + u'/' + name;
         const CliRun r = runCli(args);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.trimmed(),
                  "qs40283-cli: " + refusalMessage(CreateConfigurationResult::InvalidName, texts_));
         QVERIFY2(r.err.contains("may not begin with a dot") && r.err.contains("CONOUT$"),
                  qPrintable(r.err));
-        QCOMPARE(everything(projects_), before);
+        QCOMPARE(everything(configurations_), before);
     }
 
     // new in a folder the system does not let it write names the folder and the system's
@@ -185,28 +185,29 @@ private slots:
     // owner's only.
     void foldersAreOwnerOnlyUnderUmask000() {
         const QString archive = tmp_.filePath("plant.zip");
-        QCOMPARE(runCli({"export", projects_ + "/Plant A", archive}).exitCode, 0);
-        const QList<QStringList> runs = {{"new", projects_ + "/New"},
-                                         {"duplicate", projects_ + "/Plant A", projects_ + "/Copy"},
-                                         {"import", archive, projects_ + "/Imported"}};
+        QCOMPARE(runCli({"export", configurations_ + "/Plant A", archive}).exitCode, 0);
+        const QList<QStringList> runs = {
+            {"new", configurations_ + "/New"},
+            {"duplicate", configurations_ + "/Plant A", configurations_ + "/Copy"},
+            {"import", archive, configurations_ + "/Imported"}};
         for (const QStringList& args : runs) {
             const CliRun r = runUnderUmask000(args);
             QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         }
         for (const char* name : {"New", "Copy", "Imported"}) {
-            QCOMPARE(modeOf(projects_ + u'/' + QLatin1String(name)), 0700);
-            QCOMPARE(modeOf(projects_ + u'/' + QLatin1String(name) + "/bin"), 0700);
+            QCOMPARE(modeOf(configurations_ + u'/' + QLatin1String(name)), 0700);
+            QCOMPARE(modeOf(configurations_ + u'/' + QLatin1String(name) + "/bin"), 0700);
         }
-        QCOMPARE(modeOf(projects_ + "/Copy/Certificates"), 0700);
-        QCOMPARE(modeOf(projects_ + "/Imported/Certificates"), 0700);
-        QCOMPARE(modeOf(projects_ + "/Imported/Certificates/ca.crt"), 0600);
+        QCOMPARE(modeOf(configurations_ + "/Copy/Certificates"), 0700);
+        QCOMPARE(modeOf(configurations_ + "/Imported/Certificates"), 0700);
+        QCOMPARE(modeOf(configurations_ + "/Imported/Certificates/ca.crt"), 0600);
     }
 
     // compile ended after each step of its writer in turn: the next duplicate (which locks
     // the configuration it reads) puts bin's sub-folders back, succeeds and leaves no hidden
     // folder, in the source or in the copy.
     void duplicateAfterACompileEndedAtEveryStep() {
-        const QString plant = projects_ + "/Plant A";
+        const QString plant = configurations_ + "/Plant A";
         writeTestFile(plant + "/ParGen.xml",
                       "<Par_Gen><NTP_Poll_Time>60</NTP_Poll_Time></Par_Gen>");
         writeTestFile(plant + "/MQTT_Set_Topic.xml",
@@ -252,33 +253,34 @@ private slots:
     void stagingLeftOversOfKilledRunsGoUsersFoldersStay() {
         QFETCH(QString, command);
         const QString archive = tmp_.filePath("plant.zip");
-        QCOMPARE(runCli({"export", projects_ + "/Plant A", archive}).exitCode, 0);
+        QCOMPARE(runCli({"export", configurations_ + "/Plant A", archive}).exitCode, 0);
         const QString lookalike = ".Copy.qs40283-" + deadProcessId() + "-Ab12Cd";
         int killed = 0;
         for (int step = 1; step <= 60; ++step) {
-            const QString projects = tmp_.filePath(QStringLiteral("%1-%2").arg(command).arg(step));
-            writeTestFile(projects + "/Plant A/ParGen.xml", "<Par_Gen/>");
-            writeTestFile(projects + "/Plant A/Certificates/ca.crt", "ca");
-            writeTestFile(projects + u'/' + lookalike + "/ParGen.xml", "the user's");
-            const QString source = command == "duplicate" ? projects + "/Plant A" : archive;
+            const QString configurations =
+                tmp_.filePath(QStringLiteral("%1-%2").arg(command).arg(step));
+            writeTestFile(configurations + "/Plant A/ParGen.xml", "<Par_Gen/>");
+            writeTestFile(configurations + "/Plant A/Certificates/ca.crt", "ca");
+            writeTestFile(configurations + u'/' + lookalike + "/ParGen.xml", "the user's");
+            const QString source = command == "duplicate" ? configurations + "/Plant A" : archive;
             const CliRun run =
-                runCli({command, source, projects + "/Copy"}, QStringLiteral(QS_CLI_PATH),
+                runCli({command, source, configurations + "/Copy"}, QStringLiteral(QS_CLI_PATH),
                        environmentWith("QS_CRASH_AT_STEP", QString::number(step)));
             if (run.exitCode == 0) break;
             ++killed;
             const QString where = QStringLiteral("%1 ended after step %2").arg(command).arg(step);
-            const CliRun next = runCli({command, source, projects + "/Next"});
+            const CliRun next = runCli({command, source, configurations + "/Next"});
             QVERIFY2(next.exitCode == 0, qPrintable(where + u' ' + next.err));
-            QCOMPARE(readTestFile(projects + u'/' + lookalike + "/ParGen.xml"),
+            QCOMPARE(readTestFile(configurations + u'/' + lookalike + "/ParGen.xml"),
                      QByteArray("the user's"));
-            for (const QString& name : everything(projects)) {
-                const QString path = projects + u'/' + name;
+            for (const QString& name : everything(configurations)) {
+                const QString path = configurations + u'/' + name;
                 if (name == "Plant A" || name == "Next" || name == lookalike) continue;
                 if (name == "Copy") {
                     // Renamed into place before the kill: whole. Its lock and mark may still
                     // be there; the next command that locks it takes both away.
                     runCli({"check", path});
-                    QCOMPARE(everything(path), everything(projects + "/Next"));
+                    QCOMPARE(everything(path), everything(configurations + "/Next"));
                     continue;
                 }
                 // A folder made but killed before it was marked is left: it holds nothing.
@@ -293,13 +295,13 @@ private slots:
     // A lock file left with a time in the future (a clock set back) is taken over without a
     // word on standard error.
     void aLockFromTheFutureIsTakenOverQuietly() {
-        const QString lock = projects_ + "/Plant A/.qs40283.lock";
+        const QString lock = configurations_ + "/Plant A/.qs40283.lock";
         writeTestFile(lock, deadProcessId().toUtf8() + "\nqs40283-cli\n" +
                                 QSysInfo::machineHostName().toUtf8() + "\n");
         const timeval future{::time(nullptr) + 3600, 0};
         const timeval times[2] = {future, future};
         QCOMPARE(::utimes(QFile::encodeName(lock).constData(), times), 0);
-        const CliRun r = runCli({"set", projects_ + "/Plant A", "NTP_Poll_Time=60"});
+        const CliRun r = runCli({"set", configurations_ + "/Plant A", "NTP_Poll_Time=60"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
     }
@@ -309,7 +311,7 @@ private slots:
     // any name and whether the client-key parameter names it or not. What it left out is
     // listed on standard error; certificates and public keys travel.
     void exportWithoutSecretsLeavesOutEveryKey() {
-        const QString certificates = projects_ + "/Plant A/Certificates/";
+        const QString certificates = configurations_ + "/Plant A/Certificates/";
         const QString key = tmp_.filePath("key.pem");
         const QStringList made[] = {
             {"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:1024", "-out", key},
@@ -334,10 +336,11 @@ private slots:
             if (!failed.isEmpty())
                 QSKIP(qPrintable("openssl cannot make the key files: " + failed));
         }
-        writeTestFile(projects_ + "/Plant A/ParGen.xml",
+        writeTestFile(configurations_ + "/Plant A/ParGen.xml",
                       "<Par_Gen><TLS_Client_Auth_Key>cipher.txt</TLS_Client_Auth_Key></Par_Gen>");
         const QString archive = tmp_.filePath("without.zip");
-        const CliRun r = runCli({"export", projects_ + "/Plant A", archive, "--without-secrets"});
+        const CliRun r =
+            runCli({"export", configurations_ + "/Plant A", archive, "--without-secrets"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.trimmed(), QDir::toNativeSeparators(archive));
         QStringList expected{texts_.text(7002)};
@@ -346,25 +349,25 @@ private slots:
             expected << "  - " + texts_.text(1412).arg(QString::fromLatin1(name));
         QCOMPARE(r.err.trimmed(), expected.join(u'\n'));
 
-        const QString back = projects_ + "/Back";
+        const QString back = configurations_ + "/Back";
         QCOMPARE(runCli({"import", archive, back}).exitCode, 0);
         QCOMPARE(everything(back + "/Certificates"),
                  (QStringList{"ca.crt", "client.cer", "client.pem", "pub.der"}));
         // With the secrets, nothing is left out and nothing is said.
-        const CliRun whole = runCli({"export", projects_ + "/Plant A", archive});
+        const CliRun whole = runCli({"export", configurations_ + "/Plant A", archive});
         QCOMPARE(whole.exitCode, 0);
         QCOMPARE(whole.err, QString());
     }
 
-    // A project file that is a folder is named as one.
+    // A configuration file that is a folder is named as one.
     void exportSaysAFolderIsAFolder() {
-        QVERIFY(QFile::remove(projects_ + "/Plant A/ParGen.xml"));
-        QVERIFY(QDir().mkpath(projects_ + "/Plant A/ParGen.xml"));
-        const CliRun r = runCli({"export", projects_ + "/Plant A", tmp_.filePath("x.zip")});
+        QVERIFY(QFile::remove(configurations_ + "/Plant A/ParGen.xml"));
+        QVERIFY(QDir().mkpath(configurations_ + "/Plant A/ParGen.xml"));
+        const CliRun r = runCli({"export", configurations_ + "/Plant A", tmp_.filePath("x.zip")});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.trimmed(),
                  "qs40283-cli: " +
-                     texts_.text(7001).arg(QDir::toNativeSeparators(projects_ + "/Plant A"),
+                     texts_.text(7001).arg(QDir::toNativeSeparators(configurations_ + "/Plant A"),
                                            "ParGen.xml"));
     }
 };

@@ -48,9 +48,9 @@ class TestCliSecretsInOutput : public QObject {
     // A configuration whose every secret value holds Known, with a private key beside its
     // certificates and a publish rule.
     void makeConfiguration(const QString& name, const QString& suffix, bool tls) {
-        const QString projectDir = at("PROJECTS/" + name);
-        QDir().mkpath(projectDir + "/Certificates");
-        QDir().mkpath(projectDir + "/bin");
+        const QString configurationDir = at("PROJECTS/" + name);
+        QDir().mkpath(configurationDir + "/Certificates");
+        QDir().mkpath(configurationDir + "/bin");
         CommParams p;
         for (const ParamDef& def : commParamDefs())
             if (isSecretParam(def.name)) p.setValue(def.name, Known + def.name.left(3) + suffix);
@@ -60,7 +60,7 @@ class TestCliSecretsInOutput : public QObject {
         p.setValue("TLS_Client_Auth_Key", "client.key");
         p.setValue("NTP_Poll_Time", "3600");
         p.setValue("PROFINET_NB_IN", "4"); // the checks pass: compile and update go on
-        writeTestFile(projectDir + "/Certificates/client.key",
+        writeTestFile(configurationDir + "/Certificates/client.key",
                       "-----BEGIN PRIVATE KEY-----\n" + KeyBody + "\n-----END PRIVATE KEY-----\n");
         if (tls && broker_) {
             p.setFlag("TLS_Enable", true);
@@ -69,11 +69,11 @@ class TestCliSecretsInOutput : public QObject {
             p.setValue("TLS_Client_Auth_Certificate", "client.pem");
             p.setValue("TLS_Client_Auth_Key", "client-protected.key");
             for (const char* file : {"ca.pem", "client.pem", "client-protected.key"})
-                QVERIFY(
-                    QFile::copy(broker_->certificate(file), projectDir + "/Certificates/" + file));
+                QVERIFY(QFile::copy(broker_->certificate(file),
+                                    configurationDir + "/Certificates/" + file));
         }
-        saveCommParams(ProjectFiles::of(projectDir).parGen, p);
-        writeTestFile(ProjectFiles::of(projectDir).mqttSetTopic,
+        saveCommParams(ConfigurationFiles::of(configurationDir).parGen, p);
+        writeTestFile(ConfigurationFiles::of(configurationDir).mqttSetTopic,
                       topicFile("<row Topic=\"plant/a\" Retained=\"N\" QoS=\"0\" Mnemonic=\"\" "
                                 "DataType=\"Int\" Dimension=\"2\" Position=\"0\" "
                                 "Template=\"$VALUE$\"/>"));

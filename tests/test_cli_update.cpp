@@ -48,7 +48,7 @@ class TestCliUpdate : public QObject {
 
     QTemporaryDir tmp_;
     QString programDir_;
-    QString projectDir_;
+    QString configurationDir_;
     std::unique_ptr<CliCopy> cli_;
 
     QString inProgramDir(const char* name) const {
@@ -63,14 +63,14 @@ private slots:
     }
 
     void init() {
-        projectDir_ = QDir(programDir_).filePath(QStringLiteral("PROJECTS/Plant"));
-        QDir(projectDir_).removeRecursively();
-        QVERIFY(QDir().mkpath(QDir(projectDir_).filePath(QStringLiteral("bin"))));
+        configurationDir_ = QDir(programDir_).filePath(QStringLiteral("PROJECTS/Plant"));
+        QDir(configurationDir_).removeRecursively();
+        QVERIFY(QDir().mkpath(QDir(configurationDir_).filePath(QStringLiteral("bin"))));
         for (const char* name : {"Ethernet_Update.xml", "updater-runs.txt", "Ethernet_Update"})
             QFile::remove(inProgramDir(name));
         writeStandInUpdater(QDir(programDir_).filePath(QStringLiteral("Ethernet_Update")), 7);
         // A configuration that passes the checks (step 2 saved with a poll time).
-        writeTestFile(QDir(projectDir_).filePath(QStringLiteral("ParGen.xml")),
+        writeTestFile(QDir(configurationDir_).filePath(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
         QVERIFY(QDir().mkpath(inProgramDir("MASTER")));
         writeTestFile(inProgramDir("MASTER/Sim40283.sim"), "firmware");
@@ -79,17 +79,19 @@ private slots:
     void updaterRunsAfterAnAnswer() {
         if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
             QSKIP("This system grants no ICMP socket to this user");
-        const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
-                                   QStringLiteral("127.0.0.1"), QStringLiteral("--option"),
-                                   QStringLiteral("2"), QStringLiteral("--read-back")});
+        const Run run =
+            cli_->run({QStringLiteral("update"), configurationDir_, QStringLiteral("--ip"),
+                       QStringLiteral("127.0.0.1"), QStringLiteral("--option"), QStringLiteral("2"),
+                       QStringLiteral("--read-back")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains(QStringLiteral("The updater ended with exit status 7")),
                  qPrintable(run.out));
         QCOMPARE(readTestFile(inProgramDir("updater-runs.txt")), QByteArray("args:0\n"));
 
-        QCOMPARE(readTestFile(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))).size(),
-                 2048);
-        QVERIFY(QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank2.bin"))));
+        QCOMPARE(
+            readTestFile(QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))).size(),
+            2048);
+        QVERIFY(QFile::exists(QDir(configurationDir_).filePath(QStringLiteral("bin/bank2.bin"))));
 
         const QDomDocument script = parseXmlFile(inProgramDir("Ethernet_Update.xml"));
         const QDomElement root = rootNode(script).toElement();
@@ -99,13 +101,13 @@ private slots:
         QCOMPARE(operations.size(), 2); // configuration only
         QCOMPARE(childTextOr(operations.at(0), QStringLiteral("Ope_Read_Back"), {}),
                  QStringLiteral("1"));
-        QCOMPARE(
-            childTextOr(operations.at(0), QStringLiteral("Ope_FileName"), {}),
-            QDir::toNativeSeparators(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+        QCOMPARE(childTextOr(operations.at(0), QStringLiteral("Ope_FileName"), {}),
+                 QDir::toNativeSeparators(
+                     QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))));
 
         // The configuration keeps a record of the update: where, what, how the updater ended
         // and the checksums of the images it was given.
-        const HandoverRecord record = readHandoverRecord(projectDir_);
+        const HandoverRecord record = readHandoverRecord(configurationDir_);
         QCOMPARE(record.updates.size(), 1);
         const UpdateRecord& update = record.updates.first();
         QCOMPARE(update.address, QStringLiteral("127.0.0.1"));
@@ -115,14 +117,14 @@ private slots:
         QCOMPARE(update.exitCode, 7);
         QVERIFY(!update.succeeded());
         QVERIFY(qAbs(update.when.secsTo(QDateTime::currentDateTime())) < 120);
-        QCOMPARE(
-            update.bank1Sha256,
-            QCryptographicHash::hash(readTestFile(projectDir_ + QStringLiteral("/bin/bank1.bin")),
-                                     QCryptographicHash::Sha256));
-        QCOMPARE(
-            update.bank2Sha256,
-            QCryptographicHash::hash(readTestFile(projectDir_ + QStringLiteral("/bin/bank2.bin")),
-                                     QCryptographicHash::Sha256));
+        QCOMPARE(update.bank1Sha256,
+                 QCryptographicHash::hash(
+                     readTestFile(configurationDir_ + QStringLiteral("/bin/bank1.bin")),
+                     QCryptographicHash::Sha256));
+        QCOMPARE(update.bank2Sha256,
+                 QCryptographicHash::hash(
+                     readTestFile(configurationDir_ + QStringLiteral("/bin/bank2.bin")),
+                     QCryptographicHash::Sha256));
     }
 
     // A missing updater or firmware is named before anything is compiled or written.
@@ -142,15 +144,16 @@ private slots:
         QFETCH(QString, option);
         QFETCH(QString, message);
         QVERIFY(QFile::remove(QDir(programDir_).filePath(missing)));
-        const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
-                                   QStringLiteral("127.0.0.1"), QStringLiteral("--option"), option},
-                                  QStringLiteral("noreply"));
+        const Run run =
+            cli_->run({QStringLiteral("update"), configurationDir_, QStringLiteral("--ip"),
+                       QStringLiteral("127.0.0.1"), QStringLiteral("--option"), option},
+                      QStringLiteral("noreply"));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY2(run.err.contains(QDir::toNativeSeparators(QDir(programDir_).filePath(missing))),
                  qPrintable(run.err));
         QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
-        QVERIFY(!QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+        QVERIFY(!QFile::exists(QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))));
     }
 
     // The script and the updater live in the data folder: the one --data-dir names (made when
@@ -177,7 +180,7 @@ private slots:
         QStringList args;
         for (const QString& a : global)
             args << QString(a).replace(QLatin1Char('@'), data);
-        args << QStringList{"update", projectDir_, "--ip", "127.0.0.1", "--option", "2"};
+        args << QStringList{"update", configurationDir_, "--ip", "127.0.0.1", "--option", "2"};
         const Run run = (installed ? *installed : *cli_).run(args, "noreply", env);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QDir::toNativeSeparators(data + "/Ethernet_Update")) &&
@@ -194,9 +197,9 @@ private slots:
         QVERIFY(QDir().mkpath(locked));
         const ReadOnlyDirectory readOnly(locked);
         if (!readOnly.effective()) QSKIP("this file system lets the folder be written anyway");
-        const Run run = cli_->run(
-            {"--data-dir", locked, "update", projectDir_, "--ip", "127.0.0.1", "--option", "2"},
-            "noreply");
+        const Run run = cli_->run({"--data-dir", locked, "update", configurationDir_, "--ip",
+                                   "127.0.0.1", "--option", "2"},
+                                  "noreply");
         QCOMPARE(run.exitCode, 1);
         const QString said =
             QString("qs40283-cli: The folder \"%1\" cannot be written (").arg(locked);
@@ -215,15 +218,15 @@ private slots:
     // A configuration that fails its checks is neither compiled nor sent: a publish rule at
     // position 4 with only 4 input bytes (positions 0 to 3).
     void failedChecksStopTheUpdate() {
-        writeTestFile(QDir(projectDir_).filePath(QStringLiteral("ParGen.xml")),
+        writeTestFile(QDir(configurationDir_).filePath(QStringLiteral("ParGen.xml")),
                       "<ParGen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                       "<PROFINET_NB_IN>4</PROFINET_NB_IN></ParGen>");
-        writeTestFile(QDir(projectDir_).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+        writeTestFile(QDir(configurationDir_).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"t\" Retained=\"N\" QoS=\"0\" "
                       "DataType=\"Int\" Dimension=\"1\" Position=\"4\" Template=\"\" "
                       "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-        const Run run = cli_->run({QStringLiteral("update"), projectDir_, QStringLiteral("--ip"),
-                                   QStringLiteral("127.0.0.1")},
+        const Run run = cli_->run({QStringLiteral("update"), configurationDir_,
+                                   QStringLiteral("--ip"), QStringLiteral("127.0.0.1")},
                                   QStringLiteral("noreply"));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral(
@@ -232,7 +235,7 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("step 3, MQTT Set Topic")), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
-        QVERIFY(!QFile::exists(QDir(projectDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+        QVERIFY(!QFile::exists(QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))));
         QVERIFY(!QFile::exists(inProgramDir("updater-runs.txt")));
     }
 
@@ -278,9 +281,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         if (!parGen.isEmpty())
-            writeTestFile(QDir(projectDir_).filePath(QStringLiteral("ParGen.xml")), parGen);
+            writeTestFile(QDir(configurationDir_).filePath(QStringLiteral("ParGen.xml")), parGen);
         for (QString& arg : args)
-            arg.replace(QStringLiteral("DIR"), projectDir_);
+            arg.replace(QStringLiteral("DIR"), configurationDir_);
 
         const Run run = cli_->run(args, echoHook);
         QCOMPARE(run.exitCode, exitCode);

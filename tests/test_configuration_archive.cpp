@@ -69,7 +69,7 @@ class TestConfigurationArchive : public QObject {
 
     TextTable texts_;
     QTemporaryDir root_;
-    QString projects_;
+    QString configurations_;
     QString plant_;
 
     void makePlant() {
@@ -83,14 +83,14 @@ class TestConfigurationArchive : public QObject {
     QString importFromBytes(const QByteArray& zip, const QString& name = "Imported") {
         const QString file = root_.filePath("in.zip");
         writeTestFile(file, zip);
-        return thrownBy([&] { importConfiguration(file, projects_, name, texts_); });
+        return thrownBy([&] { importConfiguration(file, configurations_, name, texts_); });
     }
 
 private slots:
     void initTestCase() { texts_.loadDefaults(); }
     void init() {
-        projects_ = root_.filePath("PROJECTS");
-        plant_ = projects_ + "/Plant A";
+        configurations_ = root_.filePath("PROJECTS");
+        plant_ = configurations_ + "/Plant A";
         QDir(root_.path()).removeRecursively();
         QDir().mkpath(root_.path());
         makePlant();
@@ -99,17 +99,18 @@ private slots:
     void roundTripIsByteIdentical() {
         const QString zip = root_.filePath("plant.zip");
         exportConfiguration(plant_, zip, texts_);
-        QCOMPARE(importConfiguration(zip, projects_, "Copy", texts_).dir, projects_ + "/Copy");
+        QCOMPARE(importConfiguration(zip, configurations_, "Copy", texts_).dir,
+                 configurations_ + "/Copy");
 
         auto expected = contents(plant_);
         expected.remove("bin/bank1.bin"); // images are made again, not archived
-        QCOMPARE(contents(projects_ + "/Copy"), expected);
-        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                           QDir::Name),
+        QCOMPARE(contents(configurations_ + "/Copy"), expected);
+        QCOMPARE(QDir(configurations_)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{"Copy", "Plant A"}));
         // Exporting the copy gives the same files again.
-        const auto again =
-            readConfigurationArchive(makeConfigurationArchive(projects_ + "/Copy", texts_), texts_);
+        const auto again = readConfigurationArchive(
+            makeConfigurationArchive(configurations_ + "/Copy", texts_), texts_);
         QCOMPARE(again.size(), 5);
     }
 
@@ -220,7 +221,8 @@ private slots:
 
         const QString file = root_.filePath("without.zip");
         exportConfiguration(plant_, file, texts_, ArchiveSecrets::LeftOut);
-        const ImportedConfiguration imported = importConfiguration(file, projects_, "Site", texts_);
+        const ImportedConfiguration imported =
+            importConfiguration(file, configurations_, "Site", texts_);
         QCOMPARE(imported.secretsToEnter,
                  (QStringList{"MQTT_Password", "WiFi_PWD", "TLS_Client_Auth_Key_Password",
                               "GSM_GPRS_PIN", "Certificates/bundle.pem", "Certificates/client.der",
@@ -245,7 +247,7 @@ private slots:
                            texts_.text(1412).arg("site.pfx").prepend("\n  - "));
         // An archive with its secrets asks for nothing.
         exportConfiguration(plant_, file, texts_);
-        QCOMPARE(importConfiguration(file, projects_, "Whole", texts_).secretsToEnter,
+        QCOMPARE(importConfiguration(file, configurations_, "Whole", texts_).secretsToEnter,
                  QStringList());
         QVERIFY(!manifestOf(readTestFile(file)).contains("secrets"));
         QVERIFY(secretsToEnterNote("Whole", {}, texts_).isEmpty());
@@ -398,8 +400,9 @@ private slots:
         }
         const QString garbage = importFromBytes("PK\x03\x04 not really a zip");
         QVERIFY2(garbage.startsWith(prefix), qPrintable(garbage));
-        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"Plant A"});
+        QCOMPARE(
+            QDir(configurations_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Plant A"});
     }
 
     void importNamesObeyTheNewConfigurationRules() {
@@ -410,17 +413,19 @@ private slots:
         QCOMPARE(importFromBytes(zip, "COM3.zip"),
                  refusalMessage(CreateConfigurationResult::InvalidName, texts_));
         QCOMPARE(importFromBytes(zip, ""), texts_.text(107));
-        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"Plant A"});
+        QCOMPARE(
+            QDir(configurations_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Plant A"});
     }
 
     void importIntoAReadOnlyFolderCreatesNothing() {
         const QByteArray zip = makeConfigurationArchive(plant_, texts_);
-        ReadOnlyDirectory readOnly(projects_);
+        ReadOnlyDirectory readOnly(configurations_);
         if (!readOnly.effective()) QSKIP("the file system does not make PROJECTS read-only");
         QVERIFY(!importFromBytes(zip).isEmpty());
-        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"Plant A"});
+        QCOMPARE(
+            QDir(configurations_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Plant A"});
     }
 
     void exportRefusesALinkedCertificate() {

@@ -19,7 +19,7 @@
 
 namespace {
 
-// A small configuration: both project files, a certificate folder and compiled images.
+// A small configuration: both configuration files, a certificate folder and compiled images.
 void makeConfiguration(const QString& dir) {
     writeTestFile(dir + "/ParGen.xml", "<ParGen>\xC3\xA4</ParGen>\n");
     writeTestFile(dir + "/MQTT_Set_Topic.xml", "<Topics/>\r\n");
@@ -67,39 +67,39 @@ class TestConfigurationManagement : public QObject {
 
     TextTable texts_;
     QTemporaryDir root_;
-    QString projects_;
+    QString configurations_;
 
 private slots:
     void initTestCase() { texts_.loadDefaults(); }
     void init() {
         QVERIFY(root_.isValid());
-        projects_ = root_.filePath("PROJECTS");
-        QDir(projects_).removeRecursively();
-        makeConfiguration(projects_ + "/Plant A");
+        configurations_ = root_.filePath("PROJECTS");
+        QDir(configurations_).removeRecursively();
+        makeConfiguration(configurations_ + "/Plant A");
     }
 
     void duplicateCopiesAllButTheImages() {
-        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
-        auto expected = contents(projects_ + "/Plant A");
+        duplicateConfiguration(configurations_ + "/Plant A", configurations_, "Plant B", texts_);
+        auto expected = contents(configurations_ + "/Plant A");
         expected.remove("bin/bank1.bin");
         expected.remove("bin/bank2.bin");
-        QCOMPARE(contents(projects_ + "/Plant B"), expected);
-        QVERIFY(QDir(projects_ + "/Plant B/bin").exists());
-        QVERIFY(QDir(projects_ + "/Plant B/bin").isEmpty());
+        QCOMPARE(contents(configurations_ + "/Plant B"), expected);
+        QVERIFY(QDir(configurations_ + "/Plant B/bin").exists());
+        QVERIFY(QDir(configurations_ + "/Plant B/bin").isEmpty());
         // The source is untouched and no staging folder is left.
-        QCOMPARE(contents(projects_ + "/Plant A").size(), 6);
-        QCOMPARE(entries(projects_), (QStringList{"Plant A", "Plant B"}));
+        QCOMPARE(contents(configurations_ + "/Plant A").size(), 6);
+        QCOMPARE(entries(configurations_), (QStringList{"Plant A", "Plant B"}));
     }
 
     // The hand-over record names this configuration's device and its updates: a duplicate,
     // meant for another device, starts without it.
     void duplicateLeavesTheHandoverRecordOut() {
-        writeTestFile(projects_ + "/Plant A/Handover.xml",
+        writeTestFile(configurations_ + "/Plant A/Handover.xml",
                       "<Handover><Report Serial=\"SN-1\"/></Handover>");
-        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
-        QVERIFY(QFile::exists(projects_ + "/Plant A/Handover.xml"));
-        QVERIFY(!QFile::exists(projects_ + "/Plant B/Handover.xml"));
-        QVERIFY(QFile::exists(projects_ + "/Plant B/ParGen.xml"));
+        duplicateConfiguration(configurations_ + "/Plant A", configurations_, "Plant B", texts_);
+        QVERIFY(QFile::exists(configurations_ + "/Plant A/Handover.xml"));
+        QVERIFY(!QFile::exists(configurations_ + "/Plant B/Handover.xml"));
+        QVERIFY(QFile::exists(configurations_ + "/Plant B/ParGen.xml"));
     }
 
     void namesRefused_data() {
@@ -121,23 +121,24 @@ private slots:
     void namesRefused() {
         QFETCH(QString, name);
         QFETCH(int, text);
-        writeTestFile(projects_ + "/notes.txt", "x");
-        QDir(projects_).mkdir("Other");
+        writeTestFile(configurations_ + "/notes.txt", "x");
+        QDir(configurations_).mkdir("Other");
         const auto before = contents(root_.path());
-        const QStringList listed = entries(projects_);
+        const QStringList listed = entries(configurations_);
 
         // Refused as New Configuration refuses, with its message (the rule after "not valid").
         const QString message = text == 105
                                     ? refusalMessage(CreateConfigurationResult::InvalidName, texts_)
                                     : texts_.text(text);
         QCOMPARE(thrownBy([&] {
-                     duplicateConfiguration(projects_ + "/Plant A", projects_, name, texts_);
+                     duplicateConfiguration(configurations_ + "/Plant A", configurations_, name,
+                                            texts_);
                  }),
                  message);
-        QCOMPARE(thrownBy([&] { renameConfiguration(projects_ + "/Other", name, texts_); }),
+        QCOMPARE(thrownBy([&] { renameConfiguration(configurations_ + "/Other", name, texts_); }),
                  name == "Plant A" ? texts_.text(106) : message);
         QCOMPARE(contents(root_.path()), before);
-        QCOMPARE(entries(projects_), listed);
+        QCOMPARE(entries(configurations_), listed);
         QCOMPARE(entries(root_.path()), QStringList{"PROJECTS"});
     }
 
@@ -150,30 +151,31 @@ private slots:
                                         ".x.qs40283-999999-abcdef",
                                         ".Plant.qs40283-" + dead + "-Ab12Cd"};
         for (const QString& name : lookalikes) {
-            writeTestFile(projects_ + u'/' + name + "/ParGen.xml", "<Par_Gen/>");
-            makeOld(projects_ + u'/' + name);
+            writeTestFile(configurations_ + u'/' + name + "/ParGen.xml", "<Par_Gen/>");
+            makeOld(configurations_ + u'/' + name);
         }
-        const QString killedCopy = projects_ + "/.Copy.qs40283-" + dead + "-Xy34Zw";
+        const QString killedCopy = configurations_ + "/.Copy.qs40283-" + dead + "-Xy34Zw";
         writeTestFile(killedCopy + "/.qs40283-staging", "");
         writeTestFile(killedCopy + "/ParGen.xml", "<Par_Gen/>");
-        const QString killedWhileMarking = projects_ + "/.Mark.qs40283-" + dead + "-Qq56Rr";
+        const QString killedWhileMarking = configurations_ + "/.Mark.qs40283-" + dead + "-Qq56Rr";
         writeTestFile(killedWhileMarking + "/..qs40283-staging.qs40283-" + dead + "-Zz12Yy", "");
 
-        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
-        QCOMPARE(createConfiguration(projects_, "Plant C"), CreateConfigurationResult::Created);
+        duplicateConfiguration(configurations_ + "/Plant A", configurations_, "Plant B", texts_);
+        QCOMPARE(createConfiguration(configurations_, "Plant C"),
+                 CreateConfigurationResult::Created);
         for (const QString& name : lookalikes)
-            QCOMPARE(readTestFile(projects_ + u'/' + name + "/ParGen.xml"),
+            QCOMPARE(readTestFile(configurations_ + u'/' + name + "/ParGen.xml"),
                      QByteArray("<Par_Gen/>"));
         QVERIFY(!QFileInfo::exists(killedCopy));
         QVERIFY(!QFileInfo::exists(killedWhileMarking));
         QStringList expected = lookalikes + QStringList{"Plant A", "Plant B", "Plant C"};
-        QStringList found = entries(projects_);
+        QStringList found = entries(configurations_);
         expected.sort();
         found.sort();
         QCOMPARE(found, expected);
         // The new configurations carry no mark.
-        QVERIFY(!QFileInfo::exists(projects_ + "/Plant B/.qs40283-staging"));
-        QVERIFY(!QFileInfo::exists(projects_ + "/Plant C/.qs40283-staging"));
+        QVERIFY(!QFileInfo::exists(configurations_ + "/Plant B/.qs40283-staging"));
+        QVERIFY(!QFileInfo::exists(configurations_ + "/Plant C/.qs40283-staging"));
     }
 
     // A copy into the configuration itself (or a folder of it) would copy itself: refused with
@@ -185,84 +187,94 @@ private slots:
     }
     void duplicateIntoItselfSaysWhy() {
         QFETCH(QString, parent);
-        const auto before = contents(projects_);
+        const auto before = contents(configurations_);
         const QString message = thrownBy([&] {
-            duplicateConfiguration(projects_ + "/Plant A", projects_ + u'/' + parent, "Inner",
-                                   texts_);
+            duplicateConfiguration(configurations_ + "/Plant A", configurations_ + u'/' + parent,
+                                   "Inner", texts_);
         });
-        QCOMPARE(message, texts_.text(1152).arg(QDir::toNativeSeparators(projects_ + "/Plant A"),
-                                                texts_.text(7000)));
-        QCOMPARE(contents(projects_), before);
-        QVERIFY(entries(projects_ + u'/' + parent).filter("Inner").isEmpty());
+        QCOMPARE(message,
+                 texts_.text(1152).arg(QDir::toNativeSeparators(configurations_ + "/Plant A"),
+                                       texts_.text(7000)));
+        QCOMPARE(contents(configurations_), before);
+        QVERIFY(entries(configurations_ + u'/' + parent).filter("Inner").isEmpty());
     }
 
     // A compile killed while it exchanged bin leaves the old bin's sub-folders in a hidden
     // folder beside it: the copy takes the configuration's lock, which puts them back first,
     // and copies neither them nor the hidden folder.
     void duplicateFinishesAnInterruptedCompile() {
-        const QString left = projects_ + "/Plant A/.bin.qs40283-" + deadProcessId() + "-Qq56Rr";
+        const QString left =
+            configurations_ + "/Plant A/.bin.qs40283-" + deadProcessId() + "-Qq56Rr";
         writeTestFile(left + "/sub/kept", "moved");
         writeTestFile(left + "/bank1.bin", "old image");
-        duplicateConfiguration(projects_ + "/Plant A", projects_, "Plant B", texts_);
+        duplicateConfiguration(configurations_ + "/Plant A", configurations_, "Plant B", texts_);
         QVERIFY(!QFileInfo::exists(left));
-        QCOMPARE(readTestFile(projects_ + "/Plant A/bin/sub/kept"), QByteArray("moved"));
-        QCOMPARE(readTestFile(projects_ + "/Plant A/bin/bank1.bin"), QByteArray(1024, '\x5a'));
-        QCOMPARE(entries(projects_ + "/Plant B"),
+        QCOMPARE(readTestFile(configurations_ + "/Plant A/bin/sub/kept"), QByteArray("moved"));
+        QCOMPARE(readTestFile(configurations_ + "/Plant A/bin/bank1.bin"),
+                 QByteArray(1024, '\x5a'));
+        QCOMPARE(entries(configurations_ + "/Plant B"),
                  (QStringList{"Certificates", "MQTT_Set_Topic.xml", "ParGen.xml", "bin"}));
-        QVERIFY(QDir(projects_ + "/Plant B/bin").isEmpty());
+        QVERIFY(QDir(configurations_ + "/Plant B/bin").isEmpty());
     }
 
     void duplicateRefusesALinkAndLeavesNothing() {
-        QVERIFY(QFile::link(root_.path(), projects_ + "/Plant A/Certificates/outside"));
-        const QString message = thrownBy(
-            [&] { duplicateConfiguration(projects_ + "/Plant A", projects_, "Copy", texts_); });
+        QVERIFY(QFile::link(root_.path(), configurations_ + "/Plant A/Certificates/outside"));
+        const QString message = thrownBy([&] {
+            duplicateConfiguration(configurations_ + "/Plant A", configurations_, "Copy", texts_);
+        });
         QVERIFY2(message.contains("Certificates/outside"), qPrintable(message));
-        QCOMPARE(entries(projects_), QStringList{"Plant A"});
+        QCOMPARE(entries(configurations_), QStringList{"Plant A"});
     }
 
     void missingSourceIsNamed() {
-        const QString message = thrownBy(
-            [&] { duplicateConfiguration(projects_ + "/Gone", projects_, "Copy", texts_); });
-        QCOMPARE(message, texts_.text(1150).arg(QDir::toNativeSeparators(projects_ + "/Gone")));
-        QVERIFY(
-            !thrownBy([&] { renameConfiguration(projects_ + "/Gone", "X", texts_); }).isEmpty());
-        QCOMPARE(entries(projects_), QStringList{"Plant A"});
+        const QString message = thrownBy([&] {
+            duplicateConfiguration(configurations_ + "/Gone", configurations_, "Copy", texts_);
+        });
+        QCOMPARE(message,
+                 texts_.text(1150).arg(QDir::toNativeSeparators(configurations_ + "/Gone")));
+        QVERIFY(!thrownBy([&] {
+                     renameConfiguration(configurations_ + "/Gone", "X", texts_);
+                 }).isEmpty());
+        QCOMPARE(entries(configurations_), QStringList{"Plant A"});
     }
 
-    void readOnlyProjectsChangesNothing() {
-        const auto before = contents(projects_);
+    void readOnlyConfigurationsChangeNothing() {
+        const auto before = contents(configurations_);
         {
-            ReadOnlyDirectory readOnly(projects_);
+            ReadOnlyDirectory readOnly(configurations_);
             if (!readOnly.effective()) QSKIP("the file system does not make PROJECTS read-only");
             QVERIFY(!thrownBy([&] {
-                         duplicateConfiguration(projects_ + "/Plant A", projects_, "B", texts_);
+                         duplicateConfiguration(configurations_ + "/Plant A", configurations_, "B",
+                                                texts_);
                      }).isEmpty());
             // The refusal gives the system's reason.
             const QString renamed =
-                thrownBy([&] { renameConfiguration(projects_ + "/Plant A", "B", texts_); });
-            QVERIFY2(renamed.startsWith(texts_.text(1300)
-                                            .section(QStringLiteral("%2"), 0, 0)
-                                            .arg(QDir::toNativeSeparators(projects_ + "/Plant A"))),
+                thrownBy([&] { renameConfiguration(configurations_ + "/Plant A", "B", texts_); });
+            QVERIFY2(renamed.startsWith(
+                         texts_.text(1300)
+                             .section(QStringLiteral("%2"), 0, 0)
+                             .arg(QDir::toNativeSeparators(configurations_ + "/Plant A"))),
                      qPrintable(renamed));
             QVERIFY2(renamed.endsWith(QStringLiteral(")")) &&
                          !renamed.endsWith(QStringLiteral("()")),
                      qPrintable(renamed));
-            QCOMPARE(thrownBy([&] { deleteConfiguration(projects_, "Plant A", "", texts_); }),
+            QCOMPARE(thrownBy([&] { deleteConfiguration(configurations_, "Plant A", "", texts_); }),
                      texts_.text(1153).arg("Plant A"));
         }
-        QCOMPARE(entries(projects_), QStringList{"Plant A"});
-        QCOMPARE(contents(projects_), before);
+        QCOMPARE(entries(configurations_), QStringList{"Plant A"});
+        QCOMPARE(contents(configurations_), before);
     }
 
     void renameMovesTheWholeFolder() {
-        const auto before = contents(projects_ + "/Plant A");
-        const QString renamed = renameConfiguration(projects_ + "/Plant A", "Plant Z", texts_);
-        QCOMPARE(renamed, projects_ + "/Plant Z");
+        const auto before = contents(configurations_ + "/Plant A");
+        const QString renamed =
+            renameConfiguration(configurations_ + "/Plant A", "Plant Z", texts_);
+        QCOMPARE(renamed, configurations_ + "/Plant Z");
         QCOMPARE(contents(renamed), before);
-        QCOMPARE(entries(projects_), QStringList{"Plant Z"});
+        QCOMPARE(entries(configurations_), QStringList{"Plant Z"});
         // A change of letter case alone is a rename too.
         renameConfiguration(renamed, "PLANT Z", texts_);
-        QCOMPARE(entries(projects_), QStringList{"PLANT Z"});
+        QCOMPARE(entries(configurations_), QStringList{"PLANT Z"});
     }
 
     void deleteMovesToTheTrash() {
@@ -271,11 +283,11 @@ private slots:
         QDir().mkpath(home);
         qputenv("HOME", home.toUtf8());
         qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-        makeConfiguration(projects_ + "/Old");
-        const auto before = contents(projects_ + "/Old");
+        makeConfiguration(configurations_ + "/Old");
+        const auto before = contents(configurations_ + "/Old");
 
-        deleteConfiguration(projects_, "Old", "Plant A", texts_);
-        QCOMPARE(entries(projects_), QStringList{"Plant A"});
+        deleteConfiguration(configurations_, "Old", "Plant A", texts_);
+        QCOMPARE(entries(configurations_), QStringList{"Plant A"});
         QDirIterator trashed(home, {"Old*"}, QDir::Dirs | QDir::Hidden,
                              QDirIterator::Subdirectories);
         QVERIFY2(trashed.hasNext(), "the configuration is not in the trash");
@@ -285,17 +297,17 @@ private slots:
     // Delete is a writer too: while another program holds the lock, it fails naming the
     // holder and the configuration stays.
     void deleteWaitsForTheLock() {
-        makeConfiguration(projects_ + "/Old");
-        QLockFile holder(projects_ + "/Old/.qs40283.lock");
+        makeConfiguration(configurations_ + "/Old");
+        QLockFile holder(configurations_ + "/Old/.qs40283.lock");
         QVERIFY(holder.tryLock(0));
-        const auto before = contents(projects_);
+        const auto before = contents(configurations_);
         qputenv("QS_LOCK_WAIT_MS", "300"); // the wait is the same, only shorter
         const QString message =
-            thrownBy([&] { deleteConfiguration(projects_, "Old", "Plant A", texts_); });
+            thrownBy([&] { deleteConfiguration(configurations_, "Old", "Plant A", texts_); });
         qunsetenv("QS_LOCK_WAIT_MS");
         QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())),
                  qPrintable(message));
-        QCOMPARE(contents(projects_), before);
+        QCOMPARE(contents(configurations_), before);
     }
 
     void deleteRefuses_data() {
@@ -317,12 +329,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, open);
         QFETCH(QString, message);
-        const auto before = contents(projects_);
-        QString thrown = thrownBy([&] { deleteConfiguration(projects_, name, open, texts_); });
+        const auto before = contents(configurations_);
+        QString thrown =
+            thrownBy([&] { deleteConfiguration(configurations_, name, open, texts_); });
         if (name == "Gone")
-            message = texts_.text(1150).arg(QDir::toNativeSeparators(projects_ + "/Gone"));
+            message = texts_.text(1150).arg(QDir::toNativeSeparators(configurations_ + "/Gone"));
         QCOMPARE(thrown, message);
-        QCOMPARE(contents(projects_), before);
+        QCOMPARE(contents(configurations_), before);
     }
 };
 

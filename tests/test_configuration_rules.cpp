@@ -87,9 +87,9 @@ class TestConfigurationRules : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString root_;     // the "current folder" of the relative forms
-    QString projects_; // root_/PROJECTS
-    QString plant_;    // projects_/Plant A
+    QString root_;           // the "current folder" of the relative forms
+    QString configurations_; // root_/PROJECTS
+    QString plant_;          // projects_/Plant A
     TextTable texts_;
 
     QString refusedNameMessage() const {
@@ -102,8 +102,8 @@ private slots:
     void init() {
         root_ = tmp_.filePath(QStringLiteral("work"));
         QDir(root_).removeRecursively();
-        projects_ = root_ + QStringLiteral("/PROJECTS");
-        plant_ = projects_ + QStringLiteral("/Plant A");
+        configurations_ = root_ + QStringLiteral("/PROJECTS");
+        plant_ = configurations_ + QStringLiteral("/Plant A");
         writeTestFile(plant_ + QStringLiteral("/ParGen.xml"), PassingParGen);
         writeTestFile(plant_ + QStringLiteral("/MQTT_Set_Topic.xml"),
                       topicFile(QByteArray(), QByteArray()));
@@ -144,7 +144,7 @@ private slots:
         plant.replace(QStringLiteral("%ABS%"), root_);
         newPath.replace(QStringLiteral("%ABS%"), root_);
         const QString in = QDir(root_).filePath(cwd);
-        const QString plantB = projects_ + QStringLiteral("/Plant B");
+        const QString plantB = configurations_ + QStringLiteral("/Plant B");
         const auto ok = [&](const QStringList& args) {
             // The data folder is root_, so that a bare name of a configuration to be made
             // lands in its PROJECTS, which is where the rows expect it.
@@ -193,11 +193,11 @@ private slots:
 
         // The configuration itself is renamed (through a link: the folder it leads to).
         expectOk({"rename", plant, "Plant C"});
-        QVERIFY(QFileInfo(projects_ + "/Plant C/ParGen.xml").isFile());
+        QVERIFY(QFileInfo(configurations_ + "/Plant C/ParGen.xml").isFile());
         QVERIFY(!QFileInfo::exists(plant_));
         // No lock file is left behind in either place.
-        QVERIFY(!QFileInfo::exists(projects_ + "/Plant C/.qs40283.lock"));
-        QCOMPARE(QDir(projects_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        QVERIFY(!QFileInfo::exists(configurations_ + "/Plant C/.qs40283.lock"));
+        QCOMPARE(QDir(configurations_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"Plant C"});
     }
 
@@ -257,7 +257,7 @@ private slots:
             {"rules", "import", plant_, "publish", root_ + "/rules.csv"},
             {"rules", "import", plant_, "subscribe", root_ + "/rules.csv", "--append"},
             {"rename", plant_, "Plant C"},
-            {"duplicate", plant_, projects_ + "/Plant B"},
+            {"duplicate", plant_, configurations_ + "/Plant B"},
         };
         std::vector<std::unique_ptr<QProcess>> runs;
         for (const QStringList& args : writers) {
@@ -317,8 +317,8 @@ private slots:
         QFETCH(QString, name);
         const QString zip = root_ + "/plant.zip";
         QCOMPARE(runCli({"export", plant_, zip}).exitCode, 0);
-        const auto before = snapshot(projects_);
-        const QString target = projects_ + u'/' + name;
+        const auto before = snapshot(configurations_);
+        const QString target = configurations_ + u'/' + name;
         const QList<QStringList> ways = {{"new", target},
                                          {"duplicate", plant_, target},
                                          {"import", zip, target},
@@ -328,29 +328,30 @@ private slots:
             QVERIFY2(r.exitCode == 1, qPrintable(args.first() + ": " + r.err));
             QVERIFY2(r.err.contains(refusedNameMessage()), qPrintable(args.first() + ": " + r.err));
         }
-        QCOMPARE(snapshot(projects_), before);
+        QCOMPARE(snapshot(configurations_), before);
     }
 
     void newMakesWhatNewConfigurationMakes() {
         const QString gui = tmp_.filePath("gui");
         QVERIFY(QDir().mkpath(gui));
         QCOMPARE(createConfiguration(gui, "Line 7"), CreateConfigurationResult::Created);
-        const CliRun r = runCli({"new", projects_ + "/Line 7"});
+        const CliRun r = runCli({"new", configurations_ + "/Line 7"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(r.out.trimmed(), QDir::toNativeSeparators(projects_ + "/Line 7"));
-        QCOMPARE(snapshot(projects_ + "/Line 7"), snapshot(gui + "/Line 7"));
+        QCOMPARE(r.out.trimmed(), QDir::toNativeSeparators(configurations_ + "/Line 7"));
+        QCOMPARE(snapshot(configurations_ + "/Line 7"), snapshot(gui + "/Line 7"));
         // An existing folder (or file) is refused with New Configuration's message.
-        for (const QString& taken :
-             {projects_ + "/Line 7", plant_, root_ + "/rules.csv", root_ + "/link to plant"}) {
+        for (const QString& taken : {configurations_ + "/Line 7", plant_, root_ + "/rules.csv",
+                                     root_ + "/link to plant"}) {
             const CliRun again = runCli({"new", taken});
             QCOMPARE(again.exitCode, 1);
             QVERIFY2(again.err.contains(texts_.text(106)), qPrintable(again.err));
         }
         // A new configuration needs its poll time: `set` says which parameters to give.
-        const CliRun set = runCli({"set", projects_ + "/Line 7", "Eth_Conn_Device_Name=line7"});
+        const CliRun set =
+            runCli({"set", configurations_ + "/Line 7", "Eth_Conn_Device_Name=line7"});
         QCOMPARE(set.exitCode, 1);
         QVERIFY2(set.err.contains(texts_.text(1710).arg("NTP_Poll_Time")), qPrintable(set.err));
-        QCOMPARE(runCli({"set", projects_ + "/Line 7", "NTP_Poll_Time=3600"}).exitCode, 0);
+        QCOMPARE(runCli({"set", configurations_ + "/Line 7", "NTP_Poll_Time=3600"}).exitCode, 0);
     }
 
     // A copy or import killed half way leaves a staging folder that names its dead writer;
@@ -361,42 +362,43 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             TextTable texts;
-            ConfigurationStaging staging(projects_, "Half", texts, 1152, "x");
+            ConfigurationStaging staging(configurations_, "Half", texts, 1152, "x");
             writeTestFile(staging.path() + "/Certificates/client.key", "private");
             ::_exit(0); // killed: no destructor runs
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         const QStringList leftovers =
-            QDir(projects_).entryList({".Half.qs40283-*"}, QDir::Dirs | QDir::Hidden);
+            QDir(configurations_).entryList({".Half.qs40283-*"}, QDir::Dirs | QDir::Hidden);
         QCOMPARE(leftovers.size(), 1);
         QVERIFY(leftovers.first().contains(QString::number(child)));
         const QString live =
             QStringLiteral(".Busy.qs40283-%1-abcdef").arg(QCoreApplication::applicationPid());
         const QString dead = QStringLiteral(".Other.qs40283-%1-abcdef").arg(deadProcessId());
-        QVERIFY(QDir(projects_).mkdir(live));
-        QVERIFY(QDir(projects_).mkdir(dead));
+        QVERIFY(QDir(configurations_).mkdir(live));
+        QVERIFY(QDir(configurations_).mkdir(dead));
         // Earlier versions' staging folders name no process: one untouched for an hour is
         // left over, a fresh one may be in use.
         const QString earlierOld = QStringLiteral(".copy-Ab12Cd");
         const QString earlierFresh = QStringLiteral(".import-Xy34Zw");
-        writeTestFile(projects_ + u'/' + earlierOld + "/Certificates/client.key", "private");
-        QVERIFY(QDir(projects_).mkdir(earlierFresh));
+        writeTestFile(configurations_ + u'/' + earlierOld + "/Certificates/client.key", "private");
+        QVERIFY(QDir(configurations_).mkdir(earlierFresh));
         const time_t anHourAgo = ::time(nullptr) - 3600;
         const struct timeval times[2] = {{anHourAgo, 0}, {anHourAgo, 0}};
-        QCOMPARE(::utimes(QFile::encodeName(projects_ + u'/' + earlierOld).constData(), times), 0);
+        QCOMPARE(
+            ::utimes(QFile::encodeName(configurations_ + u'/' + earlierOld).constData(), times), 0);
 
         const QString zip = root_ + "/plant.zip";
         QCOMPARE(runCli({"export", plant_, zip}).exitCode, 0);
-        const CliRun r = runCli({"import", zip, projects_ + "/Imported"});
+        const CliRun r = runCli({"import", zip, configurations_ + "/Imported"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         // Only what a writer of this program marked as its staging is removed: the killed
         // writer's folder goes, folders that merely look like staging (of a dead process, of an
         // earlier version) may be a user's and stay.
-        QCOMPARE(QDir(projects_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                           QDir::Name),
+        QCOMPARE(QDir(configurations_)
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{live, dead, earlierOld, earlierFresh, "Imported", "Plant A"}));
-        QVERIFY(!QFileInfo::exists(projects_ + "/Imported/.qs40283.lock"));
+        QVERIFY(!QFileInfo::exists(configurations_ + "/Imported/.qs40283.lock"));
     }
 
     // A failure inside the staging folder (a full disk) names the configuration being made,
@@ -427,7 +429,7 @@ private slots:
         QVERIFY2(!r.err.contains("process 0"), qPrintable(r.err));
     }
 
-    // A project file made read-only is not replaced: the save fails naming it and the reason.
+    // A configuration file made read-only is not replaced: the save fails naming it and the reason.
     void readOnlyFilesAreKept_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("args");

@@ -68,19 +68,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, text);
         QTemporaryDir root;
-        const QString projects = root.filePath("PROJECTS");
-        QDir().mkpath(projects + "/Old");
-        writeTestFile(projects + "/notes.txt", "x");
+        const QString configurations = root.filePath("PROJECTS");
+        QDir().mkpath(configurations + "/Old");
+        writeTestFile(configurations + "/notes.txt", "x");
         const auto before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const auto inside = QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const auto inside = QDir(configurations).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        const CreateConfigurationResult result = createConfiguration(projects, name);
+        const CreateConfigurationResult result = createConfiguration(configurations, name);
         QVERIFY(result != CreateConfigurationResult::Created);
         QCOMPARE(refusalText(result), text);
         // Nothing was created, neither inside PROJECTS nor beside it.
         QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-        QCOMPARE(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), inside);
-        QVERIFY(QDir(projects + "/Old").isEmpty());
+        QCOMPARE(QDir(configurations).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), inside);
+        QVERIFY(QDir(configurations + "/Old").isEmpty());
     }
 
     void nameIsUsedAsTyped() {

@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(w.dataDir, root.filePath("home/data/qs40283"));
         QCOMPARE(w.shippedDir, root.filePath("usr/share/qs40283"));
         QCOMPARE(w.settingsFile(), root.filePath("home/data/qs40283/Mendrel.xml"));
-        QCOMPARE(w.projectsDir, root.filePath("home/data/qs40283/PROJECTS"));
+        QCOMPARE(w.configurationsDir, root.filePath("home/data/qs40283/PROJECTS"));
         // The updater reads its script from its own folder: both in the writable data folder.
         QCOMPARE(w.updateScript(), root.filePath("home/data/qs40283/Ethernet_Update.xml"));
         QCOMPARE(w.updaterProgram(), root.filePath("home/data/qs40283/") + updaterFileName());
@@ -120,7 +120,7 @@ private slots:
         AppState app;
         app.startUp(w);
         QVERIFY2(app.dataFolderProblem.none(), qPrintable(app.dataFolderProblem.reason));
-        for (const QString& dir : {w.masterDir, w.projectsDir, w.languageDir})
+        for (const QString& dir : {w.masterDir, w.configurationsDir, w.languageDir})
             QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
         QCOMPARE(app.settings.language, QString("Deutsch"));
         QCOMPARE(app.texts.text(9), QString::fromUtf8("Keine Konfiguration geöffnet"));
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(entriesOf(root.filePath("locked")).isEmpty());
     }
 
-    void projectsThatCannotBeWrittenAreNamed() {
+    void configurationFoldersThatCannotBeWrittenAreNamed() {
         QTemporaryDir program;
         QVERIFY(QDir(program.path()).mkdir("PROJECTS"));
         const ReadOnlyDirectory readOnly(program.filePath("PROJECTS"));

@@ -43,7 +43,7 @@ namespace {
 
 const QByteArray TopicsXml = "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe/></MQTT_Set_Topic>";
 
-// A configuration with both project files, both images of a first compile run, a
+// A configuration with both configuration files, both images of a first compile run, a
 // certificate, Mendrel.xml, Ethernet_Update.xml and a GSD file: every file a writer replaces.
 void makeConfiguration(const QString& dir) {
     QVERIFY(QDir().mkpath(dir));

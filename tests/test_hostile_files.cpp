@@ -128,7 +128,7 @@ std::optional<QString> compileRun(const QString& dir, QByteArray* bank1 = nullpt
 // empty QByteArray: no such file).
 std::pair<QByteArray, QByteArray> imagesOf(const QByteArray& parGen, const QByteArray& topics) {
     QTemporaryDir dir;
-    const ProjectFiles files = ProjectFiles::of(dir.path());
+    const ConfigurationFiles files = ConfigurationFiles::of(dir.path());
     QDir().mkpath(files.binDir);
     if (!parGen.isNull()) writeTestFile(files.parGen, parGen);
     if (!topics.isNull()) writeTestFile(files.mqttSetTopic, topics);
@@ -199,7 +199,7 @@ private slots:
             {A::Defaults, A::Error, A::Error, A::Error, A::Error});
         row("directory", Shape::Directory, {},
             {A::Defaults, A::Error, A::Error, A::Error, A::Error});
-        // A project file is opened without following a link: a dangling one is an error
+        // A configuration file is opened without following a link: a dangling one is an error
         // naming it, never "no file" (the program's own settings file aside).
         row("vanished before the read", Shape::DanglingLink, {},
             {A::Defaults, A::Error, A::Error, A::Error, A::Error});
@@ -217,7 +217,7 @@ private slots:
         for (int reader = 0; reader < ReaderCount; ++reader) {
             const Answer answer = answers[reader];
             QTemporaryDir dir;
-            const ProjectFiles files = ProjectFiles::of(dir.path());
+            const ConfigurationFiles files = ConfigurationFiles::of(dir.path());
             QDir().mkpath(files.binDir);
             QString path;
             switch (reader) {
@@ -479,7 +479,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
         AppSettings settings = read;
-        settings.activeProject = QStringLiteral("\t \n");
+        settings.activeConfiguration = QStringLiteral("\t \n");
         saveSettings(path, settings);
         QCOMPARE(readSettingsFile(path), settings);
     }

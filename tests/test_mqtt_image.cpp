@@ -670,12 +670,12 @@ private slots:
 
     void certificateNamesThatAreNotLookedUp() {
         QTemporaryDir dir;
-        const QString project = dir.filePath(QStringLiteral("P"));
-        const QString certificates = project + QStringLiteral("/Certificates");
+        const QString configuration = dir.filePath(QStringLiteral("P"));
+        const QString certificates = configuration + QStringLiteral("/Certificates");
         writeTestFile(certificates + QStringLiteral("/in.pem"), "inside\n");
-        writeTestFile(project + QStringLiteral("/ParGen.xml"), "secret\n");
+        writeTestFile(configuration + QStringLiteral("/ParGen.xml"), "secret\n");
         writeTestFile(certificates + QStringLiteral("/sub/x.pem"), "deeper\n");
-        QVERIFY(QFile::link(project + QStringLiteral("/ParGen.xml"),
+        QVERIFY(QFile::link(configuration + QStringLiteral("/ParGen.xml"),
                             certificates + QStringLiteral("/link.pem")));
         // No file of that name, or no name: the name itself, as before.
         for (const QString& name : {QStringLiteral("missing.pem"), QString()})
@@ -683,7 +683,7 @@ private slots:
         // A name that is not a bare file name of the folder is refused, never looked up.
         for (const QString& name :
              {QStringLiteral("../ParGen.xml"), QStringLiteral("..\\ParGen.xml"),
-              project + QStringLiteral("/ParGen.xml"), QStringLiteral("sub/x.pem"),
+              configuration + QStringLiteral("/ParGen.xml"), QStringLiteral("sub/x.pem"),
               QStringLiteral("."), QStringLiteral(".."), QStringLiteral("ca.pem ")})
             QVERIFY_THROWS_EXCEPTION(AppError, ::certificateText(name, certificates));
         // A folder of that name is no certificate file.
@@ -696,11 +696,11 @@ private slots:
     // Certificates folder that is a link to another folder.
     void certificateLinksAreRefused() {
         QTemporaryDir dir;
-        const QString project = dir.filePath(QStringLiteral("P"));
-        const QString certificates = project + QStringLiteral("/Certificates");
+        const QString configuration = dir.filePath(QStringLiteral("P"));
+        const QString certificates = configuration + QStringLiteral("/Certificates");
         writeTestFile(certificates + QStringLiteral("/in.pem"), "inside\n");
-        writeTestFile(project + QStringLiteral("/ParGen.xml"), "secret\n");
-        QVERIFY(QFile::link(project + QStringLiteral("/ParGen.xml"),
+        writeTestFile(configuration + QStringLiteral("/ParGen.xml"), "secret\n");
+        QVERIFY(QFile::link(configuration + QStringLiteral("/ParGen.xml"),
                             certificates + QStringLiteral("/link.pem")));
         const QString elsewhere = dir.filePath(QStringLiteral("Elsewhere"));
         QVERIFY(QFile::link(certificates, elsewhere));

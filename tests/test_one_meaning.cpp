@@ -329,7 +329,7 @@ private slots:
 
     // Opened without following a link, checked on what was opened: a link (a dangling one
     // too) is an error naming it, never "no file".
-    void projectFilesAreNeverReadThroughALink_data() {
+    void configurationFilesAreNeverReadThroughALink_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("dangling");
         QTest::newRow("ParGen.xml to a file") << "ParGen.xml" << false;
@@ -337,7 +337,7 @@ private slots:
         QTest::newRow("topic file to a file") << "MQTT_Set_Topic.xml" << false;
         QTest::newRow("topic file dangling") << "MQTT_Set_Topic.xml" << true;
     }
-    void projectFilesAreNeverReadThroughALink() {
+    void configurationFilesAreNeverReadThroughALink() {
         QFETCH(QString, file);
         QFETCH(bool, dangling);
         const Configuration c;

@@ -64,12 +64,14 @@ class TestSeries : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString projects_;
+    QString configurations_;
     QString template_;
     QString sheet_;
     TextTable texts_;
 
-    QString project(const QString& name) const { return QDir(projects_).filePath(name); }
+    QString configuration(const QString& name) const {
+        return QDir(configurations_).filePath(name);
+    }
 
     CliRun series(QStringList extra = {}) const {
         QStringList args{QStringLiteral("series"), template_, sheet_};
@@ -81,9 +83,9 @@ private slots:
     void initTestCase() { texts_.loadDefaults(); }
 
     void init() {
-        projects_ = tmp_.filePath(QStringLiteral("PROJECTS"));
-        QDir(projects_).removeRecursively();
-        template_ = project(QStringLiteral("Template"));
+        configurations_ = tmp_.filePath(QStringLiteral("PROJECTS"));
+        QDir(configurations_).removeRecursively();
+        template_ = configuration(QStringLiteral("Template"));
         writeTestFile(template_ + "/ParGen.xml",
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                       "<MQTT_Client_ID>conv-{Line}</MQTT_Client_ID>"
@@ -106,7 +108,7 @@ private slots:
         QCOMPARE(run.out, QStringLiteral("Line 1: created\nLine 2: created\nLine 3: created\n"
                                          "3 rows: 3 created, 0 updated, 0 unchanged, 0 failed\n"));
         for (int i = 1; i <= 3; ++i) {
-            const QString dir = project(QStringLiteral("Line %1").arg(i));
+            const QString dir = configuration(QStringLiteral("Line %1").arg(i));
             const ConfigurationSnapshot made = readConfiguration(dir);
             const CommParams& params = made.parGen.params;
             QCOMPARE(params.text("Ethernet_IP4"), QString::number(50 + i));
@@ -130,21 +132,22 @@ private slots:
 
     void aSecondRunChangesNothing() {
         QCOMPARE(series().exitCode, 0);
-        const QString before = identitiesUnder(projects_);
+        const QString before = identitiesUnder(configurations_);
         const CliRun again = series();
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(again.out,
                  QStringLiteral("Line 1: unchanged\nLine 2: unchanged\nLine 3: unchanged\n"
                                 "3 rows: 0 created, 0 updated, 3 unchanged, 0 failed\n"));
-        QCOMPARE(identitiesUnder(projects_), before);
+        QCOMPARE(identitiesUnder(configurations_), before);
     }
 
     // A row that fails names its line and column and leaves its configuration as it was; the
     // others are brought to the template and their rows.
     void aFailingRowLeavesItsConfigurationAlone() {
         QCOMPARE(series().exitCode, 0);
-        const QString line2Before = identitiesUnder(project(QStringLiteral("Line 2")));
-        const QByteArray line2ParGen = readTestFile(project(QStringLiteral("Line 2/ParGen.xml")));
+        const QString line2Before = identitiesUnder(configuration(QStringLiteral("Line 2")));
+        const QByteArray line2ParGen =
+            readTestFile(configuration(QStringLiteral("Line 2/ParGen.xml")));
         writeTestFile(sheet_, "Name,Line,Ethernet_IP4,PROFIBUS_ID_Device\n"
                               "Line 1,l1,61,11\n"
                               "Line 2,l2,300,12\n"
@@ -161,20 +164,20 @@ private slots:
         QCOMPARE(lines.at(3), QStringLiteral("Line 4: created"));
         QCOMPARE(lines.at(4),
                  QStringLiteral("4 rows: 1 created, 2 updated, 0 unchanged, 1 failed"));
-        QCOMPARE(identitiesUnder(project(QStringLiteral("Line 2"))), line2Before);
-        QCOMPARE(readTestFile(project(QStringLiteral("Line 2/ParGen.xml"))), line2ParGen);
-        QCOMPARE(
-            readConfiguration(project(QStringLiteral("Line 3"))).parGen.params.text("Ethernet_IP4"),
-            QStringLiteral("63"));
+        QCOMPARE(identitiesUnder(configuration(QStringLiteral("Line 2"))), line2Before);
+        QCOMPARE(readTestFile(configuration(QStringLiteral("Line 2/ParGen.xml"))), line2ParGen);
+        QCOMPARE(readConfiguration(configuration(QStringLiteral("Line 3")))
+                     .parGen.params.text("Ethernet_IP4"),
+                 QStringLiteral("63"));
     }
 
     // A file of the configuration that cannot be replaced (made read-only): none of its files
     // is written, no temporary stays, and the other rows go on.
     void aConfigurationIsWrittenWholeOrNotAtAll() {
         QCOMPARE(series().exitCode, 0);
-        const QString topics = project(QStringLiteral("Line 2/MQTT_Set_Topic.xml"));
+        const QString topics = configuration(QStringLiteral("Line 2/MQTT_Set_Topic.xml"));
         QVERIFY(QFile::setPermissions(topics, QFile::ReadOwner | QFile::ReadGroup));
-        const QString before = identitiesUnder(project(QStringLiteral("Line 2")));
+        const QString before = identitiesUnder(configuration(QStringLiteral("Line 2")));
         writeTestFile(sheet_, "Name,Line,Ethernet_IP4\nLine 1,m1,61\nLine 2,m2,62\n");
         const CliRun run = series();
         QFile::setPermissions(topics, QFile::ReadOwner | QFile::WriteOwner);
@@ -182,8 +185,8 @@ private slots:
         QVERIFY2(run.out.startsWith(QStringLiteral("Line 1: updated\nLine 2: failed: line 3: ")),
                  qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("read-only")), qPrintable(run.out));
-        QCOMPARE(identitiesUnder(project(QStringLiteral("Line 2"))), before);
-        QCOMPARE(readConfiguration(project(QStringLiteral("Line 1")))
+        QCOMPARE(identitiesUnder(configuration(QStringLiteral("Line 2"))), before);
+        QCOMPARE(readConfiguration(configuration(QStringLiteral("Line 1")))
                      .parGen.params.text("MQTT_Client_ID"),
                  QStringLiteral("conv-m1"));
     }
@@ -206,12 +209,12 @@ private slots:
         QFETCH(QByteArray, sheet);
         QFETCH(QString, message);
         writeTestFile(sheet_, sheet);
-        const QString before = identitiesUnder(projects_);
+        const QString before = identitiesUnder(configurations_);
         const CliRun run = series();
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.out, QString());
-        QCOMPARE(identitiesUnder(projects_), before);
+        QCOMPARE(identitiesUnder(configurations_), before);
     }
 
     // Rows refused one by one: names, values, a name given twice, the template itself.
@@ -232,11 +235,11 @@ private slots:
         QFETCH(QByteArray, row);
         QFETCH(QString, reason);
         writeTestFile(sheet_, "Name,Line,Ethernet_IP4\n" + row + "\n");
-        const QString before = identitiesUnder(projects_);
+        const QString before = identitiesUnder(configurations_);
         const CliRun run = series();
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.out.contains(QStringLiteral(": failed: ") + reason), qPrintable(run.out));
-        QCOMPARE(identitiesUnder(projects_), before);
+        QCOMPARE(identitiesUnder(configurations_), before);
     }
 
     void aNameTwiceFailsTheSecondRow() {
@@ -247,7 +250,7 @@ private slots:
                      "line 1: failed: line 3, column 1 (Name): the name \"line 1\" comes twice "
                      "(first on line 2)")),
                  qPrintable(run.out));
-        QCOMPARE(readConfiguration(project(QStringLiteral("Line 1")))
+        QCOMPARE(readConfiguration(configuration(QStringLiteral("Line 1")))
                      .parGen.params.text("MQTT_Client_ID"),
                  QStringLiteral("conv-l1"));
     }
@@ -258,11 +261,11 @@ private slots:
                               "Line 1;l1;51;11\n"
                               "Line 2;l9;52;12\n"
                               "Line 5;l5;55;15\n");
-        const QString before = identitiesUnder(projects_);
+        const QString before = identitiesUnder(configurations_);
         const CliRun run = series({QStringLiteral("--dry-run")});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(identitiesUnder(projects_), before);
-        QVERIFY(!QFileInfo::exists(project(QStringLiteral("Line 5"))));
+        QCOMPARE(identitiesUnder(configurations_), before);
+        QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 5"))));
         const QString expected = QStringLiteral(
             "Line 1: unchanged\n"
             "Line 2: updated\n"
@@ -287,8 +290,9 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("Line 3: compiled\ncompiled 3 of 3\n")),
                  qPrintable(run.out));
         for (int i = 1; i <= 3; ++i)
-            QCOMPARE(readTestFile(project(QStringLiteral("Line %1/bin/bank1.bin").arg(i))).size(),
-                     2048);
+            QCOMPARE(
+                readTestFile(configuration(QStringLiteral("Line %1/bin/bank1.bin").arg(i))).size(),
+                2048);
     }
 
     // The compile processes of a series take one folder a line and answer each in turn, with
@@ -297,14 +301,14 @@ private slots:
         QCOMPARE(series().exitCode, 0);
         // Line 2's rule no longer fits its bytes: its check fails.
         writeTestFile(
-            project(QStringLiteral("Line 2/MQTT_Set_Topic.xml")),
+            configuration(QStringLiteral("Line 2/MQTT_Set_Topic.xml")),
             topicFile(QByteArray(PublishRow).replace("Position=\"0\"", "Position=\"9999\"")));
         QProcess compile;
         compile.start(QStringLiteral(QS_CLI_PATH),
                       {QStringLiteral("compile"), QStringLiteral("--stdin")});
         const QStringList folders{
-            project(QStringLiteral("Line 1")), project(QStringLiteral("None")),
-            project(QStringLiteral("Line 2")), project(QStringLiteral("Line 3"))};
+            configuration(QStringLiteral("Line 1")), configuration(QStringLiteral("None")),
+            configuration(QStringLiteral("Line 2")), configuration(QStringLiteral("Line 3"))};
         compile.write((folders.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         compile.closeWriteChannel();
         QVERIFY(compile.waitForFinished(60000));
@@ -320,8 +324,8 @@ private slots:
                      lines[2].contains(QStringLiteral("Position must be")),
                  qPrintable(lines[2]));
         QCOMPARE(lines[3], folders[3] + QStringLiteral("\tcompiled"));
-        QVERIFY(QFile::exists(project(QStringLiteral("Line 3/bin/bank2.bin"))));
-        QVERIFY(!QFile::exists(project(QStringLiteral("Line 2/bin/bank1.bin"))));
+        QVERIFY(QFile::exists(configuration(QStringLiteral("Line 3/bin/bank2.bin"))));
+        QVERIFY(!QFile::exists(configuration(QStringLiteral("Line 2/bin/bank1.bin"))));
     }
 
     // The converters are updated in row order, the first failure stops the series, and the
@@ -382,9 +386,9 @@ private slots:
                       "Name,Address,Time,Result,Bank1_SHA256,Bank2_SHA256\n"
                       "Line 1,10.0.0.51,2026-01-02T03:04:05Z,ok,,\n"
                       "Line 2,10.0.0.52,2026-01-02T03:05:00Z,failed: no answer,,\n");
-        writeTestFile(project(QStringLiteral("Line 3/ParGen.xml")),
+        writeTestFile(configuration(QStringLiteral("Line 3/ParGen.xml")),
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
-        const SeriesReportData data = gatherSeriesReportData(sheet_, projects_, texts_);
+        const SeriesReportData data = gatherSeriesReportData(sheet_, configurations_, texts_);
         QCOMPARE(data.rows.size(), 3);
         const SeriesReportRow& first = data.rows.at(0);
         QCOMPARE(first.name, QStringLiteral("Line 1"));
@@ -406,7 +410,7 @@ private slots:
 
         const QString pdf = tmp_.filePath(QStringLiteral("series.pdf"));
         const CliRun run = runCli({QStringLiteral("report"), QStringLiteral("--series"), sheet_,
-                                   pdf, QStringLiteral("--into"), projects_});
+                                   pdf, QStringLiteral("--into"), configurations_});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(readTestFile(pdf).startsWith("%PDF"));

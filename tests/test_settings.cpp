@@ -32,7 +32,7 @@ private slots:
     void read_data() {
         QTest::addColumn<bool>("present");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("configuration");
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("flags"); // internet, update, jump, double click as 0/1
@@ -127,7 +127,7 @@ private slots:
     void read() {
         QFETCH(bool, present);
         QFETCH(QByteArray, content);
-        QFETCH(QString, project);
+        QFETCH(QString, configuration);
         QFETCH(QString, ip);
         QFETCH(QString, language);
         QFETCH(QString, flags);
@@ -136,7 +136,7 @@ private slots:
         if (present) writeTestFile(path, content);
 
         const AppSettings s = readSettingsFile(path);
-        QCOMPARE(s.activeProject, project);
+        QCOMPARE(s.activeConfiguration, configuration);
         QCOMPARE(s.lastIpAddress, ip);
         QCOMPARE(s.language, language);
         QCOMPARE(s.enableInternet, flags.at(0) == QLatin1Char('1'));
@@ -163,7 +163,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Mendrel.xml"));
         AppSettings s;
-        s.activeProject = QString::fromUtf8("Anlage Ä & B");
+        s.activeConfiguration = QString::fromUtf8("Anlage Ä & B");
         s.lastIpAddress = QStringLiteral("10.0.0.7");
         s.language = QStringLiteral("Deutsch");
         s.enableInternet = true;
@@ -223,7 +223,7 @@ private slots:
     void roundTrip() {
         QFETCH(int, variant);
         AppSettings s;
-        s.activeProject = variant == 0 ? QString() : QString::fromUtf8(" Plant <\"Ω\"> ");
+        s.activeConfiguration = variant == 0 ? QString() : QString::fromUtf8(" Plant <\"Ω\"> ");
         s.lastIpAddress = variant == 1 ? QString() : QStringLiteral("172.16.0.1");
         s.language = variant == 2 ? QString() : QStringLiteral("Italiano");
         s.enableInternet = variant & 1;
@@ -236,7 +236,7 @@ private slots:
         writeTestFile(path, "<?xml version=\"1.0\"?><Garbage>");
         saveSettings(path, s);
         const AppSettings back = readSettingsFile(path);
-        QCOMPARE(back.activeProject, s.activeProject);
+        QCOMPARE(back.activeConfiguration, s.activeConfiguration);
         QCOMPARE(back.lastIpAddress, s.lastIpAddress);
         QCOMPARE(back.language, s.language);
         QVERIFY(back == s);
@@ -250,7 +250,7 @@ private slots:
         ReadOnlyDirectory readOnly(dir.path());
         if (!readOnly.effective()) QSKIP("no way to make a directory read-only for this user");
         AppSettings s;
-        s.activeProject = QStringLiteral("New");
+        s.activeConfiguration = QStringLiteral("New");
         bool thrown = false;
         try {
             saveSettings(path, s);
@@ -270,7 +270,7 @@ private slots:
         const QByteArray old = conf(FullGroups);
         writeTestFile(path, old);
         AppSettings s;
-        s.activeProject = QStringLiteral("Plant") + QChar(1);
+        s.activeConfiguration = QStringLiteral("Plant") + QChar(1);
         try {
             saveSettings(path, s);
             QFAIL("a file that cannot be read back was written");

@@ -8,8 +8,9 @@
 
 namespace {
 
-QByteArray settingsFile(const QString& project, const QString& language, const QByteArray& flags) {
-    return "<Conf_Settings><lastproj><projectname>" + project.toUtf8() +
+QByteArray settingsFile(const QString& configuration, const QString& language,
+                        const QByteArray& flags) {
+    return "<Conf_Settings><lastproj><projectname>" + configuration.toUtf8() +
            "</projectname></lastproj><lastipadd><ipaddress>10.1.2.3</ipaddress></lastipadd>"
            "<lastlang><language>" +
            language.toUtf8() + "</language></lastlang><lastinternet><enable_internet>" +
@@ -30,11 +31,11 @@ private slots:
         const QDir program(dir.path());
         for (const char* name : {"MASTER", "PROJECTS", "LANGUAGE"})
             QVERIFY2(QFileInfo(program.filePath(QLatin1String(name))).isDir(), name);
-        QCOMPARE(app.workspace.projectsDir, program.filePath(QStringLiteral("PROJECTS")));
+        QCOMPARE(app.workspace.configurationsDir, program.filePath(QStringLiteral("PROJECTS")));
         QCOMPARE(app.settings, AppSettings());
         QCOMPARE(app.settings.language, QStringLiteral("English"));
-        QVERIFY(!app.hasOpenProject());
-        QVERIFY(app.projectDir.isEmpty());
+        QVERIFY(!app.hasOpenConfiguration());
+        QVERIFY(app.configurationDir.isEmpty());
         QVERIFY(!app.updateCheckWanted());
         QVERIFY(app.window.readBack);
         QCOMPARE(app.window.updateOption, 0);
@@ -84,24 +85,26 @@ private slots:
         app.startUp(dir.path());
         // The name is kept even when its directory has vanished: the labels show it and it
         // is written back at exit.
-        QCOMPARE(app.settings.activeProject, name);
+        QCOMPARE(app.settings.activeConfiguration, name);
         QCOMPARE(app.settings.lastIpAddress, QStringLiteral("10.1.2.3"));
-        QCOMPARE(app.hasOpenProject(), open);
+        QCOMPARE(app.hasOpenConfiguration(), open);
         if (open) {
-            QCOMPARE(QFileInfo(app.projectDir).canonicalFilePath(),
+            QCOMPARE(QFileInfo(app.configurationDir).canonicalFilePath(),
                      QFileInfo(configDir).canonicalFilePath());
-            QCOMPARE(app.projectFiles.parGen,
-                     QDir(app.projectDir).filePath(QStringLiteral("ParGen.xml")));
-            QCOMPARE(app.projectFiles.mqttSetTopic,
-                     QDir(app.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
-            QCOMPARE(app.projectFiles.binDir, QDir(app.projectDir).filePath(QStringLiteral("bin")));
+            QCOMPARE(app.configurationFiles.parGen,
+                     QDir(app.configurationDir).filePath(QStringLiteral("ParGen.xml")));
+            QCOMPARE(app.configurationFiles.mqttSetTopic,
+                     QDir(app.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+            QCOMPARE(app.configurationFiles.binDir,
+                     QDir(app.configurationDir).filePath(QStringLiteral("bin")));
         } else {
-            QVERIFY(app.projectDir.isEmpty());
+            QVERIFY(app.configurationDir.isEmpty());
         }
 
         app.saveSettings();
-        QCOMPARE(readSettingsFile(program.filePath(QStringLiteral("Mendrel.xml"))).activeProject,
-                 name);
+        QCOMPARE(
+            readSettingsFile(program.filePath(QStringLiteral("Mendrel.xml"))).activeConfiguration,
+            name);
     }
 
     void languageAndTimerFromTheSettings() {
@@ -138,7 +141,7 @@ private slots:
         app.startUp(dir.path());
         QCOMPARE(app.settings, AppSettings());
         QCOMPARE(app.texts.size(), TextTable::Size); // the whole table
-        QVERIFY(!app.hasOpenProject());
+        QVERIFY(!app.hasOpenConfiguration());
     }
 
     // A second start-up (as a test or the command-line tool may run) begins afresh.
@@ -148,14 +151,14 @@ private slots:
         app.window.updateOption = 2;
         app.window.readBack = false;
         app.window.rowClipboard = QStringList{QStringLiteral("a")};
-        app.projectDir = QStringLiteral("/somewhere");
-        app.settings.activeProject = QStringLiteral("Old");
+        app.configurationDir = QStringLiteral("/somewhere");
+        app.settings.activeConfiguration = QStringLiteral("Old");
         app.startUp(dir.path());
         QCOMPARE(app.window.updateOption, 0);
         QVERIFY(app.window.readBack);
         QVERIFY(app.window.rowClipboard.isEmpty());
-        QVERIFY(app.projectDir.isEmpty());
-        QVERIFY(app.settings.activeProject.isEmpty());
+        QVERIFY(app.configurationDir.isEmpty());
+        QVERIFY(app.settings.activeConfiguration.isEmpty());
     }
 };
 

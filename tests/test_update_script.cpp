@@ -86,8 +86,8 @@ private slots:
         QTemporaryDir tmp;
         const Workspace ws = Workspace::at(tmp.path());
         writeTestFile(ws.firmwareFile(), "firmware");
-        const QString project = tmp.filePath(QStringLiteral("PROJECTS/Plant"));
-        writeUpdateScript(QStringLiteral("192.168.0.010"), option, readBack, ws, project);
+        const QString configuration = tmp.filePath(QStringLiteral("PROJECTS/Plant"));
+        writeUpdateScript(QStringLiteral("192.168.0.010"), option, readBack, ws, configuration);
 
         const QByteArray bytes = readTestFile(tmp.filePath(QStringLiteral("Ethernet_Update.xml")));
         QVERIFY(bytes.startsWith("<Ethernet_Update>"));
@@ -102,10 +102,10 @@ private slots:
                 expected << operation(QDir::toNativeSeparators(tmp.path() + "/MASTER/Sim40283.sim"),
                                       "0x8000", "1", readBack, "1", goTo.constData());
             else if (kinds[i] == u"P")
-                expected << operation(QDir::toNativeSeparators(project + "/bin/bank1.bin"),
+                expected << operation(QDir::toNativeSeparators(configuration + "/bin/bank1.bin"),
                                       "0x07000", "2", readBack, "0", goTo.constData());
             else
-                expected << operation(QDir::toNativeSeparators(project + "/bin/bank2.bin"),
+                expected << operation(QDir::toNativeSeparators(configuration + "/bin/bank2.bin"),
                                       "0x80000", "2", readBack, "0", goTo.constData());
         }
         QCOMPARE(actual, expected);

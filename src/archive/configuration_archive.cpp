@@ -24,9 +24,9 @@ namespace {
 
 const QString CertificatesFolder = QStringLiteral("Certificates");
 
-// The project files that travel in an archive, in the order they are written.
-const QStringList ProjectFileNames = {QStringLiteral("ParGen.xml"),
-                                      QStringLiteral("MQTT_Set_Topic.xml")};
+// The configuration files that travel in an archive, in the order they are written.
+const QStringList ConfigurationFileNames = {QStringLiteral("ParGen.xml"),
+                                            QStringLiteral("MQTT_Set_Topic.xml")};
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -46,7 +46,7 @@ bool takeFile(const QString& configurationDir, const QString& relative, const Te
 
 QList<ArchiveFile> filesOf(const QString& dir, const TextTable& texts) {
     QList<ArchiveFile> files;
-    for (const QString& name : ProjectFileNames)
+    for (const QString& name : ConfigurationFileNames)
         if (takeFile(dir, name, texts))
             files.append({name, readWholeFile(QDir(dir).filePath(name))});
     const QFileInfo certificates(QDir(dir).filePath(CertificatesFolder));
@@ -80,7 +80,7 @@ bool leavesFolder(const QString& name) {
 }
 
 enum class EntryKind {
-    ProjectFile,
+    ConfigurationFile,
     Manifest,
     CertificatesDirectory,
     Certificate,
@@ -89,7 +89,7 @@ enum class EntryKind {
 };
 
 EntryKind kindOf(const QString& name) {
-    if (ProjectFileNames.contains(name)) return EntryKind::ProjectFile;
+    if (ConfigurationFileNames.contains(name)) return EntryKind::ConfigurationFile;
     if (name == ArchiveManifest::FileName) return EntryKind::Manifest;
     if (name == CertificatesFolder + QLatin1Char('/')) return EntryKind::CertificatesDirectory;
     const QString prefix = CertificatesFolder + QLatin1Char('/');
@@ -227,7 +227,7 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
         if (!isLeftOutName(name)) throw AppError(texts.text(TextNoManifest));
     // A configuration without its parameters would open silently with default values.
     if (std::none_of(files.cbegin(), files.cend(),
-                     [](const ArchiveFile& f) { return f.name == ProjectFileNames.first(); }))
+                     [](const ArchiveFile& f) { return f.name == ConfigurationFileNames.first(); }))
         throw AppError(texts.text(TextNoParGen));
     return {files, manifest->leftOut};
 }
@@ -251,7 +251,7 @@ ImportedConfiguration importConfiguration(const QString& archivePath, const QStr
         // becomes the configuration, which holds secrets.
         const QDir into(staging.path());
         DurableIo::narrowFolder(staging.path(), FileAccess::OwnerOnly);
-        DurableIo::makeFolder(ProjectFiles::of(staging.path()).binDir, staging.target(),
+        DurableIo::makeFolder(ConfigurationFiles::of(staging.path()).binDir, staging.target(),
                               FileAccess::OwnerOnly);
         for (const ArchiveFile& file : archive.files) {
             const QString path = into.filePath(file.name);

@@ -9,7 +9,7 @@ class TextTable;
 
 // A configuration in one zip file: ParGen.xml, MQTT_Set_Topic.xml, the files of
 // Certificates/ and a manifest (ArchiveManifest) with the program version and the SHA-256
-// of each. Images are not archived: they are made again from the project files.
+// of each. Images are not archived: they are made again from the configuration files.
 
 // Bounds an archive must keep; anything beyond is refused as hostile.
 namespace ArchiveLimits {

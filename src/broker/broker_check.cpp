@@ -150,7 +150,7 @@ private:
     TlsFiles tlsFiles() const {
         const CommParams& p = input_.params;
         TlsFiles files;
-        files.folder = certificatesFolder(input_.projectDir);
+        files.folder = certificatesFolder(input_.configurationDir);
         files.host = host_;
         // The names as the device image takes them: a name with blanks around it is not a
         // file name of the Certificates folder, for the image nor here.
@@ -388,11 +388,12 @@ private:
 
 } // namespace
 
-BrokerCheckInput brokerCheckInput(const QString& projectDir, const CommParams& params) {
+BrokerCheckInput brokerCheckInput(const QString& configurationDir, const CommParams& params) {
     BrokerCheckInput input;
     input.params = params;
-    input.projectDir = projectDir;
-    input.subscribeRules = readTopicFile(ProjectFiles::of(projectDir).mqttSetTopic).table.subscribe;
+    input.configurationDir = configurationDir;
+    input.subscribeRules =
+        readTopicFile(ConfigurationFiles::of(configurationDir).mqttSetTopic).table.subscribe;
     return input;
 }
 

@@ -60,14 +60,14 @@ struct BrokerCheckOptions {
 // folder whose Certificates folder holds the TLS files, and the subscribe rules.
 struct BrokerCheckInput {
     CommParams params;
-    QString projectDir;
+    QString configurationDir;
     QList<SubscribeRule> subscribeRules;
 };
 
-// The input for the values given and the configuration in projectDir, its subscribe rules
+// The input for the values given and the configuration in configurationDir, its subscribe rules
 // read from MQTT_Set_Topic.xml as the topic editor shows them. Throws AppError when that
 // file cannot be read.
-BrokerCheckInput brokerCheckInput(const QString& projectDir, const CommParams& params);
+BrokerCheckInput brokerCheckInput(const QString& configurationDir, const CommParams& params);
 
 enum class BrokerCheckEnd { Passed, Failed, Cancelled };
 

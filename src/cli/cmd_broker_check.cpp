@@ -51,11 +51,11 @@ int runBrokerCheck(const CommandArgs& args) {
     const QStringList& dirs = args.positional();
     if (dirs.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
     if (dirs.size() > 1) throw UsageError{QStringLiteral("only one directory is tested")};
-    const QString dir = configurationDir(dirs.first());
+    const QString dir = existingConfigurationDir(dirs.first());
 
     const TextTable& texts = args.texts();
     const BrokerCheckInput input =
-        brokerCheckInput(dir, loadCommParams(ProjectFiles::of(dir).parGen));
+        brokerCheckInput(dir, loadCommParams(ConfigurationFiles::of(dir).parGen));
     const BrokerCheckResult result = runBrokerCheck(
         input, options, texts, [&](const BrokerStepReport& r) { printStep(r, texts); });
     printOut(brokerCheckSummary(result, texts));

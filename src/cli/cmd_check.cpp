@@ -10,7 +10,7 @@ int runCheck(const CommandArgs& args) {
     if (dirs.size() != 1)
         throw UsageError{dirs.isEmpty() ? QStringLiteral("the configuration directory is missing")
                                         : QStringLiteral("only one directory is checked")};
-    const QString dir = configurationDir(dirs.first());
+    const QString dir = existingConfigurationDir(dirs.first());
     // OK means that the compile run succeeds: the images are built in memory from the same
     // read, and anything the builder still refuses is a failure here too, worded as compile
     // words it.

@@ -15,8 +15,8 @@ int runGet(const CommandArgs& args) {
         if (position < 0) throw UsageError{QStringLiteral("unknown parameter \"%1\"").arg(name)};
         wanted.insert(position);
     }
-    const QString dir = configurationDir(given.first());
-    const CommParams params = loadCommParams(ProjectFiles::of(dir).parGen);
+    const QString dir = existingConfigurationDir(given.first());
+    const CommParams params = loadCommParams(ConfigurationFiles::of(dir).parGen);
     const QList<ParamDef>& defs = commParamDefs();
     for (int i = 0; i < defs.size(); ++i)
         if (wanted.isEmpty() || wanted.contains(i))

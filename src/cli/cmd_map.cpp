@@ -181,7 +181,7 @@ int runMap(const CommandArgs& args) {
     if (dirs.size() != 1)
         throw UsageError{dirs.isEmpty() ? QStringLiteral("the configuration directory is missing")
                                         : QStringLiteral("only one directory is mapped")};
-    const QString dir = configurationDir(dirs.first());
+    const QString dir = existingConfigurationDir(dirs.first());
     const ConfigurationSnapshot configuration = [&] {
         // Both files of one moment: no writer between the two reads.
         const ConfigurationLock lock(dir);

@@ -71,7 +71,7 @@ int runMonitor(const CommandArgs& args) {
     const QStringList& dirs = args.positional();
     if (dirs.isEmpty()) throw UsageError{QStringLiteral("the configuration directory is missing")};
     if (dirs.size() > 1) throw UsageError{QStringLiteral("only one directory is monitored")};
-    const QString dir = configurationDir(dirs.first());
+    const QString dir = existingConfigurationDir(dirs.first());
     const bool json = args.has("--json");
 
     const TextTable& texts = args.texts();

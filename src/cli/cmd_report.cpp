@@ -23,7 +23,7 @@ int runReport(const CommandArgs& args) {
         throw UsageError{QStringLiteral("--into goes with --series")};
     if (!series && positional.size() != 2)
         throw UsageError{QStringLiteral("a configuration directory and a PDF file are needed")};
-    const QString dir = series ? QString() : configurationDir(positional.at(0));
+    const QString dir = series ? QString() : existingConfigurationDir(positional.at(0));
     const QString pdf = resolvedTarget(positional.last());
     // Refused before any work, like gsd: a report handed over earlier is not replaced by
     // accident.
@@ -48,7 +48,7 @@ int runReport(const CommandArgs& args) {
     if (series) {
         writeSeriesReport(resolvedPath(args.value("--series")),
                           args.has("--into") ? resolvedPath(args.value("--into"))
-                                             : cliWorkspace().projectsDir,
+                                             : cliWorkspace().configurationsDir,
                           pdf, texts);
     } else {
         // The fields the report dialog remembered, each option given taking the place of one.

@@ -33,7 +33,7 @@ qsizetype ruleCount(const TopicTable& table, RuleList list) {
     return list == RuleList::Publish ? count(table.publish) : count(table.subscribe);
 }
 
-int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath) {
+int exportRules(const ConfigurationFiles& files, RuleList list, const QString& csvPath) {
     const TopicTable table = readTopicFile(files.mqttSetTopic).table;
     writeFileAtomically(csvPath, rulesCsv(table, list));
     printOut(QStringLiteral("%1 %2 rules written to %3")
@@ -42,7 +42,7 @@ int exportRules(const ProjectFiles& files, RuleList list, const QString& csvPath
     return ExitOk;
 }
 
-int importRules(const QString& dir, const ProjectFiles& files, RuleList list,
+int importRules(const QString& dir, const ConfigurationFiles& files, RuleList list,
                 const QString& csvPath, bool append, const TextTable& texts) {
     const QByteArray csv = readWholeFile(csvPath, MaxRuleCsvBytes);
     // Read, extended and written under the lock: two imports at once lose no rule.
@@ -87,7 +87,7 @@ QString refusalText(PlacementRefusal refusal) {
 }
 
 // Each rule of the rows (all, without --rows) at the next free bytes, in row order.
-int placeRules(const QString& dir, const ProjectFiles& files, RuleList list,
+int placeRules(const QString& dir, const ConfigurationFiles& files, RuleList list,
                const std::optional<std::pair<int, int>>& range, const TextTable& texts) {
     const bool publish = list == RuleList::Publish;
     const TopicList topicList = publish ? TopicList::Publish : TopicList::Subscribe;
@@ -147,8 +147,8 @@ int runRules(const CommandArgs& args) {
                 QStringLiteral("\"%1\" is neither publish nor subscribe").arg(given[2])};
         std::optional<std::pair<int, int>> range;
         if (args.has("--rows")) range = rowRange(args.value("--rows"));
-        const QString dir = configurationDir(given[1]);
-        return placeRules(dir, ProjectFiles::of(dir), list, range, args.texts());
+        const QString dir = existingConfigurationDir(given[1]);
+        return placeRules(dir, ConfigurationFiles::of(dir), list, range, args.texts());
     }
     if (args.has("--rows")) throw UsageError{QStringLiteral("--rows belongs to place")};
     if (given.size() != 4) throw UsageError{QStringLiteral("four arguments are needed")};
@@ -164,8 +164,8 @@ int runRules(const CommandArgs& args) {
     else
         throw UsageError{QStringLiteral("\"%1\" is neither publish nor subscribe").arg(given[2])};
 
-    const QString dir = configurationDir(given[1]);
-    const ProjectFiles files = ProjectFiles::of(dir);
+    const QString dir = existingConfigurationDir(given[1]);
+    const ConfigurationFiles files = ConfigurationFiles::of(dir);
     if (action == QLatin1String("export"))
         return exportRules(files, list, resolvedTarget(given[3]));
     return importRules(dir, files, list, resolvedPath(given[3]), append, args.texts());

@@ -27,7 +27,7 @@ int runSend(const CommandArgs& args) {
                              .rightJustified(4, u'0')
                              .toUpper())
                     .arg(at + 1)};
-    const QString dir = configurationDir(positional[0]);
+    const QString dir = existingConfigurationDir(positional[0]);
 
     const TextTable& texts = args.texts();
     const MonitorConfiguration configuration = loadMonitorConfiguration(dir);

@@ -132,7 +132,7 @@ int runSeries(const CommandArgs& args) {
     const int jobs = args.number("--jobs", 1, 256).value_or(qMax(1, QThread::idealThreadCount()));
 
     SeriesRequest request;
-    request.templateDir = configurationDir(given.at(0));
+    request.templateDir = existingConfigurationDir(given.at(0));
     request.sheetPath = resolvedPath(given.at(1));
     if (args.has("--into")) request.intoDir = resolvedPath(args.value("--into"));
     request.dryRun = args.has("--dry-run");

@@ -46,7 +46,7 @@ int runSet(const CommandArgs& args) {
         assignments.append(a);
     }
 
-    const QString dir = configurationDir(given.first());
+    const QString dir = existingConfigurationDir(given.first());
     const TextTable& texts = args.texts();
     const bool force = args.has("--force");
     // The editor's save: the parameter checks, then its verdict on the rules of step 3.

@@ -120,9 +120,10 @@ int runUpdate(const CommandArgs& args) {
         request.option = UpdateOption(option.toInt());
     }
     request.readBack = args.has("--read-back");
-    request.projectDir = configurationPath(args.positional().first());
-    if (!QFileInfo(request.projectDir).isDir())
-        throw AppError::inFile(request.projectDir, QStringLiteral("is not a configuration folder"));
+    request.configurationDir = configurationPath(args.positional().first());
+    if (!QFileInfo(request.configurationDir).isDir())
+        throw AppError::inFile(request.configurationDir,
+                               QStringLiteral("is not a configuration folder"));
 
     // The script and the updater live in the data folder (beside the tool when portable).
     const Workspace& workspace = cliWorkspace();

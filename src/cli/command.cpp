@@ -94,25 +94,25 @@ QString unescapedOneLine(const QString& line) {
 
 namespace {
 
-QString dataProjectsDir() {
-    return cliWorkspace().projectsDir; // made with the data folder when missing
+QString dataConfigurationsDir() {
+    return cliWorkspace().configurationsDir; // made with the data folder when missing
 }
 
 } // namespace
 
 NamedPath namedConfiguration(const QString& typed) {
-    return configurationArgument(typed, ConfigurationUse::Existing, dataProjectsDir);
+    return configurationArgument(typed, ConfigurationUse::Existing, dataConfigurationsDir);
 }
 
 NamedPath newConfigurationTarget(const QString& typed) {
-    return configurationArgument(typed, ConfigurationUse::New, dataProjectsDir);
+    return configurationArgument(typed, ConfigurationUse::New, dataConfigurationsDir);
 }
 
 QString configurationPath(const QString& typed) {
     return namedConfiguration(typed).path;
 }
 
-QString configurationDir(const QString& typed) {
+QString existingConfigurationDir(const QString& typed) {
     const QString dir = configurationPath(typed);
     if (!QFileInfo(dir).isDir())
         throw AppError(QStringLiteral("%1: no such configuration directory")

@@ -73,4 +73,4 @@ NamedPath newConfigurationTarget(const QString& typed);
 QString configurationPath(const QString& typed);
 // An existing configuration folder; a folder that does not exist is an AppError
 // "<folder>: no such configuration directory".
-QString configurationDir(const QString& typed);
+QString existingConfigurationDir(const QString& typed);

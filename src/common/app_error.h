@@ -5,7 +5,7 @@
 #include <exception>
 
 // The one exception the core throws for a failure a step does not handle itself
-// (a project file that is not well-formed, a file that cannot be written...).
+// (a configuration file that is not well-formed, a file that cannot be written...).
 // An error may carry its kind and its entry of the text table with the arguments, so that
 // the window or the command line words it where it is shown, in the user's language
 // (errorText, texts/error_text.h); message() is its wording when it was thrown, for callers

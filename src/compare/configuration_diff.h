@@ -33,7 +33,7 @@ struct ConfigurationDiff {
 
 // Compares the configurations in leftDir and rightDir. Each list of rules ends at its
 // first blank topic and at the editor's row count, as the editor shows it. Throws AppError
-// when a project file cannot be read.
+// when a configuration file cannot be read.
 ConfigurationDiff compareConfigurations(const QString& leftDir, const QString& rightDir);
 
 class CommParams;

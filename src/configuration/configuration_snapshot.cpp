@@ -3,7 +3,7 @@
 ConfigurationSnapshot readConfiguration(const QString& dir) {
     ConfigurationSnapshot snapshot;
     snapshot.dir = dir;
-    snapshot.files = ProjectFiles::of(dir);
+    snapshot.files = ConfigurationFiles::of(dir);
     snapshot.parGen = readParGen(snapshot.files.parGen);
     snapshot.topics = readTopicFile(snapshot.files.mqttSetTopic);
     return snapshot;

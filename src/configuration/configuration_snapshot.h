@@ -6,12 +6,12 @@
 
 #include <QString>
 
-// One read of a configuration's two project files. A command reads them once (under the
+// One read of a configuration's two configuration files. A command reads them once (under the
 // configuration lock when it writes) and every step of it, the checks and the images
 // included, works from these bytes, so what was checked is what is compiled.
 struct ConfigurationSnapshot {
     QString dir;
-    ProjectFiles files;
+    ConfigurationFiles files;
     ParGenFile parGen;
     TopicFile topics;
 };

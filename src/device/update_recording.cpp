@@ -11,6 +11,6 @@ UpdaterEnd updaterEndOf(const StartProgramResult& updater) {
 } // namespace
 
 UpdateRecord recordUpdaterRun(const UpdateRoadRequest& request, const StartProgramResult& updater) {
-    return recordUpdate(request.projectDir, request.address, int(request.option), request.readBack,
-                        updaterEndOf(updater), updater.exitCode);
+    return recordUpdate(request.configurationDir, request.address, int(request.option),
+                        request.readBack, updaterEndOf(updater), updater.exitCode);
 }

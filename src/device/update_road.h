@@ -8,7 +8,7 @@
 // What the device update is asked to do (operations/update_operation.h runs it for the update
 // dialog and `qs40283-cli update`).
 struct UpdateRoadRequest {
-    QString projectDir;
+    QString configurationDir;
     QString address; // as typed; the script names it unchanged
     UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     bool readBack = false;

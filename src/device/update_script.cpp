@@ -53,10 +53,10 @@ void appendOperation(QDomDocument& doc, QDomElement& operations, const Transfer&
 } // namespace
 
 void writeUpdateScript(const QString& addressText, int option, bool readBack,
-                       const Workspace& workspace, const QString& projectDir) {
+                       const Workspace& workspace, const QString& configurationDir) {
     if (option < 0 || option > 2)
         throw AppError(QStringLiteral("Unknown update option %1").arg(option));
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     const Transfer firmware{nativeAbsolute(workspace.firmwareFile()), QStringLiteral("0x8000"),
                             QStringLiteral("1"), QStringLiteral("1")};
     const Transfer parameters{nativeAbsolute(files.bank1), QStringLiteral("0x07000"),

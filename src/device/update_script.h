@@ -14,4 +14,4 @@ enum class UpdateOption { FirmwareAndConfiguration = 0, Firmware = 1, Configurat
 // nothing, for an option outside 0 to 2, for an option that sends the firmware when the
 // firmware file is missing, or when the file cannot be written.
 void writeUpdateScript(const QString& addressText, int option, bool readBack,
-                       const Workspace& workspace, const QString& projectDir);
+                       const Workspace& workspace, const QString& configurationDir);

@@ -11,8 +11,8 @@ GsdSizes gsdSizesOf(const CommParams& params) {
     return {counts.output, counts.input};
 }
 
-std::optional<QByteArray> gsdFileOf(const QString& projectDir) {
-    const ParGenFile parGen = readParGen(ProjectFiles::of(projectDir).parGen);
+std::optional<QByteArray> gsdFileOf(const QString& configurationDir) {
+    const ParGenFile parGen = readParGen(ConfigurationFiles::of(configurationDir).parGen);
     if (!parGen.present) return std::nullopt;
     const GsdSizes sizes = gsdSizesOf(parGen.params);
     return gsdFileText(sizes.inputLength, sizes.outputLength);

@@ -15,10 +15,10 @@ struct GsdSizes {
 };
 GsdSizes gsdSizesOf(const CommParams& params);
 
-// The GSD file of the configuration in projectDir, from one read of its ParGen.xml; nothing
+// The GSD file of the configuration in configurationDir, from one read of its ParGen.xml; nothing
 // when the configuration has no ParGen.xml yet. Throws AppError for a ParGen.xml that cannot
 // be read or is not well-formed, and for sizes the file cannot describe.
-std::optional<QByteArray> gsdFileOf(const QString& projectDir);
+std::optional<QByteArray> gsdFileOf(const QString& configurationDir);
 
 // Writes the file through the safe writer (never through a link). Throws AppError.
 void writeGsdFile(const QString& path, const QByteArray& text);

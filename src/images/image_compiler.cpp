@@ -14,7 +14,7 @@ ImageCompiler::ImageCompiler() {
 
 void ImageCompiler::forgetLastRun() {
     // Nothing of an earlier run may be written should this one fail.
-    projectDir_.clear();
+    configurationDir_.clear();
     paramUsed_ = 0;
     mqttUsed_ = 0;
 }
@@ -22,12 +22,12 @@ void ImageCompiler::forgetLastRun() {
 void ImageCompiler::compileImages(const ConfigurationSnapshot& configuration) {
     forgetLastRun();
 
-    const ProjectFiles& files = configuration.files;
+    const ConfigurationFiles& files = configuration.files;
     resetParamImage(param_);
     resetMqttRecords(mqtt_);
     fillFromParGen(configuration.parGen, files.certificatesDir, param_, mqtt_);
     prepareMqttRecords(mqtt_, configuration.topics, files.mqttSetTopic);
-    // The buffers are made by the first run, once the project files have been read: they do
+    // The buffers are made by the first run, once the configuration files have been read: they do
     // not add to what reading the largest topic file takes.
     if (paramBuffer_.isEmpty()) paramBuffer_ = QByteArray(ParamBufferSize, '\0');
     if (mqttBuffer_.isEmpty()) mqttBuffer_ = QByteArray(MqttBufferSize, '\0');
@@ -39,18 +39,18 @@ void ImageCompiler::compileImages(const ConfigurationSnapshot& configuration) {
 
     mqttUsed_ = mqttLength;
     paramUsed_ = paramLength;
-    projectDir_ = configuration.dir;
+    configurationDir_ = configuration.dir;
 }
 
-void ImageCompiler::compileImages(const QString& projectDir) {
+void ImageCompiler::compileImages(const QString& configurationDir) {
     forgetLastRun(); // also when the files cannot be read
-    compileImages(readConfiguration(projectDir));
+    compileImages(readConfiguration(configurationDir));
 }
 
 void ImageCompiler::writeImageFiles() const {
-    if (projectDir_.isEmpty() || paramUsed_ == 0 || mqttUsed_ == 0)
+    if (configurationDir_.isEmpty() || paramUsed_ == 0 || mqttUsed_ == 0)
         throw AppError(QStringLiteral("There are no compiled images to write"));
-    const ProjectFiles files = ProjectFiles::of(projectDir_);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir_);
     // Both images or neither: the device must never get one image of this run beside one of
     // an earlier run. Only the bin folder itself is created; a configuration folder that has
     // vanished is an error, not something to recreate.

@@ -24,7 +24,7 @@ public:
     // the images of a failed run are never written.
     void compileImages(const ConfigurationSnapshot& configuration);
     // The same after reading both files once (callers that hold a read pass it instead).
-    void compileImages(const QString& projectDir);
+    void compileImages(const QString& configurationDir);
 
     // Writes bank1.bin and bank2.bin of the last successful run together (both or neither,
     // see writeFilesTogether), creating the bin folder when it is missing. Throws AppError
@@ -41,7 +41,7 @@ public:
 private:
     void forgetLastRun();
 
-    QString projectDir_;
+    QString configurationDir_;
     ParamImage param_;
     MqttRecords mqtt_;
     QByteArray paramBuffer_;

@@ -160,10 +160,10 @@ QString renameConfiguration(const QString& dir, const QString& newName, const Te
     return target;
 }
 
-void deleteConfiguration(const QString& projectsDir, const QString& name, const QString& openName,
-                         const TextTable& texts) {
+void deleteConfiguration(const QString& configurationsDir, const QString& name,
+                         const QString& openName, const TextTable& texts) {
     if (!isBareFileName(name)) throw AppError(texts.text(TextNoSuchConfiguration).arg(name));
-    const QString dir = QDir(projectsDir).filePath(name);
+    const QString dir = QDir(configurationsDir).filePath(name);
     requireConfiguration(dir, texts);
     if (!openName.isEmpty() && name.compare(openName, Qt::CaseInsensitive) == 0)
         throw AppError(texts.text(TextOpenCannotBeDeleted).arg(name));

@@ -18,8 +18,8 @@ void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
 // Renames the configuration in dir to <dir's parent>/<newName>; returns the new path.
 QString renameConfiguration(const QString& dir, const QString& newName, const TextTable& texts);
 
-// Moves the configuration <projectsDir>/<name> to the system's trash. The open
+// Moves the configuration <configurationsDir>/<name> to the system's trash. The open
 // configuration (openName, compared as the open dialog does, ignoring letter case) is
 // refused. Where the platform has no trash nothing is deleted and AppError says so.
-void deleteConfiguration(const QString& projectsDir, const QString& name, const QString& openName,
-                         const TextTable& texts);
+void deleteConfiguration(const QString& configurationsDir, const QString& name,
+                         const QString& openName, const TextTable& texts);

@@ -2,10 +2,10 @@
 
 #include "configuration/configuration_snapshot.h"
 
-MonitorConfiguration loadMonitorConfiguration(const QString& projectDir) {
-    const ConfigurationSnapshot configuration = readConfiguration(projectDir);
+MonitorConfiguration loadMonitorConfiguration(const QString& configurationDir) {
+    const ConfigurationSnapshot configuration = readConfiguration(configurationDir);
     MonitorConfiguration c;
-    c.projectDir = projectDir;
+    c.configurationDir = configurationDir;
     c.params = configuration.parGen.params;
     c.topics = configuration.topics.table;
     c.rows = configuration.topics.rows;

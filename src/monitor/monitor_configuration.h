@@ -10,13 +10,13 @@
 // broker connection) and its rules. Every reading of the configuration's files for them
 // happens here.
 struct MonitorConfiguration {
-    QString projectDir;
+    QString configurationDir;
     CommParams params;
     TopicTable topics;
     TopicRowNumbers rows;  // each rule's row in the file, as the checks name it
     TopicByteCounts bytes; // the PROFIBUS areas, for the byte map
 };
 
-// Reads ParGen.xml and MQTT_Set_Topic.xml of the configuration in projectDir. Throws
+// Reads ParGen.xml and MQTT_Set_Topic.xml of the configuration in configurationDir. Throws
 // AppError when either cannot be read.
-MonitorConfiguration loadMonitorConfiguration(const QString& projectDir);
+MonitorConfiguration loadMonitorConfiguration(const QString& configurationDir);

@@ -24,7 +24,7 @@ qint64 nowMs() {
 BrokerCheckInput connectionInput(const MonitorConfiguration& c) {
     BrokerCheckInput input;
     input.params = c.params;
-    input.projectDir = c.projectDir;
+    input.configurationDir = c.configurationDir;
     return input; // no subscribe rules: the broker test's subscribe step does not run
 }
 

@@ -19,7 +19,7 @@ enum class CompileMode {
 };
 
 struct CompileOutcome {
-    ProjectFiles files;
+    ConfigurationFiles files;
     std::optional<ConfigurationFailure> failure; // the first failed check
     bool imagesBuilt = false;                    // built, and written unless CheckOnly
     qsizetype paramImageBytes = 0;               // bank1.bin

@@ -14,12 +14,12 @@ bool isBareConfigurationName(const QString& typed) {
 }
 
 NamedPath configurationArgument(const QString& typed, ConfigurationUse use,
-                                const std::function<QString()>& projectsDir) {
+                                const std::function<QString()>& configurationsDir) {
     if (!isBareConfigurationName(typed)) return resolveNamedPath(typed);
     // QFileInfo::exists is false for a dangling link, which then names PROJECTS/typed.
     if (use == ConfigurationUse::Existing && QFileInfo(QDir::current(), typed).exists())
         return resolveNamedPath(typed);
-    NamedPath named = resolveNamedPath(QDir(projectsDir()).filePath(typed));
+    NamedPath named = resolveNamedPath(QDir(configurationsDir()).filePath(typed));
     named.name = typed; // the name rules see what the user typed
     return named;
 }

@@ -12,7 +12,7 @@
 // installed; for an existing configuration, a folder of that name in the current folder
 // still comes first, so scripts run from inside PROJECTS keep working. Any other text is a
 // path resolved against the current folder by the one path rule (workspace/named_path.h).
-// `projectsDir` is asked for only when a bare name needs it, so a command given a path never
+// `configurationsDir` is asked for only when a bare name needs it, so a command given a path never
 // makes the data folder.
 enum class ConfigurationUse {
     Existing, // to read or change
@@ -21,4 +21,4 @@ enum class ConfigurationUse {
 
 bool isBareConfigurationName(const QString& typed);
 NamedPath configurationArgument(const QString& typed, ConfigurationUse use,
-                                const std::function<QString()>& projectsDir);
+                                const std::function<QString()>& configurationsDir);

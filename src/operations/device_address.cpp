@@ -28,7 +28,7 @@ int firstBadAddressByte(const QStringList& bytes) {
 std::optional<QString> configuredDeviceAddress(const QString& configurationDir) {
     CommParams params;
     try {
-        params = loadCommParams(ProjectFiles::of(configurationDir).parGen);
+        params = loadCommParams(ConfigurationFiles::of(configurationDir).parGen);
     } catch (const AppError&) {
         return std::nullopt;
     }

@@ -26,7 +26,7 @@ ParameterSaveOutcome saveParameters(const QString& configurationDir,
                                     RuleVerdictPolicy policy, const TextTable& texts) {
     // Read, changed and written under the lock: a second writer never loses this change.
     const ConfigurationLock lock(configurationDir);
-    const ProjectFiles files = ProjectFiles::of(configurationDir);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     const CommParams saved = loadCommParams(files.parGen);
     CommParams edited = saved;
     change(edited);

@@ -7,8 +7,8 @@
 namespace {
 
 // The rules of outcome.after checked against the byte counts, then written as asked.
-void checkAndWrite(const ProjectFiles& files, const TopicByteCounts& bytes, RuleSaveRequest request,
-                   const TextTable& texts, RuleSaveOutcome& outcome) {
+void checkAndWrite(const ConfigurationFiles& files, const TopicByteCounts& bytes,
+                   RuleSaveRequest request, const TextTable& texts, RuleSaveOutcome& outcome) {
     outcome.failure =
         firstTopicFailure(outcome.after, bytes, texts, consecutiveRows(outcome.after));
     if (outcome.failure && request.policy == RuleCheckPolicy::Refuse) return;
@@ -19,7 +19,7 @@ void checkAndWrite(const ProjectFiles& files, const TopicByteCounts& bytes, Rule
     outcome.written = true;
 }
 
-TopicByteCounts byteCountsOf(const ProjectFiles& files) {
+TopicByteCounts byteCountsOf(const ConfigurationFiles& files) {
     return topicByteCountsOf(readParGen(files.parGen).params);
 }
 
@@ -34,7 +34,7 @@ RuleSaveOutcome saveRules(const QString& configurationDir, const RuleChange& cha
 RuleSaveOutcome saveRules(const ConfigurationLock& /*held*/, const QString& configurationDir,
                           const RuleChange& change, RuleSaveRequest request,
                           const TextTable& texts) {
-    const ProjectFiles files = ProjectFiles::of(configurationDir);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     RuleSaveOutcome outcome;
     outcome.before = readTopicFile(files.mqttSetTopic);
     outcome.after = outcome.before.table;
@@ -46,7 +46,7 @@ RuleSaveOutcome saveRules(const ConfigurationLock& /*held*/, const QString& conf
 
 RuleSaveOutcome replaceRules(const ConfigurationLock& /*held*/, const QString& configurationDir,
                              const TopicTable& rules, const TextTable& texts) {
-    const ProjectFiles files = ProjectFiles::of(configurationDir);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     RuleSaveOutcome outcome;
     outcome.after = rules;
     checkAndWrite(files, byteCountsOf(files), {}, texts, outcome);

@@ -27,14 +27,14 @@ void UpdateOperation::start(const UpdateRoadRequest& request) {
     request_ = request;
     cancelled_ = false;
     UpdateOutcome outcome;
-    lock_ = std::make_unique<ConfigurationLock>(request.projectDir);
+    lock_ = std::make_unique<ConfigurationLock>(request.configurationDir);
     try {
         // What the update needs beside the configuration is there before anything is done.
         outcome.missing = missingUpdateFile(workspace_, request.option);
         if (outcome.missing.kind != MissingUpdateFile::None) return finish(outcome);
         // The images sent are those of the configuration as it is now, from the read checked.
         const CompileOutcome compiled = compileConfiguration(
-            readConfiguration(request.projectDir), CompileMode::Write, texts_, *compiler_);
+            readConfiguration(request.configurationDir), CompileMode::Write, texts_, *compiler_);
         if (compiled.failure) {
             outcome.end = UpdateEnd::ChecksFailed;
             outcome.failure = compiled.failure;
@@ -67,7 +67,7 @@ void UpdateOperation::tested() {
     emit answered(request_);
     try {
         writeUpdateScript(request_.address, int(request_.option), request_.readBack, workspace_,
-                          request_.projectDir);
+                          request_.configurationDir);
     } catch (const AppError& error) {
         outcome.end = UpdateEnd::ScriptNotWritten;
         outcome.error = error.message();

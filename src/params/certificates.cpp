@@ -36,8 +36,8 @@ QString certificateElement(CertificateField field) {
     return {};
 }
 
-QString certificatesFolder(const QString& projectDir) {
-    return QDir(projectDir).filePath(QStringLiteral("Certificates"));
+QString certificatesFolder(const QString& configurationDir) {
+    return QDir(configurationDir).filePath(QStringLiteral("Certificates"));
 }
 
 std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, const QString& name) {
@@ -53,8 +53,8 @@ std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, co
 }
 
 std::optional<CertificateImport> planCertificateImport(const QString& picked,
-                                                       const QString& projectDir) {
-    const QString folder = certificatesFolder(projectDir);
+                                                       const QString& configurationDir) {
+    const QString folder = certificatesFolder(configurationDir);
     makeOwnerOnlyFolder(folder); // a failure shows up as a failed copy
     const QFileInfo pickedInfo(picked);
     if (picked.isEmpty() || !pickedInfo.isFile()) return std::nullopt;

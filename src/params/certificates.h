@@ -11,7 +11,7 @@ enum class CertificateField { ServerCertificate, CaCertificate, ClientCertificat
 QString certificateElement(CertificateField field);
 
 // ProjectDir/Certificates: where a configuration keeps its copies of the TLS files.
-QString certificatesFolder(const QString& projectDir);
+QString certificatesFolder(const QString& configurationDir);
 
 // No certificate or key file comes near this size; the whole MQTT image could not hold more.
 constexpr qint64 MaxCertificateBytes = 0x80000;
@@ -35,7 +35,7 @@ struct CertificateImport {
 // Creates the certificate folder (a failure shows up when copying) and plans the copy of
 // picked; nothing when picked is not a file (it may have vanished).
 std::optional<CertificateImport> planCertificateImport(const QString& picked,
-                                                       const QString& projectDir);
+                                                       const QString& configurationDir);
 
 // Copies picked into the certificate folder as planned, atomically: a failed copy leaves any
 // previous file whole. Throws AppError naming the file and the reason.

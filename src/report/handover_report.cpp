@@ -654,14 +654,14 @@ ReportDocument handoverReportDocument(const HandoverReportData& data, const Text
     return ReportBuilder(data, texts, when).build();
 }
 
-void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
-                         const QDateTime& when,
+void writeHandoverReport(const QString& configurationDir, const QString& pdfPath,
+                         const TextTable& texts, const QDateTime& when,
                          const std::optional<CommissioningSummary>& commissioning,
                          const std::optional<HandoverFields>& fields) {
     ReportDocument document;
     {
         // The values are dropped once the pages are made of them.
-        HandoverReportData data = gatherHandoverReportData(projectDir);
+        HandoverReportData data = gatherHandoverReportData(configurationDir);
         data.commissioning = commissioning;
         if (fields) data.fields = *fields;
         document = handoverReportDocument(data, texts, when);

@@ -21,10 +21,11 @@ ReportDocument handoverReportDocument(const HandoverReportData& data, const Text
                                       const QDateTime& when);
 
 // The report as one PDF (A4), written with the safe writer. Needs a QGuiApplication.
-// Throws AppError when a project file cannot be read or the PDF cannot be written.
+// Throws AppError when a configuration file cannot be read or the PDF cannot be written.
 // With commissioning, the report holds what the live monitor saw of each rule. With fields,
 // they stand in the report instead of those the configuration remembers.
-void writeHandoverReport(const QString& projectDir, const QString& pdfPath, const TextTable& texts,
+void writeHandoverReport(const QString& configurationDir, const QString& pdfPath,
+                         const TextTable& texts,
                          const QDateTime& when = QDateTime::currentDateTime(),
                          const std::optional<CommissioningSummary>& commissioning = std::nullopt,
                          const std::optional<HandoverFields>& fields = std::nullopt);

@@ -25,7 +25,7 @@ QByteArray fileBytes(const QString& path, bool& ok) {
 ImageChecksums currentImageChecksums(const ConfigurationSnapshot& configuration) {
     ImageCompiler compiler;
     compiler.compileImages(configuration);
-    const ProjectFiles& files = configuration.files;
+    const ConfigurationFiles& files = configuration.files;
     bool ok1 = false;
     bool ok2 = false;
     const QByteArray bank1 = fileBytes(files.bank1, ok1);

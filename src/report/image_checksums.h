@@ -6,7 +6,7 @@
 #include <QString>
 
 // The SHA-256 of bank1.bin and bank2.bin, given only while they are current: equal to the
-// images the project files compile to now. Images of an earlier state would document
+// images the configuration files compile to now. Images of an earlier state would document
 // something the device may not hold.
 struct ImageChecksums {
     bool current = false;

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-HandoverReportData gatherHandoverReportData(const QString& projectDir) {
+HandoverReportData gatherHandoverReportData(const QString& configurationDir) {
     // One read of the configuration for every page.
-    const ConfigurationSnapshot configuration = readConfiguration(projectDir);
+    const ConfigurationSnapshot configuration = readConfiguration(configurationDir);
     HandoverReportData data;
-    data.configurationName = QFileInfo(QDir::cleanPath(projectDir)).fileName();
+    data.configurationName = QFileInfo(QDir::cleanPath(configurationDir)).fileName();
     data.parameters = configuration.parGen.params;
     data.topics = configuration.topics.table;
     data.rows = configuration.topics.rows;
@@ -19,7 +19,7 @@ HandoverReportData gatherHandoverReportData(const QString& projectDir) {
     data.masterInputBytes = counts.outputBytes;
     data.certificates = summarizeCertificates(configuration.files.certificatesDir);
     data.images = currentImageChecksums(configuration);
-    const HandoverRecord record = readHandoverRecord(projectDir);
+    const HandoverRecord record = readHandoverRecord(configurationDir);
     data.fields = record.fields;
     data.lastUpdate = record.lastUpdate();
     return data;

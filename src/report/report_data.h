@@ -49,5 +49,6 @@ struct HandoverReportData {
     std::optional<UpdateRecord> lastUpdate;
 };
 
-// Reads the configuration in projectDir. Throws AppError when a project file cannot be read.
-HandoverReportData gatherHandoverReportData(const QString& projectDir);
+// Reads the configuration in configurationDir. Throws AppError when a configuration file cannot be
+// read.
+HandoverReportData gatherHandoverReportData(const QString& configurationDir);

@@ -38,7 +38,7 @@ QHash<QString, SeriesResultRecord> lastResults(const QString& sheetPath) {
 
 } // namespace
 
-SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& projectsDir,
+SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& configurationsDir,
                                         const TextTable& texts) {
     const SeriesSheet sheet = readSeriesSheet(sheetPath, texts);
     const QHash<QString, SeriesResultRecord> results = lastResults(sheetPath);
@@ -50,7 +50,7 @@ SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString&
         row.updateAddress = sheet.value(r, SeriesUpdateAddressColumn).trimmed();
         try {
             const ConfigurationSnapshot configuration =
-                readConfiguration(QDir(projectsDir).filePath(row.name));
+                readConfiguration(QDir(configurationsDir).filePath(row.name));
             const CommParams& v = configuration.parGen.params;
             row.cableAddress = v.flag(QString::fromLatin1(ParamName::EthConnDhcpCable))
                                    ? texts.text(TextDhcp)
@@ -128,9 +128,9 @@ ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTabl
     return doc;
 }
 
-void writeSeriesReport(const QString& sheetPath, const QString& projectsDir, const QString& pdfPath,
-                       const TextTable& texts, const QDateTime& when) {
-    ReportDocument document =
-        seriesReportDocument(gatherSeriesReportData(sheetPath, projectsDir, texts), texts, when);
+void writeSeriesReport(const QString& sheetPath, const QString& configurationsDir,
+                       const QString& pdfPath, const TextTable& texts, const QDateTime& when) {
+    ReportDocument document = seriesReportDocument(
+        gatherSeriesReportData(sheetPath, configurationsDir, texts), texts, when);
     writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));
 }

@@ -29,16 +29,16 @@ struct SeriesReportData {
     QList<SeriesReportRow> rows;
 };
 
-// Reads the spreadsheet, each row's configuration in projectsDir and series-results.csv
+// Reads the spreadsheet, each row's configuration in configurationsDir and series-results.csv
 // beside the spreadsheet (when there is one). A configuration that cannot be read is a row
 // that says why. Throws AppError for a spreadsheet or results file that cannot be read.
-SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& projectsDir,
+SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& configurationsDir,
                                         const TextTable& texts);
 
 ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTable& texts,
                                     const QDateTime& when);
 
 // The report as one PDF (A4), written with the safe writer. Needs a QGuiApplication.
-void writeSeriesReport(const QString& sheetPath, const QString& projectsDir, const QString& pdfPath,
-                       const TextTable& texts,
+void writeSeriesReport(const QString& sheetPath, const QString& configurationsDir,
+                       const QString& pdfPath, const TextTable& texts,
                        const QDateTime& when = QDateTime::currentDateTime());

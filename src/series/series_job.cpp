@@ -154,7 +154,7 @@ SeriesJob::Target SeriesJob::plannedTarget(int rowIndex) const {
             firstTopicFailure(target.topics, topicByteCountsOf(target.params), texts_))
         throw RowFailure{-1, failure->message};
 
-    const ProjectFiles files = ProjectFiles::of(target.dir);
+    const ConfigurationFiles files = ConfigurationFiles::of(target.dir);
     target.parGen = commParamsXml(target.params, files.parGen);
     if (template_.hasTopicFile || !target.topics.publish.isEmpty() ||
         !target.topics.subscribe.isEmpty())
@@ -223,7 +223,7 @@ void SeriesJob::applyToNew(const Target& target, SeriesRowResult& result) const 
 void SeriesJob::applyToExisting(const Target& target, SeriesRowResult& result) const {
     // Read, compared and written under the lock: no other writer changes it meanwhile.
     const ConfigurationLock lock(target.dir);
-    const ProjectFiles files = ProjectFiles::of(target.dir);
+    const ConfigurationFiles files = ConfigurationFiles::of(target.dir);
     QList<ConfigurationFile> changed;
     QStringList certificateChanges;
 

@@ -97,14 +97,14 @@ SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir
         if (address.trimmed().isEmpty())
             throw AppError(QStringLiteral("the row has no UpdateAddress"));
         UpdateRoadRequest request;
-        request.projectDir = dir;
+        request.configurationDir = dir;
         request.address = address.trimmed();
         request.option = UpdateOption(option);
         // The operation holds the configuration's lock from its checks until the updater has
         // read the images.
         const UpdateOutcome outcome = runUpdate(request, workspace, echo, texts, progress);
         failure = updaterOutcome(outcome, request.address, workspace, texts);
-        const ProjectFiles files = ProjectFiles::of(dir);
+        const ConfigurationFiles files = ConfigurationFiles::of(dir);
         record.bank1Sha256 = sha256Of(files.bank1);
         record.bank2Sha256 = sha256Of(files.bank2);
     } catch (const AppError& error) {

@@ -11,8 +11,8 @@
 // The one way to reach it: every signal handler of ours wraps its work in
 // runStep(dialogs_, [this] { ...Click(); }) where it is connected, and the work itself
 // simply throws AppError (no catching to show the message by hand). A dialog's opening
-// (prepareShowing of the two editors) throws too when a project file cannot be loaded: the main
-// window's step, itself run through runStep, then shows the message and the editor stays
+// (prepareShowing of the two editors) throws too when a configuration file cannot be loaded: the
+// main window's step, itself run through runStep, then shows the message and the editor stays
 // closed.
 void runStep(UserDialogs& dialogs, const std::function<void()>& step);
 

@@ -3,7 +3,7 @@
 #include "ui/user_dialogs.h"
 #include "workspace/configuration_lock.h"
 
-GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString& path,
+GuardedSave saveUnlessChangedElsewhere(const QString& configurationDir, const QString& path,
                                        FileStamp& loaded, const QString& question,
                                        UserDialogs& dialogs,
                                        const std::function<void(const ConfigurationLock&)>& save) {
@@ -22,7 +22,7 @@ GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString&
                 return GuardedSave::BackToEditing;
             }
         }
-        const ConfigurationLock lock(projectDir);
+        const ConfigurationLock lock(configurationDir);
         if (FileStamp::of(path) != expected) continue; // changed again while the user chose
         save(lock);
         loaded = FileStamp::of(path);

@@ -15,7 +15,7 @@ enum class GuardedSave { Saved, ReloadTheirs, BackToEditing };
 // the editor's values (save runs), No gives ReloadTheirs (nothing is written), Cancel gives
 // BackToEditing. save runs under the lock, which it is given. After a save, loaded is the
 // stamp of the file written. Throws AppError from the lock or save.
-GuardedSave saveUnlessChangedElsewhere(const QString& projectDir, const QString& path,
+GuardedSave saveUnlessChangedElsewhere(const QString& configurationDir, const QString& path,
                                        FileStamp& loaded, const QString& question,
                                        UserDialogs& dialogs,
                                        const std::function<void(const ConfigurationLock&)>& save);

@@ -34,8 +34,9 @@ AppSettings settingsOf(const QDomDocument& doc) {
     const AppSettings defaults;
     const QDomNode root = rootNode(doc);
     AppSettings s;
-    s.activeProject = textSetting(root, QStringLiteral("lastproj"), QStringLiteral("projectname"),
-                                  defaults.activeProject);
+    s.activeConfiguration =
+        textSetting(root, QStringLiteral("lastproj"), QStringLiteral("projectname"),
+                    defaults.activeConfiguration);
     s.lastIpAddress = textSetting(root, QStringLiteral("lastipadd"), QStringLiteral("ipaddress"),
                                   defaults.lastIpAddress);
     s.language = textSetting(root, QStringLiteral("lastlang"), QStringLiteral("language"),
@@ -75,7 +76,7 @@ void saveSettings(const QString& path, const AppSettings& settings) {
         return element;
     };
     appendTextElement(doc, group(QStringLiteral("lastproj")), QStringLiteral("projectname"),
-                      settings.activeProject);
+                      settings.activeConfiguration);
     appendTextElement(doc, group(QStringLiteral("lastipadd")), QStringLiteral("ipaddress"),
                       settings.lastIpAddress);
     appendTextElement(doc, group(QStringLiteral("lastlang")), QStringLiteral("language"),
@@ -103,6 +104,6 @@ void saveSettings(const QString& path, const AppSettings& settings) {
                                                     "character the file cannot hold (the "
                                                     "configuration \"%1\"); the file is kept "
                                                     "as it was")
-                                         .arg(settings.activeProject));
+                                         .arg(settings.activeConfiguration));
     writeFileAtomically(path, bytes);
 }

@@ -4,7 +4,7 @@
 
 // The settings kept in Mendrel.xml.
 struct AppSettings {
-    QString activeProject;
+    QString activeConfiguration;
     QString lastIpAddress = QStringLiteral("192.168.2.205");
     QString language = QStringLiteral("English");
     bool enableInternet = false;

@@ -14,22 +14,24 @@ void AppState::startUp(const Workspace& where) {
     loadLanguage();
     // A remembered name is reopened only while its folder exists; a hand-edited name that
     // would reach outside PROJECTS is treated like a vanished one and opens nothing.
-    const QString& name = settings.activeProject;
-    const QString remembered = QDir(workspace.projectsDir).filePath(name);
-    projectDir = (!name.isEmpty() && !leavesProjectsDir(name) && QDir(remembered).exists())
-                     ? remembered
-                     : QString();
-    updateProjectFiles();
+    const QString& name = settings.activeConfiguration;
+    const QString remembered = QDir(workspace.configurationsDir).filePath(name);
+    configurationDir =
+        (!name.isEmpty() && !leavesConfigurationsDir(name) && QDir(remembered).exists())
+            ? remembered
+            : QString();
+    updateConfigurationFiles();
 }
 
-void AppState::openProject(const QString& name) {
-    settings.activeProject = name;
-    projectDir = name.isEmpty() ? QString() : QDir(workspace.projectsDir).filePath(name);
-    updateProjectFiles();
+void AppState::openConfiguration(const QString& name) {
+    settings.activeConfiguration = name;
+    configurationDir =
+        name.isEmpty() ? QString() : QDir(workspace.configurationsDir).filePath(name);
+    updateConfigurationFiles();
 }
 
-void AppState::updateProjectFiles() {
-    projectFiles = ProjectFiles::of(projectDir);
+void AppState::updateConfigurationFiles() {
+    configurationFiles = ConfigurationFiles::of(configurationDir);
 }
 
 void AppState::saveSettings() const {

@@ -20,27 +20,27 @@ struct AppState {
     AppSettings settings;
 
     // Empty means no configuration is open: the one test used everywhere.
-    QString projectDir;
-    ProjectFiles projectFiles;
+    QString configurationDir;
+    ConfigurationFiles configurationFiles;
 
     // What the windows keep while the program runs.
     WindowState window;
 
     // Whether the version-check timer should run (both internet flags on).
     bool updateCheckWanted() const { return settings.enableInternet && settings.enableUpdate; }
-    bool hasOpenProject() const { return !projectDir.isEmpty(); }
+    bool hasOpenConfiguration() const { return !configurationDir.isEmpty(); }
 
     // The start-up steps that need no window: workspace and its directories (and whether
     // the data folder can be written), settings, language, the remembered configuration,
-    // project files, an empty row clipboard.
+    // configuration files, an empty row clipboard.
     void startUp(const Workspace& where);
     // Portable in programDir.
     void startUp(const QString& programDir) { startUp(Workspace::at(programDir)); }
 
     // ProjectDir for a configuration name ("" for none); then updateProjectFiles.
-    void openProject(const QString& name);
-    // Recomputes projectFiles from projectDir.
-    void updateProjectFiles();
+    void openConfiguration(const QString& name);
+    // Recomputes configurationFiles from configurationDir.
+    void updateConfigurationFiles();
     // Writes the settings to Mendrel.xml; throws AppError when that fails.
     void saveSettings() const;
     // Refills texts from the defaults and the language file of settings.language, and

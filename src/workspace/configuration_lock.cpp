@@ -45,17 +45,17 @@ bool canTakeNewFiles(const QString& folder) {
 // step reads or copies it: the image folder a compile was exchanging (entries of the old bin
 // that were still to be moved back, its sub-folders among them, return to bin; a new bin that
 // never replaced the old one goes), the temporaries of single files, a staging mark.
-void finishInterruptedWrites(const QString& projectDir) {
-    if (projectDir.isEmpty()) return;
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+void finishInterruptedWrites(const QString& configurationDir) {
+    if (configurationDir.isEmpty()) return;
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     DurableIo::removeStaleFolders(
         files.binDir, {QFileInfo(files.bank1).fileName(), QFileInfo(files.bank2).fileName()});
-    for (const QString& folder : {projectDir, files.binDir, files.certificatesDir})
+    for (const QString& folder : {configurationDir, files.binDir, files.certificatesDir})
         DurableIo::removeStaleTemporaries(folder);
     // A configuration (whose name never begins with a dot, unlike a staging folder) that holds
     // a staging mark was renamed into place by a run killed just after: it is whole.
-    if (!QFileInfo(projectDir).fileName().startsWith(QLatin1Char('.')))
-        DurableIo::removeQuietly(QDir(projectDir).filePath(DurableIo::StagingMarkerName));
+    if (!QFileInfo(configurationDir).fileName().startsWith(QLatin1Char('.')))
+        DurableIo::removeQuietly(QDir(configurationDir).filePath(DurableIo::StagingMarkerName));
 }
 
 // QLockFile says on standard error that a left-over lock file has a modification time in
@@ -99,9 +99,10 @@ void removeLeftRemovalLocks(const QString& lockPath) {
 
 } // namespace
 
-ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::milliseconds wait) {
+ConfigurationLock::ConfigurationLock(const QString& configurationDir,
+                                     std::chrono::milliseconds wait) {
     wait = lockWaitFor(wait);
-    const QString path = QDir(projectDir).filePath(QString::fromLatin1(FileName));
+    const QString path = QDir(configurationDir).filePath(QString::fromLatin1(FileName));
     DurableIo::refuseLink(path);
     // QLockFile cannot read a folder and would name no holder ("process 0"): say what is there.
     if (QFileInfo(path).isDir())
@@ -112,7 +113,7 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
     if (tryLockQuietly(*lock_, wait)) {
         passCrashPoint();
         removeLeftRemovalLocks(path);
-        finishInterruptedWrites(projectDir);
+        finishInterruptedWrites(configurationDir);
         return;
     }
     // A writer killed between creating the lock file and writing its holder into it leaves a
@@ -127,7 +128,7 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
         lock_->removeStaleLockFile() && tryLockQuietly(*lock_, wait)) {
         passCrashPoint();
         removeLeftRemovalLocks(path);
-        finishInterruptedWrites(projectDir);
+        finishInterruptedWrites(configurationDir);
         return;
     }
 
@@ -140,7 +141,7 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
         // Worded where it is shown, in the user's language; English here.
         const TextTable& english = englishTexts();
         const QStringList arguments{
-            QDir::toNativeSeparators(projectDir),
+            QDir::toNativeSeparators(configurationDir),
             program.isEmpty() ? english.text(TextUnknownProgram) : program, QString::number(pid),
             host.isEmpty() ? english.text(TextUnknownHost) : host, QDir::toNativeSeparators(path)};
         throw AppError(AppError::Kind::ConfigurationLocked, TextBeingChanged, arguments,
@@ -150,7 +151,7 @@ ConfigurationLock::ConfigurationLock(const QString& projectDir, std::chrono::mil
         // A folder nobody can write in (a read-only file system, no permission, a full disk)
         // cannot change under this step either; the step's own write then fails naming its
         // file and the reason, which says more than a lock file could.
-        if (!canTakeNewFiles(projectDir)) {
+        if (!canTakeNewFiles(configurationDir)) {
             lock_.reset();
             return;
         }

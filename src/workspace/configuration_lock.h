@@ -15,7 +15,7 @@ public:
     static constexpr std::chrono::milliseconds DefaultWait{5000};
     static constexpr const char* FileName = ".qs40283.lock";
 
-    explicit ConfigurationLock(const QString& projectDir,
+    explicit ConfigurationLock(const QString& configurationDir,
                                std::chrono::milliseconds wait = DefaultWait);
     ~ConfigurationLock();
     ConfigurationLock(const ConfigurationLock&) = delete;

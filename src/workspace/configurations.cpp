@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool leavesProjectsDir(const QString& name) {
+bool leavesConfigurationsDir(const QString& name) {
     return !name.isEmpty() && !isBareFileName(name);
 }
 
@@ -20,20 +20,21 @@ CreateConfigurationResult checkConfigurationName(const QString& parentDir, const
     // platform. Mendrel.xml cannot hold a control character: the next start could not read it.
     // A name beginning with a dot is hidden from the open dialog and the file managers, and
     // this program's staging folders and temporaries are named so.
-    if (name.startsWith(QLatin1Char('.')) || leavesProjectsDir(name) || isRefusedByWindows(name) ||
-        holdsControlCharacter(name))
+    if (name.startsWith(QLatin1Char('.')) || leavesConfigurationsDir(name) ||
+        isRefusedByWindows(name) || holdsControlCharacter(name))
         return CreateConfigurationResult::InvalidName;
     const QFileInfo target(QDir(parentDir).filePath(name));
     if (target.exists() || target.isSymLink()) return CreateConfigurationResult::AlreadyExists;
     return CreateConfigurationResult::Created;
 }
 
-CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name) {
-    const CreateConfigurationResult refusal = checkConfigurationName(projectsDir, name);
+CreateConfigurationResult createConfiguration(const QString& configurationsDir,
+                                              const QString& name) {
+    const CreateConfigurationResult refusal = checkConfigurationName(configurationsDir, name);
     if (refusal != CreateConfigurationResult::Created) return refusal;
     // Copies and imports that a killed run left half made are recognised and removed here.
-    DurableIo::removeStaleStagingFolders(projectsDir);
-    const QString dir = QDir(projectsDir).filePath(name);
+    DurableIo::removeStaleStagingFolders(configurationsDir);
+    const QString dir = QDir(configurationsDir).filePath(name);
     // The name passed the rule: a folder that still cannot be made fails for a reason of the
     // file system (read-only, immutable, no permission, full), which is what the user needs.
     // The configuration will hold its secrets: its owner's only (0700) whatever the umask, as
@@ -71,9 +72,9 @@ QString refusalMessage(CreateConfigurationResult result, const TextTable& texts)
     return message;
 }
 
-QStringList listConfigurations(const QString& projectsDir) {
-    if (projectsDir.isEmpty()) return {};
-    return QDir(projectsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+QStringList listConfigurations(const QString& configurationsDir) {
+    if (configurationsDir.isEmpty()) return {};
+    return QDir(configurationsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
 
 int findConfigurationName(const QStringList& names, const QString& name) {
@@ -82,10 +83,10 @@ int findConfigurationName(const QStringList& names, const QString& name) {
     return -1;
 }
 
-QString openConfigurationName(const QString& projectsDir, const QString& projectDir) {
-    if (projectDir.isEmpty()) return {};
-    const QString prefix = QDir::cleanPath(projectsDir) + QLatin1Char('/');
-    return projectDir.startsWith(prefix) ? projectDir.mid(prefix.size()) : QString();
+QString openConfigurationName(const QString& configurationsDir, const QString& configurationDir) {
+    if (configurationDir.isEmpty()) return {};
+    const QString prefix = QDir::cleanPath(configurationsDir) + QLatin1Char('/');
+    return configurationDir.startsWith(prefix) ? configurationDir.mid(prefix.size()) : QString();
 }
 
 void checkNewConfigurationName(const QString& parentDir, const QString& name,

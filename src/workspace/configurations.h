@@ -17,7 +17,7 @@ enum class CreateConfigurationResult {
 };
 
 // True for a name that would reach outside PROJECTS: a path separator, a NUL, "." or "..".
-bool leavesProjectsDir(const QString& name);
+bool leavesConfigurationsDir(const QString& name);
 
 // The one name rule for every way a configuration comes to be (New Configuration, `new`,
 // duplicate, rename, import): Created when <parentDir>/<name> may be made. The name is used
@@ -28,11 +28,12 @@ bool leavesProjectsDir(const QString& name);
 // name that is taken (a folder, a file or a link).
 CreateConfigurationResult checkConfigurationName(const QString& parentDir, const QString& name);
 
-// Creates <projectsDir>/<name> (one level, 0700 whatever the umask) and inside it "bin",
+// Creates <configurationsDir>/<name> (one level, 0700 whatever the umask) and inside it "bin",
 // under checkConfigurationName. A folder the system does not let us make (a read-only file
-// system, an immutable or unwritable projectsDir, a full disk) is AppError naming the folder
+// system, an immutable or unwritable configurationsDir, a full disk) is AppError naming the folder
 // and the system's reason.
-CreateConfigurationResult createConfiguration(const QString& projectsDir, const QString& name);
+CreateConfigurationResult createConfiguration(const QString& configurationsDir,
+                                              const QString& name);
 
 // The text index of the refusal message for a result other than Created.
 int refusalText(CreateConfigurationResult result);
@@ -45,13 +46,13 @@ QString refusalMessage(CreateConfigurationResult result, const TextTable& texts)
 void checkNewConfigurationName(const QString& parentDir, const QString& name,
                                const TextTable& texts);
 
-// The configuration directories under projectsDir in the order the file system gives them:
+// The configuration directories under configurationsDir in the order the file system gives them:
 // hidden entries, files, "." and ".." are left out.
-QStringList listConfigurations(const QString& projectsDir);
+QStringList listConfigurations(const QString& configurationsDir);
 
 // The index of the first name equal to `name` ignoring letter case, or -1.
 int findConfigurationName(const QStringList& names, const QString& name);
 
-// The name of the open configuration: projectDir without its projectsDir prefix ("" when
-// no configuration is open).
-QString openConfigurationName(const QString& projectsDir, const QString& projectDir);
+// The name of the open configuration: configurationDir without its configurationsDir prefix (""
+// when no configuration is open).
+QString openConfigurationName(const QString& configurationsDir, const QString& configurationDir);

@@ -83,7 +83,7 @@ FolderProblem prepareDataFolder(const Workspace& workspace) {
     if (error && !QFileInfo(workspace.dataDir).isDir())
         return problem(workspace.dataDir, QString::fromLocal8Bit(error.message()));
     workspace.createDirectories();
-    for (const QString& folder : {workspace.dataDir, workspace.projectsDir}) {
+    for (const QString& folder : {workspace.dataDir, workspace.configurationsDir}) {
         if (!QFileInfo(folder).isDir())
             return problem(folder, QStringLiteral("the folder cannot be created"));
         if (const FolderProblem p = folderWriteProblem(folder); !p.none()) return p;

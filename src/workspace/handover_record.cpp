@@ -37,8 +37,8 @@ std::optional<UpdaterEnd> endOf(const QString& name) {
     return std::nullopt;
 }
 
-QString recordPath(const QString& projectDir) {
-    return QDir(projectDir).filePath(QLatin1String(HandoverRecordFileName));
+QString recordPath(const QString& configurationDir) {
+    return QDir(configurationDir).filePath(QLatin1String(HandoverRecordFileName));
 }
 
 QByteArray sha256Of(const QString& path) {
@@ -52,8 +52,8 @@ QByteArray sha256Of(const QString& path) {
 
 } // namespace
 
-HandoverRecord readHandoverRecord(const QString& projectDir) {
-    const QString path = recordPath(projectDir);
+HandoverRecord readHandoverRecord(const QString& configurationDir) {
+    const QString path = recordPath(configurationDir);
     const std::optional<QByteArray> bytes = readFileIfPresent(path);
     HandoverRecord record;
     if (!bytes) return record;
@@ -86,7 +86,7 @@ HandoverRecord readHandoverRecord(const QString& projectDir) {
     return record;
 }
 
-void writeHandoverRecord(const QString& projectDir, const HandoverRecord& record) {
+void writeHandoverRecord(const QString& configurationDir, const HandoverRecord& record) {
     QDomDocument doc;
     QDomElement root = doc.createElement(Root);
     doc.appendChild(root);
@@ -110,12 +110,12 @@ void writeHandoverRecord(const QString& projectDir, const HandoverRecord& record
         e.setAttribute(QStringLiteral("Bank2_SHA256"), QString::fromLatin1(u.bank2Sha256.toHex()));
         root.appendChild(e);
     }
-    saveXmlFile(recordPath(projectDir), doc);
+    saveXmlFile(recordPath(configurationDir), doc);
 }
 
-UpdateRecord recordUpdate(const QString& projectDir, const QString& address, int option,
+UpdateRecord recordUpdate(const QString& configurationDir, const QString& address, int option,
                           bool readBack, UpdaterEnd end, int exitCode, const QDateTime& when) {
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     UpdateRecord update{when,
                         address,
                         option,
@@ -126,18 +126,18 @@ UpdateRecord recordUpdate(const QString& projectDir, const QString& address, int
                         sha256Of(files.bank2)};
     HandoverRecord record;
     try {
-        record = readHandoverRecord(projectDir);
+        record = readHandoverRecord(configurationDir);
     } catch (const AppError&) {
         // A damaged record does not stop the update's own record: it starts anew.
     }
     record.updates.append(update);
-    writeHandoverRecord(projectDir, record);
+    writeHandoverRecord(configurationDir, record);
     return update;
 }
 
-void rememberHandoverFields(const QString& projectDir, const HandoverFields& fields) {
-    HandoverRecord record = readHandoverRecord(projectDir);
+void rememberHandoverFields(const QString& configurationDir, const HandoverFields& fields) {
+    HandoverRecord record = readHandoverRecord(configurationDir);
     if (record.fields == fields) return;
     record.fields = fields;
-    writeHandoverRecord(projectDir, record);
+    writeHandoverRecord(configurationDir, record);
 }

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// What a configuration keeps about its hand-over, in "Handover.xml" beside its project files:
+// What a configuration keeps about its hand-over, in "Handover.xml" beside its configuration files:
 // the fields of the hand-over report that are not part of the configuration (customer, site,
 // the device's serial number and firmware version) and a record of each device update made
 // from it. It belongs to this configuration and this device: archives and duplicates leave it
@@ -53,19 +53,19 @@ struct HandoverRecord {
 // How many updates the file keeps: enough to see the last tries, small enough to stay small.
 inline constexpr int KeptUpdateRecords = 20;
 
-// The record of the configuration in projectDir; an empty one when it has none. Throws
+// The record of the configuration in configurationDir; an empty one when it has none. Throws
 // AppError when the file is there but cannot be read or is not such a record.
-HandoverRecord readHandoverRecord(const QString& projectDir);
+HandoverRecord readHandoverRecord(const QString& configurationDir);
 
 // The record's file written anew with the safe writer (the caller holds the configuration's
 // lock). Throws AppError when it cannot be written.
-void writeHandoverRecord(const QString& projectDir, const HandoverRecord& record);
+void writeHandoverRecord(const QString& configurationDir, const HandoverRecord& record);
 
 // Appends an update to the configuration's record, with the checksums of its images read now:
 // called by the update road once the updater has been run (or could not be started).
-UpdateRecord recordUpdate(const QString& projectDir, const QString& address, int option,
+UpdateRecord recordUpdate(const QString& configurationDir, const QString& address, int option,
                           bool readBack, UpdaterEnd end, int exitCode,
                           const QDateTime& when = QDateTime::currentDateTime());
 
 // Keeps the report's fields, with the updates as they are.
-void rememberHandoverFields(const QString& projectDir, const HandoverFields& fields);
+void rememberHandoverFields(const QString& configurationDir, const HandoverFields& fields);

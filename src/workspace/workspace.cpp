@@ -26,7 +26,7 @@ Workspace Workspace::installed(const QString& programDir, const QString& dataDir
 }
 
 void Workspace::createDirectories() const {
-    for (const QString& dir : {masterDir, projectsDir, languageDir})
+    for (const QString& dir : {masterDir, configurationsDir, languageDir})
         if (!QDir(dir).exists()) QDir().mkdir(dir);
 }
 
@@ -65,9 +65,9 @@ QString Workspace::updaterProgram() const {
     return join(dataDir, updaterFileName());
 }
 
-ProjectFiles ProjectFiles::of(const QString& projectDir) {
-    if (projectDir.isEmpty()) return {};
-    return {join(projectDir, "ParGen.xml"),    join(projectDir, "MQTT_Set_Topic.xml"),
-            join(projectDir, "bin"),           join(projectDir, "Certificates"),
-            join(projectDir, "bin/bank1.bin"), join(projectDir, "bin/bank2.bin")};
+ConfigurationFiles ConfigurationFiles::of(const QString& configurationDir) {
+    if (configurationDir.isEmpty()) return {};
+    return {join(configurationDir, "ParGen.xml"),    join(configurationDir, "MQTT_Set_Topic.xml"),
+            join(configurationDir, "bin"),           join(configurationDir, "Certificates"),
+            join(configurationDir, "bin/bank1.bin"), join(configurationDir, "bin/bank2.bin")};
 }

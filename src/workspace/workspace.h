@@ -21,12 +21,12 @@ QString updaterFileName(FileSystemKind system = ThisSystem);
 // updater reads its script from its own folder, so both lie in the data folder, the one
 // folder the user may always write. Paths carry no trailing separator.
 struct Workspace {
-    QString programDir;  // the executable's folder
-    QString dataDir;     // Mendrel.xml, the update script and the updater
-    QString masterDir;   // dataDir/MASTER: firmware the user adds
-    QString projectsDir; // dataDir/PROJECTS
-    QString languageDir; // dataDir/LANGUAGE: translations the user adds
-    QString shippedDir;  // <prefix>/share/qs40283 when installed, "" when portable
+    QString programDir;        // the executable's folder
+    QString dataDir;           // Mendrel.xml, the update script and the updater
+    QString masterDir;         // dataDir/MASTER: firmware the user adds
+    QString configurationsDir; // dataDir/PROJECTS
+    QString languageDir;       // dataDir/LANGUAGE: translations the user adds
+    QString shippedDir;        // <prefix>/share/qs40283 when installed, "" when portable
 
     // Portable: everything in dir.
     static Workspace at(const QString& dir);
@@ -53,7 +53,7 @@ struct Workspace {
 };
 
 // The per-configuration paths, derived from ProjectDir without checking that they exist.
-struct ProjectFiles {
+struct ConfigurationFiles {
     QString parGen;          // ParGen.xml
     QString mqttSetTopic;    // MQTT_Set_Topic.xml
     QString binDir;          // bin
@@ -61,5 +61,5 @@ struct ProjectFiles {
     QString bank1;           // bin/bank1.bin
     QString bank2;           // bin/bank2.bin
 
-    static ProjectFiles of(const QString& projectDir);
+    static ConfigurationFiles of(const QString& configurationDir);
 };

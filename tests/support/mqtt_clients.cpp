@@ -59,8 +59,8 @@ QByteArray retainedMessage(quint16 port, const QString& topic) {
 QString writeMonitorConfiguration(const QString& parent, const QString& name, quint16 port,
                                   const TopicTable& rules,
                                   const std::function<void(CommParams&)>& change) {
-    const QString projectDir = QDir(parent).filePath(name);
-    QDir().mkpath(projectDir);
+    const QString configurationDir = QDir(parent).filePath(name);
+    QDir().mkpath(configurationDir);
     CommParams p;
     p.setValue(QStringLiteral("MQTT_Server_URL"), QStringLiteral("localhost"));
     p.setValue(QStringLiteral("MQTT_Server_Port"), QString::number(port));
@@ -68,10 +68,10 @@ QString writeMonitorConfiguration(const QString& parent, const QString& name, qu
     p.setValue(QStringLiteral("MQTT_Username"), QStringLiteral("conv"));
     p.setValue(QStringLiteral("MQTT_Password"), QStringLiteral("secret"));
     if (change) change(p);
-    const ProjectFiles files = ProjectFiles::of(projectDir);
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     saveCommParams(files.parGen, p);
     saveTopicTable(rules, files.mqttSetTopic);
-    return projectDir;
+    return configurationDir;
 }
 
 PublishRule monitoredPublishRule(const QString& topic, const QString& dataType, const QString& tmpl,

@@ -46,5 +46,5 @@ struct GuiProgram {
 
     MainWindow& main() { return ui->mainWindow(); }
     QString path(const QString& relative) const { return QDir(dir.path()).filePath(relative); }
-    QString projects() const { return state.workspace.projectsDir; }
+    QString configurations() const { return state.workspace.configurationsDir; }
 };

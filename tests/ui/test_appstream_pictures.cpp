@@ -56,7 +56,7 @@ private slots:
         if (shotsFolder().isEmpty()) QSKIP("QS_SHOTS names no folder");
         GuiProgram p(makeLine7);
         MainWindow& w = p.main();
-        p.state.openProject("Line 7");
+        p.state.openConfiguration("Line 7");
         w.applyTexts();
         w.show();
         QVERIFY(saveShot(w, "main-window"));

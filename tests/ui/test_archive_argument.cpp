@@ -48,7 +48,7 @@ private slots:
         QFETCH(QString, fileName);
         GuiProgram p(makePlant);
         const QString archive = p.path(fileName);
-        exportConfiguration(p.projects() + "/Plant A", archive, p.state.texts);
+        exportConfiguration(p.configurations() + "/Plant A", archive, p.state.texts);
         p.dialogs.typedTexts = {"Site copy"};
         p.main().openArchive(archive);
         QCOMPARE(p.dialogs.shown.first().kind, ScriptedDialogs::Kind::Text);
@@ -57,10 +57,10 @@ private slots:
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configuration \"Site copy\" was imported from \"%1\".")
                      .arg(QDir::toNativeSeparators(archive)));
-        QCOMPARE(readTestFile(p.projects() + "/Site copy/ParGen.xml"),
-                 readTestFile(p.projects() + "/Plant A/ParGen.xml"));
-        QCOMPARE(p.state.settings.activeProject, QString("Site copy"));
-        QCOMPARE(QDir(p.state.projectDir).dirName(), QString("Site copy"));
+        QCOMPARE(readTestFile(p.configurations() + "/Site copy/ParGen.xml"),
+                 readTestFile(p.configurations() + "/Plant A/ParGen.xml"));
+        QCOMPARE(p.state.settings.activeConfiguration, QString("Site copy"));
+        QCOMPARE(QDir(p.state.configurationDir).dirName(), QString("Site copy"));
     }
 
     // Cancelling the name question imports and opens nothing; a file that is no archive is
@@ -68,11 +68,11 @@ private slots:
     void cancelledOrRefusedChangesNothing() {
         GuiProgram p(makePlant);
         const QString archive = p.path("Plant A.qs40283.zip");
-        exportConfiguration(p.projects() + "/Plant A", archive, p.state.texts);
+        exportConfiguration(p.configurations() + "/Plant A", archive, p.state.texts);
         p.main().openArchive(archive); // no name typed: cancelled
         QCOMPARE(p.dialogs.shown.size(), 1);
-        QVERIFY(!p.state.hasOpenProject());
-        QCOMPARE(QDir(p.projects()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QVERIFY(!p.state.hasOpenConfiguration());
+        QCOMPARE(QDir(p.configurations()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{"Plant A"});
 
         p.dialogs.clear();
@@ -80,7 +80,7 @@ private slots:
         p.main().openArchive(p.path("notes.qs40283.zip"));
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.shown.first().kind, ScriptedDialogs::Kind::Error);
-        QVERIFY(!p.state.hasOpenProject());
+        QVERIFY(!p.state.hasOpenConfiguration());
     }
 };
 

@@ -37,14 +37,14 @@ struct Editor {
 
     Editor() {
         state.startUp(dir.path());
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("Plant"));
-        state.openProject(QStringLiteral("Plant"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("Plant"));
+        state.openConfiguration(QStringLiteral("Plant"));
         TopicTable topics;
         SubscribeRule rule;
         rule.topic = QStringLiteral("plant/setpoint");
         rule.qos = QStringLiteral("1");
         topics.subscribe.append(rule);
-        saveTopicTable(topics, state.projectFiles.mqttSetTopic);
+        saveTopicTable(topics, state.configurationFiles.mqttSetTopic);
         dialog = std::make_unique<ParamEditor>(state, dialogs);
         dialog->execFor([](QDialog& d) {
             d.show();
@@ -163,7 +163,7 @@ private slots:
     // The editor's own certificate fields name the files of the Certificates folder.
     void tlsFailureNamesTheCertificate() {
         Editor e;
-        const QString folder = certificatesFolder(e.state.projectDir);
+        const QString folder = certificatesFolder(e.state.configurationDir);
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::copy(broker_->certificate(QStringLiteral("ca.pem")),
                             QDir(folder).filePath(QStringLiteral("ca.pem"))));

@@ -15,7 +15,7 @@ class TestCertificates : public QObject {
     Q_OBJECT
 
     QTemporaryDir tmp_;
-    QString project_;
+    QString configuration_;
     QString folder_;
     QString outside_;
 
@@ -26,16 +26,16 @@ private slots:
     void init() {
         QDir(tmp_.path()).removeRecursively();
         QDir().mkpath(tmp_.path());
-        project_ = QDir(tmp_.path()).filePath(QStringLiteral("PROJECTS/Plant A"));
-        folder_ = QDir(project_).filePath(QStringLiteral("Certificates"));
+        configuration_ = QDir(tmp_.path()).filePath(QStringLiteral("PROJECTS/Plant A"));
+        folder_ = QDir(configuration_).filePath(QStringLiteral("Certificates"));
         outside_ = QDir(tmp_.path()).filePath(QStringLiteral("Downloads"));
-        QDir().mkpath(project_);
+        QDir().mkpath(configuration_);
         writeTestFile(elsewhere(QStringLiteral("server.pem")), "new server");
     }
 
     void cancelledPickerStillCreatesTheFolder() {
         ScriptedDialogs dialogs;
-        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, configuration_, dialogs),
                  std::nullopt);
         QVERIFY(QFileInfo(folder_).isDir());
         QCOMPARE(dialogs.shown.size(), 1);
@@ -47,7 +47,7 @@ private slots:
     void newFileIsCopiedAndNamed() {
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
-        QCOMPARE(importCertificate(CertificateField::CaCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::CaCertificate, configuration_, dialogs),
                  std::optional<QString>(QStringLiteral("server.pem")));
         QCOMPARE(readTestFile(inFolder(QStringLiteral("server.pem"))), QByteArray("new server"));
         QVERIFY(QFileInfo::exists(elsewhere(QStringLiteral("server.pem")))); // the original stays
@@ -66,7 +66,7 @@ private slots:
         writeTestFile(elsewhere(name), "certificate");
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(name)};
-        QCOMPARE(importCertificate(CertificateField::CaCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::CaCertificate, configuration_, dialogs),
                  std::nullopt);
         QCOMPARE(dialogs.shown.size(), 2);
         QCOMPARE(dialogs.shown[1].kind, Kind::Error);
@@ -78,7 +78,8 @@ private slots:
     void vanishedFileChangesNothing() {
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("gone.pem"))};
-        QCOMPARE(importCertificate(CertificateField::ClientKey, project_, dialogs), std::nullopt);
+        QCOMPARE(importCertificate(CertificateField::ClientKey, configuration_, dialogs),
+                 std::nullopt);
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(QDir(folder_).isEmpty());
     }
@@ -100,7 +101,8 @@ private slots:
         }
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {picked};
-        const auto name = importCertificate(CertificateField::ClientCertificate, project_, dialogs);
+        const auto name =
+            importCertificate(CertificateField::ClientCertificate, configuration_, dialogs);
         QCOMPARE(name, std::optional<QString>(QFileInfo(picked).fileName()));
         QCOMPARE(dialogs.shown.size(), 1); // no overwrite question
         QCOMPARE(readTestFile(picked), QByteArray("kept"));
@@ -120,7 +122,8 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
         dialogs.answers = {Answer(answer)};
-        const auto name = importCertificate(CertificateField::ServerCertificate, project_, dialogs);
+        const auto name =
+            importCertificate(CertificateField::ServerCertificate, configuration_, dialogs);
         QCOMPARE(dialogs.shown.size(), 2);
         QCOMPARE(dialogs.shown[1].kind, Kind::YesNoCancel);
         QCOMPARE(
@@ -148,7 +151,8 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
         dialogs.answers = {Answer::Yes};
-        const auto name = importCertificate(CertificateField::ServerCertificate, project_, dialogs);
+        const auto name =
+            importCertificate(CertificateField::ServerCertificate, configuration_, dialogs);
         QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner);
         QCOMPARE(name, std::nullopt);
@@ -170,7 +174,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {big.fileName()};
         dialogs.answers = {Answer::Yes};
-        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, configuration_, dialogs),
                  std::nullopt);
         const QString error = dialogs.last(Kind::Error);
         QVERIFY2(error.contains(QDir::toNativeSeparators(big.fileName())) &&
@@ -185,7 +189,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem"))};
         dialogs.answers = {Answer::Yes};
-        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, configuration_, dialogs),
                  std::nullopt);
         QVERIFY(!dialogs.last(Kind::Error).isEmpty());
         QVERIFY(QFileInfo(inFolder(QStringLiteral("server.pem"))).isDir());
@@ -195,7 +199,7 @@ private slots:
         // A directory given as the picked file is no file: nothing happens.
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {outside_};
-        QCOMPARE(importCertificate(CertificateField::ServerCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ServerCertificate, configuration_, dialogs),
                  std::nullopt);
         QCOMPARE(dialogs.shown.size(), 1);
     }
@@ -204,9 +208,9 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(QStringLiteral("server.pem")),
                                inFolder(QStringLiteral("server.pem"))};
-        QCOMPARE(importCertificate(CertificateField::ClientCertificate, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ClientCertificate, configuration_, dialogs),
                  std::optional<QString>(QStringLiteral("server.pem")));
-        QCOMPARE(importCertificate(CertificateField::ClientKey, project_, dialogs),
+        QCOMPARE(importCertificate(CertificateField::ClientKey, configuration_, dialogs),
                  std::optional<QString>(QStringLiteral("server.pem")));
         QCOMPARE(dialogs.shown.size(), 2); // two pickers, no question
     }

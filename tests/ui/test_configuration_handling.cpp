@@ -71,9 +71,10 @@ private slots:
                  QString("Name of the copy of \"Plant A\""));
         QCOMPARE(after, (QStringList{"Other", "Plant A", "Plant B"}));
         QCOMPARE(selected, QString("Plant B"));
-        QCOMPARE(readTestFile(p.projects() + "/Plant B/ParGen.xml"), QByteArray("<Par_Gen/>"));
-        QVERIFY(!QFile::exists(p.projects() + "/Plant B/bin/bank1.bin"));
-        QVERIFY(!p.state.hasOpenProject()); // duplicating opens nothing
+        QCOMPARE(readTestFile(p.configurations() + "/Plant B/ParGen.xml"),
+                 QByteArray("<Par_Gen/>"));
+        QVERIFY(!QFile::exists(p.configurations() + "/Plant B/bin/bank1.bin"));
+        QVERIFY(!p.state.hasOpenConfiguration()); // duplicating opens nothing
     }
 
     void refusedNamesShowTheNewConfigurationMessage_data() {
@@ -103,7 +104,7 @@ private slots:
             QCOMPARE(after, (QStringList{"Other", "Plant A"}));
             // Nothing hidden was made either.
             QCOMPARE(
-                QDir(p.projects())
+                QDir(p.configurations())
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                 (QStringList{"Other", "Plant A"}));
         }
@@ -133,31 +134,32 @@ private slots:
         };
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(order, (QStringList{"Alpha", "beta", "Gamma", "zeta"}));
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("beta"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("beta"));
     }
 
     void theOpenConfigurationFollowsARename() {
         GuiProgram p(makeConfigurations);
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         p.dialogs.typedTexts = {"Plant Z"};
         p.script = clickOn("Plant A", "renameButton"); // then Cancel
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Text), QString("New name of \"Plant A\""));
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant Z"));
-        QCOMPARE(p.state.projectFiles.parGen, QDir(p.projects()).filePath("Plant Z/ParGen.xml"));
-        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Plant Z"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("Plant Z"));
+        QCOMPARE(p.state.configurationFiles.parGen,
+                 QDir(p.configurations()).filePath("Plant Z/ParGen.xml"));
+        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")).activeConfiguration, QString("Plant Z"));
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Plant Z"));
-        QVERIFY(!QFileInfo::exists(p.projects() + "/Plant A"));
+        QVERIFY(!QFileInfo::exists(p.configurations() + "/Plant A"));
     }
 
     void renamingAnotherLeavesTheOpenOne() {
         GuiProgram p(makeConfigurations);
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         p.dialogs.typedTexts = {"Renamed"};
         p.script = clickOn("Other", "renameButton");
         child<PictureButton>(p.main(), "openButton")->click();
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
-        QVERIFY(QFileInfo::exists(p.projects() + "/Renamed/ParGen.xml"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("Plant A"));
+        QVERIFY(QFileInfo::exists(p.configurations() + "/Renamed/ParGen.xml"));
     }
 
     void deleteAsksNamingTheConfigurationAndRefusesTheOpenOne() {
@@ -165,7 +167,7 @@ private slots:
         qputenv("HOME", p.path("home").toUtf8());
         qputenv("XDG_DATA_HOME", p.path("home/.local/share").toUtf8());
         QDir().mkpath(p.path("home"));
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
 
         // The open one: refused without a question.
         QStringList after;
@@ -226,16 +228,17 @@ private slots:
         QCOMPARE(p.dialogs.shown.last().text,
                  QString("The configuration \"Site copy\" was imported from \"%1\".")
                      .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
-        QCOMPARE(readTestFile(p.projects() + "/Site copy/ParGen.xml"), QByteArray("<Par_Gen/>"));
+        QCOMPARE(readTestFile(p.configurations() + "/Site copy/ParGen.xml"),
+                 QByteArray("<Par_Gen/>"));
     }
 
     // The question says what each answer means; No leaves the secrets out, Cancel exports
     // nothing, and the import names what to enter again.
     void exportAsksAboutSecrets() {
         GuiProgram p(makeConfigurations);
-        writeTestFile(p.projects() + "/Plant A/ParGen.xml",
+        writeTestFile(p.configurations() + "/Plant A/ParGen.xml",
                       "<Par_Gen><MQTT_Password>Pw-4417</MQTT_Password></Par_Gen>");
-        writeTestFile(p.projects() + "/Plant A/Certificates/client.key",
+        writeTestFile(p.configurations() + "/Plant A/Certificates/client.key",
                       "-----BEGIN RSA PRIVATE KEY-----\nMIIE\n-----END RSA PRIVATE KEY-----\n");
         p.dialogs.pickedFiles = {p.path("cancelled.zip")};
         p.dialogs.answers = {UserDialogs::Answer::Cancel};
@@ -271,8 +274,8 @@ private slots:
                          "the configuration \"Site copy\" before it goes to a converter:\n"
                          "  - the MQTT password (MQTT_Password)\n"
                          "  - the private key file \"client.key\" in the Certificates folder"));
-        QVERIFY(!QFile::exists(p.projects() + "/Site copy/Certificates/client.key"));
-        QVERIFY(!readTestFile(p.projects() + "/Site copy/ParGen.xml").contains("Pw-4417"));
+        QVERIFY(!QFile::exists(p.configurations() + "/Site copy/Certificates/client.key"));
+        QVERIFY(!readTestFile(p.configurations() + "/Site copy/ParGen.xml").contains("Pw-4417"));
     }
 
     void aDamagedArchiveShowsWhyAndCreatesNothing() {
@@ -303,9 +306,9 @@ private slots:
     void theUpdateDialogSavesTheHandOverReport() {
         GuiProgram p(makeConfigurations);
         // Step 5 compiles only a configuration that passes its checks.
-        writeTestFile(p.projects() + "/Plant A/ParGen.xml",
+        writeTestFile(p.configurations() + "/Plant A/ParGen.xml",
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         p.dialogs.pickedFiles = {p.path("handover")}; // the extension is added
         // The report's dialog asks for the customer, site, serial number and firmware.
         const auto typeFields = [](QDialog& dialog) {
@@ -330,7 +333,8 @@ private slots:
                  QString("The hand-over report was saved in \"%1\"")
                      .arg(QDir::toNativeSeparators(p.path("handover.pdf"))));
         // Remembered for the configuration: the next showing starts from them.
-        const HandoverFields remembered = readHandoverRecord(p.projects() + "/Plant A").fields;
+        const HandoverFields remembered =
+            readHandoverRecord(p.configurations() + "/Plant A").fields;
         QCOMPARE(remembered, (HandoverFields{"Acme Foods", "Line 7", "SN-0042", "2.14"}));
         QString shownCustomer;
         p.script = [&](QDialog& dialog) {
@@ -349,16 +353,16 @@ private slots:
 
     void compareShowsTheSelectedBesideTheOpenOne() {
         GuiProgram p(makeConfigurations);
-        writeTestFile(p.projects() + "/Other/ParGen.xml",
+        writeTestFile(p.configurations() + "/Other/ParGen.xml",
                       "<Par_Gen><MQTT_Server_URL>site</MQTT_Server_URL>"
                       "<MQTT_Password>s3cret</MQTT_Password><Select_Device>2</Select_Device>"
                       "<TLS_Enable>1</TLS_Enable><Ethernet_IP1>10</Ethernet_IP1></Par_Gen>");
-        writeTestFile(p.projects() + "/Other/MQTT_Set_Topic.xml",
+        writeTestFile(p.configurations() + "/Other/MQTT_Set_Topic.xml",
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"Y\" QoS=\"0\" "
                       "Mnemonic=\"\"/>"
                       "<row Topic=\"b\" Retained=\"N\" QoS=\"0\" "
                       "Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
-        writeTestFile(p.projects() + "/Plant A/MQTT_Set_Topic.xml",
+        writeTestFile(p.configurations() + "/Plant A/MQTT_Set_Topic.xml",
                       "<MQTT_Set_Topic><MQTT_Publish><row Topic=\"a\" Retained=\"N\" QoS=\"0\" "
                       "Mnemonic=\"\"/>"
                       "</MQTT_Publish><MQTT_Subscribe/></MQTT_Set_Topic>");
@@ -370,7 +374,7 @@ private slots:
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("Open a configuration first to compare with it"));
 
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         QStringList shown;
         QStringList hints;
         bool readOnly = false;
@@ -417,11 +421,11 @@ private slots:
     // compared with each other (the open one aside); three are refused with a word.
     void compareOffersTheOthersAndTwoSelected() {
         GuiProgram p(makeConfigurations);
-        writeTestFile(p.projects() + "/Third/ParGen.xml",
+        writeTestFile(p.configurations() + "/Third/ParGen.xml",
                       "<Par_Gen><MQTT_Server_URL>third</MQTT_Server_URL></Par_Gen>");
-        writeTestFile(p.projects() + "/Other/ParGen.xml",
+        writeTestFile(p.configurations() + "/Other/ParGen.xml",
                       "<Par_Gen><MQTT_Server_URL>other</MQTT_Server_URL></Par_Gen>");
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         bool offeredForItself = true;
         bool offeredForOther = false;
         QStringList columns;
@@ -503,13 +507,13 @@ private slots:
             QCOMPARE(dialogs.last(ScriptedDialogs::Kind::Error),
                      "Error! The configuration cannot be created.\n" + atStart);
             QVERIFY(dialog->isVisible());
-            QVERIFY(!state.hasOpenProject());
+            QVERIFY(!state.hasOpenConfiguration());
         }
         dialogs.clear();
         QTest::mouseClick(child<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
         QVERIFY(dialogs.shown.isEmpty());
-        QCOMPARE(state.projectDir, QDir(dir.path()).filePath("PROJECTS/Plant B"));
-        QVERIFY(QFileInfo(state.projectDir + "/bin").isDir());
+        QCOMPARE(state.configurationDir, QDir(dir.path()).filePath("PROJECTS/Plant B"));
+        QVERIFY(QFileInfo(state.configurationDir + "/bin").isDir());
     }
 
     void aWritableDataFolderSaysNothing() {

@@ -115,13 +115,13 @@ private slots:
         setBrowser([](const QUrl&) {});
     }
 
-    void projectStepsAreRefusedWithoutConfiguration_data() {
+    void stepsAreRefusedWithoutConfiguration_data() {
         QTest::addColumn<QString>("button");
         for (const char* name :
              {"parametersButton", "topicsButton", "gsdButton", "deviceUpdateButton"})
             QTest::newRow(name) << QString(name);
     }
-    void projectStepsAreRefusedWithoutConfiguration() {
+    void stepsAreRefusedWithoutConfiguration() {
         QFETCH(QString, button);
         GuiProgram p;
         int ran = 0;
@@ -161,11 +161,12 @@ private slots:
         p.script = createNamed("Plant A");
         child<PictureButton>(p.main(), "newButton")->click();
 
-        QVERIFY(QDir(p.projects() + "/Plant A").exists());
-        QVERIFY(QDir(p.projects() + "/Plant A/bin").exists());
-        QCOMPARE(p.state.settings.activeProject, QString("Plant A"));
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
-        QCOMPARE(p.state.projectFiles.parGen, QDir(p.projects()).filePath("Plant A/ParGen.xml"));
+        QVERIFY(QDir(p.configurations() + "/Plant A").exists());
+        QVERIFY(QDir(p.configurations() + "/Plant A/bin").exists());
+        QCOMPARE(p.state.settings.activeConfiguration, QString("Plant A"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("Plant A"));
+        QCOMPARE(p.state.configurationFiles.parGen,
+                 QDir(p.configurations()).filePath("Plant A/ParGen.xml"));
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Plant A"));
         QVERIFY(p.dialogs.shown.isEmpty());
@@ -214,9 +215,9 @@ private slots:
         child<PictureButton>(p.main(), "newButton")->click();
         QCOMPARE(p.dialogs.texts(), QStringList{message});
         QCOMPARE(typedAfterRefusal, name);
-        QVERIFY(!p.state.hasOpenProject());
+        QVERIFY(!p.state.hasOpenConfiguration());
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), NoneOpened);
-        QCOMPARE(QDir(p.projects()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(p.configurations()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"Old"});
         QCOMPARE(QDir(p.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList({"LANGUAGE", "MASTER", "PROJECTS"}));
@@ -227,7 +228,7 @@ private slots:
         GuiProgram p([&](const QString& dir) { QDir(dir).mkpath("PROJECTS/" + name); });
         p.script = openSelected();
         child<PictureButton>(p.main(), "openButton")->click();
-        QCOMPARE(p.state.settings.activeProject, name);
+        QCOMPARE(p.state.settings.activeConfiguration, name);
         QLabel* label = child<QLabel>(p.main(), "configurationNameLabel2");
         QVERIFY(label->text() != name);
         QCOMPARE(label->toolTip(), name);
@@ -246,11 +247,11 @@ private slots:
             QTest::keyClick(child<QLineEdit>(d, "nameEdit"), Qt::Key_Return);
         };
         // A name left from an earlier showing is gone at the next.
-        child<QLineEdit>(p.ui->newProject(), "nameEdit")->setText("left over");
+        child<QLineEdit>(p.ui->newConfiguration(), "nameEdit")->setText("left over");
         child<PictureButton>(p.main(), "newButton")->click();
         QVERIFY(emptyOnShow);
-        QCOMPARE(p.state.settings.activeProject, QString("Plant B"));
-        QVERIFY(QDir(p.projects() + "/Plant B/bin").exists());
+        QCOMPARE(p.state.settings.activeConfiguration, QString("Plant B"));
+        QVERIFY(QDir(p.configurations() + "/Plant B/bin").exists());
         QVERIFY(p.dialogs.shown.isEmpty());
     }
 
@@ -259,7 +260,7 @@ private slots:
             for (const char* name : {"Other", "PLANT A", "Zeta"})
                 QDir(dir).mkpath(QString("PROJECTS/") + name);
         });
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         QString preselected;
         p.script = [&](QDialog& dialog) {
             preselected = child<QListWidget>(dialog, "configurationList")->currentItem()->text();
@@ -267,8 +268,8 @@ private slots:
         };
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(preselected, QString("PLANT A"));
-        QCOMPARE(p.state.settings.activeProject, QString("PLANT A"));
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("PLANT A"));
+        QCOMPARE(p.state.settings.activeConfiguration, QString("PLANT A"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("PLANT A"));
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("PLANT A"));
     }
@@ -292,20 +293,20 @@ private slots:
         QCOMPARE(listed.size(), 2);
         QCOMPARE(QSet<QString>(listed.begin(), listed.end()), (QSet<QString>{"A", "B"}));
         QCOMPARE(current, 0);
-        QCOMPARE(p.state.settings.activeProject, listed.first());
+        QCOMPARE(p.state.settings.activeConfiguration, listed.first());
 
         // Another entry chosen by the user.
         p.script = openSelected(1);
         child<PictureButton>(p.main(), "openButton")->click();
-        QCOMPARE(p.state.settings.activeProject, listed.at(1));
+        QCOMPARE(p.state.settings.activeConfiguration, listed.at(1));
     }
 
     void openingAnEmptyListOpensNothing() {
         GuiProgram p;
         p.script = openSelected();
         child<PictureButton>(p.main(), "openButton")->click();
-        QVERIFY(!p.state.hasOpenProject());
-        QCOMPARE(p.state.settings.activeProject, QString());
+        QVERIFY(!p.state.hasOpenConfiguration());
+        QCOMPARE(p.state.settings.activeConfiguration, QString());
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), NoneOpened);
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), UseStep1);
         child<PictureButton>(p.main(), "deviceUpdateButton")->click();
@@ -316,13 +317,13 @@ private slots:
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/X"); });
         p.script = openSelected();
         child<PictureButton>(p.main(), "openButton")->click();
-        QCOMPARE(p.state.settings.activeProject, QString("X"));
+        QCOMPARE(p.state.settings.activeConfiguration, QString("X"));
 
         // The directory goes away; the next showing lists nothing and returns the same name.
-        QDir(p.projects() + "/X").removeRecursively();
+        QDir(p.configurations() + "/X").removeRecursively();
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.ui->openConf().chosenName(), QString("X"));
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("X"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("X"));
     }
 
     void cancellingStepOneChangesNothing() {
@@ -334,19 +335,19 @@ private slots:
         };
         child<PictureButton>(p.main(), "newButton")->click();
         child<PictureButton>(p.main(), "openButton")->click();
-        QVERIFY(!p.state.hasOpenProject());
-        QVERIFY(!QDir(p.projects() + "/New").exists());
+        QVERIFY(!p.state.hasOpenConfiguration());
+        QVERIFY(!QDir(p.configurations() + "/New").exists());
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), NoneOpened);
     }
 
     void rememberedConfigurationIsReopened() {
         GuiProgram p([](const QString& dir) {
             AppSettings s;
-            s.activeProject = "Plant A";
+            s.activeConfiguration = "Plant A";
             writeSettings(dir, s);
             QDir(dir).mkpath("PROJECTS/Plant A");
         });
-        QCOMPARE(p.state.projectDir, QDir(p.projects()).filePath("Plant A"));
+        QCOMPARE(p.state.configurationDir, QDir(p.configurations()).filePath("Plant A"));
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Plant A"));
     }
@@ -354,16 +355,16 @@ private slots:
     void vanishedRememberedConfigurationKeepsItsName() {
         GuiProgram p([](const QString& dir) {
             AppSettings s;
-            s.activeProject = "Gone";
+            s.activeConfiguration = "Gone";
             writeSettings(dir, s);
         });
-        QVERIFY(!p.state.hasOpenProject());
+        QVERIFY(!p.state.hasOpenConfiguration());
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel")->text(), Opened);
         QCOMPARE(child<QLabel>(p.main(), "configurationNameLabel2")->text(), QString("Gone"));
         child<PictureButton>(p.main(), "parametersButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), NotValid);
         p.main().close();
-        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")).activeProject, QString("Gone"));
+        QCOMPARE(readSettingsFile(p.path("Mendrel.xml")).activeConfiguration, QString("Gone"));
     }
 
     void optionsCancelKeepsTheFileAndOkWritesItAtOnce() {
@@ -436,7 +437,7 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>("stepLabel1")->text(), QString("Schritt 1"));
         // Not needed before the change: made now, in the new language.
         QVERIFY(!w.findChild<NewConfigurationDialog*>());
-        QCOMPARE(p.ui->newProject().windowTitle(), QString("Neue Konfiguration erstellen"));
+        QCOMPARE(p.ui->newConfiguration().windowTitle(), QString("Neue Konfiguration erstellen"));
         // Cancel: the texts stay, the setting and the file do not change.
         QCOMPARE(p.state.settings.language, QString("English"));
         QVERIFY(!QFileInfo::exists(p.path("Mendrel.xml")));
@@ -539,13 +540,13 @@ private slots:
             QDir(dir).mkpath("PROJECTS/P/bin");
             writePassingParGen(dir);
         });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         QStringList ran;
         p.main().steps.showUpdateDialog = [&] {
             ran << "update dialog";
             // The images are there by the time the dialog opens.
-            QCOMPARE(QFileInfo(p.projects() + "/P/bin/bank1.bin").size(), 2048);
-            QVERIFY(QFileInfo::exists(p.projects() + "/P/bin/bank2.bin"));
+            QCOMPARE(QFileInfo(p.configurations() + "/P/bin/bank1.bin").size(), 2048);
+            QVERIFY(QFileInfo::exists(p.configurations() + "/P/bin/bank2.bin"));
         };
         child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(ran, QStringList{"update dialog"});
@@ -558,14 +559,14 @@ private slots:
             writePassingParGen(dir);
             writeTestFile(QDir(dir).filePath("PROJECTS/P/MQTT_Set_Topic.xml"), "<broken");
         });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         int updateDialog = 0;
         p.main().steps.showUpdateDialog = [&] { ++updateDialog; };
         child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(updateDialog, 0);
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.last(ScriptedDialogs::Kind::Error).contains("MQTT_Set_Topic.xml"));
-        QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
+        QVERIFY(!QFileInfo::exists(p.configurations() + "/P/bin/bank1.bin"));
     }
 
     // A fresh configuration passes the checks without a broker: step 2's OK saves and then
@@ -577,7 +578,7 @@ private slots:
                           "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                           "<MQTT_Client_ID>line7</MQTT_Client_ID></Par_Gen>");
         });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         p.script = [](QDialog& dialog) {
             QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
         };
@@ -592,7 +593,7 @@ private slots:
         QCOMPARE(p.dialogs.shown[0].text,
                  QString("Warning: the converter cannot reach its MQTT broker until these fields "
                          "are filled in: MQTT Server URL, MQTT Keep Alive (seconds)"));
-        QVERIFY(QFileInfo::exists(p.projects() + "/P/ParGen.xml"));
+        QVERIFY(QFileInfo::exists(p.configurations() + "/P/ParGen.xml"));
     }
 
     // Step 3 placed a publish rule at position 4; step 2 then lowers the input bytes to 4.
@@ -608,7 +609,7 @@ private slots:
                           "Template=\"\" Mnemonic=\"\"/></MQTT_Publish><MQTT_Subscribe/>"
                           "</MQTT_Set_Topic>");
         });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         p.main().show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
         const QString failure =
@@ -631,7 +632,7 @@ private slots:
                  "The new byte counts no longer fit the MQTT topics of step 3:\n\n" + failure +
                      "\n\nSave anyway? The device cannot be updated until the topics are "
                      "corrected in step 3.");
-        QVERIFY(readTestFile(p.projects() + "/P/ParGen.xml")
+        QVERIFY(readTestFile(p.configurations() + "/P/ParGen.xml")
                     .contains("<PROFINET_NB_IN>4</PROFINET_NB_IN>"));
 
         p.dialogs.clear();
@@ -645,14 +646,14 @@ private slots:
                              "Topic:\n\n" +
                              failure});
         QCOMPARE(p.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
-        QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank1.bin"));
-        QVERIFY(!QFileInfo::exists(p.projects() + "/P/bin/bank2.bin"));
+        QVERIFY(!QFileInfo::exists(p.configurations() + "/P/bin/bank1.bin"));
+        QVERIFY(!QFileInfo::exists(p.configurations() + "/P/bin/bank2.bin"));
     }
 
     // Enter activates the focused step button; its focus mark is not the hover mark.
     void enterPressesTheFocusedButton() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         int ran = 0;
         p.main().steps.showParGen = [&] { ++ran; };
         p.main().show();
@@ -679,7 +680,7 @@ private slots:
 
     void gsdStepRunsTheGenerator() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         child<PictureButton>(p.main(), "gsdButton")->click();
         QCOMPARE(p.dialogs.texts(),
                  QStringList{"Error! Please set the Set Communication Parameter before to create "
@@ -692,12 +693,12 @@ private slots:
             QDir(dir).mkpath("PROJECTS/P");
             writePassingParGen(dir);
         });
-        p.state.openProject("P");
-        const QString chosen = p.projects() + "/P/plant";
+        p.state.openConfiguration("P");
+        const QString chosen = p.configurations() + "/P/plant";
         p.dialogs.pickedFiles = {chosen};
         QTest::mouseClick(child<PictureButton>(p.main(), "gsdButton"), Qt::LeftButton);
         QCOMPARE(p.dialogs.shown.size(), 2); // the picker, then the confirmation
-        QCOMPARE(p.dialogs.shown[0].text, p.projects() + "/P/P.gsd"); // the name suggested
+        QCOMPARE(p.dialogs.shown[0].text, p.configurations() + "/P/P.gsd"); // the name suggested
         QCOMPARE(p.dialogs.shown[1].kind, ScriptedDialogs::Kind::Information);
         const QString written =
             p.dialogs.shown[1].text.mid(QString("The GSD file was written: ").size());
@@ -708,7 +709,7 @@ private slots:
 
     void errorsOfAStepAreShownAndTheProgramGoesOn() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
-        p.state.openProject("P");
+        p.state.openConfiguration("P");
         p.main().steps.showParGen = [] { throw AppError("ParGen.xml, line 3, column 1: broken"); };
         p.main().steps.showMqttSetTopic = [] { throw std::runtime_error("out of luck"); };
         child<PictureButton>(p.main(), "parametersButton")->click();
@@ -753,7 +754,7 @@ private slots:
         MainWindow& w = p.main();
         w.show();
         saveShot(w, "main_none");
-        p.state.openProject("Plant A");
+        p.state.openConfiguration("Plant A");
         w.applyTexts();
         w.checkVersion = [] { return true; };
         w.updateTimerFired();

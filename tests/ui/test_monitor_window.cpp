@@ -84,7 +84,7 @@ class TestMonitorWindow : public QObject {
     std::unique_ptr<MosquittoBroker> broker_;
     QTemporaryDir dir_;
     TextTable texts_;
-    QString project_;
+    QString configuration_;
 
     bool publish(const char* topic, const QByteArray& payload) {
         return publishMessage(broker_->plainPort, QLatin1String(topic), payload, false);
@@ -98,13 +98,13 @@ private slots:
         texts_.loadDefaults();
         broker_ = std::make_unique<MosquittoBroker>();
         QVERIFY2(broker_->start(), qPrintable(broker_->error()));
-        project_ = writeMonitorConfiguration(dir_.path(), QStringLiteral("ui"), broker_->plainPort,
-                                             monitoredRules());
+        configuration_ = writeMonitorConfiguration(dir_.path(), QStringLiteral("ui"),
+                                                   broker_->plainPort, monitoredRules());
     }
 
     void watchSelectPlotPauseClearExport() {
         ScriptedDialogs dialogs;
-        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), texts_, dialogs);
         w.show();
         QTest::mouseClick(w.connectButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
@@ -197,7 +197,7 @@ private slots:
 
     void sendingIsOptInAndConfirmed() {
         ScriptedDialogs dialogs;
-        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), texts_, dialogs);
         w.show();
         // Watching the subscribe rules, the monitor sees its own test value arrive.
         QTest::mouseClick(w.watchSubscribeRules(), Qt::LeftButton);
@@ -248,7 +248,7 @@ private slots:
     // real message box, the real key.
     void enterDoesNotSendATestValue() {
         WidgetDialogs dialogs;
-        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), texts_, dialogs);
         w.show();
         QTest::mouseClick(w.connectButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
@@ -273,7 +273,7 @@ private slots:
     // subscribe rules are not watched: it is its rule's, not a message no rule takes.
     void ownTestValueIsNotUnmatched() {
         ScriptedDialogs dialogs;
-        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), texts_, dialogs);
         w.show();
         QTest::mouseClick(w.connectButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.isConnected(), 10000);
@@ -298,7 +298,7 @@ private slots:
     // "Paused" shows while paused and goes with Resume.
     void pausedGoesWithResume() {
         ScriptedDialogs dialogs;
-        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), texts_, dialogs);
         w.show();
         const QString before = w.status()->text();
         QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
@@ -315,7 +315,7 @@ private slots:
         auto* opener = new QWidget;
         opener->show();
         QPointer<MonitorWindow> w =
-            new MonitorWindow(loadMonitorConfiguration(project_), texts_, dialogs, opener);
+            new MonitorWindow(loadMonitorConfiguration(configuration_), texts_, dialogs, opener);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -333,7 +333,7 @@ private slots:
     void followsALanguageSwitch() {
         ScriptedDialogs dialogs;
         TextTable program = texts_;
-        MonitorWindow w(loadMonitorConfiguration(project_), program, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), program, dialogs);
         w.show();
         QCOMPARE(w.pauseButton()->text(), QStringLiteral("Pause"));
         loadLanguageFile(program,
@@ -352,7 +352,7 @@ private slots:
     // byte map takes the width it is given, with all its lines and its legend.
     void tableColumnsAndByteMapFit() {
         ScriptedDialogs dialogs;
-        MonitorWindow w(loadMonitorConfiguration(project_), texts_, dialogs);
+        MonitorWindow w(loadMonitorConfiguration(configuration_), texts_, dialogs);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.resize(1100, 700); // wider than the test screen lets it open
@@ -462,7 +462,7 @@ private slots:
         child<PictureButton>(p.main(), "monitorButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), p.state.texts.text(18));
         QVERIFY(!p.ui->monitor());
-        p.state.openProject(QStringLiteral("P"));
+        p.state.openConfiguration(QStringLiteral("P"));
         QTest::mouseClick(child<PictureButton>(p.main(), "monitorButton"), Qt::LeftButton);
         QVERIFY(p.ui->monitor());
         QVERIFY(p.ui->monitor()->isVisible());

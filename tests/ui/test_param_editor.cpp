@@ -59,12 +59,12 @@ struct Editor {
 
     Editor() {
         state.startUp(dir.path());
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("Plant"));
-        state.openProject(QStringLiteral("Plant"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("Plant"));
+        state.openConfiguration(QStringLiteral("Plant"));
         dialog = std::make_unique<ParamEditor>(state, dialogs);
     }
 
-    QString parGen() const { return state.projectFiles.parGen; }
+    QString parGen() const { return state.configurationFiles.parGen; }
 
     // The main window's step, leaving the dialog on screen.
     bool open() {
@@ -512,8 +512,8 @@ void TestParamEditor::changeOnDiskIsAskedAbout() {
     saveCommParams(e.parGen(), stored);
     QVERIFY(e.open());
     e.edit("Eth_Conn_Device_Name")->setText(QStringLiteral("mine"));
-    const CliRun set =
-        runCli({QStringLiteral("set"), e.state.projectDir, QStringLiteral("WiFi_SSID=theirs")});
+    const CliRun set = runCli(
+        {QStringLiteral("set"), e.state.configurationDir, QStringLiteral("WiFi_SSID=theirs")});
     QCOMPARE(set.exitCode, 0);
     const QByteArray theirs = readTestFile(e.parGen());
 
@@ -747,7 +747,7 @@ void TestParamEditor::cancelAsksOnlyAfterChanges() {
 // New byte counts that make rules of step 3 fail: OK asks; No keeps the editor and the file.
 void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
     Editor e;
-    writeTestFile(QDir(e.state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+    writeTestFile(QDir(e.state.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
                   "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe><row Topic=\"s\" Retained=\"N\" "
                   "QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"10\" Template=\"\" "
                   "Mnemonic=\"\"/></MQTT_Subscribe></MQTT_Set_Topic>");
@@ -1113,14 +1113,14 @@ void TestParamEditor::certificateButton() {
     QTemporaryDir elsewhere;
     const QString picked = QDir(elsewhere.path()).filePath(QStringLiteral("ca.pem"));
     writeTestFile(picked, "-----BEGIN CERTIFICATE-----\n");
-    const QString folder = QDir(e.state.projectDir).filePath(QStringLiteral("Certificates"));
+    const QString folder = QDir(e.state.configurationDir).filePath(QStringLiteral("Certificates"));
     const QString copy = QDir(folder).filePath(QStringLiteral("ca.pem"));
 
     // Picked, then discarded: nothing copied.
     e.dialogs.pickedFiles = {picked};
     QTest::mouseClick(e.widget<QToolButton>(QStringLiteral("Btn_TLS_Client_CA_Certificate")),
                       Qt::LeftButton);
-    QCOMPARE(e.dialogs.last(Kind::OpenFile), e.state.projectDir); // no folder made yet
+    QCOMPARE(e.dialogs.last(Kind::OpenFile), e.state.configurationDir); // no folder made yet
     QCOMPARE(e.edit("TLS_Client_CA_Certificate")->text(), QStringLiteral("ca.pem"));
     QVERIFY(!QFileInfo::exists(copy));
     e.dialogs.answers = {UserDialogs::Answer::No}; // discard the changes

@@ -21,13 +21,13 @@
 namespace {
 
 void makeTemplate(const QString& programDir) {
-    const QString projects = QDir(programDir).filePath(QStringLiteral("PROJECTS"));
-    writeTestFile(projects + "/Template/ParGen.xml",
+    const QString configurations = QDir(programDir).filePath(QStringLiteral("PROJECTS"));
+    writeTestFile(configurations + "/Template/ParGen.xml",
                   "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                   "<MQTT_Client_ID>conv-{Line}</MQTT_Client_ID></Par_Gen>");
-    writeTestFile(projects + "/Other/ParGen.xml", "<Par_Gen/>");
+    writeTestFile(configurations + "/Other/ParGen.xml", "<Par_Gen/>");
     // Made by an earlier series: the run brings it to the template and its row.
-    writeTestFile(projects + "/Line 2/ParGen.xml",
+    writeTestFile(configurations + "/Line 2/ParGen.xml",
                   "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                   "<MQTT_Client_ID>old</MQTT_Client_ID></Par_Gen>");
 }
@@ -89,7 +89,7 @@ private slots:
                 QTest::mouseClick(child<QPushButton>(view, "sheetButton"), Qt::LeftButton);
                 preview = rowsOf(*table->model());
                 previewSummary = child<QLabel>(view, "summaryLabel")->text();
-                line1MadeByPreview = QFileInfo::exists(p.projects() + "/Line 1");
+                line1MadeByPreview = QFileInfo::exists(p.configurations() + "/Line 1");
                 QTest::mouseClick(child<QPushButton>(view, "runButton"), Qt::LeftButton);
                 afterRun = rowsOf(*table->model());
                 runSummary = child<QLabel>(view, "summaryLabel")->text();
@@ -129,9 +129,9 @@ private slots:
         QCOMPARE(progress, 3);
         QVERIFY2(runSummary.contains(QStringLiteral("1 created, 1 updated, 0 unchanged, 1 failed")),
                  qPrintable(runSummary));
-        QVERIFY(QFileInfo(p.projects() + "/Line 1/bin").isDir());
-        QVERIFY(!QFileInfo::exists(p.projects() + "/Line 3"));
-        QVERIFY(readTestFile(p.projects() + "/Line 2/ParGen.xml").contains("conv-l2"));
+        QVERIFY(QFileInfo(p.configurations() + "/Line 1/bin").isDir());
+        QVERIFY(!QFileInfo::exists(p.configurations() + "/Line 3"));
+        QVERIFY(readTestFile(p.configurations() + "/Line 2/ParGen.xml").contains("conv-l2"));
         QCOMPARE(listAfterSeries, QStringList{QStringLiteral("Template")});
 
         // The results as a spreadsheet.
@@ -158,7 +158,7 @@ private slots:
                  qPrintable(p.dialogs.texts().join('\n')));
         QVERIFY(!child<QPushButton>(dialog, "runButton")->isEnabled());
         QCOMPARE(child<QTableView>(dialog, "resultTable")->model()->rowCount(), 0);
-        QVERIFY(!QFileInfo::exists(p.projects() + "/Line 1"));
+        QVERIFY(!QFileInfo::exists(p.configurations() + "/Line 1"));
     }
 
     // A row of a template with many rules changes hundreds of fields: its tool tip shows the

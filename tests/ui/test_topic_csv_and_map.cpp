@@ -39,18 +39,20 @@ struct Editor {
 
     Editor() {
         state.startUp(dir.path());
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
-        state.openProject(QStringLiteral("A"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("A"));
+        state.openConfiguration(QStringLiteral("A"));
         templateDialog = std::make_unique<TopicTemplateDialog>(state);
         editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
         editor->runModal = [](QDialog&) { return int(QDialog::Rejected); };
-        writeTestFile(projectFile(QStringLiteral("ParGen.xml")),
+        writeTestFile(configurationFile(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><PROFINET_NB_IN>40</PROFINET_NB_IN>"
                       "<PROFINET_NB_OUT>8</PROFINET_NB_OUT></Par_Gen>");
     }
 
-    QString projectFile(const QString& name) const { return QDir(state.projectDir).filePath(name); }
-    QString topicPath() const { return projectFile(QStringLiteral("MQTT_Set_Topic.xml")); }
+    QString configurationFile(const QString& name) const {
+        return QDir(state.configurationDir).filePath(name);
+    }
+    QString topicPath() const { return configurationFile(QStringLiteral("MQTT_Set_Topic.xml")); }
 
     void open() {
         editor->prepareShowing();
@@ -239,12 +241,13 @@ private slots:
         e.model(TopicList::Subscribe)
             .setData(e.model(TopicList::Subscribe).cellIndex(1, 15), QStringLiteral("edited"),
                      Qt::EditRole);
-        const QString csv = e.projectFile(QStringLiteral("subscribe"));
+        const QString csv = e.configurationFile(QStringLiteral("subscribe"));
         e.dialogs.pickedFiles = {csv};
         child<QTabWidget>(d, "pages")->setCurrentIndex(1);
         QTest::mouseClick(child<QPushButton>(d, "exportButtonSubscribe"), Qt::LeftButton);
         // The picker suggests a name; the file written is confirmed.
-        QCOMPARE(e.dialogs.last(Kind::SaveFile), e.projectFile(QStringLiteral("A subscribe.csv")));
+        QCOMPARE(e.dialogs.last(Kind::SaveFile),
+                 e.configurationFile(QStringLiteral("A subscribe.csv")));
         QCOMPARE(e.dialogs.last(Kind::Information),
                  QStringLiteral("The rules were written to \"%1\".")
                      .arg(QDir::toNativeSeparators(csv + QStringLiteral(".csv"))));

@@ -1,4 +1,4 @@
-// The MQTT topic editor and its template dialog: opening from the project files, the row
+// The MQTT topic editor and its template dialog: opening from the configuration files, the row
 // commands on the active tab, the template dialog, the Enter jump and the column fit, and
 // OK with its checks and its file.
 
@@ -93,9 +93,9 @@ struct Editor {
 
     Editor() {
         state.startUp(dir.path());
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("B"));
-        state.openProject(QStringLiteral("A"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("A"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("B"));
+        state.openConfiguration(QStringLiteral("A"));
         templateDialog = std::make_unique<TopicTemplateDialog>(state);
         editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
         editor->runModal = [this](QDialog& d) {
@@ -105,7 +105,7 @@ struct Editor {
     }
 
     QString topicPath() const {
-        return QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
+        return QDir(state.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
     }
     void writeTopics(const QByteArray& xml) { writeTestFile(topicPath(), xml); }
 
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(e.editor->subscribeRowCopied);
         e.editor->reject();
 
-        e.state.openProject(QStringLiteral("B"));
+        e.state.openConfiguration(QStringLiteral("B"));
         QVERIFY(!QFileInfo::exists(e.topicPath()));
         e.open();
         QVERIFY(!child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->isChecked());
@@ -259,7 +259,7 @@ private slots:
 
     void byteCountsComeFromParGen() {
         Editor e;
-        writeTestFile(e.state.projectFiles.parGen,
+        writeTestFile(e.state.configurationFiles.parGen,
                       "<ParGen><PROFINET_NB_IN>32</PROFINET_NB_IN><PROFINET_NB_OUT>x</"
                       "PROFINET_NB_OUT></ParGen>");
         e.open();
@@ -1014,7 +1014,8 @@ private slots:
         e.writeTopics(numberedRules(2, 0, false));
         const QByteArray before = readTestFile(e.topicPath());
         e.open();
-        const QString parGen = QDir(e.state.projectDir).filePath(QStringLiteral("ParGen.xml"));
+        const QString parGen =
+            QDir(e.state.configurationDir).filePath(QStringLiteral("ParGen.xml"));
         CommParams params = loadCommParams(parGen);
         params.setText(QStringLiteral("PROFINET_NB_IN"), QStringLiteral("1"));
         params.setText(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("1"));
@@ -1224,8 +1225,8 @@ private slots:
 
     void theMainWindowsStepOpensTheEditor() {
         GuiProgram p([](const QString& dir) { QDir(dir).mkpath("PROJECTS/P"); });
-        p.state.openProject("P");
-        const QString file = QDir(p.state.projectDir).filePath("MQTT_Set_Topic.xml");
+        p.state.openConfiguration("P");
+        const QString file = QDir(p.state.configurationDir).filePath("MQTT_Set_Topic.xml");
         writeTestFile(file, numberedRules(2, 1, false));
         QString firstTopic;
         p.script = [&](QDialog& d) {

@@ -93,8 +93,8 @@ struct Editor {
 
     explicit Editor(int publish = 6, int subscribe = 3) {
         state.startUp(dir.path());
-        createConfiguration(state.workspace.projectsDir, QStringLiteral("A"));
-        state.openProject(QStringLiteral("A"));
+        createConfiguration(state.workspace.configurationsDir, QStringLiteral("A"));
+        state.openConfiguration(QStringLiteral("A"));
         writeTestFile(topicPath(), rules(publish, subscribe));
         templateDialog = std::make_unique<TopicTemplateDialog>(state);
         editor = std::make_unique<TopicEditor>(state, dialogs, *templateDialog);
@@ -111,7 +111,7 @@ struct Editor {
     }
 
     QString topicPath() const {
-        return QDir(state.projectDir).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
+        return QDir(state.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
     }
     TopicGridView* view(TopicList list = TopicList::Publish) const { return editor->table(list); }
     TopicGridModel& model(TopicList list = TopicList::Publish) const {

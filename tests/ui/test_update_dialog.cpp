@@ -117,15 +117,16 @@ private slots:
         state_.workspace = Workspace::at(tmp_.path());
         state_.workspace.createDirectories();
         state_.texts.loadDefaults();
-        state_.projectDir = QDir(state_.workspace.projectsDir).filePath(QStringLiteral("Plant"));
-        QDir().mkpath(QDir(state_.projectDir).filePath(QStringLiteral("bin")));
+        state_.configurationDir =
+            QDir(state_.workspace.configurationsDir).filePath(QStringLiteral("Plant"));
+        QDir().mkpath(QDir(state_.configurationDir).filePath(QStringLiteral("bin")));
         QFile::remove(scriptPath());
         QFile::remove(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
         writeStandInUpdater(state_.workspace.updaterProgram());
         writeTestFile(state_.workspace.firmwareFile(), "firmware");
         // Step 5 compiles only a configuration that passes the checks. Its address comes
         // from a DHCP server, so the dialog starts with the last address used.
-        writeTestFile(QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml")),
+        writeTestFile(QDir(state_.configurationDir).filePath(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                       "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>");
         dialogs_.clear();
@@ -293,7 +294,7 @@ private slots:
                  QStringLiteral("The update program has ended. Exit status: 0"));
 
         // The configuration records the update, as the command line's update does.
-        const HandoverRecord record = readHandoverRecord(state_.projectDir);
+        const HandoverRecord record = readHandoverRecord(state_.configurationDir);
         QCOMPARE(record.updates.size(), 1);
         QCOMPARE(record.updates.first().address, QStringLiteral("127.0.0.01"));
         QCOMPARE(record.updates.first().option, 1);
@@ -303,7 +304,7 @@ private slots:
         // The dialog stays open for another run.
         clickUpdate();
         QCOMPARE(updaterRuns(), 2);
-        QCOMPARE(readHandoverRecord(state_.projectDir).updates.size(), 2);
+        QCOMPARE(readHandoverRecord(state_.configurationDir).updates.size(), 2);
     }
 
     void failedTestWritesNothing_data() {
@@ -583,12 +584,12 @@ private slots:
     // the configuration's; the bytes take at most three digits, as in the parameter editor,
     // and a byte over 255 (or empty) is named before anything is sent.
     void theAddressIsOfferedAndBounded() {
-        writeTestFile(QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml")),
+        writeTestFile(QDir(state_.configurationDir).filePath(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                       "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>20</Ethernet_IP2>"
                       "<Ethernet_IP3>30</Ethernet_IP3><Ethernet_IP4>40</Ethernet_IP4></Par_Gen>");
         state_.settings.lastIpAddress = QStringLiteral("192.168.2.205");
-        QFile::remove(ProjectFiles::of(state_.projectDir).bank1);
+        QFile::remove(ConfigurationFiles::of(state_.configurationDir).bank1);
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
         QCOMPARE(editTexts(), (QStringList{"10", "20", "30", "40"}));
@@ -612,7 +613,7 @@ private slots:
                              "is not a number from 0 to 255."});
         QCOMPARE(QApplication::focusWidget(), third);
         QVERIFY(echo_.targets.isEmpty());
-        QVERIFY(!QFile::exists(ProjectFiles::of(state_.projectDir).bank1));
+        QVERIFY(!QFile::exists(ConfigurationFiles::of(state_.configurationDir).bank1));
         QVERIFY(!dialog_->isBusy());
 
         // An emptied byte is named too.
@@ -653,7 +654,7 @@ private slots:
         main.runModal = [&](QDialog& dialog) {
             shown = qobject_cast<UpdateDialog*>(&dialog);
             if (!shown) return int(QDialog::Rejected);
-            compiledFirst = QFile::exists(ProjectFiles::of(state_.projectDir).bank1);
+            compiledFirst = QFile::exists(ConfigurationFiles::of(state_.configurationDir).bank1);
             shown->show();
             for (QLineEdit* edit : childRow<QLineEdit>(*shown, "addressByte", 4))
                 edits.append(edit->text());
@@ -710,8 +711,8 @@ private slots:
         update.setEchoClient(&echo_);
         update.pingClock = [this] { return echo_.now; };
         echo_.outcomes = {"R"};
-        const QString bank1 = ProjectFiles::of(state_.projectDir).bank1;
-        const QString parGen = QDir(state_.projectDir).filePath(QStringLiteral("ParGen.xml"));
+        const QString bank1 = ConfigurationFiles::of(state_.configurationDir).bank1;
+        const QString parGen = QDir(state_.configurationDir).filePath(QStringLiteral("ParGen.xml"));
         QByteArray atOpening;
         QByteArray atPress;
         main.runModal = [&](QDialog& dialog) {

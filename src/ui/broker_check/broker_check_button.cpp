@@ -31,5 +31,5 @@ void BrokerCheckButton::applyTexts() {
 
 void BrokerCheckButton::startTest() {
     onDemandFeatures(state_.texts)
-        .startBrokerCheck(state_.projectDir, shownValues_(), state_.texts, window());
+        .startBrokerCheck(state_.configurationDir, shownValues_(), state_.texts, window());
 }

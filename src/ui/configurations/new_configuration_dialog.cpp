@@ -77,11 +77,11 @@ void NewConfigurationDialog::okClicked() {
     }
     // A folder the system does not let us make throws its reason, shown by the step.
     const CreateConfigurationResult result =
-        createConfiguration(state_.workspace.projectsDir, name);
+        createConfiguration(state_.workspace.configurationsDir, name);
     if (result != CreateConfigurationResult::Created) {
         dialogs_.showError(refusalMessage(result, state_.texts));
         return;
     }
-    state_.openProject(name);
+    state_.openConfiguration(name);
     accept();
 }

@@ -186,7 +186,7 @@ void OpenConfigurationDialog::showEvent(QShowEvent* event) {
 }
 
 void OpenConfigurationDialog::loadConfigurationList() {
-    names_ = listConfigurations(state_.workspace.projectsDir);
+    names_ = listConfigurations(state_.workspace.configurationsDir);
     // In the order a person looks for a name, not the file system's.
     std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
         const int byLetters = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
@@ -197,7 +197,8 @@ void OpenConfigurationDialog::loadConfigurationList() {
 void OpenConfigurationDialog::fillAndPreselect() {
     configurationList_->clear();
     configurationList_->addItems(names_);
-    const QString current = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    const QString current =
+        openConfigurationName(state_.workspace.configurationsDir, state_.configurationDir);
     const int found = findConfigurationName(names_, current);
     if (found >= 0)
         configurationList_->setCurrentRow(found);
@@ -254,7 +255,8 @@ QString OpenConfigurationDialog::selectedName() const {
 }
 
 bool OpenConfigurationDialog::isOpenConfiguration(const QString& name) const {
-    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    const QString open =
+        openConfigurationName(state_.workspace.configurationsDir, state_.configurationDir);
     return !open.isEmpty() && open.compare(name, Qt::CaseInsensitive) == 0;
 }
 
@@ -263,10 +265,10 @@ void OpenConfigurationDialog::duplicateSelected() {
     if (name.isEmpty()) return;
     const QString copy = dialogs_.askText(state_.texts.text(TextNameCopy1).arg(name), name);
     if (copy.isEmpty()) return;
-    const QString& projects = state_.workspace.projectsDir;
+    const QString& configurations = state_.workspace.configurationsDir;
     // A refused name is explained as New Configuration explains it: refusalMessage gives
     // the rule with the refusal, for every road that makes a configuration.
-    duplicateConfiguration(QDir(projects).filePath(name), projects, copy, state_.texts);
+    duplicateConfiguration(QDir(configurations).filePath(name), configurations, copy, state_.texts);
     refill(copy);
 }
 
@@ -276,10 +278,11 @@ void OpenConfigurationDialog::renameSelected() {
     const QString newName = dialogs_.askText(state_.texts.text(TextNewName1).arg(name), name);
     if (newName.isEmpty() || newName == name) return;
     const bool wasOpen = isOpenConfiguration(name);
-    renameConfiguration(QDir(state_.workspace.projectsDir).filePath(name), newName, state_.texts);
+    renameConfiguration(QDir(state_.workspace.configurationsDir).filePath(name), newName,
+                        state_.texts);
     // The open configuration follows its folder, and is remembered under its new name.
     if (wasOpen) {
-        state_.openProject(newName);
+        state_.openConfiguration(newName);
         state_.saveSettings();
     }
     refill(newName);
@@ -288,13 +291,14 @@ void OpenConfigurationDialog::renameSelected() {
 void OpenConfigurationDialog::deleteSelected() {
     const QString name = selectedName();
     if (name.isEmpty()) return;
-    const QString open = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
+    const QString open =
+        openConfigurationName(state_.workspace.configurationsDir, state_.configurationDir);
     // The open configuration is refused before any question.
     // Enter alone keeps the configuration: No is the default answer.
     if (!isOpenConfiguration(name) &&
         !dialogs_.askYesNoDefaultNo(state_.texts.text(TextDeleteConfiguration1Moved).arg(name)))
         return;
-    deleteConfiguration(state_.workspace.projectsDir, name, open, state_.texts);
+    deleteConfiguration(state_.workspace.configurationsDir, name, open, state_.texts);
     refill(QString());
 }
 
@@ -318,7 +322,7 @@ void OpenConfigurationDialog::exportSelected() {
     if (secrets == UserDialogs::Answer::Cancel) return;
     const bool included = secrets == UserDialogs::Answer::Yes;
     const QStringList leftOut = onDemandFeatures(t).exportConfiguration(
-        QDir(state_.workspace.projectsDir).filePath(name), file, t,
+        QDir(state_.workspace.configurationsDir).filePath(name), file, t,
         included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
     dialogs_.showInformation(t.text(included ? TextArchiveSaved : TextArchiveSavedWithoutSecrets)
                                  .arg(name, QDir::toNativeSeparators(file)));
@@ -342,7 +346,7 @@ QString OpenConfigurationDialog::importArchiveFile(const QString& file) {
                                           ArchiveFileName::configurationName(file));
     if (name.isEmpty()) return {};
     const ImportedConfiguration imported =
-        onDemandFeatures(t).importConfiguration(file, state_.workspace.projectsDir, name, t);
+        onDemandFeatures(t).importConfiguration(file, state_.workspace.configurationsDir, name, t);
     refill(name);
     dialogs_.showInformation(t.text(TextImported).arg(name, QDir::toNativeSeparators(file)));
     const QString note = secretsToEnterNote(name, imported.secretsToEnter, t);
@@ -358,16 +362,16 @@ void OpenConfigurationDialog::compareSelected() {
         dialogs_.showInformation(t.text(TextSelectOneOrTwoToCompare));
         return;
     }
-    const QDir projects(state_.workspace.projectsDir);
+    const QDir configurations(state_.workspace.configurationsDir);
     QString left = selected.first();
     QString right;
     QString rightDir;
     if (selected.size() == 2) {
         right = selected.at(1);
-        rightDir = projects.filePath(right);
+        rightDir = configurations.filePath(right);
     } else {
-        right = openConfigurationName(state_.workspace.projectsDir, state_.projectDir);
-        rightDir = state_.projectDir;
+        right = openConfigurationName(state_.workspace.configurationsDir, state_.configurationDir);
+        rightDir = state_.configurationDir;
         if (right.isEmpty()) {
             dialogs_.showInformation(t.text(TextOpenConfigurationFirstCompare));
             return;
@@ -378,7 +382,7 @@ void OpenConfigurationDialog::compareSelected() {
             return;
         }
     }
-    const ConfigurationDiff diff = compareConfigurations(projects.filePath(left), rightDir);
+    const ConfigurationDiff diff = compareConfigurations(configurations.filePath(left), rightDir);
     if (diff.isEmpty()) {
         dialogs_.showInformation(t.text(TextConfigurations12Are).arg(left, right));
         return;

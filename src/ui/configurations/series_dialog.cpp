@@ -129,7 +129,7 @@ void SeriesDialog::applyTexts() {
 }
 
 QString SeriesDialog::templateDir() const {
-    return QDir(state_.workspace.projectsDir).filePath(templateName_);
+    return QDir(state_.workspace.configurationsDir).filePath(templateName_);
 }
 
 void SeriesDialog::pickSheet() {
@@ -217,5 +217,5 @@ void SeriesDialog::saveReport() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
-    writeSeriesReport(sheetPath_, state_.workspace.projectsDir, file, t);
+    writeSeriesReport(sheetPath_, state_.workspace.configurationsDir, file, t);
 }

@@ -59,7 +59,8 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         // Every press of Execute checks and compiles again (the update operation does): the
         // configuration may have been changed (by the command-line tool, say) meanwhile.
         boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
-            if (!monitor_ || monitor_->property("projectDir").toString() != state.projectDir)
+            if (!monitor_ ||
+                monitor_->property("configurationDir").toString() != state.configurationDir)
                 return std::nullopt;
             return commissioningSummary(
                 onDemandFeatures(state.texts).commissioningRecord(*monitor()));
@@ -80,7 +81,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     // Step 4: the GSD file. Step 5 first compiles the images of the open configuration;
     // an error ends the step before the update dialog opens.
     main.steps.generateGsd = [&state, &dialogs] {
-        const GsdStepOutcome outcome = runGsdStep(state.projectDir, dialogs, state.texts);
+        const GsdStepOutcome outcome = runGsdStep(state.configurationDir, dialogs, state.texts);
         // The user sees where the file went, also when the picker changed its name.
         if (outcome.kind == GsdStepOutcome::Written)
             dialogs.showInformation(state.texts.text(TextGsdWritten) +
@@ -89,22 +90,23 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     // The live monitor: one window at a time, reading the configuration's files anew for
     // each configuration; asked again for the same one, it comes to the front.
     main.showMonitor = [this, &state, &dialogs] {
-        if (monitor_ && monitor_->property("projectDir").toString() == state.projectDir) {
+        if (monitor_ &&
+            monitor_->property("configurationDir").toString() == state.configurationDir) {
             monitor_->raise();
             monitor_->activateWindow();
             return;
         }
         QWidget* window =
             onDemandFeatures(state.texts)
-                .newMonitorWindow(state.projectDir, state.texts, dialogs, main_.get());
+                .newMonitorWindow(state.configurationDir, state.texts, dialogs, main_.get());
         if (monitor_) monitor_->close();
         monitor_ = window;
-        monitor_->setProperty("projectDir", state.projectDir);
+        monitor_->setProperty("configurationDir", state.configurationDir);
         monitor_->setAttribute(Qt::WA_DeleteOnClose);
         monitor_->show();
     };
     main.steps.checkAndCompile = [this, &state]() -> std::optional<ConfigurationFailure> {
-        return checkAndCompile(state.projectDir, CompileMode::Write, state.texts, *compiler_)
+        return checkAndCompile(state.configurationDir, CompileMode::Write, state.texts, *compiler_)
             .failure;
     };
 }
@@ -117,8 +119,8 @@ QWidget* Configurator::monitor() const {
     return monitor_.data();
 }
 
-NewConfigurationDialog& Configurator::newProject() {
-    return main_->newProjectDialog();
+NewConfigurationDialog& Configurator::newConfiguration() {
+    return main_->newConfigurationDialog();
 }
 
 OpenConfigurationDialog& Configurator::openConf() {
@@ -163,7 +165,7 @@ UpdateDialog& Configurator::updateDialog() {
 
 void Configurator::makeEveryDialog() {
     paramEditor();
-    newProject();
+    newConfiguration();
     openConf();
     about();
     softOptions();

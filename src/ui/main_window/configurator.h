@@ -28,7 +28,7 @@ public:
     ~Configurator();
 
     MainWindow& mainWindow() { return *main_; }
-    NewConfigurationDialog& newProject();
+    NewConfigurationDialog& newConfiguration();
     OpenConfigurationDialog& openConf();
     AboutBox& about();
     SoftOptionsDialog& softOptions();

@@ -9,15 +9,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts) {
-    const std::optional<QByteArray> text = gsdFileOf(projectDir);
+GsdStepOutcome runGsdStep(const QString& configurationDir, UserDialogs& dialogs,
+                          const TextTable& texts) {
+    const std::optional<QByteArray> text = gsdFileOf(configurationDir);
     if (!text) {
         dialogs.showError(texts.text(TextNoParameters));
         return {GsdStepOutcome::NoParameters, {}};
     }
     // The picker suggests the configuration's name, in its folder.
     const QString suggested =
-        QDir(projectDir).filePath(QFileInfo(projectDir).fileName() + QStringLiteral(".gsd"));
+        QDir(configurationDir)
+            .filePath(QFileInfo(configurationDir).fileName() + QStringLiteral(".gsd"));
     const QString chosen = dialogs.pickSaveFile(QString(), suggested, texts.text(TextGsdFilter));
     if (chosen.isEmpty()) return {};
     const QString path = gsdFileName(chosen);

@@ -15,8 +15,9 @@ struct GsdStepOutcome {
     QString path;
 };
 
-// The PROFIBUS GSD step for the configuration in projectDir: without ParGen.xml an error box
+// The PROFIBUS GSD step for the configuration in configurationDir: without ParGen.xml an error box
 // (text 1104); otherwise the save picker, the ".gsd" rule, the overwrite question (text 1103)
 // and the file, written atomically. The file is built before the picker opens, so sizes the
 // file cannot describe are refused at once.
-GsdStepOutcome runGsdStep(const QString& projectDir, UserDialogs& dialogs, const TextTable& texts);
+GsdStepOutcome runGsdStep(const QString& configurationDir, UserDialogs& dialogs,
+                          const TextTable& texts);

@@ -66,8 +66,8 @@ MainWindow::MainWindow(AppState& state, UserDialogs& dialogs, QWidget* parent)
 
     runModal = [](QDialog& dialog) { return dialog.exec(); };
     buildControls();
-    setLanguageHook(LanguageSlot::NewProject, [this] {
-        if (newProject_) newProject_->applyTexts();
+    setLanguageHook(LanguageSlot::NewConfiguration, [this] {
+        if (newConfiguration_) newConfiguration_->applyTexts();
     });
     setLanguageHook(LanguageSlot::OpenConf, [this] {
         if (openConf_) openConf_->applyTexts();
@@ -187,9 +187,9 @@ void MainWindow::buildControls() {
     separator->setStyleSheet(QStringLiteral("background: #c8d0da;"));
 }
 
-NewConfigurationDialog& MainWindow::newProjectDialog() {
-    if (!newProject_) newProject_ = new NewConfigurationDialog(state_, dialogs_, this);
-    return *newProject_;
+NewConfigurationDialog& MainWindow::newConfigurationDialog() {
+    if (!newConfiguration_) newConfiguration_ = new NewConfigurationDialog(state_, dialogs_, this);
+    return *newConfiguration_;
 }
 
 OpenConfigurationDialog& MainWindow::openConfDialog() {
@@ -251,7 +251,7 @@ void MainWindow::applyTexts() {
 
 void MainWindow::showConfigurationLabels() {
     const TextTable& t = state_.texts;
-    const QString& name = state_.settings.activeProject;
+    const QString& name = state_.settings.activeConfiguration;
     const bool named = !name.isEmpty();
     const QString first =
         named ? t.text(TextOpenedConfigurationConverter) : t.text(TextNoneConfigurationOpened);
@@ -301,8 +301,8 @@ void MainWindow::stepButtonClicked(QAbstractButton* sender) {
             return;
         }
         if (sender == optionsButton_) return showOptions();
-        if (!state_.hasOpenProject()) {
-            dialogs_.showError(state_.texts.text(TextErrorProjectNotValid));
+        if (!state_.hasOpenConfiguration()) {
+            dialogs_.showError(state_.texts.text(TextErrorConfigurationNotValid));
             return;
         }
         if (sender == parametersButton_ && steps.showParGen) return steps.showParGen();
@@ -314,13 +314,13 @@ void MainWindow::stepButtonClicked(QAbstractButton* sender) {
 }
 
 void MainWindow::createConfiguration() {
-    if (runModal(newProjectDialog()) == QDialog::Accepted) showConfigurationLabels();
+    if (runModal(newConfigurationDialog()) == QDialog::Accepted) showConfigurationLabels();
 }
 
 void MainWindow::openConfiguration() {
     OpenConfigurationDialog& openConf = openConfDialog();
     const bool accepted = runModal(openConf) == QDialog::Accepted;
-    if (accepted) state_.openProject(openConf.chosenName());
+    if (accepted) state_.openConfiguration(openConf.chosenName());
     // Shown even after Cancel: the open configuration may have been renamed meanwhile.
     showConfigurationLabels();
 }
@@ -329,7 +329,7 @@ void MainWindow::openArchive(const QString& file) {
     runStep(dialogs_, [&] {
         const QString name = openConfDialog().importArchiveFile(file);
         if (name.isEmpty()) return;
-        state_.openProject(name);
+        state_.openConfiguration(name);
         showConfigurationLabels();
     });
 }

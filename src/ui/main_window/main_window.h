@@ -25,7 +25,7 @@ class QLabel;
 // order. Each has a applyTexts hook; an empty hook is a dialog not plugged in. A dialog not made
 // yet needs none: it takes the texts in force when it is made.
 enum class LanguageSlot {
-    NewProject,
+    NewConfiguration,
     OpenConf,
     SoftOptions,
     UpdateDialog,
@@ -36,7 +36,7 @@ enum class LanguageSlot {
 };
 inline constexpr int LanguageSlotCount = 8;
 
-// What the project steps run; an empty hook does nothing (no dialog is plugged in).
+// What the configuration steps run; an empty hook does nothing (no dialog is plugged in).
 struct StepHooks {
     std::function<void()> showParGen;       // step 2: communication parameters, modal
     std::function<void()> showMqttSetTopic; // step 3: MQTT topics, modal
@@ -59,7 +59,7 @@ public:
 
     // The main window's own dialogs, each made the first time it is needed and kept; one made
     // after a change of language starts in the new language.
-    NewConfigurationDialog& newProjectDialog();
+    NewConfigurationDialog& newConfigurationDialog();
     OpenConfigurationDialog& openConfDialog();
     AboutBox& aboutBox();
     SoftOptionsDialog& softOptionsDialog();
@@ -125,7 +125,7 @@ private:
     UserDialogs& dialogs_;
     QTimer timer_;
     VersionQuery versionQuery_;
-    NewConfigurationDialog* newProject_ = nullptr;
+    NewConfigurationDialog* newConfiguration_ = nullptr;
     OpenConfigurationDialog* openConf_ = nullptr;
     AboutBox* about_ = nullptr;
     SoftOptionsDialog* options_ = nullptr;

@@ -475,7 +475,7 @@ void MonitorWindow::togglePause() {
 
 void MonitorWindow::exportCsv() {
     using namespace MonitorText;
-    const QString path = dialogs_.pickSaveFile(texts_.text(Export), configuration_.projectDir,
+    const QString path = dialogs_.pickSaveFile(texts_.text(Export), configuration_.configurationDir,
                                                texts_.text(ExportFilter));
     if (path.isEmpty()) return;
     runStep(dialogs_, [&] {

@@ -7,20 +7,21 @@
 #include "ui/broker_check/broker_check_window.h"
 #include "ui/monitor/monitor_window.h"
 
-QWidget* LinkedFeatures::newMonitorWindow(const QString& projectDir, const TextTable& texts,
+QWidget* LinkedFeatures::newMonitorWindow(const QString& configurationDir, const TextTable& texts,
                                           UserDialogs& dialogs, QWidget* parent) {
-    return new MonitorWindow(loadMonitorConfiguration(projectDir), texts, dialogs, parent);
+    return new MonitorWindow(loadMonitorConfiguration(configurationDir), texts, dialogs, parent);
 }
 
 CommissioningRecord LinkedFeatures::commissioningRecord(QWidget& monitorWindow) {
     return ::commissioningRecord(static_cast<MonitorWindow&>(monitorWindow).store());
 }
 
-void LinkedFeatures::startBrokerCheck(const QString& projectDir, const CommParams& shownValues,
-                                      const TextTable& texts, QWidget* parent) {
+void LinkedFeatures::startBrokerCheck(const QString& configurationDir,
+                                      const CommParams& shownValues, const TextTable& texts,
+                                      QWidget* parent) {
     // Reads the configuration's subscribe rules; a damaged topic file is shown as an error.
     auto* window =
-        new BrokerCheckWindow(brokerCheckInput(projectDir, shownValues), texts, {}, parent);
+        new BrokerCheckWindow(brokerCheckInput(configurationDir, shownValues), texts, {}, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
     window->start();

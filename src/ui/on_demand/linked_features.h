@@ -6,10 +6,10 @@
 // what the tests that link the features in provide.
 class LinkedFeatures final : public OnDemandFeatures {
 public:
-    QWidget* newMonitorWindow(const QString& projectDir, const TextTable& texts,
+    QWidget* newMonitorWindow(const QString& configurationDir, const TextTable& texts,
                               UserDialogs& dialogs, QWidget* parent) override;
     CommissioningRecord commissioningRecord(QWidget& monitorWindow) override;
-    void startBrokerCheck(const QString& projectDir, const CommParams& shownValues,
+    void startBrokerCheck(const QString& configurationDir, const CommParams& shownValues,
                           const TextTable& texts, QWidget* parent) override;
     QStringList exportConfiguration(const QString& dir, const QString& archivePath,
                                     const TextTable& texts, ArchiveSecrets secrets) override;

@@ -20,15 +20,15 @@ class OnDemandFeatures {
 public:
     virtual ~OnDemandFeatures() = default;
 
-    // The live monitor's window (MonitorWindow) of the configuration in projectDir, its files
+    // The live monitor's window (MonitorWindow) of the configuration in configurationDir, its files
     // read anew; not shown yet. The program knows it as a widget only.
-    virtual QWidget* newMonitorWindow(const QString& projectDir, const TextTable& texts,
+    virtual QWidget* newMonitorWindow(const QString& configurationDir, const TextTable& texts,
                                       UserDialogs& dialogs, QWidget* parent) = 0;
     // What a window from newMonitorWindow received of each rule so far.
     virtual CommissioningRecord commissioningRecord(QWidget& monitorWindow) = 0;
     // Opens the broker connection test over parent, with the values the editor shows, and
     // starts it.
-    virtual void startBrokerCheck(const QString& projectDir, const CommParams& shownValues,
+    virtual void startBrokerCheck(const QString& configurationDir, const CommParams& shownValues,
                                   const TextTable& texts, QWidget* parent) = 0;
 
     // configuration_archive.h's functions of the same names; checkConfigurationArchive reads

@@ -6,12 +6,12 @@
 
 #include <QDir>
 
-std::optional<QString> importCertificate(CertificateField, const QString& projectDir,
+std::optional<QString> importCertificate(CertificateField, const QString& configurationDir,
                                          UserDialogs& dialogs, const CertificateTexts& texts) {
-    const QString folder = certificatesFolder(projectDir);
+    const QString folder = certificatesFolder(configurationDir);
     makeOwnerOnlyFolder(folder); // a failure shows up as a failed copy
     const QString picked = dialogs.pickOpenFile(QString(), folder, texts.filter);
-    const std::optional<CertificateImport> plan = planCertificateImport(picked, projectDir);
+    const std::optional<CertificateImport> plan = planCertificateImport(picked, configurationDir);
     if (!plan) return std::nullopt;
     if (!plan->nameAccepted) {
         dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +

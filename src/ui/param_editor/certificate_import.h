@@ -30,5 +30,5 @@ struct CertificateTexts {
 // picked file is gone, its name is not one a certificate may have (shown as an error), the
 // user declines the overwrite, or the copy fails; a failed copy is shown as an error naming
 // the file and the reason, and leaves any previous copy whole.
-std::optional<QString> importCertificate(CertificateField pressed, const QString& projectDir,
+std::optional<QString> importCertificate(CertificateField pressed, const QString& configurationDir,
                                          UserDialogs& dialogs, const CertificateTexts& texts = {});

@@ -416,8 +416,8 @@ void ParamEditor::layOutOnChange() {
 
 void ParamEditor::prepareShowing() {
     // Taken before reading: a change in between is asked about at OK, never lost.
-    loadedStamp_ = FileStamp::of(state_.projectFiles.parGen);
-    values_ = loadCommParams(state_.projectFiles.parGen);
+    loadedStamp_ = FileStamp::of(state_.configurationFiles.parGen);
+    values_ = loadCommParams(state_.configurationFiles.parGen);
     pendingCertificates_.clear();
     for (const RowWidgets& w : rowWidgets_)
         if (w.show) remaskSecretField(static_cast<QLineEdit*>(w.field));
@@ -505,11 +505,11 @@ void ParamEditor::okClicked() {
     if (!topicsFitOrSaveAnyway(edited)) return;
     // A file that cannot be written is reported by the general handler; the values entered
     // stay on screen.
-    const QString& path = state_.projectFiles.parGen;
+    const QString& path = state_.configurationFiles.parGen;
     switch (saveUnlessChangedElsewhere(
-        state_.projectDir, path, loadedStamp_, state_.texts.text(TextParGenChangedElsewhere),
+        state_.configurationDir, path, loadedStamp_, state_.texts.text(TextParGenChangedElsewhere),
         dialogs_, [&](const ConfigurationLock&) {
-            pendingCertificates_.copyInto(state_.projectDir, certificateNames(),
+            pendingCertificates_.copyInto(state_.configurationDir, certificateNames(),
                                           certificateTexts());
             saveCommParams(path, edited);
         })) {
@@ -617,7 +617,7 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
     // The same verdict as `set`: the rules of step 3 were checked against the counts of that
     // moment.
     const std::optional<TopicFailure> broken =
-        ruleThatNoLongerFits(values_, edited, state_.projectFiles.mqttSetTopic, state_.texts);
+        ruleThatNoLongerFits(values_, edited, state_.configurationFiles.mqttSetTopic, state_.texts);
     if (!broken) return true;
     const TextTable& t = state_.texts;
     return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") +
@@ -643,7 +643,7 @@ void ParamEditor::pickCertificate(CertificateField, QLineEdit* target) {
     runStep(dialogs_, [&] {
         // The copy waits for the save: Cancel leaves the certificate folder untouched.
         if (const auto name =
-                pendingCertificates_.pick(state_.projectDir, dialogs_, certificateTexts()))
+                pendingCertificates_.pick(state_.configurationDir, dialogs_, certificateTexts()))
             target->setText(*name);
     });
 }

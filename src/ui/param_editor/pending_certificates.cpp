@@ -17,12 +17,13 @@ bool samePath(const QString& a, const QString& b) {
 
 } // namespace
 
-std::optional<QString> PendingCertificates::pick(const QString& projectDir, UserDialogs& dialogs,
+std::optional<QString> PendingCertificates::pick(const QString& configurationDir,
+                                                 UserDialogs& dialogs,
                                                  const CertificateTexts& texts) {
-    const QString folder = certificatesFolder(projectDir);
-    // Nothing is created before the save: the picker starts in the project when the
+    const QString folder = certificatesFolder(configurationDir);
+    // Nothing is created before the save: the picker starts in the configuration when the
     // configuration has no certificate folder yet.
-    const QString start = QFileInfo(folder).isDir() ? folder : projectDir;
+    const QString start = QFileInfo(folder).isDir() ? folder : configurationDir;
     const QString picked = dialogs.pickOpenFile(QString(), start, texts.filter);
     if (picked.isEmpty()) return std::nullopt;
     const QFileInfo info(picked);
@@ -46,15 +47,15 @@ std::optional<QString> PendingCertificates::pick(const QString& projectDir, User
     return name;
 }
 
-void PendingCertificates::copyInto(const QString& projectDir, const QStringList& used,
+void PendingCertificates::copyInto(const QString& configurationDir, const QStringList& used,
                                    const CertificateTexts& texts) const {
-    const QString folder = certificatesFolder(projectDir);
+    const QString folder = certificatesFolder(configurationDir);
     for (auto it = picked_.cbegin(); it != picked_.cend(); ++it) {
         if (!used.contains(it.key())) continue;
         try {
             // Owner-only, never through a link: the one copy routine of the certificate files.
             const std::optional<CertificateImport> plan =
-                planCertificateImport(it.value(), projectDir);
+                planCertificateImport(it.value(), configurationDir);
             if (!plan) throw AppError(QStringLiteral("the file is gone"));
             copyCertificate(it.value(), *plan);
         } catch (const AppError& e) {

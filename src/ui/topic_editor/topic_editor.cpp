@@ -339,12 +339,12 @@ int TopicEditor::showEditor() {
 }
 
 void TopicEditor::prepareShowing() {
-    const ProjectFiles project = ProjectFiles::of(state_.projectDir);
+    const ConfigurationFiles configuration = ConfigurationFiles::of(state_.configurationDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
-    const TopicByteCounts counts = topicByteCountsOf(readParGen(project.parGen).params);
-    loadedStamp_ = FileStamp::of(project.mqttSetTopic);
-    const TopicFile file = readTopicFile(project.mqttSetTopic);
+    const TopicByteCounts counts = topicByteCountsOf(readParGen(configuration.parGen).params);
+    loadedStamp_ = FileStamp::of(configuration.mqttSetTopic);
+    const TopicFile file = readTopicFile(configuration.mqttSetTopic);
     const TopicTable& loaded = file.table;
     bytes = counts;
 
@@ -456,16 +456,16 @@ void TopicEditor::pasteRowClicked() {
 
 void TopicEditor::exportRules(TopicList list) {
     // The picker suggests "<configuration> publish.csv" (or subscribe) in the configuration.
-    const QString name = QFileInfo(state_.projectDir).fileName() +
+    const QString name = QFileInfo(state_.configurationDir).fileName() +
                          (list == TopicList::Publish ? QStringLiteral(" publish.csv")
                                                      : QStringLiteral(" subscribe.csv"));
-    exportRulesToFile(topicTable(), ruleList(list), QDir(state_.projectDir).filePath(name),
+    exportRulesToFile(topicTable(), ruleList(list), QDir(state_.configurationDir).filePath(name),
                       dialogs_, state_.texts);
 }
 
 void TopicEditor::importRules(TopicList list) {
     const auto imported = importRulesFromFile(topicTable(), ruleList(list), bytes,
-                                              state_.projectDir, dialogs_, state_.texts);
+                                              state_.configurationDir, dialogs_, state_.texts);
     if (!imported) return;
     installImportedRules(list, *imported, state_.texts.text(TextCsvImport));
 }
@@ -593,13 +593,13 @@ bool TopicEditor::saveRules() {
     }
     if (!identicalPublishRulesAccepted(rules, rows)) return false;
     // A file that cannot be written is reported by the general handler; the dialog stays.
-    const QString path = ProjectFiles::of(state_.projectDir).mqttSetTopic;
+    const QString path = ConfigurationFiles::of(state_.configurationDir).mqttSetTopic;
     std::optional<TopicFailure> refused;
     switch (saveUnlessChangedElsewhere(
-        state_.projectDir, path, loadedStamp_, state_.texts.text(TextTopicsChangedElsewhere),
+        state_.configurationDir, path, loadedStamp_, state_.texts.text(TextTopicsChangedElsewhere),
         dialogs_, [&](const ConfigurationLock& lock) {
             // The one save of the rules; it checks them again against ParGen.xml as it is now.
-            refused = replaceRules(lock, state_.projectDir, rules, state_.texts).failure;
+            refused = replaceRules(lock, state_.configurationDir, rules, state_.texts).failure;
         })) {
     case GuardedSave::Saved:
         if (refused) {

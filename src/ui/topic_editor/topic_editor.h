@@ -30,7 +30,7 @@ struct CellChanges;
 
 // The editor of the MQTT publish and subscribe rules of the open configuration: two tables
 // on two tabs, the row commands, the CR/LF option; OK checks the rules and writes
-// MQTT_Set_Topic.xml. Created once; every opening rebuilds it from the project files.
+// MQTT_Set_Topic.xml. Created once; every opening rebuilds it from the configuration files.
 class TopicEditor : public QDialog {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
     // The history goes first: emptying it must not reach a half-destroyed editor.
     ~TopicEditor() override;
 
-    // The step "MQTT Set Topic": rebuild from the project files, then run modally. A file
+    // The step "MQTT Set Topic": rebuild from the configuration files, then run modally. A file
     // that cannot be read throws AppError before anything is shown.
     int showEditor();
     // Rebuilds everything from ParGen.xml and MQTT_Set_Topic.xml (every opening). Throws

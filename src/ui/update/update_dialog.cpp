@@ -286,8 +286,9 @@ QString UpdateDialog::addressText() const {
 void UpdateDialog::fillAddressChoices() {
     const TextTable& t = state_.texts;
     addressChoices_->clear();
-    const std::optional<QString> configured =
-        state_.hasOpenProject() ? configuredDeviceAddress(state_.projectDir) : std::nullopt;
+    const std::optional<QString> configured = state_.hasOpenConfiguration()
+                                                  ? configuredDeviceAddress(state_.configurationDir)
+                                                  : std::nullopt;
     if (configured)
         addressChoices_->addItem(t.text(TextConfigurationAddress).arg(*configured), *configured);
     const QString& last = state_.settings.lastIpAddress;
@@ -361,7 +362,7 @@ void UpdateDialog::updateClicked() {
     if (!addressIsWhole()) return;
     // What is tested is what gets stored and written, whatever is typed while the test runs.
     UpdateRoadRequest request;
-    request.projectDir = state_.projectDir;
+    request.configurationDir = state_.configurationDir;
     request.address = addressText();
     request.option = UpdateOption(updateOptions_->currentIndex());
     request.readBack = readBackCheckBox_->isChecked();
@@ -480,17 +481,17 @@ void UpdateDialog::closeEvent(QCloseEvent* event) {
 }
 
 void UpdateDialog::saveHandoverReport() {
-    if (!state_.hasOpenProject()) return;
+    if (!state_.hasOpenConfiguration()) return;
     const TextTable& t = state_.texts;
     // What the report names beside the configuration, remembered with it.
-    HandoverReportDialog fieldsDialog(readHandoverRecord(state_.projectDir).fields, t, this);
+    HandoverReportDialog fieldsDialog(readHandoverRecord(state_.configurationDir).fields, t, this);
     if (runReportDialog(fieldsDialog) != QDialog::Accepted) return;
     const HandoverFields fields = fieldsDialog.fields();
     {
-        const ConfigurationLock lock(state_.projectDir);
-        rememberHandoverFields(state_.projectDir, fields);
+        const ConfigurationLock lock(state_.configurationDir);
+        rememberHandoverFields(state_.configurationDir, fields);
     }
-    const QString name = QFileInfo(state_.projectDir).fileName();
+    const QString name = QFileInfo(state_.configurationDir).fileName();
     QString file = dialogs_.pickSaveFile(
         t.text(TextHandOverReport),
         QDir(state_.workspace.dataDir).filePath(name + QStringLiteral(".pdf")),
@@ -498,7 +499,7 @@ void UpdateDialog::saveHandoverReport() {
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
-    writeHandoverReport(state_.projectDir, file, t, QDateTime::currentDateTime(),
+    writeHandoverReport(state_.configurationDir, file, t, QDateTime::currentDateTime(),
                         commissioning ? commissioning() : std::nullopt, fields);
     dialogs_.showInformation(t.text(TextHandOverReportWas).arg(QDir::toNativeSeparators(file)));
 }

@@ -8,6 +8,7 @@
 #include "device/icmp_echo_client.h"
 #include "series/series_job.h"
 #include "series/series_results.h"
+#include "series/series_row_runner.h"
 #include "series/series_update.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
@@ -145,11 +146,13 @@ int runSeries(const CommandArgs& args) {
     const TextTable& texts = args.texts();
     Tally tally;
     QList<Converter> succeeded;
-    // Each configuration is compiled as soon as its row is done, beside the rows that follow.
+    // Each configuration is compiled as soon as its row is done, beside the rows that follow;
+    // the rows themselves run on as many threads as there are jobs.
     std::optional<CompileWorkers> compiles;
     if (args.has("--compile")) compiles.emplace(jobs);
-    for (int row = 0; row < job.rowCount(); ++row) {
-        const SeriesRowResult result = job.runRow(row);
+    SeriesRowRunner rows(job, jobs);
+    while (const std::optional<SeriesRowResult> next = rows.next()) {
+        const SeriesRowResult& result = *next;
         tally.count(result.outcome);
         printOut(resultLine(result, texts));
         for (const QString& change : result.changes)

@@ -60,24 +60,36 @@ void finishInterruptedWrites(const QString& configurationDir) {
 
 // QLockFile says on standard error that a left-over lock file has a modification time in
 // the future (a clock set back, a file from another machine) before taking it over: nothing
-// for the user to act on, and it would end up in the output of every command. Other
-// messages pass on.
-QtMessageHandler handlerOutsideLocking = nullptr;
+// for the user to act on, and it would end up in the output of every command. And after a
+// folder move it warns that its file is gone, which is expected then. One filter for the
+// whole process, installed once (threads take locks at the same time: a handler installed
+// and put back around each lock would race); other messages pass on.
+thread_local bool releasingMovedLock = false;
 
-void withoutFutureTimeNotice(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
+QtMessageHandler& outerHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void lockMessageFilter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (releasingMovedLock) return;
     if (message.startsWith(QLatin1String("QLockFile:")) &&
         message.contains(QLatin1String("modification time in the future")))
         return;
-    if (handlerOutsideLocking) handlerOutsideLocking(type, context, message);
+    if (outerHandler()) outerHandler()(type, context, message);
+}
+
+void installLockMessageFilter() {
+    static const bool installed = [] {
+        outerHandler() = qInstallMessageHandler(lockMessageFilter);
+        return true;
+    }();
+    (void)installed;
 }
 
 bool tryLockQuietly(QLockFile& lock, std::chrono::milliseconds wait) {
-    handlerOutsideLocking = qInstallMessageHandler(withoutFutureTimeNotice);
-    const bool locked = lock.tryLock(int(wait.count()));
-    qInstallMessageHandler(handlerOutsideLocking);
-    handlerOutsideLocking = nullptr;
-    return locked;
+    installLockMessageFilter();
+    return lock.tryLock(int(wait.count()));
 }
 
 // QLockFile takes over a lock file left by a dead process under a second lock file beside it
@@ -162,18 +174,12 @@ ConfigurationLock::ConfigurationLock(const QString& configurationDir,
 
 ConfigurationLock::~ConfigurationLock() = default;
 
-namespace {
-
-// QLockFile warns when its file is gone; after a folder move that is expected.
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
 void ConfigurationLock::releaseAfterFolderMoved(const QString& movedDir) {
     if (!lock_) return;
     QFile::remove(QDir(movedDir).filePath(QString::fromLatin1(FileName)));
-    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    installLockMessageFilter();
+    releasingMovedLock = true;
     lock_->unlock();
-    qInstallMessageHandler(previous);
+    releasingMovedLock = false;
     lock_.reset();
 }

@@ -1,3 +1,4 @@
+#include "cli/captured_compile.h"
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
@@ -16,43 +17,13 @@
 
 namespace {
 
-int compileFolder(const QString& typed, bool force, const TextTable& texts,
-                  ImageCompiler& compiler) {
-    const QString dir = configurationPath(typed);
-    if (!QFileInfo(dir).isDir())
-        throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
-    const CompileOutcome outcome = checkAndCompile(
-        dir, force ? CompileMode::WriteAnyway : CompileMode::Write, texts, compiler);
-    if (outcome.failure) printCheckFailure(*outcome.failure, force, texts);
-    if (!outcome.imagesBuilt) return ExitFailure;
-    printConfigurationWarnings(outcome, texts);
-    printOut(QStringLiteral("%1: %2 bytes")
-                 .arg(QDir::toNativeSeparators(outcome.files.bank1))
-                 .arg(outcome.paramImageBytes));
-    printOut(QStringLiteral("%1: %2 bytes")
-                 .arg(QDir::toNativeSeparators(outcome.files.bank2))
-                 .arg(outcome.mqttImageBytes));
-    return ExitOk;
-}
-
 // One folder of compile --stdin: its result line, with what compile DIR would have printed on
 // standard error as the reason of a failure.
 QString resultLine(const QString& typed, bool force, const TextTable& texts,
                    ImageCompiler& compiler) {
-    bool ok = false;
-    QString reason;
-    {
-        OutputCapture capture;
-        try {
-            ok = compileFolder(typed, force, texts, compiler) == ExitOk;
-        } catch (const AppError& e) {
-            printErr(errorText(e, texts));
-        }
-        reason = capture.err.trimmed();
-    }
-    if (ok) return escapedOneLine(typed) + QStringLiteral("\tcompiled");
-    reason.replace(QLatin1Char('\n'), QStringLiteral("; "));
-    return escapedOneLine(typed) + QStringLiteral("\tfailed\t") + escapedOneLine(reason);
+    const CapturedCompile compiled = compileCapturingWords(typed, force, texts, compiler);
+    if (compiled.ok) return escapedOneLine(typed) + QStringLiteral("\tcompiled");
+    return escapedOneLine(typed) + QStringLiteral("\tfailed\t") + escapedOneLine(compiled.errors);
 }
 
 // The next line of standard input without its line end; false at the end of the input.
@@ -98,5 +69,5 @@ int runCompile(const CommandArgs& args) {
     }
     if (args.positional().size() != 1) throw UsageError{QStringLiteral("compile takes one folder")};
     ImageCompiler compiler;
-    return compileFolder(args.positional().first(), force, args.texts(), compiler);
+    return compileConfigurationFolder(args.positional().first(), force, args.texts(), compiler);
 }

@@ -1,14 +1,15 @@
+#include "cli/captured_compile.h"
 #include "cli/cli_workspace.h"
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "cli/compile_workers.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/ordered_parallel_runs.h"
 #include "device/icmp_echo_client.h"
+#include "images/image_compiler.h"
 #include "series/series_job.h"
 #include "series/series_results.h"
-#include "series/series_row_runner.h"
 #include "series/series_update.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
@@ -61,20 +62,24 @@ int updateOption(const CommandArgs& args) {
     return option.toInt();
 }
 
+// A row of the series as its job left it, with its compile when one was asked for.
+struct RowDone {
+    SeriesRowResult row;
+    std::optional<CapturedCompile> compile;
+};
+
 // The outcomes of the compiles of the converters, one line each; false when any failed.
-bool reportCompiles(const QList<Converter>& converters, const QList<CompileRunOutcome>& outcomes) {
+bool reportCompiles(const QList<Converter>& converters, const QList<CapturedCompile>& compiles) {
     qsizetype failed = 0;
-    for (qsizetype i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].ok) {
+    for (qsizetype i = 0; i < compiles.size(); ++i) {
+        if (compiles[i].ok) {
             printOut(QStringLiteral("%1: compiled").arg(converters[i].name));
             continue;
         }
         ++failed;
-        QString reason = outcomes[i].message;
+        QString reason = compiles[i].errors;
         reason.replace(QLatin1String("qs40283-cli: "), QString());
-        printOut(
-            QStringLiteral("%1: compile failed: %2")
-                .arg(converters[i].name, reason.replace(QLatin1Char('\n'), QStringLiteral("; "))));
+        printOut(QStringLiteral("%1: compile failed: %2").arg(converters[i].name, reason));
     }
     printOut(
         QStringLiteral("compiled %1 of %2").arg(converters.size() - failed).arg(converters.size()));
@@ -146,22 +151,29 @@ int runSeries(const CommandArgs& args) {
     const TextTable& texts = args.texts();
     Tally tally;
     QList<Converter> succeeded;
-    // Each configuration is compiled as soon as its row is done, beside the rows that follow;
-    // the rows themselves run on as many threads as there are jobs.
-    std::optional<CompileWorkers> compiles;
-    if (args.has("--compile")) compiles.emplace(jobs);
-    SeriesRowRunner rows(job, jobs);
-    while (const std::optional<SeriesRowResult> next = rows.next()) {
-        const SeriesRowResult& result = *next;
+    // Each job makes one converter at a time: its row, then (with --compile) its compile, as
+    // `compile` does it, after the row has let go of the configuration's lock. The jobs run
+    // side by side on threads, each converter on its own configuration; the lines come in
+    // row order.
+    const bool compile = args.has("--compile");
+    OrderedParallelRuns<RowDone> rows(job.rowCount(), jobs, [&](int row) {
+        RowDone done{job.runRow(row), std::nullopt};
+        if (compile && done.row.succeeded()) {
+            ImageCompiler compiler;
+            done.compile = compileCapturingWords(done.row.dir, false, texts, compiler);
+        }
+        return done;
+    });
+    QList<CapturedCompile> compiles;
+    while (const std::optional<RowDone> next = rows.next()) {
+        const SeriesRowResult& result = next->row;
         tally.count(result.outcome);
         printOut(resultLine(result, texts));
         for (const QString& change : result.changes)
             printOut(QStringLiteral("  ") + change);
-        if (result.succeeded()) {
-            succeeded.append({result.name, QDir::cleanPath(result.dir), result.updateAddress});
-            if (compiles) compiles->add(succeeded.last().dir);
-        }
-        if (compiles) compiles->takeAnswers();
+        if (!result.succeeded()) continue;
+        succeeded.append({result.name, QDir::cleanPath(result.dir), result.updateAddress});
+        if (next->compile) compiles.append(*next->compile);
     }
     printOut(
         QStringLiteral("%1 rows: %2 created, %3 updated, %4 unchanged, %5 failed%6")
@@ -173,7 +185,7 @@ int runSeries(const CommandArgs& args) {
             .arg(request.dryRun ? QStringLiteral(" (dry run: nothing was written)") : QString()));
     std::fflush(stdout);
     bool ok = tally.failed == 0;
-    if (compiles && !succeeded.isEmpty()) ok = reportCompiles(succeeded, compiles->finish()) && ok;
+    if (compile && !succeeded.isEmpty()) ok = reportCompiles(succeeded, compiles) && ok;
     if (args.has("--update")) {
         // A converter is updated only from a series that was made as asked, unless told to
         // go on with the rows that succeeded.

@@ -18,21 +18,6 @@ const CliCommand* commandNamed(const QString& name) {
     return nullptr;
 }
 
-namespace {
-QStringList& globalArgumentList() {
-    static QStringList arguments;
-    return arguments;
-}
-} // namespace
-
-const QStringList& globalArguments() {
-    return globalArgumentList();
-}
-
-void setGlobalArguments(const QStringList& arguments) {
-    globalArgumentList() = arguments;
-}
-
 void printOut(const QString& line) {
     if (OutputCapture* capture = OutputCapture::current()) {
         capture->out += line + QLatin1Char('\n');

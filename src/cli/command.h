@@ -49,11 +49,6 @@ struct UsageError {
     QString message;
 };
 
-// The global options of this run as typed (--data-dir, --language), for the processes of this
-// tool that a command starts: they work on the same data in the same words.
-const QStringList& globalArguments();
-void setGlobalArguments(const QStringList& arguments);
-
 // Output helpers: UTF-8 on standard output / standard error, a newline appended.
 void printOut(const QString& line);
 void printErr(const QString& line);

@@ -179,7 +179,6 @@ int main(int argc, char** argv) {
             setDataDirOption(value);
         else
             languageFile = value;
-        setGlobalArguments(globalArguments() + args.mid(0, length));
         args.remove(0, length);
     }
     if (args.isEmpty()) {

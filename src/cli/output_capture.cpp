@@ -1,7 +1,7 @@
 #include "cli/output_capture.h"
 
 namespace {
-OutputCapture* innermost = nullptr;
+thread_local OutputCapture* innermost = nullptr; // each thread its own
 } // namespace
 
 OutputCapture::OutputCapture() : outer_(innermost) {

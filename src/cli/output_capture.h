@@ -3,7 +3,8 @@
 #include <QString>
 
 // While one lives, printOut and printErr add their lines here instead of writing them: a
-// command run many times in one process (compile --stdin) keeps each run's words apart.
+// command run many times in one process (compile --stdin, a series) keeps each run's words
+// apart. One per thread: captures on other threads are their own.
 class OutputCapture {
 public:
     OutputCapture();

@@ -1,0 +1,44 @@
+#include "cli/captured_compile.h"
+
+#include "cli/command.h"
+#include "cli/configuration_gate.h"
+#include "cli/output_capture.h"
+#include "common/app_error.h"
+#include "images/image_compiler.h"
+#include "operations/compile_operation.h"
+#include "texts/error_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+int compileConfigurationFolder(const QString& typed, bool force, const TextTable& texts,
+                               ImageCompiler& compiler) {
+    const QString dir = configurationPath(typed);
+    if (!QFileInfo(dir).isDir())
+        throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
+    const CompileOutcome outcome = checkAndCompile(
+        dir, force ? CompileMode::WriteAnyway : CompileMode::Write, texts, compiler);
+    if (outcome.failure) printCheckFailure(*outcome.failure, force, texts);
+    if (!outcome.imagesBuilt) return ExitFailure;
+    printConfigurationWarnings(outcome, texts);
+    printOut(QStringLiteral("%1: %2 bytes")
+                 .arg(QDir::toNativeSeparators(outcome.files.bank1))
+                 .arg(outcome.paramImageBytes));
+    printOut(QStringLiteral("%1: %2 bytes")
+                 .arg(QDir::toNativeSeparators(outcome.files.bank2))
+                 .arg(outcome.mqttImageBytes));
+    return ExitOk;
+}
+
+CapturedCompile compileCapturingWords(const QString& typed, bool force, const TextTable& texts,
+                                      ImageCompiler& compiler) {
+    CapturedCompile result;
+    OutputCapture capture;
+    try {
+        result.ok = compileConfigurationFolder(typed, force, texts, compiler) == ExitOk;
+    } catch (const AppError& e) {
+        printErr(errorText(e, texts));
+    }
+    result.errors = capture.err.trimmed().replace(QLatin1Char('\n'), QStringLiteral("; "));
+    return result;
+}

@@ -12,12 +12,13 @@
 #include <QFileInfo>
 
 int compileConfigurationFolder(const QString& typed, bool force, const TextTable& texts,
-                               ImageCompiler& compiler) {
+                               ImageCompiler& compiler, const ConfigurationLock* held) {
     const QString dir = configurationPath(typed);
     if (!QFileInfo(dir).isDir())
         throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
-    const CompileOutcome outcome = checkAndCompile(
-        dir, force ? CompileMode::WriteAnyway : CompileMode::Write, texts, compiler);
+    const CompileMode mode = force ? CompileMode::WriteAnyway : CompileMode::Write;
+    const CompileOutcome outcome = held ? checkAndCompile(*held, dir, mode, texts, compiler)
+                                        : checkAndCompile(dir, mode, texts, compiler);
     if (outcome.failure) printCheckFailure(*outcome.failure, force, texts);
     if (!outcome.imagesBuilt) return ExitFailure;
     printConfigurationWarnings(outcome, texts);
@@ -31,11 +32,11 @@ int compileConfigurationFolder(const QString& typed, bool force, const TextTable
 }
 
 CapturedCompile compileCapturingWords(const QString& typed, bool force, const TextTable& texts,
-                                      ImageCompiler& compiler) {
+                                      ImageCompiler& compiler, const ConfigurationLock* held) {
     CapturedCompile result;
     OutputCapture capture;
     try {
-        result.ok = compileConfigurationFolder(typed, force, texts, compiler) == ExitOk;
+        result.ok = compileConfigurationFolder(typed, force, texts, compiler, held) == ExitOk;
     } catch (const AppError& e) {
         printErr(errorText(e, texts));
     }

@@ -152,16 +152,20 @@ int runSeries(const CommandArgs& args) {
     Tally tally;
     QList<Converter> succeeded;
     // Each job makes one converter at a time: its row, then (with --compile) its compile, as
-    // `compile` does it, after the row has let go of the configuration's lock. The jobs run
+    // `compile` does it, under the lock the row took for its configuration. The jobs run
     // side by side on threads, each converter on its own configuration; the lines come in
     // row order.
     const bool compile = args.has("--compile");
     OrderedParallelRuns<RowDone> rows(job.rowCount(), jobs, [&](int row) {
-        RowDone done{job.runRow(row), std::nullopt};
-        if (compile && done.row.succeeded()) {
-            ImageCompiler compiler;
-            done.compile = compileCapturingWords(done.row.dir, false, texts, compiler);
-        }
+        RowDone done;
+        SeriesJob::UnderLock compileIt;
+        if (compile)
+            compileIt = [&](const ConfigurationLock& held, const QString& dir) {
+                ImageCompiler compiler;
+                done.compile = compileCapturingWords(dir, false, texts, compiler, &held);
+            };
+        done.row = job.runRow(row, compileIt);
+        if (!done.row.succeeded()) done.compile.reset(); // a row that failed is not compiled
         return done;
     });
     QList<CapturedCompile> compiles;
@@ -173,7 +177,11 @@ int runSeries(const CommandArgs& args) {
             printOut(QStringLiteral("  ") + change);
         if (!result.succeeded()) continue;
         succeeded.append({result.name, QDir::cleanPath(result.dir), result.updateAddress});
-        if (next->compile) compiles.append(*next->compile);
+        // Every row that succeeded was compiled under its lock; the fallback keeps the lists
+        // in step should one ever not be.
+        if (compile)
+            compiles.append(
+                next->compile.value_or(CapturedCompile{false, QStringLiteral("not compiled")}));
     }
     printOut(
         QStringLiteral("%1 rows: %2 created, %3 updated, %4 unchanged, %5 failed%6")

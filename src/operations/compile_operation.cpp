@@ -23,5 +23,10 @@ CompileOutcome checkAndCompile(const QString& configurationDir, CompileMode mode
                                const TextTable& texts, ImageCompiler& compiler) {
     // The checks and the images come from one read, under the lock.
     const ConfigurationLock lock(configurationDir);
+    return checkAndCompile(lock, configurationDir, mode, texts, compiler);
+}
+
+CompileOutcome checkAndCompile(const ConfigurationLock& /*held*/, const QString& configurationDir,
+                               CompileMode mode, const TextTable& texts, ImageCompiler& compiler) {
     return compileConfiguration(readConfiguration(configurationDir), mode, texts, compiler);
 }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class ConfigurationLock;
 class ImageCompiler;
 class TextTable;
 
@@ -38,3 +39,7 @@ CompileOutcome compileConfiguration(const ConfigurationSnapshot& configuration, 
 // reads the configuration once and runs compileConfiguration on it.
 CompileOutcome checkAndCompile(const QString& configurationDir, CompileMode mode,
                                const TextTable& texts, ImageCompiler& compiler);
+// The same for a caller that holds the lock already (a series, right after it wrote the
+// configuration).
+CompileOutcome checkAndCompile(const ConfigurationLock& held, const QString& configurationDir,
+                               CompileMode mode, const TextTable& texts, ImageCompiler& compiler);

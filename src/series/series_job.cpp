@@ -162,7 +162,7 @@ SeriesJob::Target SeriesJob::plannedTarget(int rowIndex) const {
     return target;
 }
 
-SeriesRowResult SeriesJob::runRow(int rowIndex) const {
+SeriesRowResult SeriesJob::runRow(int rowIndex, const UnderLock& underLock) const {
     const SeriesSheetRow& row = sheet_.rows.at(rowIndex);
     SeriesRowResult result;
     result.line = row.line;
@@ -172,9 +172,9 @@ SeriesRowResult SeriesJob::runRow(int rowIndex) const {
     try {
         const Target target = plannedTarget(rowIndex);
         if (target.exists)
-            applyToExisting(target, result);
+            applyToExisting(target, result, underLock);
         else
-            applyToNew(target, result);
+            applyToNew(target, result, underLock);
     } catch (const RowFailure& failure) {
         result.outcome = SeriesOutcome::Failed;
         result.changes.clear();
@@ -193,7 +193,8 @@ SeriesRowResult SeriesJob::runRow(int rowIndex) const {
     return result;
 }
 
-void SeriesJob::applyToNew(const Target& target, SeriesRowResult& result) const {
+void SeriesJob::applyToNew(const Target& target, SeriesRowResult& result,
+                           const UnderLock& underLock) const {
     result.outcome = SeriesOutcome::Created;
     if (request_.dryRun || request_.withChanges)
         result.changes = diffLines(
@@ -218,11 +219,18 @@ void SeriesJob::applyToNew(const Target& target, SeriesRowResult& result) const 
         if (!makeOwnerOnlyFolder(bin)) DurableIo::makeFolder(bin, bin, FileAccess::OwnerOnly);
     });
     staging.commit();
+    if (!underLock) return;
+    const ConfigurationLock lock(target.dir);
+    underLock(lock, target.dir);
 }
 
-void SeriesJob::applyToExisting(const Target& target, SeriesRowResult& result) const {
+void SeriesJob::applyToExisting(const Target& target, SeriesRowResult& result,
+                                const UnderLock& underLock) const {
     // Read, compared and written under the lock: no other writer changes it meanwhile.
     const ConfigurationLock lock(target.dir);
+    const auto finish = [&] {
+        if (underLock && !request_.dryRun) underLock(lock, target.dir);
+    };
     const ConfigurationFiles files = ConfigurationFiles::of(target.dir);
     QList<ConfigurationFile> changed;
     QStringList certificateChanges;
@@ -249,6 +257,7 @@ void SeriesJob::applyToExisting(const Target& target, SeriesRowResult& result) c
     }
     if (changed.isEmpty()) {
         result.outcome = SeriesOutcome::Unchanged;
+        finish();
         return;
     }
     result.outcome = SeriesOutcome::Updated;
@@ -267,4 +276,5 @@ void SeriesJob::applyToExisting(const Target& target, SeriesRowResult& result) c
     }
     if (request_.dryRun) return;
     writeConfigurationFiles(target.dir, changed);
+    finish();
 }

@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
+class ConfigurationLock;
 class TextTable;
 
 struct SeriesRequest {
@@ -34,15 +37,22 @@ public:
     const QString& intoDir() const { return intoDir_; }
     const SeriesTemplate& seriesTemplate() const { return template_; }
 
+    // What a caller does to a configuration its row has made or brought up to date, under
+    // the same lock (a series compiles it there).
+    using UnderLock = std::function<void(const ConfigurationLock& held, const QString& dir)>;
+
     // Plans the row and, unless a dry run, writes its configuration (whole or not at all,
-    // under its lock). A row's own failure is its result, never thrown.
-    SeriesRowResult runRow(int row) const;
+    // under its lock), then runs underLock on it while the lock is still held. A row's own
+    // failure is its result, never thrown.
+    SeriesRowResult runRow(int row, const UnderLock& underLock = {}) const;
 
 private:
     struct Target;
     Target plannedTarget(int row) const;
-    void applyToNew(const Target& target, SeriesRowResult& result) const;
-    void applyToExisting(const Target& target, SeriesRowResult& result) const;
+    void applyToNew(const Target& target, SeriesRowResult& result,
+                    const UnderLock& underLock) const;
+    void applyToExisting(const Target& target, SeriesRowResult& result,
+                         const UnderLock& underLock) const;
 
     SeriesRequest request_;
     const TextTable& texts_;

@@ -2,6 +2,7 @@
 
 #include "params/comm_params_schema.h"
 #include "params/param_names.h"
+#include "texts/text_index.h"
 
 namespace {
 
@@ -157,7 +158,9 @@ const QList<QList<ParamRow>>& pointKeyChains() {
 }
 
 int panelHeaderText(ParamPanel panel) {
-    static constexpr std::array<int, ParamPanelCount> PanelTexts = {4247, 4250, 1958, 428, 455,
-                                                                    554,  569,  478,  4150};
+    static constexpr std::array<int, ParamPanelCount> PanelTexts = {
+        TextPanelSelectDevice, TextPanelEthernetConnection, TextPanelProfibus, TextPanelMqtt,
+        TextPanelEthernet,     BrokerText::TlsPanelCaption, TextPanelNtp,      TextPanelWiFi,
+        TextPanelMobile};
     return PanelTexts[static_cast<int>(panel)];
 }

@@ -264,6 +264,15 @@ constexpr int TextExitDiscardCurrentConfiguration =
 constexpr int TextSaveAnyway = 551;
 // Followed by the panel's header: where a failed value hidden by the connection type lives.
 constexpr int TextHiddenBySetting = 552;
+// The panels' headers, in the order of ParamPanel (TLS: BrokerText::TlsPanelCaption).
+constexpr int TextPanelSelectDevice = 4247;       // "Select Device"
+constexpr int TextPanelEthernetConnection = 4250; // "Ethernet Connection"
+constexpr int TextPanelProfibus = 1958;           // "PROFIBUS"
+constexpr int TextPanelMqtt = 428;                // "MQTT"
+constexpr int TextPanelEthernet = 455;            // "Ethernet"
+constexpr int TextPanelNtp = 569;                 // "NTP (Network Time Protocol)"
+constexpr int TextPanelWiFi = 478;                // "Wi-Fi"
+constexpr int TextPanelMobile = 4150;             // "GSM / GPRS / LTE"
 // Asked at OK when ParGen.xml changed on disk after the editor loaded it.
 constexpr int TextParGenChangedElsewhere = 640;
 constexpr int TextCertificateOverwrite = 1114;
@@ -348,6 +357,32 @@ constexpr int TextTooManyRulesBegin =
 constexpr int TextTooManyRulesCount = 763;
 constexpr int TextTooManyRulesEnd = 764;
 constexpr int TextPublishTime = 789;
+// The topic checks' messages, publish then subscribe: "!! [MQTT Publish] Data Type must be
+// selected", ...
+constexpr int TextPublishDataTypeMissing = 752;
+constexpr int TextPublishIntDimension = 753;
+constexpr int TextPublishFloatDimension = 754;
+constexpr int TextPublishOtherDimension = 755;
+constexpr int TextPublishPosition = 756; // followed by the largest allowed position
+constexpr int TextPublishTemplateWrong = 778;
+constexpr int TextPublishTopicMissing = 5020;
+constexpr int TextPublishQos = 1170;
+constexpr int TextPublishDataType = 1172;
+constexpr int TextPublishLastByte = 1174;    // followed by the byte count
+constexpr int TextPublishCheckBox = 1176;    // "%1": the attribute
+constexpr int TextPublishTooManyRows = 1178; // named at the first rule past the limit
+constexpr int TextSubscribeDataTypeMissing = 757;
+constexpr int TextSubscribeIntDimension = 758;
+constexpr int TextSubscribeFloatDimension = 759;
+constexpr int TextSubscribeOtherDimension = 760;
+constexpr int TextSubscribePosition = 761;
+constexpr int TextSubscribeTemplateWrong = 780;
+constexpr int TextSubscribeTopicMissing = 5021;
+constexpr int TextSubscribeQos = 1171;
+constexpr int TextSubscribeDataType = 1173;
+constexpr int TextSubscribeLastByte = 1175;
+constexpr int TextSubscribeCheckBox = 1177;
+constexpr int TextSubscribeTooManyRows = 1179;
 constexpr int TextIdenticalRules = 2036;
 constexpr int TextRulesImported = 5055;
 // Asked at OK when MQTT_Set_Topic.xml changed on disk after the editor loaded it.

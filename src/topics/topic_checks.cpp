@@ -25,9 +25,16 @@ struct ListTexts {
     int tooManyRows; // named at the first rule past the limit
 };
 
-constexpr ListTexts PublishTexts{752, 753, 754, 755, 756, 778, 5020, 1170, 1172, 1174, 1176, 1178};
-constexpr ListTexts SubscribeTexts{757,  758,  759,  760,  761,  780,
-                                   5021, 1171, 1173, 1175, 1177, 1179};
+constexpr ListTexts PublishTexts{
+    TextPublishDataTypeMissing, TextPublishIntDimension, TextPublishFloatDimension,
+    TextPublishOtherDimension,  TextPublishPosition,     TextPublishTemplateWrong,
+    TextPublishTopicMissing,    TextPublishQos,          TextPublishDataType,
+    TextPublishLastByte,        TextPublishCheckBox,     TextPublishTooManyRows};
+constexpr ListTexts SubscribeTexts{
+    TextSubscribeDataTypeMissing, TextSubscribeIntDimension, TextSubscribeFloatDimension,
+    TextSubscribeOtherDimension,  TextSubscribePosition,     TextSubscribeTemplateWrong,
+    TextSubscribeTopicMissing,    TextSubscribeQos,          TextSubscribeDataType,
+    TextSubscribeLastByte,        TextSubscribeCheckBox,     TextSubscribeTooManyRows};
 
 // "kind": the text without surrounding blanks, in upper case.
 QString kindOf(const QString& text) {

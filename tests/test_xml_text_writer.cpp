@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(textElementBytes(value), asText);
         XmlTextWriter xml;
         xml.beginEmptyWithAttributes(1, u"row");
-        xml.attribute(u"a", value);
+        xml.attribute(QLatin1String("a"), value);
         xml.endEmptyWithAttributes();
         QCOMPARE(xml.bytes(), asAttribute);
     }

@@ -21,13 +21,13 @@ const QString CertificatesPrefix = QStringLiteral("Certificates/");
 // `set` spell it.
 int describingText(const QString& name) {
     static const QList<std::pair<QLatin1String, int>> texts = {
-        {QLatin1String(ParamName::MqttPassword), 1405},
-        {QLatin1String(ParamName::WiFiPassword), 1406},
-        {QLatin1String(ParamName::TlsClientAuthKeyPassword), 1407},
-        {QLatin1String(ParamName::GsmGprsPin), 1408},
-        {QLatin1String(ParamName::GsmGprsPassword), 1409},
-        {QLatin1String(ParamName::GsmGprsPin2), 1410},
-        {QLatin1String(ParamName::GsmGprsPassword2), 1411},
+        {QLatin1String(ParamName::MqttPassword), TextSecretMqttPassword},
+        {QLatin1String(ParamName::WiFiPassword), TextSecretWiFiPassword},
+        {QLatin1String(ParamName::TlsClientAuthKeyPassword), TextSecretClientKeyPassword},
+        {QLatin1String(ParamName::GsmGprsPin), TextSecretSimPin},
+        {QLatin1String(ParamName::GsmGprsPassword), TextSecretSimPassword},
+        {QLatin1String(ParamName::GsmGprsPin2), TextSecretSecondSimPin},
+        {QLatin1String(ParamName::GsmGprsPassword2), TextSecretSecondSimPassword},
     };
     for (const auto& [element, index] : texts)
         if (element == name) return index;

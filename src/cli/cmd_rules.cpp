@@ -95,7 +95,7 @@ int placeRules(const QString& dir, const ConfigurationFiles& files, RuleList lis
     QList<PlacedRule> placement;
     const auto rowOf = [&](int rule) { return fileRows.value(rule, rule + 1); };
     // What could be placed is saved, even when some rule found no room.
-    const RuleSaveRequest request{RuleSaveWhen::Changed, RuleCheckPolicy::SaveAnyway};
+    const RuleSaveRequest request{RuleSaveWhen::Changed, RuleVerdictPolicy::SaveAnyway};
     const auto place = [&](TopicTable& table, const TopicRowNumbers& rows,
                            const TopicByteCounts& bytes) {
         fileRows = publish ? rows.publish : rows.subscribe;

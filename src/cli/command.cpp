@@ -54,29 +54,6 @@ QString escapedOneLine(const QString& value) {
     return out;
 }
 
-QString unescapedOneLine(const QString& line) {
-    QString out;
-    out.reserve(line.size());
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c != u'\\' || i + 1 == line.size()) {
-            out += c;
-            continue;
-        }
-        const QChar kind = line.at(++i);
-        if (kind == u'n')
-            out += QLatin1Char('\n');
-        else if (kind == u't')
-            out += QLatin1Char('\t');
-        else if (kind == u'x' && i + 2 < line.size()) {
-            out += QChar(line.mid(i + 1, 2).toUShort(nullptr, 16));
-            i += 2;
-        } else
-            out += kind;
-    }
-    return out;
-}
-
 namespace {
 
 QString dataConfigurationsDir() {

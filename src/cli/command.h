@@ -55,8 +55,6 @@ void printErr(const QString& line);
 // A value on one line that reads back unambiguously: a backslash as \\, a line break as \n,
 // a tab as \t, any other control character as \xHH.
 QString escapedOneLine(const QString& value);
-// The value escapedOneLine gave this line for.
-QString unescapedOneLine(const QString& line);
 
 // A configuration named on the command line, by the one rule of every command
 // (operations/configuration_argument.h): a bare name is a configuration in the data folder's

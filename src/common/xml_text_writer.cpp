@@ -41,12 +41,6 @@ void XmlTextWriter::beginEmptyWithAttributes(int depth, QStringView name) {
     out_.append(u'<').append(name);
 }
 
-void XmlTextWriter::attribute(QStringView name, QStringView value) {
-    out_.append(u' ').append(name).append(u"=\"");
-    appendAttributeValue(value);
-    out_.append(u'"');
-}
-
 void XmlTextWriter::attribute(QLatin1StringView name, QStringView value) {
     out_.append(u' ').append(name).append(u"=\"");
     appendAttributeValue(value);

@@ -21,8 +21,7 @@ public:
     void textElement(int depth, QStringView name, QStringView text);
     // <name a="v" b="w"/>: begun, given its attributes, ended.
     void beginEmptyWithAttributes(int depth, QStringView name);
-    void attribute(QStringView name, QStringView value);
-    void attribute(QLatin1StringView name, QStringView value);
+    void attribute(QLatin1StringView name, QStringView value); // names are plain ASCII
     void endEmptyWithAttributes();
     void comment(QStringView text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/rule_verdict_policy.h"
 #include "params/comm_params.h"
 #include "topics/topic_checks.h"
 
@@ -21,8 +22,6 @@ std::optional<TopicFailure> ruleThatNoLongerFits(const CommParams& saved, const 
                                                  const QString& topicFile, const TextTable& texts);
 
 // The parameters checked, the verdict on the rules, then the save, under the lock.
-enum class RuleVerdictPolicy { Refuse, SaveAnyway };
-
 struct ParameterSaveOutcome {
     std::optional<QString> paramFailure;    // the first failed parameter check: nothing saved
     QStringList toFill;                     // with it, every value still to be given

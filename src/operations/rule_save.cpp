@@ -11,7 +11,7 @@ void checkAndWrite(const ConfigurationFiles& files, const TopicByteCounts& bytes
                    RuleSaveRequest request, const TextTable& texts, RuleSaveOutcome& outcome) {
     outcome.failure =
         firstTopicFailure(outcome.after, bytes, texts, consecutiveRows(outcome.after));
-    if (outcome.failure && request.policy == RuleCheckPolicy::Refuse) return;
+    if (outcome.failure && request.policy == RuleVerdictPolicy::Refuse) return;
     if (request.when == RuleSaveWhen::Changed && outcome.before.present &&
         outcome.after == outcome.before.table)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/rule_verdict_policy.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
 
@@ -19,13 +20,10 @@ class TextTable;
 
 // Whether rules the change left as they were are written again.
 enum class RuleSaveWhen { Changed, Always };
-// What a failed check does: refuses the save, or is only reported (a command that places
-// rules saves what it could place).
-enum class RuleCheckPolicy { Refuse, SaveAnyway };
 
 struct RuleSaveRequest {
     RuleSaveWhen when = RuleSaveWhen::Always;
-    RuleCheckPolicy policy = RuleCheckPolicy::Refuse;
+    RuleVerdictPolicy policy = RuleVerdictPolicy::Refuse;
 };
 
 struct RuleSaveOutcome {

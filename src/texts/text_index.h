@@ -151,6 +151,14 @@ constexpr int TextYesArchiveHoldsMQTT =
 constexpr int TextNoPasswordsAreWritten =
     1402; // "No: the passwords are written empty and the private keys are"
 constexpr int TextArchiveSavedWithoutSecrets = 1403;
+// How that note names each secret left out: "the MQTT password", ...
+constexpr int TextSecretMqttPassword = 1405;
+constexpr int TextSecretWiFiPassword = 1406;
+constexpr int TextSecretClientKeyPassword = 1407;
+constexpr int TextSecretSimPin = 1408;
+constexpr int TextSecretSimPassword = 1409;
+constexpr int TextSecretSecondSimPin = 1410;
+constexpr int TextSecretSecondSimPassword = 1411;
 constexpr int TextImported = 2033;
 constexpr int TextSeries = 6430;                  // "Series..."
 constexpr int TextSeriesHint = 6431;              // "Make or update one configuration per row..."

@@ -58,28 +58,12 @@ bool holdsPemKey(const QByteArray& bytes) {
     return key;
 }
 
-// A label the PEM reader does not take as a block (a broken body, a line it cannot read)
-// still says what the block held.
-bool holdsKeyLabel(const QByteArray& bytes) {
-    static const QByteArray beginMarker = "-----BEGIN ";
-    static const QByteArray dashes = "-----";
-    for (qsizetype at = bytes.indexOf(beginMarker); at >= 0;
-         at = bytes.indexOf(beginMarker, at + 1)) {
-        const qsizetype labelStart = at + beginMarker.size();
-        const qsizetype labelEnd = bytes.indexOf(dashes, labelStart);
-        if (labelEnd < 0) return false;
-        const QByteArray label = bytes.mid(labelStart, labelEnd - labelStart);
-        if (!label.contains('\n') && labelsAKey(label.constData())) return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool holdsPrivateKeyMaterial(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > INT_MAX) return false;
     if (bytes.startsWith("PuTTY-User-Key-File-")) return true;
-    if (holdsKeyLabel(bytes) || holdsPemKey(bytes)) return true;
+    if (holdsPemKey(bytes)) return true;
     return isDerKeyMaterial(reinterpret_cast<const unsigned char*>(bytes.constData()),
                             long(bytes.size()));
 }

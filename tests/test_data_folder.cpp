@@ -50,6 +50,13 @@ private slots:
             QCOMPARE(w.dataDir, QDir::cleanPath(program.path()));
             QCOMPARE(w.settingsFile(), program.filePath("Mendrel.xml"));
             QCOMPARE(w.languageDirs(), QStringList{program.filePath("LANGUAGE")});
+            // Another data folder named: the languages the folder ships still come with it
+            // (they once came from a share folder beside it that a portable folder lacks).
+            QTemporaryDir data;
+            const Workspace named = workspaceFor(program.path(), data.path());
+            QCOMPARE(named.dataDir, QDir::cleanPath(data.path()));
+            QCOMPARE(named.languageDirs(), QStringList({QDir(data.path()).filePath("LANGUAGE"),
+                                                        program.filePath("LANGUAGE")}));
         }
     }
 

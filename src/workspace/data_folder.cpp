@@ -59,10 +59,14 @@ QString shippedDirOf(const QString& programDir) {
 }
 
 Workspace workspaceFor(const QString& programDir, const QString& dataDirOption) {
+    const bool portable = runsPortable(programDir);
+    // A portable folder (a build, a USB stick) ships its languages and firmware beside the
+    // program, and so does it when another data folder is named.
     if (!dataDirOption.isEmpty())
         return Workspace::installed(programDir, QDir(dataDirOption).absolutePath(),
-                                    shippedDirOf(programDir));
-    if (runsPortable(programDir)) return Workspace::at(programDir);
+                                    portable ? QDir::cleanPath(programDir)
+                                             : shippedDirOf(programDir));
+    if (portable) return Workspace::at(programDir);
     return Workspace::installed(programDir, userDataDir(), shippedDirOf(programDir));
 }
 

@@ -94,6 +94,69 @@ void rescueEntries(const QString& staleFolder, const QString& target, const QStr
     }
 }
 
+#ifndef Q_OS_WIN
+[[noreturn]] void failAndRemove(int fd, const QByteArray& native, const QString& target,
+                                int error) {
+    ::close(fd);
+    ::unlink(native.constData());
+    failWriting(target, error);
+}
+
+// A new file at path, opened for writing; on failure AppError names target. Its mode is
+// modeFrom's when that file exists, else the umask's; at most 0600 with FileAccess::OwnerOnly.
+int createFile(const QString& path, const QString& target, const QString& modeFrom,
+               FileAccess access) {
+    const QByteArray native = QFile::encodeName(path);
+    const bool ownerOnly = access == FileAccess::OwnerOnly;
+    // A secret is never readable by others, not even while it is being written.
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          ownerOnly ? 0600 : 0666); // a shared file takes the umask, as any new one
+    if (fd < 0) failWriting(target, errno);
+    struct stat previous;
+    const bool replaces = ::stat(QFile::encodeName(modeFrom).constData(), &previous) == 0;
+    int error = 0;
+    if (replaces && !ownerOnly && ::fchmod(fd, previous.st_mode & 07777) != 0) error = errno;
+    // Set explicitly: a umask such as 0277 would otherwise leave the owner unable to write.
+    if (!error && ownerOnly && ::fchmod(fd, replaces ? previous.st_mode & 0600 : 0600) != 0)
+        error = errno;
+    if (error) failAndRemove(fd, native, target, error);
+    return fd;
+}
+
+void writeAll(int fd, const QString& path, const QString& target, const QByteArray& data) {
+    const char* next = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failAndRemove(fd, QFile::encodeName(path), target, errno);
+        }
+        if (written == 0) failAndRemove(fd, QFile::encodeName(path), target, ENOSPC);
+        next += written;
+        left -= written;
+    }
+}
+
+void startWriteback(int fd) {
+#ifdef Q_OS_LINUX
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: fsync still waits for it all
+#else
+    Q_UNUSED(fd);
+#endif
+}
+
+void syncAndClose(int fd, const QString& path, const QString& target) {
+    if (::fsync(fd) != 0) failAndRemove(fd, QFile::encodeName(path), target, errno);
+    passCrashPoint();
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(path).constData());
+        failWriting(target, error);
+    }
+}
+#endif
+
 } // namespace
 
 QString reasonOf(int error) {
@@ -258,44 +321,51 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
     }
     passCrashPoint();
 #else
-    const QByteArray native = QFile::encodeName(temporary);
-    const bool ownerOnly = access == FileAccess::OwnerOnly;
-    // A secret is never readable by others, not even while it is being written.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          ownerOnly ? 0600 : 0666); // a shared file takes the umask, as any new one
-    if (fd < 0) failWriting(target, errno);
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(native.constData());
-        failWriting(target, error);
-    };
-    struct stat previous;
-    const bool replaces = ::stat(QFile::encodeName(modeFrom).constData(), &previous) == 0;
-    if (replaces && !ownerOnly && ::fchmod(fd, previous.st_mode & 07777) != 0) fail(errno);
-    // Set explicitly: a umask such as 0277 would otherwise leave the owner unable to write.
-    if (ownerOnly && ::fchmod(fd, replaces ? previous.st_mode & 0600 : 0600) != 0) fail(errno);
-    const char* next = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        if (written == 0) fail(ENOSPC);
-        next += written;
-        left -= written;
-    }
+    const int fd = createFile(temporary, target, modeFrom, access);
+    writeAll(fd, temporary, target, data);
     passCrashPoint();
-    if (::fsync(fd) != 0) fail(errno);
-    passCrashPoint();
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(native.constData());
-        failWriting(target, error);
-    }
+    syncAndClose(fd, temporary, target);
 #endif
     return temporary;
+}
+
+void writeNewFiles(const QString& folder, const QList<FileToWrite>& files,
+                   const QString& targetFolder, FileAccess access) {
+#ifdef Q_OS_WIN
+    for (const FileToWrite& file : files)
+        renameOver(writeTemporary(folder, targetFolder + QLatin1Char('/') + file.name, file.data,
+                                  QString(), access),
+                   folder + QLatin1Char('/') + file.name);
+#else
+    struct Written {
+        int fd;
+        QString path;
+        QString target;
+    };
+    QList<Written> written;
+    try {
+        for (const FileToWrite& file : files) {
+            const QString path = folder + QLatin1Char('/') + file.name;
+            const QString target = targetFolder + QLatin1Char('/') + file.name;
+            const int fd = createFile(path, target, target, access);
+            writeAll(fd, path, target, file.data); // closes and removes the file when it fails
+            written.append({fd, path, target});
+            startWriteback(fd);
+            passCrashPoint();
+        }
+        while (!written.isEmpty()) {
+            const Written file = written.takeFirst();
+            syncAndClose(file.fd, file.path, file.target); // the same on failure
+        }
+    } catch (const AppError&) {
+        for (const Written& open : written) {
+            ::close(open.fd);
+            ::unlink(QFile::encodeName(open.path).constData());
+        }
+        throw;
+    }
+#endif
+    passCrashPoint();
 }
 
 void makeFolder(const QString& path, const QString& target, FileAccess access) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/file_access.h"
+#include "common/file_to_write.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,14 @@ void refuseLink(const QString& path);
 // and AppError names target.
 QString writeTemporary(const QString& folder, const QString& target, const QByteArray& data,
                        const QString& modeFrom, FileAccess access = FileAccess::Shared);
+
+// Writes each file under its name into folder, a new folder that only this writer knows (so
+// no temporary names are needed), and syncs the files to the disk together: the writeback of
+// every file starts before the first wait, so that a journalling file system commits them in
+// one go instead of one commit each. A file's mode is that of the same name in modeFolder
+// when there is one (see writeTemporary). AppError names the file in targetFolder.
+void writeNewFiles(const QString& folder, const QList<FileToWrite>& files,
+                   const QString& targetFolder, FileAccess access = FileAccess::Shared);
 
 // Creates the folder path (0700 with FileAccess::OwnerOnly, whatever the umask); AppError
 // names target ("the folder cannot be created").

@@ -78,11 +78,7 @@ QStringList prepareFolder(const QString& folder, const QString& fresh,
     struct stat old;
     if (::stat(QFile::encodeName(folder).constData(), &old) == 0)
         ::chmod(QFile::encodeName(fresh).constData(), old.st_mode & keep);
-    for (const FileToWrite& file : files) {
-        const QString target = inside(folder, file.name);
-        const QString temporary = writeTemporary(fresh, target, file.data, target, access);
-        renameOver(temporary, inside(fresh, file.name));
-    }
+    writeNewFiles(fresh, files, folder, access);
     QStringList toMove;
     const QStringList names = namesOf(files);
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
@@ -152,11 +148,7 @@ void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files, 
         const QString fresh = inside(parent, newTemporaryName(info.fileName()));
         makeFolder(fresh, folder, access);
         try {
-            for (const FileToWrite& file : files) {
-                const QString temporary =
-                    writeTemporary(fresh, inside(folder, file.name), file.data, QString(), access);
-                renameOver(temporary, inside(fresh, file.name));
-            }
+            writeNewFiles(fresh, files, folder, access);
             syncFolder(fresh);
             renameOver(fresh, folder);
         } catch (const AppError&) {

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "common/file_access.h"
+#include "common/file_to_write.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
-
-struct FileToWrite {
-    QString name; // a bare file name inside the folder
-    QByteArray data;
-};
 
 // Writes files into folder (created when missing) so that either all of them are replaced
 // or none: every file is prepared completely before any old one goes. On Linux a new folder

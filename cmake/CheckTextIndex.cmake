@@ -1,5 +1,5 @@
 # cmake -P CheckTextIndex.cmake -DINDEX_HEADER=<text_index.h> -DTEXTS=<texts_en.txt> -DSTAMP=<file>
-# Fails when a name of src/texts/text_index.h points at an index that texts_en.txt lacks (the
+# Fails when a name of src/common/text_index.h points at an index that texts_en.txt lacks (the
 # program would show a blank) or when two names share an index (the one name per entry that
 # keeps a caption from being changed in one place and not the other). Run by the build before
 # the text library, on every change of either file; written as a script so that the cross

@@ -136,6 +136,18 @@ private slots:
             << QStringList{QStringLiteral("set"), dir, QStringLiteral("NTP_Poll_Time=60")} << true
             << QStringLiteral("the configuration is being changed by another program")
             << QStringLiteral("die Konfiguration wird von einem anderen Programm ge\u00e4ndert");
+        // Errors thrown deep in the core carry their entry and are worded here too.
+        const QString empty = QDir(tmp_.path()).filePath(QStringLiteral("empty.csv"));
+        QFile(empty).open(QIODevice::WriteOnly);
+        QTest::newRow("rules import of an empty file")
+            << QStringList{QStringLiteral("rules"), QStringLiteral("import"), dir,
+                           QStringLiteral("publish"), empty}
+            << false << QStringLiteral("empty.csv: the file is empty: the header row")
+            << QStringLiteral("empty.csv: die Datei ist leer: die Kopfzeile");
+        QTest::newRow("compile of a folder that is none")
+            << QStringList{QStringLiteral("compile"), QDir(tmp_.path()).filePath("none")} << false
+            << QStringLiteral("none: is not a configuration folder")
+            << QStringLiteral("none: ist kein Konfigurationsordner");
     }
     void globalLanguageWordsEveryCommand() {
         QFETCH(QStringList, command);

@@ -1,4 +1,6 @@
 #include "common/app_error.h"
+#include "common/file_read.h"
+#include "common/xml_shape.h"
 #include "support/test_support.h"
 #include "texts/error_text.h"
 #include "texts/text_table.h"
@@ -67,6 +69,62 @@ private slots:
                                                       "anderen Programm geändert (")),
                      qPrintable(worded));
             QVERIFY(worded.contains(QStringLiteral(", Prozess ") + pid + " auf "));
+        }
+    }
+
+    // Faults of the core's own reading: the English message as it always read, the German
+    // wording from the shipped language file, the file and position kept apart from the text.
+    void coreFaultsAreWordedWhereShown_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("a folder read as a file") << 0 << "%1: is a directory, not a file"
+                                                 << "%1: ist ein Ordner, keine Datei";
+        QTest::newRow("a document type declaration on line 2")
+            << 1
+            << "%1, line 2, column 1: holds a document type declaration (<!DOCTYPE ...>), which "
+               "the program does not accept"
+            << "%1, Zeile 2, Spalte 1: enthält eine Dokumenttyp-Deklaration (<!DOCTYPE ...>), "
+               "die das Programm nicht annimmt";
+        QTest::newRow("an encoding the program does not read")
+            << 2
+            << "%1, line 1, column 1: declares the encoding \"UTF-7\", which the program does "
+               "not read (save the file as UTF-8)"
+            << "%1, Zeile 1, Spalte 1: gibt die Kodierung \"UTF-7\" an, die das Programm nicht "
+               "liest (speichern Sie die Datei als UTF-8)";
+    }
+    void coreFaultsAreWordedWhereShown() {
+        QFETCH(int, fault);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+        const QString shown = QDir::toNativeSeparators(path);
+        try {
+            switch (fault) {
+            case 0:
+                QVERIFY(QDir().mkdir(path));
+                readWholeFile(path);
+                break;
+            case 1:
+                checkXmlShape("<?xml version=\"1.0\"?>\n<!DOCTYPE x><Par_Gen/>", path);
+                break;
+            default:
+                checkXmlShape("<?xml version=\"1.0\" encoding=\"UTF-7\"?><Par_Gen/>", path);
+                break;
+            }
+            QFAIL("no error");
+        } catch (const AppError& error) {
+            QVERIFY(error.textIndex() >= 0);
+            QCOMPARE(error.message(), english.arg(shown));
+            TextTable germanTable;
+            germanTable.loadDefaults();
+            loadLanguageFile(germanTable, QStringLiteral(QS_TEST_DATA "/../../lang/Deutsch.lng"));
+            QCOMPARE(errorText(error, germanTable), german.arg(shown));
+            // Named as the user knows the file, still worded where shown.
+            const AppError moved = error.withPathShownAs(shown, QStringLiteral("Plant"));
+            QCOMPARE(moved.message(), english.arg(QStringLiteral("Plant")));
+            QCOMPARE(errorText(moved, germanTable), german.arg(QStringLiteral("Plant")));
         }
     }
 

@@ -24,6 +24,7 @@ const QStringList SameInTranslation = {
     QStringLiteral("OK"),
     QStringLiteral("?"),
     QStringLiteral(" / "),
+    QStringLiteral("\"%1\": %2"), // a column and what is wrong with it
     QStringLiteral("MQTT"),
     QStringLiteral("MQTT Publish"),
     QStringLiteral("MQTT Subscribe"),

@@ -2,11 +2,11 @@
 
 #include "archive/configuration_archive.h"
 #include "common/file_names.h"
+#include "common/text_index.h"
 #include "params/comm_params_file.h"
 #include "params/param_names.h"
 #include "params/private_keys.h"
 #include "params/secret_params.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "tls/private_key_material.h"
 

@@ -1,4 +1,5 @@
 #include "archive/zip_writer.h"
+#include "common/text_index.h"
 
 #include "archive/zip_format.h"
 #include "common/app_error.h"
@@ -50,8 +51,7 @@ QByteArray ZipWriter::finish() {
     if (zip_close(zip_) != 0) throw AppError(QString::fromUtf8(zip_strerror(zip_)));
     zip_ = nullptr;
     QByteArray result;
-    if (zip_source_open(buffer_) != 0)
-        throw AppError(QStringLiteral("zip: cannot read the archive"));
+    if (zip_source_open(buffer_) != 0) throw AppError(TextZipCannotRead);
     zip_source_seek(buffer_, 0, SEEK_END);
     const zip_int64_t size = zip_source_tell(buffer_);
     zip_source_seek(buffer_, 0, SEEK_SET);
@@ -59,6 +59,6 @@ QByteArray ZipWriter::finish() {
     const zip_int64_t read =
         zip_source_read(buffer_, result.data(), static_cast<zip_uint64_t>(result.size()));
     zip_source_close(buffer_);
-    if (read != size) throw AppError(QStringLiteral("zip: cannot read the archive"));
+    if (read != size) throw AppError(TextZipCannotRead);
     return result;
 }

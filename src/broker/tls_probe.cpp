@@ -1,8 +1,8 @@
 #include "broker/tls_probe.h"
 
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "params/certificates.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "tls/certificate_info.h"
 

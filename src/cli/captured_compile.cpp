@@ -1,4 +1,5 @@
 #include "cli/captured_compile.h"
+#include "common/text_index.h"
 
 #include "cli/command.h"
 #include "cli/configuration_gate.h"
@@ -14,8 +15,7 @@
 int compileConfigurationFolder(const QString& typed, bool force, const TextTable& texts,
                                ImageCompiler& compiler, const ConfigurationLock* held) {
     const QString dir = configurationPath(typed);
-    if (!QFileInfo(dir).isDir())
-        throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
+    if (!QFileInfo(dir).isDir()) throw AppError::inFile(dir, TextNotConfigurationFolder);
     const CompileMode mode = force ? CompileMode::WriteAnyway : CompileMode::Write;
     const CompileOutcome outcome = held ? checkAndCompile(*held, dir, mode, texts, compiler)
                                         : checkAndCompile(dir, mode, texts, compiler);

@@ -1,7 +1,7 @@
 #include "cli/cli_workspace.h"
 
 #include "cli/command.h"
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/data_folder.h"
 

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "common/app_error.h"
 #include "compare/configuration_diff.h"
+#include "texts/error_text.h"
 #include "workspace/named_path.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ int runDiff(const CommandArgs& args) {
             printOut(line);
         return diff.isEmpty() ? ExitOk : ExitFailure;
     } catch (const AppError& e) {
-        printErr(QStringLiteral("qs40283-cli: %1").arg(e.message()));
+        printErr(QStringLiteral("qs40283-cli: %1").arg(errorText(e, CommandArgs::toolTexts())));
         return ExitUsage;
     }
 }

@@ -2,9 +2,9 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/configuration_lock.h"
 #include "workspace/named_path.h"
@@ -18,8 +18,7 @@ int runGsd(const CommandArgs& args) {
         throw UsageError{QStringLiteral("gsd takes a folder and a file name")};
     const QString dir = configurationPath(positional[0]);
     const QString file = resolvedTarget(positional[1]);
-    if (!QFileInfo(dir).isDir())
-        throw AppError::inFile(dir, QStringLiteral("is not a configuration folder"));
+    if (!QFileInfo(dir).isDir()) throw AppError::inFile(dir, TextNotConfigurationFolder);
     if (file.isEmpty()) throw UsageError{QStringLiteral("the file name is empty")};
 
     const ConfigurationLock lock(dir);

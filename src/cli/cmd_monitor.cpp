@@ -2,10 +2,10 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_session.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <QJsonDocument>

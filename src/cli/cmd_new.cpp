@@ -2,6 +2,7 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "operations/configuration_argument.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
@@ -22,8 +23,7 @@ int runNew(const CommandArgs& args) {
     if (target.name.isEmpty())
         throw AppError(refusalMessage(CreateConfigurationResult::EmptyName, texts));
     if (isBareConfigurationName(typed)) QDir().mkpath(parent);
-    if (!QFileInfo(parent).isDir())
-        throw AppError::inFile(parent, QStringLiteral("no such folder"));
+    if (!QFileInfo(parent).isDir()) throw AppError::inFile(parent, TextNoSuchFolder);
     const CreateConfigurationResult result = createConfiguration(parent, target.name);
     if (result != CreateConfigurationResult::Created) throw AppError(refusalMessage(result, texts));
     printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "operations/rule_save.h"
 #include "params/par_gen_file.h"
 #include "texts/text_table.h"
@@ -105,9 +106,7 @@ int placeRules(const QString& dir, const ConfigurationFiles& files, RuleList lis
             if (!range || (rowOf(rule) >= range->first && rowOf(rule) <= range->second))
                 rules.append(rule);
         if (rules.isEmpty())
-            throw AppError::inFile(
-                files.mqttSetTopic,
-                QStringLiteral("no %1 rule in the rows given").arg(listName(list)));
+            throw AppError::inFile(files.mqttSetTopic, TextNoRuleInRows, {listName(list)});
         placement = placeRules(table, topicList, rules, bytes);
         applyPlacement(table, topicList, placement);
     };

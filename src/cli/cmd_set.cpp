@@ -1,11 +1,11 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
+#include "common/text_index.h"
 #include "operations/parameter_save.h"
 #include "params/comm_params_schema.h"
 #include "params/param_value_text.h"
 #include "params/params_to_fill.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "device/icmp_echo_client.h"
 #include "operations/update_operation.h"
-#include "texts/text_index.h"
+#include "texts/error_text.h"
 #include "texts/text_table.h"
 
 #include <QDir>
@@ -66,8 +67,8 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
                   const Workspace& workspace, const TextTable& texts) {
     const QString updater = QDir::toNativeSeparators(workspace.updaterProgram());
     // The update has happened; only its record in the configuration is missing.
-    if (!outcome.recordError.isEmpty())
-        printErr(QStringLiteral("qs40283-cli: ") + outcome.recordError);
+    if (outcome.recordError)
+        printErr(QStringLiteral("qs40283-cli: ") + errorText(*outcome.recordError, texts));
     switch (outcome.end) {
     case UpdateEnd::FileMissing:
         throw AppError::inFile(outcome.missing.path,
@@ -87,7 +88,7 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
                  texts.text(TextNoEchoSent).arg(texts.text(TextCheckIpAddress), request.address));
         return ExitFailure;
     case UpdateEnd::ScriptNotWritten:
-        throw AppError(outcome.error);
+        throw *outcome.error;
     case UpdateEnd::UpdaterNotStarted:
         printErr(QStringLiteral("qs40283-cli: ") + texts.text(TextNotStarted).arg(updater));
         return ExitFailure;
@@ -122,8 +123,7 @@ int runUpdate(const CommandArgs& args) {
     request.readBack = args.has("--read-back");
     request.configurationDir = configurationPath(args.positional().first());
     if (!QFileInfo(request.configurationDir).isDir())
-        throw AppError::inFile(request.configurationDir,
-                               QStringLiteral("is not a configuration folder"));
+        throw AppError::inFile(request.configurationDir, TextNotConfigurationFolder);
 
     // The script and the updater live in the data folder (beside the tool when portable).
     const Workspace& workspace = cliWorkspace();

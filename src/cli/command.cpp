@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "common/text_index.h"
 
 #include "cli/cli_workspace.h"
 #include "cli/output_capture.h"
@@ -77,7 +78,6 @@ QString configurationPath(const QString& typed) {
 QString existingConfigurationDir(const QString& typed) {
     const QString dir = configurationPath(typed);
     if (!QFileInfo(dir).isDir())
-        throw AppError(QStringLiteral("%1: no such configuration directory")
-                           .arg(QDir::toNativeSeparators(dir)));
+        throw AppError(TextNoSuchConfigurationDirectory, {QDir::toNativeSeparators(dir)});
     return dir;
 }

@@ -1,4 +1,5 @@
 #include "cli/command_args.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/file_read.h"
@@ -70,8 +71,6 @@ void CommandArgs::useLanguageFile(const QString& file) {
     const QString path = resolvedPath(file);
     bool valid = false;
     const QString text = decodeLanguageBytes(readWholeFile(path), &valid);
-    if (!valid)
-        throw AppError::inFile(path, QStringLiteral("not a language file: its bytes do not follow "
-                                                    "the encoding its byte-order mark names"));
+    if (!valid) throw AppError::inFile(path, TextNotLanguageFile);
     applyLanguageText(toolTable(), text);
 }

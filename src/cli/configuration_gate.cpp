@@ -1,8 +1,8 @@
 #include "cli/configuration_gate.h"
 
 #include "cli/command.h"
+#include "common/text_index.h"
 #include "configuration/broker_readiness.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 void printCheckFailure(const ConfigurationFailure& failure, bool forced, const TextTable& texts) {

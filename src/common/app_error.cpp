@@ -1,21 +1,65 @@
 #include "common/app_error.h"
 
+#include "common/english_texts.h"
+#include "common/text_arguments.h"
+#include "common/text_index.h"
+
 #include <QDir>
 
-AppError::AppError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+AppError::AppError(QString message) {
+    setMessage(std::move(message));
+}
 
-AppError::AppError(Kind kind, int textIndex, QStringList arguments, QString message)
-    : message_(std::move(message)), utf8_(message_.toUtf8()), kind_(kind), textIndex_(textIndex),
-      arguments_(std::move(arguments)) {}
+AppError::AppError(int textIndex, QStringList arguments, Kind kind)
+    : kind_(kind), textIndex_(textIndex), arguments_(std::move(arguments)) {
+    setMessage(wording(EnglishTexts::text));
+}
+
+void AppError::setMessage(QString message) {
+    message_ = std::move(message);
+    utf8_ = message_.toUtf8();
+}
+
+QString AppError::wording(const std::function<QString(int)>& text) const {
+    const QString what = withArguments(text(textIndex_), arguments_);
+    if (file_.isEmpty()) return what;
+    if (line_ <= 0) return QStringLiteral("%1: %2").arg(file_, what);
+    return withArguments(text(TextAtLineAndColumn),
+                         {file_, QString::number(line_), QString::number(column_), what});
+}
+
+AppError AppError::withPathShownAs(const QString& from, const QString& to) const {
+    AppError shown = *this;
+    shown.file_.replace(from, to);
+    for (QString& argument : shown.arguments_)
+        argument.replace(from, to);
+    shown.setMessage(QString(message_).replace(from, to));
+    return shown;
+}
 
 AppError AppError::inFile(const QString& path, const QString& what) {
     return AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what));
 }
 
+AppError AppError::inFile(const QString& path, int textIndex, QStringList arguments) {
+    AppError error(textIndex, std::move(arguments));
+    error.file_ = QDir::toNativeSeparators(path);
+    error.setMessage(error.wording(EnglishTexts::text));
+    return error;
+}
+
 AppError AppError::inXml(const QString& path, int line, int column, const QString& what) {
-    return AppError(QStringLiteral("%1, line %2, column %3: %4")
-                        .arg(QDir::toNativeSeparators(path))
-                        .arg(line)
-                        .arg(column)
-                        .arg(what));
+    return AppError(withArguments(
+        EnglishTexts::text(TextAtLineAndColumn),
+        {QDir::toNativeSeparators(path), QString::number(line), QString::number(column), what}));
+}
+
+AppError AppError::inXml(const QString& path, int line, int column, int textIndex,
+                         QStringList arguments) {
+    AppError error(textIndex, std::move(arguments));
+    error.file_ = QDir::toNativeSeparators(path);
+    error.line_ = line;
+    error.column_ = column;
+    error.setMessage(error.wording(EnglishTexts::text));
+    return error;
 }

@@ -1,4 +1,5 @@
 #include "common/durable_io.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/crash_point.h"
@@ -34,12 +35,8 @@ namespace {
 
 const QString TemporaryTag = QStringLiteral(".qs40283-");
 
-QString cannotWrite(const QString& reason) {
-    return QStringLiteral("cannot be written (%1)").arg(reason);
-}
-
 [[noreturn]] void failWriting(const QString& path, int error) {
-    throw AppError::inFile(path, cannotWrite(reasonOf(error)));
+    throw AppError::inFile(path, TextCannotBeWritten, {reasonOf(error)});
 }
 
 // ".<target>.qs40283-<pid>-<6 letters or digits>": the target's name and the process id.
@@ -244,22 +241,18 @@ void removeStaleStagingFolders(const QString& folder) {
 }
 
 void refuseLink(const QString& path) {
-    if (isLink(path))
-        throw AppError::inFile(path, QStringLiteral("is a symbolic link; files of a configuration "
-                                                    "are never read or written through a link"));
+    if (isLink(path)) throw AppError::inFile(path, TextIsSymbolicLink);
 }
 
 void checkReplaceable(const QString& path) {
     refuseLink(path);
 #ifdef Q_OS_WIN
     const QFileInfo info(path);
-    if (info.isDir()) throw AppError::inFile(path, cannotWrite(QStringLiteral("is a directory")));
-    if (info.exists() && !info.isFile())
-        throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+    if (info.isDir()) throw AppError::inFile(path, TextCannotWriteIsDirectory);
+    if (info.exists() && !info.isFile()) throw AppError::inFile(path, TextCannotWriteNotPlainFile);
     // A rename would replace a file with the read-only attribute too; the user set it to keep
     // the file as it is.
-    if (info.exists() && !info.isWritable())
-        throw AppError::inFile(path, cannotWrite(QStringLiteral("the file is read-only")));
+    if (info.exists() && !info.isWritable()) throw AppError::inFile(path, TextCannotWriteReadOnly);
 #else
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
@@ -268,8 +261,7 @@ void checkReplaceable(const QString& path) {
         failWriting(path, errno);
     }
     if (S_ISDIR(st.st_mode)) failWriting(path, EISDIR);
-    if (!S_ISREG(st.st_mode))
-        throw AppError::inFile(path, cannotWrite(QStringLiteral("not a plain file")));
+    if (!S_ISREG(st.st_mode)) throw AppError::inFile(path, TextCannotWriteNotPlainFile);
 #ifdef Q_OS_LINUX
     // A rename would replace an immutable file's name in a folder that allows it; the user
     // marked the file so that it stays, so it does.
@@ -278,16 +270,13 @@ void checkReplaceable(const QString& path) {
     const bool fixed = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
                        (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
     if (fd >= 0) ::close(fd);
-    if (fixed)
-        throw AppError::inFile(
-            path, cannotWrite(reasonOf(EPERM) + QStringLiteral(": the file is marked immutable")));
+    if (fixed) throw AppError::inFile(path, TextCannotWriteImmutable, {reasonOf(EPERM)});
 #endif
     // A rename replaces a file whatever its own mode; a file its user may not write (or, for
     // the administrator, that nobody may write) was made read-only to keep it as it is. A
     // read-only file system is named as such.
     const auto readOnly = [&](int error) {
-        throw AppError::inFile(
-            path, cannotWrite(reasonOf(error) + QStringLiteral(": the file is read-only")));
+        throw AppError::inFile(path, TextCannotWriteReadOnlyBecause, {reasonOf(error)});
     };
     if (::access(native.constData(), W_OK) != 0) {
         const int error = errno;
@@ -307,17 +296,17 @@ QString writeTemporary(const QString& folder, const QString& target, const QByte
     Q_UNUSED(access);
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw AppError::inFile(target, cannotWrite(file.errorString()));
+        throw AppError::inFile(target, TextCannotBeWritten, {file.errorString()});
     if (file.write(data) != data.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.close();
         removeQuietly(temporary);
-        throw AppError::inFile(target, cannotWrite(reason));
+        throw AppError::inFile(target, TextCannotBeWritten, {reason});
     }
     file.close();
     if (file.error() != QFileDevice::NoError) {
         removeQuietly(temporary);
-        throw AppError::inFile(target, cannotWrite(file.errorString()));
+        throw AppError::inFile(target, TextCannotBeWritten, {file.errorString()});
     }
     passCrashPoint();
 #else
@@ -371,19 +360,16 @@ void writeNewFiles(const QString& folder, const QList<FileToWrite>& files,
 void makeFolder(const QString& path, const QString& target, FileAccess access) {
 #ifdef Q_OS_WIN
     Q_UNUSED(access);
-    if (!QDir().mkdir(path))
-        throw AppError::inFile(target, cannotWrite(QStringLiteral("the folder cannot be created")));
+    if (!QDir().mkdir(path)) throw AppError::inFile(target, TextCannotWriteNoFolder);
 #else
     const QByteArray native = QFile::encodeName(path);
     const bool ownerOnly = access == FileAccess::OwnerOnly;
     if (::mkdir(native.constData(), ownerOnly ? 0700 : 0777) != 0)
-        throw AppError::inFile(
-            target, QStringLiteral("the folder cannot be created (%1)").arg(reasonOf(errno)));
+        throw AppError::inFile(target, TextFolderCannotBeCreated, {reasonOf(errno)});
     if (ownerOnly && ::chmod(native.constData(), 0700) != 0) {
         const int error = errno;
         ::rmdir(native.constData());
-        throw AppError::inFile(
-            target, QStringLiteral("the folder cannot be created (%1)").arg(reasonOf(error)));
+        throw AppError::inFile(target, TextFolderCannotBeCreated, {reasonOf(error)});
     }
 #endif
     passCrashPoint();
@@ -407,7 +393,8 @@ void renameOver(const QString& from, const QString& to) {
 #ifdef Q_OS_WIN
     std::error_code error;
     std::filesystem::rename(from.toStdWString(), to.toStdWString(), error);
-    if (error) throw AppError::inFile(to, cannotWrite(QString::fromLocal8Bit(error.message())));
+    if (error)
+        throw AppError::inFile(to, TextCannotBeWritten, {QString::fromLocal8Bit(error.message())});
 #else
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         failWriting(to, errno);
@@ -426,8 +413,7 @@ void syncFolder(const QString& folder) {
     const int error = errno;
     ::close(fd);
     if (result != 0 && error != EINVAL && error != EROFS)
-        throw AppError::inFile(
-            folder, QStringLiteral("cannot be synced to the disk (%1)").arg(reasonOf(error)));
+        throw AppError::inFile(folder, TextCannotBeSynced, {reasonOf(error)});
 #endif
     passCrashPoint();
 }

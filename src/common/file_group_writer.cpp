@@ -1,4 +1,5 @@
 #include "common/file_group_writer.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/crash_point.h"
@@ -115,8 +116,8 @@ bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files, File
     }
     if (error != 0) {
         removeTreeQuietly(fresh);
-        throw AppError::inFile(inside(folder, files.first().name),
-                               QStringLiteral("cannot be written (%1)").arg(reasonOf(error)));
+        throw AppError::inFile(inside(folder, files.first().name), TextCannotBeWritten,
+                               {reasonOf(error)});
     }
     passCrashPoint();
     // fresh now holds the old folder's entries.
@@ -137,8 +138,7 @@ void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files, 
     const QFileInfo info(folder);
     const QString parent = info.absolutePath();
     refuseLink(folder);
-    if (info.exists() && !info.isDir())
-        throw AppError::inFile(folder, QStringLiteral("cannot be written (not a directory)"));
+    if (info.exists() && !info.isDir()) throw AppError::inFile(folder, TextCannotWriteNotDirectory);
     for (const FileToWrite& file : files)
         checkReplaceable(inside(folder, file.name));
 

@@ -1,4 +1,5 @@
 #include "common/file_read.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/durable_io.h"
@@ -18,21 +19,15 @@
 namespace {
 
 [[noreturn]] void tooLarge(const QString& path, qint64 size, qint64 maxBytes) {
-    throw AppError::inFile(
-        path,
-        QStringLiteral("is too large (%1 bytes; at most %2 are accepted)").arg(size).arg(maxBytes));
+    throw AppError::inFile(path, TextFileTooLargeBytes,
+                           {QString::number(size), QString::number(maxBytes)});
 }
 
 [[noreturn]] void cannotRead(const QString& path, const QString& reason) {
-    throw AppError::inFile(path, QStringLiteral("cannot be read (%1)").arg(reason));
+    throw AppError::inFile(path, TextCannotBeRead, {reason});
 }
 
 #ifndef Q_OS_WIN
-
-QString linkRefusal() {
-    return QStringLiteral("is a symbolic link; files of a configuration are never read or "
-                          "written through a link");
-}
 
 class Descriptor {
 public:
@@ -68,7 +63,7 @@ int openNoFollow(int folderFd, const QByteArray& name, const QString& pathForMes
         struct stat st;
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISLNK(st.st_mode))
-            throw AppError::inFile(pathForMessages, linkRefusal());
+            throw AppError::inFile(pathForMessages, TextIsSymbolicLink);
     }
     if (error == ENOENT) {
         errno = ENOENT;
@@ -80,10 +75,9 @@ int openNoFollow(int folderFd, const QByteArray& name, const QString& pathForMes
 QByteArray readOpened(int fd, const QString& path, qint64 maxBytes) {
     struct stat st;
     if (::fstat(fd, &st) != 0) cannotRead(path, DurableIo::reasonOf(errno));
-    if (S_ISDIR(st.st_mode))
-        throw AppError::inFile(path, QStringLiteral("is a directory, not a file"));
+    if (S_ISDIR(st.st_mode)) throw AppError::inFile(path, TextIsDirectoryNotFile);
     // A pipe or a device would block the read or never end; only plain files are read.
-    if (!S_ISREG(st.st_mode)) throw AppError::inFile(path, QStringLiteral("is not a plain file"));
+    if (!S_ISREG(st.st_mode)) throw AppError::inFile(path, TextIsNotPlainFile);
     if (st.st_size > maxBytes) tooLarge(path, st.st_size, maxBytes);
     // Read at most one byte more than allowed: a file that grows meanwhile is still bounded.
     QByteArray data(qMin<qint64>(st.st_size, maxBytes) + 1, Qt::Uninitialized);
@@ -102,9 +96,7 @@ QByteArray readOpened(int fd, const QString& path, qint64 maxBytes) {
         got += n;
     }
     data.resize(got);
-    if (got > maxBytes)
-        throw AppError::inFile(path,
-                               QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
+    if (got > maxBytes) throw AppError::inFile(path, TextFileTooLarge, {QString::number(maxBytes)});
     return data;
 }
 
@@ -122,15 +114,14 @@ std::optional<QByteArray> readPlain(const QString& path, qint64 maxBytes) {
     DurableIo::refuseLink(path);
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
-    if (info.isDir()) throw AppError::inFile(path, QStringLiteral("is a directory, not a file"));
-    if (!info.isFile()) throw AppError::inFile(path, QStringLiteral("is not a plain file"));
+    if (info.isDir()) throw AppError::inFile(path, TextIsDirectoryNotFile);
+    if (!info.isFile()) throw AppError::inFile(path, TextIsNotPlainFile);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) cannotRead(path, file.errorString());
     if (file.size() > maxBytes) tooLarge(path, file.size(), maxBytes);
     QByteArray data = file.read(maxBytes + 1);
     if (data.size() > maxBytes)
-        throw AppError::inFile(path,
-                               QStringLiteral("is too large (more than %1 bytes)").arg(maxBytes));
+        throw AppError::inFile(path, TextFileTooLarge, {QString::number(maxBytes)});
     if (file.error() != QFileDevice::NoError) cannotRead(path, file.errorString());
     return data;
 }

@@ -1,4 +1,5 @@
 #include "common/xml_read.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -29,8 +30,9 @@ QByteArray readXmlFile(const QString& path) {
 }
 
 AppError xmlSyntaxError(const QString& path, qint64 line, qint64 column, const QString& reason) {
-    return AppError::inXml(path, int(line), int(column),
-                           reason.isEmpty() ? QStringLiteral("not well-formed XML") : reason);
+    if (reason.isEmpty())
+        return AppError::inXml(path, int(line), int(column), TextNotWellFormedXml);
+    return AppError::inXml(path, int(line), int(column), reason);
 }
 
 QDomDocument parseXmlFile(const QString& path) {

@@ -1,4 +1,5 @@
 #include "common/xml_shape.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 
@@ -30,8 +31,7 @@ public:
             } else if (startsWith(i, "<?")) {
                 end = skipPast(i + 2, "?>");
             } else if (startsWith(i, "<!DOCTYPE")) {
-                fail(i, QStringLiteral("holds a document type declaration (<!DOCTYPE ...>), "
-                                       "which the program does not accept"));
+                fail(i, TextHoldsDoctype);
             } else if (startsWith(i, "<!")) {
                 end = i + 2; // not XML; the parser reports it
             } else if (startsWith(i, "</")) {
@@ -59,8 +59,7 @@ private:
                 if (j >= n_) break;
             } else if (c == u'=') {
                 if (++attributes > MaxXmlAttributes)
-                    fail(i, QStringLiteral("an element has more than %1 attributes")
-                                .arg(MaxXmlAttributes));
+                    fail(i, TextTooManyAttributes, {QString::number(MaxXmlAttributes)});
             } else if (c == u'>') {
                 break;
             } else if (c == u'<') {
@@ -70,8 +69,7 @@ private:
         if (j >= n_) return -1;
         const bool closesItself = u_[j - 1] == '/';
         if (!closesItself && ++depth > MaxXmlDepth)
-            fail(i,
-                 QStringLiteral("elements are nested more than %1 levels deep").arg(MaxXmlDepth));
+            fail(i, TextNestedTooDeep, {QString::number(MaxXmlDepth)});
         return j + 1;
     }
 
@@ -103,7 +101,7 @@ private:
         return -1;
     }
 
-    [[noreturn]] void fail(qsizetype at, const QString& what) const {
+    [[noreturn]] void fail(qsizetype at, int textIndex, const QStringList& arguments = {}) const {
         int line = 1;
         qsizetype lineStart = 0;
         for (qsizetype k = 0; k < at; ++k)
@@ -111,7 +109,7 @@ private:
                 ++line;
                 lineStart = k + 1;
             }
-        throw AppError::inXml(path_, line, int(at - lineStart + 1), what);
+        throw AppError::inXml(path_, line, int(at - lineStart + 1), textIndex, arguments);
     }
 
     const Unit* u_;
@@ -168,10 +166,9 @@ void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
         const QByteArray encoding = declaredEncoding(text.left(1024).toLatin1());
         if (!encoding.isEmpty() && !isUnicodeWide(encoding))
             throw AppError::inXml(
-                pathForMessages, 1, 1,
-                QStringLiteral("is written in %1 but declares the encoding \"%2\"")
-                    .arg(QString::fromLatin1(QStringConverter::nameForEncoding(*detected)),
-                         QString::fromLatin1(encoding)));
+                pathForMessages, 1, 1, TextEncodingMismatch,
+                {QString::fromLatin1(QStringConverter::nameForEncoding(*detected)),
+                 QString::fromLatin1(encoding)});
         ShapeWalk<char16_t>(reinterpret_cast<const char16_t*>(text.utf16()), text.size(),
                             pathForMessages)
             .run();
@@ -179,10 +176,8 @@ void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
     }
     const QByteArray encoding = declaredEncoding(data);
     if (!encoding.isEmpty() && !keepsAsciiMarkup(encoding))
-        throw AppError::inXml(pathForMessages, 1, 1,
-                              QStringLiteral("declares the encoding \"%1\", which the program does "
-                                             "not read (save the file as UTF-8)")
-                                  .arg(QString::fromLatin1(encoding)));
+        throw AppError::inXml(pathForMessages, 1, 1, TextEncodingNotRead,
+                              {QString::fromLatin1(encoding)});
     ShapeWalk<unsigned char>(reinterpret_cast<const unsigned char*>(data.constData()), data.size(),
                              pathForMessages)
         .run();

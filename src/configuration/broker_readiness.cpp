@@ -1,10 +1,10 @@
 #include "configuration/broker_readiness.h"
 
+#include "common/text_index.h"
 #include "params/param_layout.h"
 #include "params/param_names.h"
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 #include <array>

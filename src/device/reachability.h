@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/text_index.h"
 #include "device/icmp_echo_client.h"
-#include "texts/text_index.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,5 @@
 #include "device/update_script.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/xml_write.h"
@@ -80,9 +81,7 @@ void writeUpdateScript(const QString& addressText, int option, bool readBack,
     // half-way on the device.
     if (static_cast<UpdateOption>(option) != UpdateOption::Configuration &&
         !QFileInfo(workspace.firmwareFile()).isFile())
-        throw AppError::inFile(workspace.firmwareFile(),
-                               QStringLiteral("the firmware file is missing, so the firmware "
-                                              "cannot be sent; nothing was written"));
+        throw AppError::inFile(workspace.firmwareFile(), TextFirmwareMissingNothingWritten);
 
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Ethernet_Update"));

@@ -1,4 +1,5 @@
 #include "gsd/gsd_file.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "gsd/gsd_template.h"
@@ -51,12 +52,9 @@ QByteArray gsdFileText(qint32 inputLength, qint32 outputLength) {
     const qint64 inputModules = gsdModuleCount(inputLength);
     const qint64 modules = inputModules + gsdModuleCount(outputLength);
     if (modules > MaxGsdModules)
-        throw AppError(QStringLiteral("The data sizes %1 and %2 would need %3 GSD modules; at most "
-                                      "%4 can be described")
-                           .arg(inputLength)
-                           .arg(outputLength)
-                           .arg(modules)
-                           .arg(MaxGsdModules));
+        throw AppError(TextGsdTooManyModules,
+                       {QString::number(inputLength), QString::number(outputLength),
+                        QString::number(modules), QString::number(MaxGsdModules)});
 
     QStringList lines;
     QStringList templateLines = QString::fromLatin1(GsdTemplate).split(QLatin1Char('\n'));

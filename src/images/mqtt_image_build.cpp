@@ -1,4 +1,5 @@
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_walk.h"
 
@@ -213,10 +214,9 @@ qint64 buildMqttImage(const MqttRecords& mqtt, quint32 base, qint64 start, QByte
         throw AppError(QStringLiteral("MQTT image: the records were not laid out"));
     const qint64 last = std::min<qint64>(highest, buffer.size() - 1);
     if (start < 0 || start + mqtt.imageLength - 1 > last)
-        throw AppError(QStringLiteral("The MQTT image needs %1 bytes, but the device holds at most "
-                                      "%2 bytes; shorten the topics, templates or certificates.")
-                           .arg(mqtt.imageLength)
-                           .arg(std::max<qint64>(0, last - start + 1)));
+        throw AppError(TextMqttImageTooLarge,
+                       {QString::number(mqtt.imageLength),
+                        QString::number(std::max<qint64>(0, last - start + 1))});
 
     ImageWriter w(reinterpret_cast<uchar*>(buffer.data()), start, start + mqtt.imageLength);
     writeHeader(w, mqtt, base);

@@ -3,6 +3,7 @@
 
 #include "common/app_error.h"
 #include "common/int_read.h"
+#include "common/text_index.h"
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_text.h"
 #include "topics/topic_file_reader.h"
@@ -22,21 +23,17 @@ public:
     Row(const QString& path, const QString& list, int number)
         : path_(path), list_(list), number_(number) {}
 
-    [[noreturn]] void fail(const QString& what) const {
-        throw AppError::inFile(path_,
-                               QStringLiteral("%1, row %2: %3 (the MQTT image cannot be built)")
-                                   .arg(list_)
-                                   .arg(number_)
-                                   .arg(what));
+    [[noreturn]] void fail(int textIndex, const QString& value = {}) const {
+        throw AppError::inFile(path_, textIndex, {list_, QString::number(number_), value});
     }
 
     QString topic(const QString& text) const {
-        if (isBlankTopic(text)) fail(QStringLiteral("the topic is missing"));
+        if (isBlankTopic(text)) fail(TextMqttImageNoTopic);
         return stripLineBreaks(text, false);
     }
     qint32 qos(const QString& text) const {
         const auto value = parseDecimal(text);
-        if (!value) fail(QStringLiteral("the QoS \"%1\" is not a whole number").arg(text));
+        if (!value) fail(TextMqttImageQosNotNumber, text);
         return *value;
     }
 

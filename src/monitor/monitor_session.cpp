@@ -1,8 +1,8 @@
 #include "monitor/monitor_session.h"
 
 #include "broker/mqtt_session.h"
+#include "common/text_index.h"
 #include "monitor/topic_filter.h"
-#include "texts/text_index.h"
 
 #include <QDateTime>
 

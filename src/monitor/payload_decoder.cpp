@@ -1,6 +1,6 @@
 #include "monitor/payload_decoder.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "monitor/test_value.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 
 SendPlan planTestValue(const QList<MonitorRule>& rules, int row, const QString& value,

@@ -70,7 +70,7 @@ void UpdateOperation::tested() {
                           request_.configurationDir);
     } catch (const AppError& error) {
         outcome.end = UpdateEnd::ScriptNotWritten;
-        outcome.error = error.message();
+        outcome.error = error;
         return finish(outcome);
     }
     emit scriptWritten(workspace_.updateScript());
@@ -124,7 +124,7 @@ void UpdateOperation::finish(UpdateOutcome outcome) {
         try {
             recordUpdaterRun(request_, outcome.updater);
         } catch (const AppError& error) {
-            outcome.recordError = error.message();
+            outcome.recordError = error;
         }
     }
     lock_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/app_error.h"
 #include "configuration/configuration_checks.h"
 #include "device/reachability.h"
 #include "device/start_program.h"
@@ -26,10 +27,11 @@ struct UpdateOutcome {
     MissingUpdateFile missing;                   // FileMissing
     std::optional<ConfigurationFailure> failure; // ChecksFailed
     PingResult ping;                             // the reachability test, when it ran
-    QString error;                               // ScriptNotWritten: the message
+    std::optional<AppError> error;               // ScriptNotWritten: why
     StartProgramResult updater;                  // the updater's run, when it was started
     bool cancelled = false;                      // UpdaterStillRuns because of Cancel
-    QString recordError; // the hand-over record could not be written (the update happened)
+    // Why the hand-over record could not be written (the update happened).
+    std::optional<AppError> recordError;
 
     // The updater ran and ended by itself with exit status 0.
     bool succeeded() const { return end == UpdateEnd::UpdaterEnded && updater.exitCode == 0; }

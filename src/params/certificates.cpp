@@ -1,4 +1,5 @@
 #include "params/certificates.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -45,10 +46,7 @@ std::optional<QByteArray> readCertificateFile(const QString& certificatesDir, co
     // The one rule for certificate names, whether they come from ParGen.xml, a picked file or
     // an archive.
     if (!isAcceptedCertificateFileName(name))
-        throw AppError::inFile(QDir(certificatesDir).filePath(name),
-                               QStringLiteral("is not a file of the configuration's Certificates "
-                                              "folder (certificates are named by their bare "
-                                              "file name there, one every system can hold)"));
+        throw AppError::inFile(QDir(certificatesDir).filePath(name), TextNotCertificateFile);
     return readFileInFolder(certificatesDir, name, MaxCertificateBytes);
 }
 

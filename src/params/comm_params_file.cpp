@@ -1,4 +1,5 @@
 #include "params/comm_params_file.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -18,10 +19,8 @@ QByteArray commParamsXml(const CommParams& params, const QString& pathForMessage
         const QString text = params.textAt(i);
         const qsizetype bad = firstCharacterXmlCannotHold(text);
         if (bad >= 0)
-            throw AppError::inFile(
-                pathForMessages, QStringLiteral("not written: the value of %1 holds the character "
-                                                "%2, which an XML file cannot hold")
-                                     .arg(defs[i].name, describeCharacterAt(text, bad)));
+            throw AppError::inFile(pathForMessages, TextValueNotXmlCharacter,
+                                   {defs[i].name, describeCharacterAt(text, bad)});
         xml.textElement(1, defs[i].name, text);
     }
     xml.close(0, ParGenRoot);

@@ -1,8 +1,8 @@
 #include "params/param_rows.h"
 
+#include "common/text_index.h"
 #include "params/comm_params_schema.h"
 #include "params/param_names.h"
-#include "texts/text_index.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "params/params_to_fill.h"
 
+#include "common/text_index.h"
 #include "params/param_checks.h"
 #include "params/param_rows.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 namespace {

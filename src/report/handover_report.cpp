@@ -1,6 +1,7 @@
 #include "report/handover_report.h"
 
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "gsd/gsd_file.h"
 #include "params/comm_params_schema.h"
 #include "params/param_layout.h"
@@ -10,7 +11,6 @@
 #include "report/report_data.h"
 #include "report/report_document.h"
 #include "report/report_pdf.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/byte_map.h"
 #include "workspace/identity.h"

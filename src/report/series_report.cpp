@@ -2,13 +2,14 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "configuration/configuration_snapshot.h"
 #include "params/param_names.h"
 #include "report/image_checksums.h"
 #include "report/report_pdf.h"
 #include "series/series_results.h"
 #include "series/series_sheet.h"
-#include "texts/text_index.h"
+#include "texts/error_text.h"
 #include "texts/text_table.h"
 #include "workspace/identity.h"
 
@@ -65,7 +66,7 @@ SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString&
                                                    QString::fromLatin1(sums.bank2Sha256.toHex()))
                     : texts.text(TextNotCurrent);
         } catch (const AppError& error) {
-            row.images = texts.text(TextNotReadable).arg(error.message());
+            row.images = texts.text(TextNotReadable).arg(errorText(error, texts));
         }
         const auto result = results.constFind(row.name);
         if (result == results.constEnd()) {

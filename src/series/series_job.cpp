@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_read.h"
+#include "common/text_index.h"
 #include "compare/configuration_diff.h"
 #include "params/certificates.h"
 #include "params/comm_params_file.h"
@@ -12,7 +13,7 @@
 #include "params/param_value_text.h"
 #include "series/configuration_file_set.h"
 #include "series/series_placeholders.h"
-#include "texts/text_index.h"
+#include "texts/error_text.h"
 #include "texts/text_table.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
@@ -67,12 +68,10 @@ struct SeriesJob::Target {
 SeriesJob::SeriesJob(const SeriesRequest& request, const TextTable& texts)
     : request_(request), texts_(texts) {
     if (!QFileInfo(request.templateDir).isDir())
-        throw AppError::inFile(request.templateDir,
-                               QStringLiteral("is not a configuration folder"));
+        throw AppError::inFile(request.templateDir, TextNotConfigurationFolder);
     intoDir_ = request.intoDir.isEmpty() ? QFileInfo(canonical(request.templateDir)).path()
                                          : request.intoDir;
-    if (!QFileInfo(intoDir_).isDir())
-        throw AppError::inFile(intoDir_, QStringLiteral("is not a folder"));
+    if (!QFileInfo(intoDir_).isDir()) throw AppError::inFile(intoDir_, TextNotAFolder);
     sheet_ = readSeriesSheet(request.sheetPath, texts);
     template_ = readSeriesTemplate(request.templateDir, texts);
 
@@ -188,7 +187,7 @@ SeriesRowResult SeriesJob::runRow(int rowIndex, const UnderLock& underLock) cons
     } catch (const AppError& error) {
         result.outcome = SeriesOutcome::Failed;
         result.changes.clear();
-        result.reason = texts_.text(SeriesText::AtLine).arg(row.line).arg(error.message());
+        result.reason = texts_.text(SeriesText::AtLine).arg(row.line).arg(errorText(error, texts_));
     }
     return result;
 }

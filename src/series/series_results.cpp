@@ -1,4 +1,5 @@
 #include "series/series_results.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/file_read.h"
@@ -31,12 +32,10 @@ QList<SeriesResultRecord> readSeriesResults(const QString& path) {
     const CsvLimits limits{1 + MaxSeriesRows, MaxSeriesColumns, MaxSeriesFieldChars};
     const CsvTable csv = readCsv(readWholeFile(path, MaxSeriesSheetBytes), path, limits);
     if (csv.stop != CsvTable::Stop::AtEnd)
-        throw AppError::inXml(path, csv.stopLine, csv.stopColumn,
-                              QStringLiteral("the file is larger than a results file can be"));
+        throw AppError::inXml(path, csv.stopLine, csv.stopColumn, TextResultsFileTooLarge);
     if (csv.records.isEmpty() ||
         csv.records.first().fields.value(0).trimmed() != resultColumns().first())
-        throw AppError::inFile(path, QStringLiteral("is no results file of a series (its first "
-                                                    "column is not \"Name\")"));
+        throw AppError::inFile(path, TextNotResultsFile);
     QList<int> columnOf;
     for (const QString& column : resultColumns())
         columnOf.append(int(csv.records.first().fields.indexOf(column)));

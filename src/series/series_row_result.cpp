@@ -1,6 +1,6 @@
 #include "series/series_row_result.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "topics/csv_table.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/file_read.h"
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "topics/csv_table.h"
 

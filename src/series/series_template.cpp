@@ -1,10 +1,10 @@
 #include "series/series_template.h"
 
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "configuration/configuration_snapshot.h"
 #include "params/certificates.h"
 #include "series/series_placeholders.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/configuration_lock.h"
 

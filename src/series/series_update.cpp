@@ -2,10 +2,11 @@
 
 #include "common/app_error.h"
 #include "common/file_read.h"
+#include "common/text_index.h"
 #include "configuration/configuration_checks.h"
 #include "device/reachability.h"
 #include "operations/update_operation.h"
-#include "texts/text_index.h"
+#include "texts/error_text.h"
 #include "texts/text_table.h"
 
 #include <QCryptographicHash>
@@ -38,7 +39,7 @@ QString updaterOutcome(const UpdateOutcome& outcome, const QString& address,
     case UpdateEnd::NotReachable:
         return QStringLiteral("%1 %2").arg(texts.text(pingFailureText(outcome.ping)), address);
     case UpdateEnd::ScriptNotWritten:
-        return outcome.error;
+        return errorText(*outcome.error, texts);
     case UpdateEnd::UpdaterNotStarted:
         return QStringLiteral("%1: the updater could not be started").arg(updater);
     case UpdateEnd::UpdaterStillRuns:
@@ -94,8 +95,7 @@ SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir
     record.address = address;
     QString failure;
     try {
-        if (address.trimmed().isEmpty())
-            throw AppError(QStringLiteral("the row has no UpdateAddress"));
+        if (address.trimmed().isEmpty()) throw AppError(TextRowHasNoUpdateAddress);
         UpdateRoadRequest request;
         request.configurationDir = dir;
         request.address = address.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/english_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@
 // program's own texts from 5300 on (5100 to 5299 always stay English).
 class TextTable {
 public:
-    static constexpr int Size = 7600;
+    static constexpr int Size = EnglishTexts::Size;
     static constexpr int OverrideLimit = 5100;
     // Where the program's own texts start, after the table every language file is made for.
     static constexpr int OwnTextsStart = 5300;

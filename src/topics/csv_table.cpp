@@ -1,4 +1,5 @@
 #include "topics/csv_table.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 
@@ -35,9 +36,7 @@ QString decodeField(QByteArrayView bytes, int firstLine, const QString& name) {
         ++line;
         start = end + 1;
     }
-    throw AppError::inFile(name, QStringLiteral("line %1: the text is not UTF-8 (save the file as "
-                                                "\"CSV UTF-8\")")
-                                     .arg(line));
+    throw AppError::inFile(name, TextCsvNotUtf8, {QString::number(line)});
 }
 
 // Counts the separators of the first record, outside quotes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "topics/row_routines.h"
 

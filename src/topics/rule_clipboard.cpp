@@ -1,7 +1,7 @@
 #include "topics/rule_clipboard.h"
 
 #include "common/app_error.h"
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "topics/csv_table.h"
 #include "topics/topic_grid_rules.h"

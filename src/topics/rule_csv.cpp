@@ -1,7 +1,8 @@
 #include "topics/rule_csv.h"
 
 #include "common/app_error.h"
-#include "texts/text_index.h"
+#include "common/text_arguments.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "topics/csv_table.h"
 #include "topics/topic_columns.h"
@@ -63,9 +64,7 @@ public:
             throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
                                   texts.text(TextTooManyFields).arg(MaxCsvFields));
         }
-        if (csv.records.isEmpty())
-            throw AppError::inFile(name, QStringLiteral("the file is empty: the header row with "
-                                                        "the column names is missing"));
+        if (csv.records.isEmpty()) throw AppError::inFile(name, TextCsvEmpty);
         readHeader(csv.records.first(), fields);
         for (qsizetype r = 1; r < csv.records.size(); ++r)
             readRule(csv.records[r], fields);
@@ -74,18 +73,17 @@ public:
     }
 
     const QList<Rule>& rules() const { return rules_; }
+    const TextTable& texts() const { return texts_; }
 
     // "<file>, line L, column C: "<attribute>": <what>" for a field of rule i.
     [[noreturn]] void failAt(qsizetype rule, const QString& attribute, const QString& what) const {
         const CsvRecord& record = records_[rule];
         const qsizetype column = columnOf_.value(attribute, -1);
         if (column < 0 || column >= record.fieldLines.size())
-            throw AppError::inFile(name_,
-                                   QStringLiteral("line %1 (no column \"%2\" in the file): %3")
-                                       .arg(record.line())
-                                       .arg(attribute, what));
-        throw AppError::inXml(name_, record.fieldLines[column], int(column + 1),
-                              QStringLiteral("\"%1\": %2").arg(attribute, what));
+            throw AppError::inFile(name_, TextCsvLineNoColumn,
+                                   {QString::number(record.line()), attribute, what});
+        throw AppError::inXml(name_, record.fieldLines[column], int(column + 1), TextCsvColumnFault,
+                              {attribute, what});
     }
 
 private:
@@ -98,12 +96,11 @@ private:
             const QString name = header.fields[c].trimmed();
             if (name.isEmpty()) continue; // checked per record: an unnamed column must be empty
             if (!known.contains(name))
-                throw AppError::inXml(name_, header.fieldLines[c], int(c + 1),
-                                      QStringLiteral("unknown column \"%1\" (the columns are %2)")
-                                          .arg(name, attributeList(known)));
+                throw AppError::inXml(name_, header.fieldLines[c], int(c + 1), TextCsvUnknownColumn,
+                                      {name, attributeList(known)});
             if (columnOf_.contains(name))
                 throw AppError::inXml(name_, header.fieldLines[c], int(c + 1),
-                                      QStringLiteral("the column \"%1\" comes twice").arg(name));
+                                      SeriesText::ColumnTwice, {name});
             columnOf_.insert(name, c);
         }
     }
@@ -112,11 +109,10 @@ private:
         for (qsizetype c = 0; c < record.fields.size(); ++c) {
             if (c >= header_.fields.size())
                 throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
-                                      QStringLiteral("the record has more fields than the "
-                                                     "header has columns"));
+                                      SeriesText::MoreFieldsThanColumns);
             if (header_.fields[c].trimmed().isEmpty() && !record.fields[c].isEmpty())
                 throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
-                                      QStringLiteral("a value in a column without a name"));
+                                      SeriesText::UnnamedColumnValue);
         }
         Rule rule;
         for (const RuleField<Rule>& field : fields) {
@@ -140,9 +136,9 @@ private:
         const QStringList items = pickListOf(list_, column);
         if (items.isEmpty()) return value;
         if (const std::optional<QString> item = pickListValue(value, items)) return *item;
-        throw AppError::inXml(name_, record.fieldLines[c], int(c + 1),
-                              QStringLiteral("\"%1\": ").arg(header_.fields[c].trimmed()) +
-                                  texts_.text(TextNotInPickList).arg(value, quotedPickList(items)));
+        throw AppError::inXml(name_, record.fieldLines[c], int(c + 1), TextCsvColumnFault,
+                              {header_.fields[c].trimmed(),
+                               texts_.text(TextNotInPickList).arg(value, quotedPickList(items))});
     }
 
     QString name_;
@@ -161,13 +157,10 @@ QList<Rule> importedList(const QList<Rule>& current, const CsvRules<Rule>& csv, 
     const qsizetype kept = rules.size();
     rules.append(csv.rules());
     if (rules.size() > TopicEditorRows) {
-        const QString what = QStringLiteral("%1 rules; a list holds at most %2")
-                                 .arg(rules.size())
-                                 .arg(TopicEditorRows);
-        if (kept >= TopicEditorRows)
-            throw AppError::inFile(name, QStringLiteral("the list would hold ") + what);
+        const QStringList counts{QString::number(rules.size()), QString::number(TopicEditorRows)};
+        if (kept >= TopicEditorRows) throw AppError::inFile(name, TextCsvListTooLong, counts);
         csv.failAt(TopicEditorRows - kept, QStringLiteral("Topic"),
-                   QStringLiteral("the list would hold ") + what);
+                   withArguments(csv.texts().text(TextCsvListTooLong), counts));
     }
     return rules;
 }
@@ -187,9 +180,7 @@ TopicTable importList(const TopicTable& current, QList<Rule> TopicTable::*list,
         const int rule = failure->row - 1;
         if ((failure->list == TopicList::Publish) == publish && rule >= firstImported)
             csv.failAt(rule - firstImported, failure->attribute, failure->message);
-        throw AppError::inFile(name, QStringLiteral("nothing imported: a rule already in the "
-                                                    "configuration fails its check: %1")
-                                         .arg(failure->message));
+        throw AppError::inFile(name, TextNothingImported, {failure->message});
     }
     return result;
 }

@@ -1,8 +1,8 @@
 #include "topics/topic_checks.h"
 
 #include "common/int_read.h"
+#include "common/text_index.h"
 #include "params/profibus_byte_counts.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/template_bit_fields.h"
 

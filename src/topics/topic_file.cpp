@@ -1,4 +1,5 @@
 #include "topics/topic_file.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/file_read.h"
@@ -10,22 +11,18 @@ namespace {
 const QString& PublishList = TopicFileReader::PublishList;
 const QString& SubscribeList = TopicFileReader::SubscribeList;
 
-QString describeFirstNode(const TopicFileReader& file) {
+// Names what begins the document, where a list was looked for in vain.
+void requireList(const TopicFileReader& file, const QString& list, const QString& path) {
+    if (file.hasList(list)) return;
     switch (file.firstNode()) {
     case TopicFileReader::FirstNode::Element:
-        return QStringLiteral("the root element %1").arg(file.firstNodeName());
+        throw AppError::inFile(path, TextRootHoldsNoList, {file.firstNodeName(), list});
     case TopicFileReader::FirstNode::Comment:
-        return QStringLiteral("the comment that begins the document");
+        throw AppError::inFile(path, TextCommentHoldsNoList, {list});
     case TopicFileReader::FirstNode::Other:
         break;
     }
-    return QStringLiteral("the first node of the document (%1)").arg(file.firstNodeName());
-}
-
-void requireList(const TopicFileReader& file, const QString& list, const QString& path) {
-    if (!file.hasList(list))
-        throw AppError::inFile(
-            path, QStringLiteral("%1 holds no %2 list").arg(describeFirstNode(file), list));
+    throw AppError::inFile(path, TextFirstNodeHoldsNoList, {file.firstNodeName(), list});
 }
 
 // Turns rows into rules: an empty row is skipped, a missing attribute takes its load default.
@@ -52,10 +49,8 @@ public:
         for (qsizetype i = 0; i < fields_.size(); ++i) {
             const RuleField<Rule>& field = fields_[i];
             if (!values_[i] && !field.loadDefault)
-                throw AppError::inFile(
-                    path_, QStringLiteral("row %1 of %2 has no %3 attribute, which every row needs")
-                               .arg(row.number())
-                               .arg(list, attributes_[i]));
+                throw AppError::inFile(path_, TextRowMissingAttribute,
+                                       {QString::number(row.number()), list, attributes_[i]});
             rule.*field.member =
                 values_[i] ? text(i, *values_[i]) : QString::fromLatin1(field.loadDefault);
         }

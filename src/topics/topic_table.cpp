@@ -1,4 +1,5 @@
 #include "topics/topic_table.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -105,12 +106,9 @@ void refuseUnwritableCharacters(const QList<const Rule*>& rules,
             const QString& value = rules[i]->*field.member;
             const qsizetype bad = firstCharacterXmlCannotHold(value);
             if (bad < 0) continue;
-            throw AppError::inFile(path, QStringLiteral("not written: %1 of row %2 of %3 holds the "
-                                                        "character %4, which an XML file cannot "
-                                                        "hold")
-                                             .arg(QString::fromLatin1(field.attribute))
-                                             .arg(i + 1)
-                                             .arg(list, describeCharacterAt(value, bad)));
+            throw AppError::inFile(path, TextRuleFieldNotXmlCharacter,
+                                   {QString::fromLatin1(field.attribute), QString::number(i + 1),
+                                    list, describeCharacterAt(value, bad)});
         }
 }
 
@@ -161,14 +159,11 @@ void checkFieldLengths(const QList<Rule>& rules, const QList<RuleField<Rule>>& f
     for (qsizetype r = 0; r < rules.size() && !isBlankTopic(rules[r].topic); ++r)
         for (const RuleField<Rule>& field : fields)
             if ((rules[r].*field.member).size() > MaxTopicFieldChars)
-                throw AppError::inFile(
-                    path, QStringLiteral("not saved: %1 row %2, \"%3\" holds %4 characters, more "
-                                         "than the %5 a rule field may hold")
-                              .arg(list)
-                              .arg(r + 1)
-                              .arg(QString::fromLatin1(field.attribute))
-                              .arg((rules[r].*field.member).size())
-                              .arg(MaxTopicFieldChars));
+                throw AppError::inFile(path, TextRuleFieldTooLong,
+                                       {list, QString::number(r + 1),
+                                        QString::fromLatin1(field.attribute),
+                                        QString::number((rules[r].*field.member).size()),
+                                        QString::number(MaxTopicFieldChars)});
 }
 
 } // namespace
@@ -179,9 +174,7 @@ void saveTopicTable(const TopicTable& table, const QString& path) {
     checkFieldLengths(table.subscribe, subscribeRuleFields(), SubscribeList, path);
     const QByteArray bytes = topicTableXml(table, path);
     if (bytes.size() > MaxTopicFileBytes)
-        throw AppError::inFile(path, QStringLiteral("not saved: the file would be %1 bytes, more "
-                                                    "than the %2 bytes it may hold")
-                                         .arg(bytes.size())
-                                         .arg(MaxTopicFileBytes));
+        throw AppError::inFile(path, TextTopicFileTooLarge,
+                               {QString::number(bytes.size()), QString::number(MaxTopicFileBytes)});
     writeFileAtomically(path, bytes);
 }

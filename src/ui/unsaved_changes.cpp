@@ -1,6 +1,6 @@
 #include "ui/unsaved_changes.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "ui/error_handler.h"
 #include "ui/user_dialogs.h"

@@ -1,6 +1,6 @@
 #include "ui/widget_dialogs.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "workspace/app_settings.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -100,10 +101,6 @@ void saveSettings(const QString& path, const AppSettings& settings) {
     } catch (const AppError&) {
     }
     if (!readsBack)
-        throw AppError::inFile(path, QStringLiteral("the settings are not saved: a value holds a "
-                                                    "character the file cannot hold (the "
-                                                    "configuration \"%1\"); the file is kept "
-                                                    "as it was")
-                                         .arg(settings.activeConfiguration));
+        throw AppError::inFile(path, TextSettingsNotSaved, {settings.activeConfiguration});
     writeFileAtomically(path, bytes);
 }

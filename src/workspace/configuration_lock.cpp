@@ -3,8 +3,8 @@
 #include "common/app_error.h"
 #include "common/crash_point.h"
 #include "common/durable_io.h"
+#include "common/text_index.h"
 #include "texts/error_text.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/workspace.h"
 
@@ -117,9 +117,7 @@ ConfigurationLock::ConfigurationLock(const QString& configurationDir,
     const QString path = QDir(configurationDir).filePath(QString::fromLatin1(FileName));
     DurableIo::refuseLink(path);
     // QLockFile cannot read a folder and would name no holder ("process 0"): say what is there.
-    if (QFileInfo(path).isDir())
-        throw AppError::inFile(path, QStringLiteral("is a folder where the configuration's lock "
-                                                    "file belongs; remove it"));
+    if (QFileInfo(path).isDir()) throw AppError::inFile(path, TextLockIsFolder);
     lock_ = std::make_unique<QLockFile>(path);
     lock_->setStaleLockTime(StaleAfterMs);
     if (tryLockQuietly(*lock_, wait)) {
@@ -156,8 +154,7 @@ ConfigurationLock::ConfigurationLock(const QString& configurationDir,
             QDir::toNativeSeparators(configurationDir),
             program.isEmpty() ? english.text(TextUnknownProgram) : program, QString::number(pid),
             host.isEmpty() ? english.text(TextUnknownHost) : host, QDir::toNativeSeparators(path)};
-        throw AppError(AppError::Kind::ConfigurationLocked, TextBeingChanged, arguments,
-                       withArguments(english.text(TextBeingChanged), arguments));
+        throw AppError(TextBeingChanged, arguments, AppError::Kind::ConfigurationLocked);
     }
     default:
         // A folder nobody can write in (a read-only file system, no permission, a full disk)
@@ -167,8 +164,7 @@ ConfigurationLock::ConfigurationLock(const QString& configurationDir,
             lock_.reset();
             return;
         }
-        throw AppError::inFile(path,
-                               QStringLiteral("the configuration cannot be locked for writing"));
+        throw AppError::inFile(path, TextCannotLock);
     }
 }
 

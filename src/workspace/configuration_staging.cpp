@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
+#include "texts/error_text.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
 
@@ -39,14 +40,14 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
     try {
         DurableIo::makeFolder(path_, target_);
     } catch (const AppError& e) {
-        throw AppError(texts.text(notDoneText).arg(subject, e.message()));
+        throw AppError(texts.text(notDoneText).arg(subject, errorText(e, texts)));
     }
     try {
         // Marked before anything else goes in: a later run removes only marked folders.
         writeFileAtomically(QDir(path_).filePath(DurableIo::StagingMarkerName), QByteArray());
     } catch (const AppError& e) {
         DurableIo::removeTreeQuietly(path_);
-        QString reason = e.message();
+        QString reason = errorText(e, texts);
         reason.replace(shown(path_), shown(target_));
         throw AppError(texts.text(notDoneText).arg(subject, reason));
     }
@@ -68,9 +69,7 @@ void ConfigurationStaging::write(const std::function<void()>& step) const {
     try {
         step();
     } catch (const AppError& e) {
-        QString message = e.message();
-        message.replace(shown(path_), shown(target_));
-        throw AppError(message);
+        throw e.withPathShownAs(shown(path_), shown(target_));
     }
 }
 

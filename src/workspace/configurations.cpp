@@ -4,7 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
 #include "common/file_names.h"
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 
 #include <QDir>

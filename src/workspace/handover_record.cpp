@@ -1,4 +1,5 @@
 #include "workspace/handover_record.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/file_read.h"
@@ -59,7 +60,7 @@ HandoverRecord readHandoverRecord(const QString& configurationDir) {
     if (!bytes) return record;
     QDomDocument doc;
     if (!doc.setContent(*bytes) || doc.documentElement().tagName() != Root)
-        throw AppError::inFile(path, QStringLiteral("is not a hand-over record"));
+        throw AppError::inFile(path, TextNotHandoverRecord);
     const QDomElement root = doc.documentElement();
     const QDomElement report = root.firstChildElement(ReportElement);
     record.fields = {
@@ -74,7 +75,7 @@ HandoverRecord readHandoverRecord(const QString& configurationDir) {
         update.readBack = e.attribute(QStringLiteral("ReadBack")) == QLatin1String("Y");
         const std::optional<UpdaterEnd> end = endOf(e.attribute(QStringLiteral("Updater")));
         if (!end || !update.when.isValid())
-            throw AppError::inFile(path, QStringLiteral("holds an update record it cannot read"));
+            throw AppError::inFile(path, TextUnreadableUpdateRecord);
         update.end = *end;
         update.exitCode = e.attribute(QStringLiteral("ExitStatus")).toInt();
         update.bank1Sha256 =

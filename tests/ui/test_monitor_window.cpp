@@ -1,6 +1,7 @@
 // The live monitor window against a real mosquitto, driven by real mouse and key events:
 // lines per rule with their highlights, selection into the plot and the byte map, pause,
 // clear, export, and the send opt-in with its confirmation.
+#include "common/text_index.h"
 #include "gui_fixture.h"
 #include "monitor/monitor_configuration.h"
 #include "support/fake_broker.h"
@@ -8,7 +9,6 @@
 #include "support/mqtt_clients.h"
 #include "support/named_child.h"
 #include "texts/language_file.h"
-#include "texts/text_index.h"
 #include "ui/monitor/marked_byte_map_view.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/monitor/monitor_window.h"

@@ -775,5 +775,5 @@ private slots:
 };
 
 QTEST_MAIN(TestBootDialog)
+#include "common/text_index.h"
 #include "test_update_dialog.moc"
-#include "texts/text_index.h"

@@ -1,6 +1,6 @@
 #include "ui/broker_check/broker_check_button.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/on_demand/on_demand_features.h"
 #include "workspace/app_state.h"

@@ -1,6 +1,6 @@
 #include "ui/broker_check/broker_check_window.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 

@@ -1,9 +1,9 @@
 #include "ui/configurations/compare_captions.h"
 
+#include "common/text_index.h"
 #include "params/comm_params_schema.h"
 #include "params/param_layout.h"
 #include "params/param_rows.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/topic_columns.h"
 #include "topics/topic_table.h"

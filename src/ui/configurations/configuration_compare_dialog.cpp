@@ -1,7 +1,7 @@
 #include "ui/configurations/configuration_compare_dialog.h"
 
+#include "common/text_index.h"
 #include "compare/configuration_diff.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/configurations/compare_captions.h"
 #include "ui/widgets/screen_fit.h"

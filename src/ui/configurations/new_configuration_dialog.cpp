@@ -1,6 +1,6 @@
 #include "ui/configurations/new_configuration_dialog.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/data_folder_notice.h"
 #include "ui/widgets/screen_fit.h"

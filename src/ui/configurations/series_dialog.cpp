@@ -1,9 +1,9 @@
 #include "ui/configurations/series_dialog.h"
 
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "report/series_report.h"
 #include "series/series_job.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/configurations/series_result_model.h"
 #include "ui/error_handler.h"

@@ -1,7 +1,7 @@
 #include "ui/main_window/about_box.h"
 
+#include "common/text_index.h"
 #include "software_update/version_check.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/topic_editor/keyboard_page.h"
 #include "ui/widgets/clickable_label.h"

@@ -1,10 +1,10 @@
 #include "ui/main_window/configurator.h"
 
+#include "common/text_index.h"
 #include "configuration/broker_readiness.h"
 #include "configuration/configuration_checks.h"
 #include "images/image_compiler.h"
 #include "operations/compile_operation.h"
-#include "texts/text_index.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/error_handler.h"

@@ -1,6 +1,6 @@
 #include "ui/main_window/data_folder_notice.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 #include "workspace/app_state.h"

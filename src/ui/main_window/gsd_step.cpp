@@ -1,8 +1,8 @@
 #include "ui/main_window/gsd_step.h"
 
+#include "common/text_index.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 

@@ -1,6 +1,6 @@
 #include "ui/main_window/main_window.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "ui/configurations/new_configuration_dialog.h"
 #include "ui/configurations/open_configuration_dialog.h"
 #include "ui/error_handler.h"

@@ -1,7 +1,7 @@
 #include "ui/main_window/soft_options_dialog.h"
 
+#include "common/text_index.h"
 #include "software_update/version_check.h"
-#include "texts/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/language_pages.h"
 #include "ui/on_demand/on_demand_features.h"

@@ -1,6 +1,6 @@
 #include "ui/monitor/monitor_rules_model.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 
 #include <QColor>

@@ -1,11 +1,11 @@
 #include "ui/monitor/monitor_window.h"
 
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/plot_axis_range.h"
 #include "monitor/plot_segments.h"
 #include "params/param_names.h"
-#include "texts/text_index.h"
 #include "topics/byte_map.h"
 #include "ui/error_handler.h"
 #include "ui/monitor/marked_byte_map_view.h"

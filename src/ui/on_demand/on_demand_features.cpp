@@ -1,7 +1,7 @@
 #include "ui/on_demand/on_demand_features.h"
 
 #include "common/app_error.h"
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/identity.h"
 

@@ -1,6 +1,7 @@
 #include "ui/param_editor/param_editor.h"
 
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "configuration/broker_readiness.h"
 #include "operations/parameter_save.h"
 #include "params/comm_params_file.h"
@@ -8,7 +9,6 @@
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
-#include "texts/text_index.h"
 #include "topics/topic_checks.h"
 #include "ui/broker_check/broker_check_button.h"
 #include "ui/error_handler.h"

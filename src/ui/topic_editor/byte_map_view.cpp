@@ -1,6 +1,6 @@
 #include "ui/topic_editor/byte_map_view.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
 #include "ui/topic_editor/keyboard_page.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"

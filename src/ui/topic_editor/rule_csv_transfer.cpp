@@ -1,7 +1,7 @@
 #include "ui/topic_editor/rule_csv_transfer.h"
 
 #include "common/atomic_file.h"
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "operations/rule_save.h"
 #include "params/par_gen_file.h"
-#include "texts/text_index.h"
 #include "topics/grid_commands.h"
 #include "topics/paste_messages.h"
 #include "topics/rule_clipboard.h"

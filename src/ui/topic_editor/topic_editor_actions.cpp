@@ -1,6 +1,6 @@
 #include "ui/topic_editor/topic_editor_actions.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "ui/topic_editor/keyboard_page.h"
 

@@ -1,6 +1,6 @@
 #include "ui/topic_editor/topic_template_dialog.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 #include "workspace/app_state.h"

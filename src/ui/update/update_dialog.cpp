@@ -1,13 +1,14 @@
 #include "ui/update/update_dialog.h"
 
 #include "common/ipv4.h"
+#include "common/text_index.h"
 #include "device/icmp_echo_client.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
 #include "operations/device_address.h"
 #include "operations/update_operation.h"
 #include "report/handover_report.h"
-#include "texts/text_index.h"
+#include "texts/error_text.h"
 #include "ui/error_handler.h"
 #include "ui/param_editor/input_limit.h"
 #include "ui/update/handover_report_dialog.h"
@@ -391,7 +392,7 @@ void UpdateDialog::showEnd(const UpdateOutcome& outcome) {
     setRunning(false);
     echoResult = outcome.ping.lastEcho;
     // The update has happened; only its record in the configuration is missing.
-    if (!outcome.recordError.isEmpty()) dialogs_.showWarning(outcome.recordError);
+    if (outcome.recordError) dialogs_.showWarning(errorText(*outcome.recordError, state_.texts));
     const TextTable& t = state_.texts;
     switch (outcome.end) {
     case UpdateEnd::FileMissing:
@@ -415,7 +416,7 @@ void UpdateDialog::showEnd(const UpdateOutcome& outcome) {
             dialogs_.showError(t.text(TextCheckIpAddress));
         return;
     case UpdateEnd::ScriptNotWritten:
-        dialogs_.showError(outcome.error);
+        dialogs_.showError(errorText(*outcome.error, state_.texts));
         return;
     case UpdateEnd::UpdaterNotStarted:
         dialogs_.showError(t.text(TextUpdaterNotStarted) +

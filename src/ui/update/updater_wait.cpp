@@ -1,6 +1,6 @@
 #include "ui/update/updater_wait.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 #include "texts/text_table.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"

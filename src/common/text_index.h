@@ -782,3 +782,88 @@ constexpr int TextUnsavedChanges = 1130;
 constexpr int TextFeatureNotLoaded = 1452; // "A part of the program cannot be loaded: ..."
 constexpr int TextInput = 2030;
 constexpr int TextReplacedWhileRunning = 7200; // "The program was replaced ... start it again."
+
+// Errors as the core throws them, worded where they are shown (AppError).
+constexpr int TextAtLineAndColumn = 7300;   // "%1, line %2, column %3: %4"
+constexpr int TextFileTooLargeBytes = 7301; // "is too large (%1 bytes; at most %2 are accepted)"
+constexpr int TextCannotBeRead = 7302;      // "cannot be read (%1)"
+constexpr int TextIsSymbolicLink =
+    7303; // "is a symbolic link; files of a configuration are never r ..."
+constexpr int TextIsDirectoryNotFile = 7304;      // "is a directory, not a file"
+constexpr int TextIsNotPlainFile = 7305;          // "is not a plain file"
+constexpr int TextFileTooLarge = 7306;            // "is too large (more than %1 bytes)"
+constexpr int TextCannotBeWritten = 7307;         // "cannot be written (%1)"
+constexpr int TextCannotWriteIsDirectory = 7308;  // "cannot be written (is a directory)"
+constexpr int TextCannotWriteNotPlainFile = 7309; // "cannot be written (not a plain file)"
+constexpr int TextCannotWriteReadOnly = 7310;     // "cannot be written (the file is read-only)"
+constexpr int TextCannotWriteImmutable =
+    7311; // "cannot be written (%1: the file is marked immutable)"
+constexpr int TextCannotWriteReadOnlyBecause =
+    7312;                                     // "cannot be written (%1: the file is read-only)"
+constexpr int TextCannotWriteNoFolder = 7313; // "cannot be written (the folder cannot be created)"
+constexpr int TextFolderCannotBeCreated = 7314; // "the folder cannot be created (%1)"
+constexpr int TextCannotBeSynced = 7315;        // "cannot be synced to the disk (%1)"
+constexpr int TextNotWellFormedXml = 7316;      // "not well-formed XML"
+constexpr int TextHoldsDoctype =
+    7317; // "holds a document type declaration (<!DOCTYPE ...>), whic ..."
+constexpr int TextTooManyAttributes = 7318; // "an element has more than %1 attributes"
+constexpr int TextNestedTooDeep = 7319;     // "elements are nested more than %1 levels deep"
+constexpr int TextEncodingMismatch = 7320;  // "is written in %1 but declares the encoding "%2""
+constexpr int TextEncodingNotRead =
+    7321; // "declares the encoding "%1", which the program does not r ..."
+constexpr int TextCannotWriteNotDirectory = 7322; // "cannot be written (not a directory)"
+constexpr int TextNotConfigurationFolder = 7323;  // "is not a configuration folder"
+constexpr int TextNotAFolder = 7324;              // "is not a folder"
+constexpr int TextRowHasNoUpdateAddress = 7325;   // "the row has no UpdateAddress"
+constexpr int TextResultsFileTooLarge = 7326;     // "the file is larger than a results file can be"
+constexpr int TextNotResultsFile =
+    7327; // "is no results file of a series (its first column is not  ..."
+constexpr int TextMqttImageNoTopic =
+    7328; // "%1, row %2: the topic is missing (the MQTT image cannot  ..."
+constexpr int TextMqttImageQosNotNumber =
+    7329; // "%1, row %2: the QoS "%3" is not a whole number (the MQTT ..."
+constexpr int TextMqttImageTooLarge =
+    7330; // "The MQTT image needs %1 bytes, but the device holds at m ..."
+constexpr int TextNotCertificateFile =
+    7331; // "is not a file of the configuration's Certificates folder ..."
+constexpr int TextValueNotXmlCharacter =
+    7332; // "not written: the value of %1 holds the character %2, whi ..."
+constexpr int TextRuleFieldNotXmlCharacter =
+    7333; // "not written: %1 of row %2 of %3 holds the character %4,  ..."
+constexpr int TextRuleFieldTooLong =
+    7334; // "not saved: %1 row %2, "%3" holds %4 characters, more tha ..."
+constexpr int TextTopicFileTooLarge =
+    7335;                          // "not saved: the file would be %1 bytes, more than the %2  ..."
+constexpr int TextCsvEmpty = 7336; // "the file is empty: the header row with the column names  ..."
+constexpr int TextCsvLineNoColumn = 7337;  // "line %1 (no column "%2" in the file): %3"
+constexpr int TextCsvColumnFault = 7338;   // ""%1": %2"
+constexpr int TextCsvUnknownColumn = 7339; // "unknown column "%1" (the columns are %2)"
+constexpr int TextCsvListTooLong = 7343; // "the list would hold %1 rules; a list holds at most %2"
+constexpr int TextNothingImported =
+    7344; // "nothing imported: a rule already in the configuration fa ..."
+constexpr int TextCsvNotUtf8 =
+    7345; // "line %1: the text is not UTF-8 (save the file as "CSV UT ..."
+constexpr int TextRootHoldsNoList = 7346; // "the root element %1 holds no %2 list"
+constexpr int TextCommentHoldsNoList =
+    7347; // "the comment that begins the document holds no %1 list"
+constexpr int TextFirstNodeHoldsNoList =
+    7348; // "the first node of the document (%1) holds no %2 list"
+constexpr int TextRowMissingAttribute =
+    7349; // "row %1 of %2 has no %3 attribute, which every row needs"
+constexpr int TextNotHandoverRecord = 7350;      // "is not a hand-over record"
+constexpr int TextUnreadableUpdateRecord = 7351; // "holds an update record it cannot read"
+constexpr int TextSettingsNotSaved =
+    7352; // "the settings are not saved: a value holds a character th ..."
+constexpr int TextLockIsFolder =
+    7353; // "is a folder where the configuration's lock file belongs; ..."
+constexpr int TextCannotLock = 7354; // "the configuration cannot be locked for writing"
+constexpr int TextGsdTooManyModules =
+    7355; // "The data sizes %1 and %2 would need %3 GSD modules; at m ..."
+constexpr int TextFirmwareMissingNothingWritten =
+    7356; // "the firmware file is missing, so the firmware cannot be  ..."
+constexpr int TextNoSuchConfigurationDirectory = 7357; // "%1: no such configuration directory"
+constexpr int TextNotLanguageFile =
+    7358; // "not a language file: its bytes do not follow the encodin ..."
+constexpr int TextNoSuchFolder = 7359;  // "no such folder"
+constexpr int TextZipCannotRead = 7360; // "zip: cannot read the archive"
+constexpr int TextNoRuleInRows = 7361;  // "no %1 rule in the rows given"

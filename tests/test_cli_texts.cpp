@@ -144,6 +144,12 @@ private slots:
                            QStringLiteral("publish"), empty}
             << false << QStringLiteral("empty.csv: the file is empty: the header row")
             << QStringLiteral("empty.csv: die Datei ist leer: die Kopfzeile");
+        const QString handedOver = QDir(tmp_.path()).filePath(QStringLiteral("handed-over.pdf"));
+        QFile(handedOver).open(QIODevice::WriteOnly);
+        QTest::newRow("report over an existing file")
+            << QStringList{QStringLiteral("report"), dir, handedOver} << false
+            << QStringLiteral("handed-over.pdf exists; use --force to replace it")
+            << QStringLiteral("handed-over.pdf existiert; --force ersetzt die Datei");
         QTest::newRow("compile of a folder that is none")
             << QStringList{QStringLiteral("compile"), QDir(tmp_.path()).filePath("none")} << false
             << QStringLiteral("none: is not a configuration folder")

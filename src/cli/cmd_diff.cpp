@@ -2,8 +2,10 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "compare/configuration_diff.h"
 #include "texts/error_text.h"
+#include "texts/text_table.h"
 #include "workspace/named_path.h"
 
 #include <QDir>
@@ -16,8 +18,9 @@ int runDiff(const CommandArgs& args) {
         throw UsageError{QStringLiteral("two configuration directories are needed")};
     for (const QString& dir : dirs)
         if (!QFileInfo(dir).isDir()) {
-            printErr(QStringLiteral("qs40283-cli: %1: no such configuration directory")
-                         .arg(QDir::toNativeSeparators(dir)));
+            printErr(QStringLiteral("qs40283-cli: ") + args.texts()
+                                                           .text(TextNoSuchConfigurationDirectory)
+                                                           .arg(QDir::toNativeSeparators(dir)));
             return ExitUsage;
         }
     try {

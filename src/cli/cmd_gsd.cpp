@@ -29,8 +29,8 @@ int runGsd(const CommandArgs& args) {
     }
     const QString path = gsdFileName(file);
     if (QFileInfo::exists(path) && !args.has("--force")) {
-        printErr(QStringLiteral("qs40283-cli: %1 exists; use --force to replace it")
-                     .arg(QDir::toNativeSeparators(path)));
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 args.texts().text(TextExistsUseForce).arg(QDir::toNativeSeparators(path)));
         return ExitFailure;
     }
     writeGsdFile(path, *text);

@@ -89,15 +89,14 @@ int runMonitor(const CommandArgs& args) {
         std::fflush(stdout);
     };
     session.setReconnect(args.has("--reconnect"));
-    session.callbacks.reconnecting = [](const QString& reason, int delayMs, int attempt) {
-        printErr(QStringLiteral("qs40283-cli: %1; trying again in %2 s (try %3)")
-                     .arg(reason)
-                     .arg(delayMs / 1000)
-                     .arg(attempt));
-    };
-    session.callbacks.reconnected = [](int reconnections) {
+    session.callbacks.reconnecting = [&texts](const QString& reason, int delayMs, int attempt) {
         printErr(
-            QStringLiteral("qs40283-cli: connected again (reconnection %1)").arg(reconnections));
+            QStringLiteral("qs40283-cli: ") +
+            texts.text(MonitorText::Reconnecting).arg(reason).arg(delayMs / 1000).arg(attempt));
+    };
+    session.callbacks.reconnected = [&texts](int reconnections) {
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 texts.text(TextConnectedAgain).arg(reconnections));
     };
     session.callbacks.ended = [&](const QString& reason) {
         failure = reason;

@@ -3,6 +3,7 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "common/atomic_file.h"
+#include "common/text_index.h"
 #include "report/handover_report.h"
 #include "report/series_report.h"
 #include "texts/language_file.h"
@@ -30,13 +31,13 @@ int runReport(const CommandArgs& args) {
     const QFileInfo target(pdf);
     if (target.exists() || target.isSymLink()) {
         if (target.isDir()) {
-            printErr(QStringLiteral("qs40283-cli: %1 is a directory")
-                         .arg(QDir::toNativeSeparators(pdf)));
+            printErr(QStringLiteral("qs40283-cli: ") +
+                     args.texts().text(TextNamedIsDirectory).arg(QDir::toNativeSeparators(pdf)));
             return ExitFailure;
         }
         if (!args.has("--force")) {
-            printErr(QStringLiteral("qs40283-cli: %1 exists; use --force to replace it")
-                         .arg(QDir::toNativeSeparators(pdf)));
+            printErr(QStringLiteral("qs40283-cli: ") +
+                     args.texts().text(TextExistsUseForce).arg(QDir::toNativeSeparators(pdf)));
             return ExitFailure;
         }
     }

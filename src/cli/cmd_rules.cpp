@@ -34,10 +34,11 @@ qsizetype ruleCount(const TopicTable& table, RuleList list) {
     return list == RuleList::Publish ? count(table.publish) : count(table.subscribe);
 }
 
-int exportRules(const ConfigurationFiles& files, RuleList list, const QString& csvPath) {
+int exportRules(const ConfigurationFiles& files, RuleList list, const QString& csvPath,
+                const TextTable& texts) {
     const TopicTable table = readTopicFile(files.mqttSetTopic).table;
     writeFileAtomically(csvPath, rulesCsv(table, list));
-    printOut(QStringLiteral("%1 %2 rules written to %3")
+    printOut(texts.text(TextRulesWrittenTo)
                  .arg(ruleCount(table, list))
                  .arg(listName(list), QDir::toNativeSeparators(csvPath)));
     return ExitOk;
@@ -57,7 +58,7 @@ int importRules(const QString& dir, const ConfigurationFiles& files, RuleList li
     // The import checks every rule it takes; a failure here is one of the rules it kept.
     if (saved.failure) throw AppError::inFile(files.mqttSetTopic, saved.failure->message);
     const TopicTable& imported = saved.after;
-    printOut(QStringLiteral("%1 %2 rules in %3")
+    printOut(texts.text(TextRulesIn)
                  .arg(ruleCount(imported, list))
                  .arg(listName(list), QDir::toNativeSeparators(files.mqttSetTopic)));
     return ExitOk;
@@ -75,16 +76,16 @@ std::pair<int, int> rowRange(const QString& text) {
     return {first, last};
 }
 
-QString refusalText(PlacementRefusal refusal) {
+int refusalText(PlacementRefusal refusal) {
     switch (refusal) {
     case PlacementRefusal::NoSize:
-        return QStringLiteral("its Dimension is not a whole number of at least 1");
+        return TextPlaceDimension;
     case PlacementRefusal::BitFields:
-        return QStringLiteral("the bit fields of its template say where it writes");
+        return TextPlaceBitFields;
     case PlacementRefusal::NoRoom:
         break;
     }
-    return QStringLiteral("no run of free bytes is long enough");
+    return TextPlaceNoRoom;
 }
 
 // Each rule of the rows (all, without --rows) at the next free bytes, in row order.
@@ -116,15 +117,15 @@ int placeRules(const QString& dir, const ConfigurationFiles& files, RuleList lis
         allPlaced = allPlaced && placed.placed();
     for (const PlacedRule& placed : placement) {
         if (placed.placed())
-            printOut(QStringLiteral("%1 row %2: Position %3")
+            printOut(texts.text(TextRowPlacedAt)
                          .arg(listName(list))
                          .arg(rowOf(placed.rule))
                          .arg(placed.position));
         else
-            printErr(QStringLiteral("%1 row %2 not placed: %3")
+            printErr(texts.text(TextRowNotPlaced)
                          .arg(listName(list))
                          .arg(rowOf(placed.rule))
-                         .arg(refusalText(placed.refusal)));
+                         .arg(texts.text(refusalText(placed.refusal))));
     }
     return allPlaced ? ExitOk : ExitFailure;
 }
@@ -166,6 +167,6 @@ int runRules(const CommandArgs& args) {
     const QString dir = existingConfigurationDir(given[1]);
     const ConfigurationFiles files = ConfigurationFiles::of(dir);
     if (action == QLatin1String("export"))
-        return exportRules(files, list, resolvedTarget(given[3]));
+        return exportRules(files, list, resolvedTarget(given[3]), args.texts());
     return importRules(dir, files, list, resolvedPath(given[3]), append, args.texts());
 }

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
+#include "common/text_index.h"
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_session.h"
 #include "monitor/test_value.h"
@@ -34,7 +35,8 @@ int runSend(const CommandArgs& args) {
     const SendPlan plan =
         planTestValue(monitorRules(configuration.topics, configuration.rows), row, value, texts);
     if (!plan.ok()) {
-        printErr(QStringLiteral("qs40283-cli: subscribe rule %1: %2").arg(row).arg(plan.refusal));
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 texts.text(TextSendSubscribeRule).arg(row).arg(plan.refusal));
         return ExitFailure;
     }
     printOut(QStringLiteral("topic: %1").arg(plan.topic));
@@ -46,16 +48,16 @@ int runSend(const CommandArgs& args) {
     std::fwrite(plan.payload.constData(), 1, static_cast<size_t>(plan.payload.size()), stdout);
     printOut(QString());
     if (!args.has("--yes")) {
-        printOut(QStringLiteral("not sent: add --yes to send it"));
+        printOut(texts.text(TextSendNeedsYes));
         return ExitOk;
     }
     std::fflush(stdout);
     const SendResult result =
         sendTestValue(configuration, plan, texts, BrokerCheckOptions::DefaultStepTimeoutMs);
     if (!result.sent) {
-        printErr(QStringLiteral("qs40283-cli: not sent: %1").arg(result.reason));
+        printErr(QStringLiteral("qs40283-cli: ") + texts.text(TextNotSent).arg(result.reason));
         return ExitFailure;
     }
-    printOut(QStringLiteral("sent"));
+    printOut(texts.text(TextTestValueSent));
     return ExitOk;
 }

@@ -6,6 +6,7 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/ordered_parallel_runs.h"
+#include "common/text_index.h"
 #include "device/icmp_echo_client.h"
 #include "images/image_compiler.h"
 #include "series/series_job.h"
@@ -69,20 +70,21 @@ struct RowDone {
 };
 
 // The outcomes of the compiles of the converters, one line each; false when any failed.
-bool reportCompiles(const QList<Converter>& converters, const QList<CapturedCompile>& compiles) {
+bool reportCompiles(const QList<Converter>& converters, const QList<CapturedCompile>& compiles,
+                    const TextTable& texts) {
     qsizetype failed = 0;
     for (qsizetype i = 0; i < compiles.size(); ++i) {
         if (compiles[i].ok) {
-            printOut(QStringLiteral("%1: compiled").arg(converters[i].name));
+            printOut(texts.text(TextSeriesCompiled).arg(converters[i].name));
             continue;
         }
         ++failed;
         QString reason = compiles[i].errors;
         reason.replace(QLatin1String("qs40283-cli: "), QString());
-        printOut(QStringLiteral("%1: compile failed: %2").arg(converters[i].name, reason));
+        printOut(texts.text(TextSeriesCompileFailed).arg(converters[i].name, reason));
     }
     printOut(
-        QStringLiteral("compiled %1 of %2").arg(converters.size() - failed).arg(converters.size()));
+        texts.text(TextSeriesCompiledOf).arg(converters.size() - failed).arg(converters.size()));
     return failed == 0;
 }
 
@@ -100,7 +102,7 @@ bool updateAll(const QList<Converter>& converters, const CommandArgs& args,
     bool allOk = true;
     for (const Converter& c : converters) {
         if (done.contains(c.name)) {
-            printOut(QStringLiteral("%1: already updated (skipped)").arg(c.name));
+            printOut(args.texts().text(TextSeriesAlreadyUpdated).arg(c.name));
             continue;
         }
         const SeriesResultRecord record = updateSeriesConverter(
@@ -109,12 +111,12 @@ bool updateAll(const QList<Converter>& converters, const CommandArgs& args,
             if (records[i].name == c.name) records.removeAt(i);
         records.append(record);
         writeFileAtomically(resultsPath, seriesResultsCsv(records));
-        printOut(QStringLiteral("%1: update at %2: %3").arg(c.name, c.address, record.result));
+        printOut(args.texts().text(TextSeriesUpdateAt).arg(c.name, c.address, record.result));
         std::fflush(stdout);
         if (!record.done()) {
             allOk = false;
             if (!keepGoing) {
-                printOut(QStringLiteral("stopped at the first failure (--keep-going goes on)"));
+                printOut(args.texts().text(TextSeriesStopped));
                 break;
             }
         }
@@ -181,27 +183,25 @@ int runSeries(const CommandArgs& args) {
         // in step should one ever not be.
         if (compile)
             compiles.append(
-                next->compile.value_or(CapturedCompile{false, QStringLiteral("not compiled")}));
+                next->compile.value_or(CapturedCompile{false, texts.text(TextSeriesNotCompiled)}));
     }
-    printOut(
-        QStringLiteral("%1 rows: %2 created, %3 updated, %4 unchanged, %5 failed%6")
-            .arg(job.rowCount())
-            .arg(tally.created)
-            .arg(tally.updated)
-            .arg(tally.unchanged)
-            .arg(tally.failed)
-            .arg(request.dryRun ? QStringLiteral(" (dry run: nothing was written)") : QString()));
+    printOut((texts.text(TextSummary) + QStringLiteral("%6"))
+                 .arg(job.rowCount())
+                 .arg(tally.created)
+                 .arg(tally.updated)
+                 .arg(tally.unchanged)
+                 .arg(tally.failed)
+                 .arg(request.dryRun ? texts.text(TextSeriesDryRunNote) : QString()));
     std::fflush(stdout);
     bool ok = tally.failed == 0;
-    if (compile && !succeeded.isEmpty()) ok = reportCompiles(succeeded, compiles) && ok;
+    if (compile && !succeeded.isEmpty()) ok = reportCompiles(succeeded, compiles, texts) && ok;
     if (args.has("--update")) {
         // A converter is updated only from a series that was made as asked, unless told to
         // go on with the rows that succeeded.
         if (ok || args.has("--keep-going"))
             ok = updateAll(succeeded, args, resultsPath, previous) && ok;
         else
-            printOut(QStringLiteral("no converter was updated: a row failed (--keep-going "
-                                    "updates the others)"));
+            printOut(texts.text(TextSeriesNoUpdate));
     }
     return ok ? ExitOk : ExitFailure;
 }

@@ -37,7 +37,7 @@ struct AppState {
     // Portable in programDir.
     void startUp(const QString& programDir) { startUp(Workspace::at(programDir)); }
 
-    // ProjectDir for a configuration name ("" for none); then updateProjectFiles.
+    // configurationDir for a configuration name ("" for none); then updateConfigurationFiles.
     void openConfiguration(const QString& name);
     // Recomputes configurationFiles from configurationDir.
     void updateConfigurationFiles();

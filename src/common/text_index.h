@@ -771,6 +771,227 @@ constexpr int TextBeingChanged = 6027; // "%1: the configuration is being change
 constexpr int TextUnknownProgram = 6028;
 constexpr int TextUnknownHost = 6029;
 
+// Why New Configuration refuses a name.
+constexpr int TextNameNotValid = 105;      // "Error! Name project is not valid"
+constexpr int TextNameFolderExists = 106;  // "... not valid because directory already exists"
+constexpr int TextEmptyNameNotValid = 107; // "Error! Name Project is not valid"
+
+// The parameter rows' captions and hints, panel by panel. A caption that several rows show has
+// one name. An address row's byte hints are four in a row: the name is the first byte's.
+constexpr int TextParamTypeCaption = 4248; // "Type", of the device and of the Wi-Fi mode
+constexpr int TextParamDeviceTypeHint = 4249;
+constexpr int TextParamDeviceNameCaption = 4251; // "Device Name (Hostname)"
+constexpr int TextParamDeviceNameHint = 4252;
+// "Obtain an IP Address Automatically (DHCP for Cable Connection)", then for Wi-Fi.
+constexpr int TextParamDhcpCableCaption = 4253;
+constexpr int TextParamDhcpCableHint = 4254;
+constexpr int TextParamDhcpWiFiCaption = 4255;
+constexpr int TextParamDhcpWiFiHint = 4256;
+constexpr int TextParamEnableDnsCaption = 4257; // "Enable DNS"
+constexpr int TextParamEnableDnsHint = 4258;
+constexpr int TextParamPrimaryDnsCaption = 4263; // "Primary DNS"
+constexpr int TextParamPrimaryDnsFirstByteHint = 4259;
+constexpr int TextParamSecondaryDnsCaption = 4264; // "Secondary DNS"
+constexpr int TextParamSecondaryDnsFirstByteHint = 4265;
+constexpr int TextParamProfibusIdCaption = 1959; // "ID Device"
+constexpr int TextParamProfibusIdHint = 1960;
+constexpr int TextParamBaudrateCaption = 1961; // "Baudrate"
+constexpr int TextParamBaudrateHint = 1962;
+constexpr int TextParamBytesInCaption = 1963; // "Number Byte In"
+constexpr int TextParamBytesInHint = 1964;
+constexpr int TextParamBytesOutCaption = 1965; // "Number Byte Out"
+constexpr int TextParamBytesOutHint = 1966;
+constexpr int TextParamMqttServerUrlCaption = 429; // "Server URL"
+constexpr int TextParamMqttServerUrlHint = 430;
+constexpr int TextParamMqttServerPortCaption = 431; // "Server Port"
+constexpr int TextParamMqttServerPortHint = 432;
+constexpr int TextParamClientIdCaption = 433; // "Client ID"
+constexpr int TextParamClientIdHint = 434;
+constexpr int TextParamKeepAliveCaption = 435; // "Keep Alive (seconds)"
+constexpr int TextParamKeepAliveHint = 436;
+constexpr int TextParamCleanSessionCaption = 437; // "Clean Session"
+constexpr int TextParamCleanSessionHint = 438;
+constexpr int TextParamWillFlagCaption = 439; // "Will Flag"
+constexpr int TextParamWillFlagHint = 440;
+constexpr int TextParamWillTopicCaption = 441; // "Topic Name Will"
+constexpr int TextParamWillTopicHint = 442;
+constexpr int TextParamWillMessageCaption = 443; // "Message Will"
+constexpr int TextParamWillMessageHint = 444;
+constexpr int TextParamWillRetainedCaption = 445; // "Retained Will"
+constexpr int TextParamWillRetainedHint = 446;
+constexpr int TextParamWillQosCaption = 447; // "QoS Will"
+constexpr int TextParamWillQosHint = 448;
+// The caption is BrokerText::PublishConnectionCaption.
+constexpr int TextParamPublishConnectionHint = 4227;
+constexpr int TextParamConnectionTopicCaption = 4228; // "Topic Name Connection"
+constexpr int TextParamConnectionTopicHint = 4229;
+constexpr int TextParamConnectionMessageCaption = 4230; // "Message Connection"
+constexpr int TextParamConnectionMessageHint = 4231;
+constexpr int TextParamConnectionRetainedCaption = 4232; // "Retained Connection"
+constexpr int TextParamConnectionRetainedHint = 4233;
+constexpr int TextParamMqttUsernameCaption = 449; // "Username"
+constexpr int TextParamMqttUsernameHint = 450;
+constexpr int TextParamPasswordCaption = 451; // "Password", of MQTT and of Wi-Fi
+constexpr int TextParamMqttPasswordHint = 452;
+constexpr int TextParamSingleSubscribeCaption = 4269; // "Enable Single Subscribe for each Topics"
+constexpr int TextParamSingleSubscribeHint = 4270;
+constexpr int TextParamIpAddressCaption = 456; // "IP Address", of Ethernet and of Wi-Fi
+constexpr int TextParamEthernetAddressFirstByteHint = 457;
+constexpr int TextParamSubnetMaskCaption = 461; // "SubNet Mask", of Ethernet and of Wi-Fi
+constexpr int TextParamEthernetMaskFirstByteHint = 462;
+constexpr int TextParamGatewayCaption = 466; // "Gateway", of Ethernet and of Wi-Fi
+constexpr int TextParamEthernetGatewayHint = 467;
+constexpr int TextParamEthernetGatewayFirstByteHint = 468;
+constexpr int TextParamTlsEnableCaption = 555; // "Enable TLS"
+constexpr int TextParamTlsEnableHint = 556;
+constexpr int TextParamServerAuthCaption = 557; // "Server Authentication"
+constexpr int TextParamServerAuthHint = 558;
+constexpr int TextParamServerCertificateCaption = 559; // "Server Certificate"
+constexpr int TextParamServerCertificateHint = 560;
+constexpr int TextParamClientAuthCaption = 561; // "Client Authentication"
+constexpr int TextParamClientAuthHint = 562;
+constexpr int TextParamCaCertificateCaption = 536; // "CA Certificate"
+constexpr int TextParamCaCertificateHint = 537;
+constexpr int TextParamClientCertificateCaption = 563; // "Client Certificate"
+constexpr int TextParamClientCertificateHint = 564;
+constexpr int TextParamClientKeyCaption = 565; // "Client Key"
+constexpr int TextParamClientKeyHint = 566;
+constexpr int TextParamClientKeyPasswordCaption = 567; // "Client Key Password"
+constexpr int TextParamClientKeyPasswordHint = 568;
+constexpr int TextParamNtpServerCaption = 570; // "Server URL"
+constexpr int TextParamNtpServerHint = 571;
+constexpr int TextParamNtpPollTimeCaption = 572; // "Poll Time (seconds)"
+constexpr int TextParamNtpPollTimeHint = 573;
+constexpr int TextParamWiFiAddressFirstByteHint = 489;
+constexpr int TextParamWiFiMaskFirstByteHint = 493;
+constexpr int TextParamWiFiGatewayHint = 497;
+constexpr int TextParamWiFiGatewayFirstByteHint = 498;
+constexpr int TextParamSsidCaption = 5139; // "SSID"
+constexpr int TextParamSsidHint = 502;
+constexpr int TextParamSecureTypeCaption = 504; // "Secure Type"
+constexpr int TextParamSecureTypeHint = 505;
+constexpr int TextParamWiFiPasswordHint = 503;
+constexpr int TextParamWiFiDhcpCaption = 506; // "Enable DHCP"
+constexpr int TextParamWiFiDhcpHint = 507;
+constexpr int TextParamDhcpFirstAddressCaption = 508; // "DHCP First IP Address"
+constexpr int TextParamDhcpFirstAddressFirstByteHint = 509;
+constexpr int TextParamDhcpMaskCaption = 513; // "DHCP SubNet Mask"
+constexpr int TextParamDhcpMaskFirstByteHint = 514;
+constexpr int TextParamLeaseTimeCaption = 518; // "Lease Time (seconds)"
+constexpr int TextParamLeaseTimeHint = 519;
+constexpr int TextParamMaxClientCaption = 520; // "Max Client"
+constexpr int TextParamMaxClientHint = 521;
+constexpr int TextParamChannelCaption = 522; // "Channel"
+constexpr int TextParamChannelHint = 523;
+constexpr int TextParamPinCaption = 4151; // "PIN"
+constexpr int TextParamPinHint = 4152;
+constexpr int TextParamApnCaption = 4153; // "APN"
+constexpr int TextParamApnHint = 4154;
+constexpr int TextParamAuthTypeCaption = 4220; // "Authentication Type"
+constexpr int TextParamAuthTypeHint = 4221;
+constexpr int TextParamSimUsernameCaption = 4222; // "Username"
+constexpr int TextParamSimUsernameHint = 4223;
+constexpr int TextParamSimPasswordCaption = 4224; // "Password"
+constexpr int TextParamSimPasswordHint = 4225;
+constexpr int TextParamSecondSimCaption = 524; // "Enable Second SIM (SIM 2)"
+constexpr int TextParamSecondSimHint = 525;
+constexpr int TextParamPin2Caption = 5234; // "PIN 2"
+constexpr int TextParamPin2Hint = 526;
+constexpr int TextParamApn2Caption = 5236; // "APN 2"
+constexpr int TextParamApn2Hint = 527;
+constexpr int TextParamAuthType2Caption = 528; // "Authentication Type 2"
+constexpr int TextParamAuthType2Hint = 529;
+constexpr int TextParamSimUsername2Caption = 530; // "Username 2"
+constexpr int TextParamSimUsername2Hint = 531;
+constexpr int TextParamSimPassword2Caption = 532; // "Password 2"
+constexpr int TextParamSimPassword2Hint = 533;
+constexpr int TextParamMainSimCaption = 534; // "Main SIM"
+constexpr int TextParamMainSimHint = 535;
+
+// How the parameters' pick lists show their entries (the others show them as stored).
+constexpr int TextOnlyEthernetCable = 480;      // "Only Ethernet Cable "
+constexpr int TextEthernetCableAndWiFi = 481;   // "Ethernet Cable + Wi-Fi"
+constexpr int TextEthernetCableAndMobile = 482; // "Ethernet Cable + Mobile Connection"
+constexpr int TextAuthenticationNone = 484;     // "None"
+constexpr int TextPapOrChap = 485;              // "PAP or CHAP"
+constexpr int TextStation = 486;                // "Station"
+constexpr int TextUnsecured = 487;              // "Unsecured"
+constexpr int TextAutoSearch = 488;             // "Auto Search"
+
+// The parameter checks' messages. An address has four in a row, one per byte: the name is the
+// first byte's ("Error Ethernet!! IP Address 1 must be between 0 and 255", then 2 to 4).
+// "Error DNS (Cable Connection)!! DNS 1 ...", the primary DNS's; "(Wi-Fi Connection)", the
+// secondary's.
+constexpr int TextCableDnsByteOutOfRange = 538;
+constexpr int TextWiFiDnsByteOutOfRange = 542;
+constexpr int TextEthernetAddressByteOutOfRange = 576;
+constexpr int TextEthernetMaskByteOutOfRange = 580;
+constexpr int TextEthernetGatewayByteOutOfRange = 584;
+constexpr int TextWiFiAddressByteOutOfRange = 546;
+constexpr int TextWiFiMaskByteOutOfRange = 4271;
+constexpr int TextWiFiGatewayByteOutOfRange = 4275;
+constexpr int TextDhcpFirstAddressByteOutOfRange = 4279;
+constexpr int TextDhcpMaskByteOutOfRange = 4283;
+constexpr int TextLeaseTimeOutOfRange = 4287;
+// "Error WiFi - IP Address 1 !! IP Address 1 must be ...": a station's own address.
+constexpr int TextStationAddressByteOutOfRange = 4288;
+constexpr int TextStationMaskByteOutOfRange = 4292;
+constexpr int TextStationGatewayByteOutOfRange = 4296;
+constexpr int TextNtpPollTimeOutOfRange = 618;
+constexpr int TextProfibusIdOutOfRange = 1967;
+constexpr int TextBytesInOutOfRange = 1968;
+constexpr int TextBytesOutOutOfRange = 1969;
+
+// The rule columns' captions and hints; a hint's name says its list. The captions of the
+// hand-over report's rule tables (TextTopic, TextRetained, ...) are the publish list's too.
+constexpr int TextPublishRowNumberColumn = 714; // "N"
+constexpr int TextPublishTopicHint = 719;
+constexpr int TextPublishRetainedHint = 720;
+constexpr int TextPublishQosHint = 721;
+constexpr int TextPublishDataTypeHint = 740;
+constexpr int TextPublishDimensionColumn = 738; // "Dimension"
+constexpr int TextPublishDimensionHint = 741;
+constexpr int TextPublishPositionColumn = 739; // "Position"
+constexpr int TextPublishPositionHint = 742;
+constexpr int TextPublishTemplateHint = 736;
+constexpr int TextOnChangeColumn = 781; // "OnChange"
+constexpr int TextOnChangeHint = 782;
+constexpr int TextOnCommandColumn = 783; // "OnCMD"
+constexpr int TextOnCommandHint = 786;
+constexpr int TextOnTimerColumn = 784; // "OnTimer"
+constexpr int TextOnTimerHint = 787;
+constexpr int TextTimeMsColumn = 785; // "Time(ms)"
+constexpr int TextTimeMsHint = 788;
+constexpr int TextPublishSwapHint = 795;
+constexpr int TextSwapWordColumn = 794; // "Swap Word", of both lists
+constexpr int TextPublishSwapWordHint = 796;
+constexpr int TextPublishMnemonicHint = 722;
+constexpr int TextSubscribeRowNumberColumn = 724; // "N"
+constexpr int TextSubscribeTopicColumn = 725;     // "Topic"
+constexpr int TextSubscribeTopicHint = 729;
+constexpr int TextSubscribeQosColumn = 727; // "QoS"
+constexpr int TextSubscribeQosHint = 731;
+constexpr int TextSubscribeDataTypeColumn = 743; // "Data Type"
+constexpr int TextSubscribeDataTypeHint = 747;
+constexpr int TextSubscribeDimensionColumn = 744; // "Dimension"
+constexpr int TextSubscribeDimensionHint = 748;
+constexpr int TextSubscribePositionColumn = 745; // "Position"
+constexpr int TextSubscribePositionHint = 749;
+constexpr int TextSubscribeTemplateColumn = 746; // "Template"
+constexpr int TextSubscribeTemplateHint = 750;
+constexpr int TextSubscribeSwapHint = 797;
+constexpr int TextSubscribeSwapWordHint = 798;
+constexpr int TextSubscribeMnemonicColumn = 728; // "Mnemonic"
+constexpr int TextSubscribeMnemonicHint = 732;
+// The columns this model never shows.
+constexpr int TextIpAddressColumn = 765;         // "IP Address"
+constexpr int TextHexColumn = 766;               // "Hex"
+constexpr int TextInputTemplateColumn = 767;     // "Input Template"
+constexpr int TextChannelColumn = 768;           // "Channel"
+constexpr int TextSubscribeRetainedColumn = 769; // "Retained"
+constexpr int TextPortColumn = 770;              // "Port"
+constexpr int TextTypeColumn = 771;              // "Type"
+
 // Message boxes, questions and features shared by the windows.
 // The message boxes' titles.
 constexpr int TextError = 1110;

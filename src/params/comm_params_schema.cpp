@@ -1,25 +1,27 @@
 #include "params/comm_params_schema.h"
 
 #include "params/param_names.h"
+#include "texts/text_index.h"
 
 #include <QHash>
 
 namespace PickLists {
 // Note the trailing blank of the first entry: it is part of the text.
-const PickList ConnectionType{{QStringLiteral("Only Ethernet Cable "),
-                               QStringLiteral("Ethernet Cable + Wi-Fi"),
-                               QStringLiteral("Ethernet Cable + Mobile Connection")},
-                              {480, 481, 482}};
-const PickList WiFiMode{{QStringLiteral("Access Point"), QStringLiteral("Station")}, {-1, 486}};
+const PickList ConnectionType{
+    {QStringLiteral("Only Ethernet Cable "), QStringLiteral("Ethernet Cable + Wi-Fi"),
+     QStringLiteral("Ethernet Cable + Mobile Connection")},
+    {TextOnlyEthernetCable, TextEthernetCableAndWiFi, TextEthernetCableAndMobile}};
+const PickList WiFiMode{{QStringLiteral("Access Point"), QStringLiteral("Station")},
+                        {-1, TextStation}};
 const PickList WiFiSecurity{{QStringLiteral("Unsecured"), QStringLiteral("WPA"),
                              QStringLiteral("WPA2"), QStringLiteral("WEP")},
-                            {487}};
+                            {TextUnsecured}};
 // Position n is radio channel n; position 0 searches automatically.
 const PickList WiFiChannel{{QStringLiteral("Auto Search"), QStringLiteral("1"), QStringLiteral("2"),
                             QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                             QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
                             QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11")},
-                           {488}};
+                           {TextAutoSearch}};
 // The stored position is the number of clients minus one.
 const PickList WiFiMaxClients{{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
@@ -28,7 +30,7 @@ const PickList WiFiMaxClients{{QStringLiteral("1"), QStringLiteral("2"), QString
 const PickList WillQoS{{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}};
 const PickList Authentication{{QStringLiteral("None"), QStringLiteral("PAP"),
                                QStringLiteral("CHAP"), QStringLiteral("PAP or CHAP")},
-                              {484, -1, -1, 485}};
+                              {TextAuthenticationNone, -1, -1, TextPapOrChap}};
 const PickList MainSim{{QStringLiteral("SIM 1"), QStringLiteral("SIM 2")}};
 } // namespace PickLists
 

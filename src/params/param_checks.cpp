@@ -2,6 +2,7 @@
 
 #include "common/int_read.h"
 #include "params/param_names.h"
+#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 namespace {
@@ -64,24 +65,28 @@ bool stationStaticGateway(const CommParams& p) {
 
 const QList<CheckGroup>& checkGroups() {
     static const QList<CheckGroup> groups = {
-        {dnsEnabled, address(ParamAddress::EthConnPrimaryDns, 538) +
-                         address(ParamAddress::EthConnSecondaryDns, 542)},
+        {dnsEnabled, address(ParamAddress::EthConnPrimaryDns, TextCableDnsByteOutOfRange) +
+                         address(ParamAddress::EthConnSecondaryDns, TextWiFiDnsByteOutOfRange)},
         // Checked also while DHCP for the cable is on and the fields are disabled.
-        {always, address(ParamAddress::EthernetIp, 576) + address(ParamAddress::EthernetMask, 580)},
-        {cableGateway, address(ParamAddress::EthernetGateway, 584)},
-        {accessPoint, address(ParamAddress::WiFiIp, 546) + address(ParamAddress::WiFiMask, 4271)},
-        {accessPointGateway, address(ParamAddress::WiFiGateway, 4275)},
-        {accessPointDhcp, address(ParamAddress::WiFiDhcpFirstIp, 4279) +
-                              address(ParamAddress::WiFiDhcpMask, 4283) +
-                              QList<RangeCheck>{{ParamName::WiFiLeaseTime, 1, 99999999, 4287}}},
-        {stationStatic,
-         address(ParamAddress::WiFiIp, 4288) + address(ParamAddress::WiFiMask, 4292)},
-        {stationStaticGateway, address(ParamAddress::WiFiGateway, 4296)},
-        {always, {{ParamName::NtpPollTime, 0, 10000000, 618}}},
+        {always, address(ParamAddress::EthernetIp, TextEthernetAddressByteOutOfRange) +
+                     address(ParamAddress::EthernetMask, TextEthernetMaskByteOutOfRange)},
+        {cableGateway, address(ParamAddress::EthernetGateway, TextEthernetGatewayByteOutOfRange)},
+        {accessPoint, address(ParamAddress::WiFiIp, TextWiFiAddressByteOutOfRange) +
+                          address(ParamAddress::WiFiMask, TextWiFiMaskByteOutOfRange)},
+        {accessPointGateway, address(ParamAddress::WiFiGateway, TextWiFiGatewayByteOutOfRange)},
+        {accessPointDhcp,
+         address(ParamAddress::WiFiDhcpFirstIp, TextDhcpFirstAddressByteOutOfRange) +
+             address(ParamAddress::WiFiDhcpMask, TextDhcpMaskByteOutOfRange) +
+             QList<RangeCheck>{{ParamName::WiFiLeaseTime, 1, 99999999, TextLeaseTimeOutOfRange}}},
+        {stationStatic, address(ParamAddress::WiFiIp, TextStationAddressByteOutOfRange) +
+                            address(ParamAddress::WiFiMask, TextStationMaskByteOutOfRange)},
+        {stationStaticGateway,
+         address(ParamAddress::WiFiGateway, TextStationGatewayByteOutOfRange)},
+        {always, {{ParamName::NtpPollTime, 0, 10000000, TextNtpPollTimeOutOfRange}}},
         {always,
-         {{ParamName::ProfibusIdDevice, 1, 125, 1967},
-          {ParamName::ConverterInputBytes, 0, 244, 1968},
-          {ParamName::ConverterOutputBytes, 0, 244, 1969}}},
+         {{ParamName::ProfibusIdDevice, 1, 125, TextProfibusIdOutOfRange},
+          {ParamName::ConverterInputBytes, 0, 244, TextBytesInOutOfRange},
+          {ParamName::ConverterOutputBytes, 0, 244, TextBytesOutOutOfRange}}},
     };
     return groups;
 }

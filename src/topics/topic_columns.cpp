@@ -1,51 +1,54 @@
 #include "topics/topic_columns.h"
 
+#include "texts/text_index.h"
+
 namespace {
 
 using E = TopicCellEditor;
 
 QList<TopicColumn> makePublishColumns() {
     return {
-        {0, E::RowNumber, 714, -1, 40},
-        {1, E::Text, 715, 719, 300},
-        {2, E::CheckBox, 716, 720, 60},
-        {3, E::List, 717, 721, 80, qosItems()},
-        {4, E::List, 737, 740, 80, dataTypeItems()},
-        {5, E::Text, 738, 741, 80},
-        {6, E::Text, 739, 742, 80},
-        {7, E::Text, 765, -1, 0},
-        {8, E::CheckBox, 766, -1, 0},
-        {9, E::Text, 767, -1, 0},
-        {10, E::Template, 735, 736, 130, templateItems()},
-        {11, E::CheckBox, 781, 782, 75},
-        {12, E::CheckBox, 783, 786, 55},
-        {13, E::CheckBox, 784, 787, 64},
-        {14, E::Text, 785, 788, 70},
-        {15, E::Text, 768, -1, 0},
-        {16, E::CheckBox, 793, 795, 40},
-        {17, E::CheckBox, 794, 796, 80},
-        {18, E::Text, 718, 722, 170},
+        {0, E::RowNumber, TextPublishRowNumberColumn, -1, 40},
+        {1, E::Text, TextTopic, TextPublishTopicHint, 300},
+        {2, E::CheckBox, TextRetained, TextPublishRetainedHint, 60},
+        {3, E::List, TextQoS, TextPublishQosHint, 80, qosItems()},
+        {4, E::List, TextDataType, TextPublishDataTypeHint, 80, dataTypeItems()},
+        {5, E::Text, TextPublishDimensionColumn, TextPublishDimensionHint, 80},
+        {6, E::Text, TextPublishPositionColumn, TextPublishPositionHint, 80},
+        {7, E::Text, TextIpAddressColumn, -1, 0},
+        {8, E::CheckBox, TextHexColumn, -1, 0},
+        {9, E::Text, TextInputTemplateColumn, -1, 0},
+        {10, E::Template, TextTemplateColumn, TextPublishTemplateHint, 130, templateItems()},
+        {11, E::CheckBox, TextOnChangeColumn, TextOnChangeHint, 75},
+        {12, E::CheckBox, TextOnCommandColumn, TextOnCommandHint, 55},
+        {13, E::CheckBox, TextOnTimerColumn, TextOnTimerHint, 64},
+        {14, E::Text, TextTimeMsColumn, TextTimeMsHint, 70},
+        {15, E::Text, TextChannelColumn, -1, 0},
+        {16, E::CheckBox, TextSwap, TextPublishSwapHint, 40},
+        {17, E::CheckBox, TextSwapWordColumn, TextPublishSwapWordHint, 80},
+        {18, E::Text, TextMnemonic, TextPublishMnemonicHint, 170},
     };
 }
 
 QList<TopicColumn> makeSubscribeColumns() {
     return {
-        {0, E::RowNumber, 724, -1, 40},
-        {1, E::Text, 725, 729, 300},
-        {2, E::CheckBox, 769, -1, 0},
-        {3, E::List, 727, 731, 80, qosItems()},
-        {4, E::List, 743, 747, 80, dataTypeItems()},
-        {5, E::Text, 744, 748, 80},
-        {6, E::Text, 745, 749, 80},
-        {7, E::Text, 765, -1, 0},
-        {8, E::Text, 770, -1, 0},
-        {9, E::Text, 771, -1, 0},
-        {10, E::Text, 767, -1, 0},
-        {11, E::CheckBox, 766, -1, 0},
-        {12, E::Template, 746, 750, 130, templateItems()},
-        {13, E::CheckBox, 793, 797, 40},
-        {14, E::CheckBox, 794, 798, 80},
-        {15, E::Text, 728, 732, 220},
+        {0, E::RowNumber, TextSubscribeRowNumberColumn, -1, 40},
+        {1, E::Text, TextSubscribeTopicColumn, TextSubscribeTopicHint, 300},
+        {2, E::CheckBox, TextSubscribeRetainedColumn, -1, 0},
+        {3, E::List, TextSubscribeQosColumn, TextSubscribeQosHint, 80, qosItems()},
+        {4, E::List, TextSubscribeDataTypeColumn, TextSubscribeDataTypeHint, 80, dataTypeItems()},
+        {5, E::Text, TextSubscribeDimensionColumn, TextSubscribeDimensionHint, 80},
+        {6, E::Text, TextSubscribePositionColumn, TextSubscribePositionHint, 80},
+        {7, E::Text, TextIpAddressColumn, -1, 0},
+        {8, E::Text, TextPortColumn, -1, 0},
+        {9, E::Text, TextTypeColumn, -1, 0},
+        {10, E::Text, TextInputTemplateColumn, -1, 0},
+        {11, E::CheckBox, TextHexColumn, -1, 0},
+        {12, E::Template, TextSubscribeTemplateColumn, TextSubscribeTemplateHint, 130,
+         templateItems()},
+        {13, E::CheckBox, TextSwap, TextSubscribeSwapHint, 40},
+        {14, E::CheckBox, TextSwapWordColumn, TextSubscribeSwapWordHint, 80},
+        {15, E::Text, TextSubscribeMnemonicColumn, TextSubscribeMnemonicHint, 220},
     };
 }
 

@@ -54,11 +54,11 @@ CreateConfigurationResult createConfiguration(const QString& configurationsDir,
 int refusalText(CreateConfigurationResult result) {
     switch (result) {
     case CreateConfigurationResult::EmptyName:
-        return 107;
+        return TextEmptyNameNotValid;
     case CreateConfigurationResult::AlreadyExists:
-        return 106;
+        return TextNameFolderExists;
     case CreateConfigurationResult::InvalidName:
-        return 105;
+        return TextNameNotValid;
     case CreateConfigurationResult::Created:
         break;
     }

@@ -380,8 +380,8 @@ void TopicEditor::warnAboutLostRules(const TopicTable& loaded) {
                              t.text(TextTooManyRulesCount) + QString::number(count) +
                              t.text(TextTooManyRulesEnd));
     };
-    warn(733, loaded.publish.size());
-    warn(734, loaded.subscribe.size());
+    warn(TextPublishTable, loaded.publish.size());
+    warn(TextSubscribeTable, loaded.subscribe.size());
 }
 
 // ---- Tables ----

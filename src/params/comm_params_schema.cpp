@@ -1,7 +1,7 @@
 #include "params/comm_params_schema.h"
 
+#include "common/text_index.h"
 #include "params/param_names.h"
-#include "texts/text_index.h"
 
 #include <QHash>
 

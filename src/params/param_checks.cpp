@@ -1,8 +1,8 @@
 #include "params/param_checks.h"
 
 #include "common/int_read.h"
+#include "common/text_index.h"
 #include "params/param_names.h"
-#include "texts/text_index.h"
 #include "texts/text_table.h"
 
 namespace {

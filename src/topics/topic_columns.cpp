@@ -1,6 +1,6 @@
 #include "topics/topic_columns.h"
 
-#include "texts/text_index.h"
+#include "common/text_index.h"
 
 namespace {
 

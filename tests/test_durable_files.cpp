@@ -224,8 +224,8 @@ QMap<QString, Writer> writers() {
                   // Configuration only: the script of a firmware update is refused earlier,
                   // without a firmware file.
                   return failureOf([&] {
-                      writeUpdateScript(QStringLiteral("192.168.0.5"), 2, false, Workspace::at(dir),
-                                        dir);
+                      writeUpdateScript(QStringLiteral("192.168.0.5"), UpdateOption::Configuration,
+                                        false, Workspace::at(dir), dir);
                   });
               }});
     w.insert(QStringLiteral("certificate copy"),

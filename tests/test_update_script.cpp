@@ -87,7 +87,8 @@ private slots:
         const Workspace ws = Workspace::at(tmp.path());
         writeTestFile(ws.firmwareFile(), "firmware");
         const QString configuration = tmp.filePath(QStringLiteral("PROJECTS/Plant"));
-        writeUpdateScript(QStringLiteral("192.168.0.010"), option, readBack, ws, configuration);
+        writeUpdateScript(QStringLiteral("192.168.0.010"), UpdateOption(option), readBack, ws,
+                          configuration);
 
         const QByteArray bytes = readTestFile(tmp.filePath(QStringLiteral("Ethernet_Update.xml")));
         QVERIFY(bytes.startsWith("<Ethernet_Update>"));
@@ -115,8 +116,8 @@ private slots:
         QTemporaryDir tmp;
         const QString before = QDir::currentPath();
         QDir::setCurrent(tmp.path());
-        writeUpdateScript(QStringLiteral("10.0.0.1"), 2, true, Workspace::at(QStringLiteral(".")),
-                          QStringLiteral("PROJECTS/Plant"));
+        writeUpdateScript(QStringLiteral("10.0.0.1"), UpdateOption::Configuration, true,
+                          Workspace::at(QStringLiteral(".")), QStringLiteral("PROJECTS/Plant"));
         QDir::setCurrent(before);
         const QDomDocument doc = parseXmlFile(tmp.filePath(QStringLiteral("Ethernet_Update.xml")));
         const QDomNodeList names = doc.elementsByTagName(QStringLiteral("Ope_FileName"));
@@ -138,9 +139,9 @@ private slots:
     void unknownOptionWritesNothing() {
         QTemporaryDir tmp;
         for (int option : {-1, 3})
-            QVERIFY_THROWS_EXCEPTION(AppError,
-                                     writeUpdateScript(QStringLiteral("1.2.3.4"), option, true,
-                                                       Workspace::at(tmp.path()), tmp.path()));
+            QVERIFY_THROWS_EXCEPTION(
+                AppError, writeUpdateScript(QStringLiteral("1.2.3.4"), UpdateOption(option), true,
+                                            Workspace::at(tmp.path()), tmp.path()));
         QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("Ethernet_Update.xml"))));
     }
 
@@ -149,7 +150,7 @@ private slots:
         const Workspace ws = Workspace::at(tmp.path());
         writeTestFile(ws.firmwareFile(), "firmware");
         writeTestFile(ws.updateScript(), "<old><Operations/></old>");
-        writeUpdateScript(QStringLiteral("a&b<c"), 1, true, ws, tmp.path());
+        writeUpdateScript(QStringLiteral("a&b<c"), UpdateOption::Firmware, true, ws, tmp.path());
         const QDomDocument doc = parseXmlFile(ws.updateScript());
         QCOMPARE(rootNode(doc).toElement().tagName(), QStringLiteral("Ethernet_Update"));
         QCOMPARE(childTextOr(rootNode(doc), QStringLiteral("IP_Address_Dev"), QString()),
@@ -163,7 +164,8 @@ private slots:
         const Workspace ws = Workspace::at(tmp.path());
         for (int option : {0, 1}) {
             try {
-                writeUpdateScript(QStringLiteral("1.2.3.4"), option, false, ws, tmp.path());
+                writeUpdateScript(QStringLiteral("1.2.3.4"), UpdateOption(option), false, ws,
+                                  tmp.path());
                 QFAIL("no error for a missing firmware file");
             } catch (const AppError& error) {
                 QVERIFY2(error.message().contains(QDir::toNativeSeparators(ws.firmwareFile())),
@@ -171,15 +173,17 @@ private slots:
             }
             QVERIFY(!QFileInfo::exists(ws.updateScript()));
         }
-        writeUpdateScript(QStringLiteral("1.2.3.4"), 2, false, ws, tmp.path());
+        writeUpdateScript(QStringLiteral("1.2.3.4"), UpdateOption::Configuration, false, ws,
+                          tmp.path());
         QVERIFY(QFileInfo::exists(ws.updateScript()));
     }
 
     void scriptThatCannotBeWritten() {
         QTemporaryDir tmp;
         const Workspace ws = Workspace::at(tmp.filePath(QStringLiteral("missing")));
-        QVERIFY_THROWS_EXCEPTION(
-            AppError, writeUpdateScript(QStringLiteral("1.2.3.4"), 0, true, ws, tmp.path()));
+        QVERIFY_THROWS_EXCEPTION(AppError, writeUpdateScript(QStringLiteral("1.2.3.4"),
+                                                             UpdateOption::FirmwareAndConfiguration,
+                                                             true, ws, tmp.path()));
     }
 };
 

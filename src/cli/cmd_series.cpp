@@ -55,12 +55,12 @@ struct Converter {
     QString address;
 };
 
-int updateOption(const CommandArgs& args) {
+UpdateOption updateOption(const CommandArgs& args) {
     const QString option = args.value("--option");
     const QStringList options{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     if (!options.contains(option))
         throw UsageError{QStringLiteral("--option takes 0, 1 or 2, not \"%1\"").arg(option)};
-    return option.toInt();
+    return UpdateOption(option.toInt());
 }
 
 // A row of the series as its job left it, with its compile when one was asked for.
@@ -92,7 +92,7 @@ bool reportCompiles(const QList<Converter>& converters, const QList<CapturedComp
 // interrupted series can be resumed.
 bool updateAll(const QList<Converter>& converters, const CommandArgs& args,
                const QString& resultsPath, QList<SeriesResultRecord> records) {
-    const int option = updateOption(args);
+    const UpdateOption option = updateOption(args);
     const bool keepGoing = args.has("--keep-going");
     QSet<QString> done;
     for (const SeriesResultRecord& r : std::as_const(records))

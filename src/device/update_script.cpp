@@ -53,10 +53,11 @@ void appendOperation(QDomDocument& doc, QDomElement& operations, const Transfer&
 
 } // namespace
 
-void writeUpdateScript(const QString& addressText, int option, bool readBack,
+void writeUpdateScript(const QString& addressText, UpdateOption option, bool readBack,
                        const Workspace& workspace, const QString& configurationDir) {
-    if (option < 0 || option > 2)
-        throw AppError(QStringLiteral("Unknown update option %1").arg(option));
+    // A value cast from a number outside the enum (a stored setting, say) writes nothing.
+    if (int(option) < 0 || int(option) > 2)
+        throw AppError(QStringLiteral("Unknown update option %1").arg(int(option)));
     const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     const Transfer firmware{nativeAbsolute(workspace.firmwareFile()), QStringLiteral("0x8000"),
                             QStringLiteral("1"), QStringLiteral("1")};
@@ -79,8 +80,7 @@ void writeUpdateScript(const QString& addressText, int option, bool readBack,
 
     // A script naming a firmware file that is not there would start an update that fails
     // half-way on the device.
-    if (static_cast<UpdateOption>(option) != UpdateOption::Configuration &&
-        !QFileInfo(workspace.firmwareFile()).isFile())
+    if (option != UpdateOption::Configuration && !QFileInfo(workspace.firmwareFile()).isFile())
         throw AppError::inFile(workspace.firmwareFile(), TextFirmwareMissingNothingWritten);
 
     QDomDocument doc;

@@ -13,5 +13,5 @@ enum class UpdateOption { FirmwareAndConfiguration = 0, Firmware = 1, Configurat
 // two image files by absolute path in the platform's own spelling. Throws AppError, writing
 // nothing, for an option outside 0 to 2, for an option that sends the firmware when the
 // firmware file is missing, or when the file cannot be written.
-void writeUpdateScript(const QString& addressText, int option, bool readBack,
+void writeUpdateScript(const QString& addressText, UpdateOption option, bool readBack,
                        const Workspace& workspace, const QString& configurationDir);

@@ -66,7 +66,7 @@ void UpdateOperation::tested() {
     }
     emit answered(request_);
     try {
-        writeUpdateScript(request_.address, int(request_.option), request_.readBack, workspace_,
+        writeUpdateScript(request_.address, request_.option, request_.readBack, workspace_,
                           request_.configurationDir);
     } catch (const AppError& error) {
         outcome.end = UpdateEnd::ScriptNotWritten;

@@ -86,7 +86,7 @@ UpdateOutcome runUpdate(const UpdateRoadRequest& request, const Workspace& works
 } // namespace
 
 SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir,
-                                         const QString& address, int option,
+                                         const QString& address, UpdateOption option,
                                          const Workspace& workspace, EchoClient& echo,
                                          const TextTable& texts,
                                          const std::function<void(const QString&)>& progress) {
@@ -99,7 +99,7 @@ SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir
         UpdateRoadRequest request;
         request.configurationDir = dir;
         request.address = address.trimmed();
-        request.option = UpdateOption(option);
+        request.option = option;
         // The operation holds the configuration's lock from its checks until the updater has
         // read the images.
         const UpdateOutcome outcome = runUpdate(request, workspace, echo, texts, progress);

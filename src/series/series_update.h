@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/update_script.h"
 #include "series/series_results.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct Workspace;
 // and the updater ended by itself with exit status 0. The record carries the images' SHA-256.
 // Never throws: a failure is the record's result.
 SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir,
-                                         const QString& address, int option,
+                                         const QString& address, UpdateOption option,
                                          const Workspace& workspace, EchoClient& echo,
                                          const TextTable& texts,
                                          const std::function<void(const QString&)>& progress = {});

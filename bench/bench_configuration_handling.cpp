@@ -26,7 +26,7 @@ void BM_Export(benchmark::State& state) {
     QTemporaryDir out;
     const QString zip = out.filePath(QStringLiteral("plant.zip"));
     for (auto _ : state)
-        exportConfiguration(c.dir, zip, texts());
+        exportConfiguration(c.dir, zip);
     state.counters["zip_bytes"] = double(QFileInfo(zip).size());
 }
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
@@ -35,7 +35,7 @@ void BM_Import(benchmark::State& state) {
     const auto& c = largest::configuration();
     QTemporaryDir configurations;
     const QString zip = configurations.filePath(QStringLiteral("plant.zip"));
-    exportConfiguration(c.dir, zip, texts());
+    exportConfiguration(c.dir, zip);
     int n = 0;
     for (auto _ : state) {
         const QString dir = importConfiguration(zip, configurations.path(),

@@ -104,9 +104,8 @@ private slots:
         makeConfiguration("Plant", "a", false);
         makeConfiguration("Other", "b", false);
         makeConfiguration("Tls", "c", true);
-        exportConfiguration(at("PROJECTS/Plant"), at("with.zip"), texts_);
-        exportConfiguration(at("PROJECTS/Plant"), at("without.zip"), texts_,
-                            ArchiveSecrets::LeftOut);
+        exportConfiguration(at("PROJECTS/Plant"), at("with.zip"));
+        exportConfiguration(at("PROJECTS/Plant"), at("without.zip"), ArchiveSecrets::LeftOut);
         writeTestFile(at("rules.csv"), "Topic,Retained,QoS,DataType,Dimension,Position,Template\r\n"
                                        "plant/b,N,0,Int,2,2,$VALUE$\r\n");
         writeTestFile(at("sites.csv"),

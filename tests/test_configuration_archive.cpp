@@ -98,7 +98,7 @@ private slots:
 
     void roundTripIsByteIdentical() {
         const QString zip = root_.filePath("plant.zip");
-        exportConfiguration(plant_, zip, texts_);
+        exportConfiguration(plant_, zip);
         QCOMPARE(importConfiguration(zip, configurations_, "Copy", texts_).dir,
                  configurations_ + "/Copy");
 
@@ -109,8 +109,8 @@ private slots:
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{"Copy", "Plant A"}));
         // Exporting the copy gives the same files again.
-        const auto again = readConfigurationArchive(
-            makeConfigurationArchive(configurations_ + "/Copy", texts_), texts_);
+        const auto again =
+            readConfigurationArchive(makeConfigurationArchive(configurations_ + "/Copy"), texts_);
         QCOMPARE(again.size(), 5);
     }
 
@@ -120,15 +120,14 @@ private slots:
                       "<Handover><Report Customer=\"Acme\" Serial=\"SN-1\"/></Handover>");
         QStringList names;
         for (const ArchiveFile& f :
-             readConfigurationArchive(makeConfigurationArchive(plant_, texts_), texts_))
+             readConfigurationArchive(makeConfigurationArchive(plant_), texts_))
             names.append(f.name);
         QVERIFY2(!names.contains("Handover.xml"), qPrintable(names.join(' ')));
         QVERIFY(names.contains("ParGen.xml"));
     }
 
     void manifestNamesVersionAndChecksums() {
-        const auto files =
-            readConfigurationArchive(makeConfigurationArchive(plant_, texts_), texts_);
+        const auto files = readConfigurationArchive(makeConfigurationArchive(plant_), texts_);
         QStringList names;
         for (const ArchiveFile& f : files)
             names.append(f.name);
@@ -195,7 +194,7 @@ private slots:
         writeTestFile(plant_ + "/Certificates/client.der", QByteArray("\x30\x82\x04\xbe\x02", 5));
         writeTestFile(plant_ + "/Certificates/site.pfx", "pkcs12");
 
-        const QByteArray zip = makeConfigurationArchive(plant_, texts_, ArchiveSecrets::LeftOut);
+        const QByteArray zip = makeConfigurationArchive(plant_, ArchiveSecrets::LeftOut);
         QStringList names;
         for (const ArchiveFile& f : readConfigurationArchive(zip, texts_)) {
             names.append(f.name);
@@ -220,7 +219,7 @@ private slots:
                  manifest.constData());
 
         const QString file = root_.filePath("without.zip");
-        exportConfiguration(plant_, file, texts_, ArchiveSecrets::LeftOut);
+        exportConfiguration(plant_, file, ArchiveSecrets::LeftOut);
         const ImportedConfiguration imported =
             importConfiguration(file, configurations_, "Site", texts_);
         QCOMPARE(imported.secretsToEnter,
@@ -246,7 +245,7 @@ private slots:
                            texts_.text(1412).arg("client.der").prepend("\n  - ") +
                            texts_.text(1412).arg("site.pfx").prepend("\n  - "));
         // An archive with its secrets asks for nothing.
-        exportConfiguration(plant_, file, texts_);
+        exportConfiguration(plant_, file);
         QCOMPARE(importConfiguration(file, configurations_, "Whole", texts_).secretsToEnter,
                  QStringList());
         QVERIFY(!manifestOf(readTestFile(file)).contains("secrets"));
@@ -391,7 +390,7 @@ private slots:
     }
 
     void truncatedArchivesAreRefused() {
-        const QByteArray whole = makeConfigurationArchive(plant_, texts_);
+        const QByteArray whole = makeConfigurationArchive(plant_);
         const QString prefix = texts_.text(1156).section("%1", 0, 0);
         for (const qsizetype size :
              {qsizetype(0), qsizetype(30), whole.size() / 2, whole.size() - 1}) {
@@ -406,7 +405,7 @@ private slots:
     }
 
     void importNamesObeyTheNewConfigurationRules() {
-        const QByteArray zip = makeConfigurationArchive(plant_, texts_);
+        const QByteArray zip = makeConfigurationArchive(plant_);
         QCOMPARE(importFromBytes(zip, "Plant A"), texts_.text(106));
         QCOMPARE(importFromBytes(zip, "../Out"),
                  refusalMessage(CreateConfigurationResult::InvalidName, texts_));
@@ -419,7 +418,7 @@ private slots:
     }
 
     void importIntoAReadOnlyFolderCreatesNothing() {
-        const QByteArray zip = makeConfigurationArchive(plant_, texts_);
+        const QByteArray zip = makeConfigurationArchive(plant_);
         ReadOnlyDirectory readOnly(configurations_);
         if (!readOnly.effective()) QSKIP("the file system does not make PROJECTS read-only");
         QVERIFY(!importFromBytes(zip).isEmpty());
@@ -430,7 +429,7 @@ private slots:
 
     void exportRefusesALinkedCertificate() {
         QVERIFY(QFile::link("/etc/passwd", plant_ + "/Certificates/linked.crt"));
-        const QString message = thrownBy([&] { makeConfigurationArchive(plant_, texts_); });
+        const QString message = thrownBy([&] { makeConfigurationArchive(plant_); });
         QVERIFY2(message.contains("Certificates/linked.crt"), qPrintable(message));
     }
 };

@@ -258,7 +258,7 @@ private slots:
             QVERIFY2(renamed.endsWith(QStringLiteral(")")) &&
                          !renamed.endsWith(QStringLiteral("()")),
                      qPrintable(renamed));
-            QCOMPARE(thrownBy([&] { deleteConfiguration(configurations_, "Plant A", "", texts_); }),
+            QCOMPARE(thrownBy([&] { deleteConfiguration(configurations_, "Plant A", ""); }),
                      texts_.text(1153).arg("Plant A"));
         }
         QCOMPARE(entries(configurations_), QStringList{"Plant A"});
@@ -286,7 +286,7 @@ private slots:
         makeConfiguration(configurations_ + "/Old");
         const auto before = contents(configurations_ + "/Old");
 
-        deleteConfiguration(configurations_, "Old", "Plant A", texts_);
+        deleteConfiguration(configurations_, "Old", "Plant A");
         QCOMPARE(entries(configurations_), QStringList{"Plant A"});
         QDirIterator trashed(home, {"Old*"}, QDir::Dirs | QDir::Hidden,
                              QDirIterator::Subdirectories);
@@ -303,7 +303,7 @@ private slots:
         const auto before = contents(configurations_);
         qputenv("QS_LOCK_WAIT_MS", "300"); // the wait is the same, only shorter
         const QString message =
-            thrownBy([&] { deleteConfiguration(configurations_, "Old", "Plant A", texts_); });
+            thrownBy([&] { deleteConfiguration(configurations_, "Old", "Plant A"); });
         qunsetenv("QS_LOCK_WAIT_MS");
         QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())),
                  qPrintable(message));
@@ -330,8 +330,7 @@ private slots:
         QFETCH(QString, open);
         QFETCH(QString, message);
         const auto before = contents(configurations_);
-        QString thrown =
-            thrownBy([&] { deleteConfiguration(configurations_, name, open, texts_); });
+        QString thrown = thrownBy([&] { deleteConfiguration(configurations_, name, open); });
         if (name == "Gone")
             message = texts_.text(1150).arg(QDir::toNativeSeparators(configurations_ + "/Gone"));
         QCOMPARE(thrown, message);

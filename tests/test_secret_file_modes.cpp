@@ -115,9 +115,9 @@ class TestSecretFileModes : public QObject {
             QDir(plant + "/Certificates").removeRecursively();
             runWriter("certificate copy");
         } else if (writer == "export") {
-            exportConfiguration(plant, at("plant.zip"), texts_);
+            exportConfiguration(plant, at("plant.zip"));
         } else if (writer == "import") {
-            exportConfiguration(plant, at("plant.zip"), texts_);
+            exportConfiguration(plant, at("plant.zip"));
             importConfiguration(at("plant.zip"), at("PROJECTS"), "Copy", texts_);
         } else if (writer == "duplicate") {
             duplicateConfiguration(plant, at("PROJECTS"), "Copy", texts_);

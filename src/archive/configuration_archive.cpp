@@ -34,24 +34,22 @@ QString shown(const QString& path) {
 
 // A regular file, not a link; a missing one is left out, anything else refused with what it
 // is.
-bool takeFile(const QString& configurationDir, const QString& relative, const TextTable& texts) {
+bool takeFile(const QString& configurationDir, const QString& relative) {
     const QFileInfo info(QDir(configurationDir).filePath(relative));
     if (!info.exists() && !info.isSymLink()) return false;
     if (!info.isSymLink() && info.isDir())
-        throw AppError(texts.text(TextFolderForFile).arg(shown(configurationDir), relative));
+        throw AppError(TextFolderForFile, {shown(configurationDir), relative});
     if (info.isSymLink() || !info.isFile())
-        throw AppError(texts.text(TextHoldsLink).arg(shown(configurationDir), relative));
+        throw AppError(TextHoldsLink, {shown(configurationDir), relative});
     return true;
 }
 
-QList<ArchiveFile> filesOf(const QString& dir, const TextTable& texts) {
+QList<ArchiveFile> filesOf(const QString& dir) {
     QList<ArchiveFile> files;
     for (const QString& name : ConfigurationFileNames)
-        if (takeFile(dir, name, texts))
-            files.append({name, readWholeFile(QDir(dir).filePath(name))});
+        if (takeFile(dir, name)) files.append({name, readWholeFile(QDir(dir).filePath(name))});
     const QFileInfo certificates(QDir(dir).filePath(CertificatesFolder));
-    if (certificates.isSymLink())
-        throw AppError(texts.text(TextHoldsLink).arg(shown(dir), CertificatesFolder));
+    if (certificates.isSymLink()) throw AppError(TextHoldsLink, {shown(dir), CertificatesFolder});
     if (!certificates.isDir()) return files;
     files.append({CertificatesFolder + QLatin1Char('/'), {}});
     const QStringList names =
@@ -63,7 +61,7 @@ QList<ArchiveFile> filesOf(const QString& dir, const TextTable& texts) {
         if (name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".qs40283-")))
             continue;
         const QString relative = CertificatesFolder + QLatin1Char('/') + name;
-        takeFile(dir, relative, texts);
+        takeFile(dir, relative);
         files.append({relative, readWholeFile(QDir(dir).filePath(relative))});
     }
     return files;
@@ -109,12 +107,12 @@ struct ArchiveBytes {
     QStringList leftOut;
 };
 
-ArchiveBytes archiveOf(const QString& named, const TextTable& texts, ArchiveSecrets secrets) {
+ArchiveBytes archiveOf(const QString& named, ArchiveSecrets secrets) {
     // The configuration may be reached through a link (named by the user); not its files.
     const QString dir = QFileInfo(named).canonicalFilePath();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
-        throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(named)));
-    QList<ArchiveFile> files = filesOf(dir, texts);
+        throw AppError(TextNoSuchConfiguration, {shown(named)});
+    QList<ArchiveFile> files = filesOf(dir);
     ArchiveManifest manifest;
     manifest.programVersion = Identity::ProgramVersion;
     if (secrets == ArchiveSecrets::LeftOut) {
@@ -138,14 +136,13 @@ ArchiveBytes archiveOf(const QString& named, const TextTable& texts, ArchiveSecr
 
 } // namespace
 
-QByteArray makeConfigurationArchive(const QString& named, const TextTable& texts,
-                                    ArchiveSecrets secrets) {
-    return archiveOf(named, texts, secrets).zip;
+QByteArray makeConfigurationArchive(const QString& named, ArchiveSecrets secrets) {
+    return archiveOf(named, secrets).zip;
 }
 
 QStringList exportConfiguration(const QString& dir, const QString& archivePath,
-                                const TextTable& texts, ArchiveSecrets secrets) {
-    const ArchiveBytes archive = archiveOf(dir, texts, secrets);
+                                ArchiveSecrets secrets) {
+    const ArchiveBytes archive = archiveOf(dir, secrets);
     writeFileAtomically(archivePath, archive.zip, FileAccess::OwnerOnly);
     return archive.leftOut;
 }
@@ -160,16 +157,13 @@ struct ArchiveContents {
 ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) {
     QString reason;
     ZipReader zip(zipBytes, reason);
-    if (!zip.duplicateName().isEmpty())
-        throw AppError(texts.text(TextTwice).arg(zip.duplicateName()));
+    if (!zip.duplicateName().isEmpty()) throw AppError(TextTwice, {zip.duplicateName()});
     // libzip's own reasons are English; the two common ones are said in the user's language.
     if (!zip.isOpen())
-        throw AppError(
-            texts.text(TextNotAnArchive).arg(zip.notAZip() ? texts.text(TextNoZip) : reason));
+        throw AppError(TextNotAnArchive, {zip.notAZip() ? texts.text(TextNoZip) : reason});
     // libzip reads an empty file as an archive without entries; ours always hold one.
-    if (zip.count() == 0)
-        throw AppError(texts.text(TextNotAnArchive).arg(texts.text(TextNoEntries)));
-    if (zip.count() > ArchiveLimits::MaxEntries) throw AppError(texts.text(TextTooManyEntries));
+    if (zip.count() == 0) throw AppError(TextNotAnArchive, {texts.text(TextNoEntries)});
+    if (zip.count() > ArchiveLimits::MaxEntries) throw AppError(TextTooManyEntries);
 
     QList<ArchiveFile> files;
     QByteArray manifestBytes;
@@ -178,29 +172,28 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
     for (qint64 i = 0; i < zip.count(); ++i) {
         const ZipEntry entry = zip.entry(i);
         const QString& name = entry.name;
-        if (leavesFolder(name)) throw AppError(texts.text(TextLeavesFolder).arg(name));
-        if (!entry.regularOrFolder) throw AppError(texts.text(TextLinkOrSpecial).arg(name));
+        if (leavesFolder(name)) throw AppError(TextLeavesFolder, {name});
+        if (!entry.regularOrFolder) throw AppError(TextLinkOrSpecial, {name});
         // Letter case counts as the same name: Windows would unpack both into one file.
-        if (seen.contains(name.toLower())) throw AppError(texts.text(TextTwice).arg(name));
+        if (seen.contains(name.toLower())) throw AppError(TextTwice, {name});
         seen.insert(name.toLower());
         const EntryKind kind = kindOf(name);
-        if (kind == EntryKind::Foreign) throw AppError(texts.text(TextForeignEntry).arg(name));
-        if (kind == EntryKind::RefusedCertificate)
-            throw AppError(texts.text(TextCertificateName).arg(name));
+        if (kind == EntryKind::Foreign) throw AppError(TextForeignEntry, {name});
+        if (kind == EntryKind::RefusedCertificate) throw AppError(TextCertificateName, {name});
         if (kind == EntryKind::CertificatesDirectory) {
             files.append({name, {}});
             continue;
         }
-        if (!entry.readable) throw AppError(texts.text(TextUnreadableEntry).arg(name));
+        if (!entry.readable) throw AppError(TextUnreadableEntry, {name});
         if (entry.size > ArchiveLimits::MaxEntryBytes ||
             total + entry.size > ArchiveLimits::MaxTotalBytes)
-            throw AppError(texts.text(TextTooLarge).arg(name));
+            throw AppError(TextTooLarge, {name});
         if (entry.size > ArchiveLimits::RatioCheckFromBytes &&
             entry.size > ArchiveLimits::MaxRatio * qMax<qint64>(entry.compressedSize, 1))
-            throw AppError(texts.text(TextTooCompressed).arg(name));
+            throw AppError(TextTooCompressed, {name});
         // The stated size is not trusted: reading stops one byte beyond it.
         std::optional<QByteArray> bytes = zip.read(i, entry.size);
-        if (!bytes) throw AppError(texts.text(TextUnreadableEntry).arg(name));
+        if (!bytes) throw AppError(TextUnreadableEntry, {name});
         total += bytes->size();
         if (kind == EntryKind::Manifest)
             manifestBytes = *bytes;
@@ -209,7 +202,7 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
     }
 
     const std::optional<ArchiveManifest> manifest = ArchiveManifest::parse(manifestBytes);
-    if (!manifest) throw AppError(texts.text(TextNoManifest));
+    if (!manifest) throw AppError(TextNoManifest);
     QSet<QString> listed;
     for (const ArchiveManifest::Entry& e : manifest->entries)
         listed.insert(e.name);
@@ -218,17 +211,17 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
         const auto it = std::find_if(manifest->entries.cbegin(), manifest->entries.cend(),
                                      [&](const auto& e) { return e.name == file.name; });
         if (it == manifest->entries.cend() || it->sha256 != sha256Of(file.bytes))
-            throw AppError(texts.text(TextWrongChecksum).arg(file.name));
+            throw AppError(TextWrongChecksum, {file.name});
         listed.remove(file.name);
     }
-    if (!listed.isEmpty()) throw AppError(texts.text(TextMissingEntry).arg(*listed.cbegin()));
+    if (!listed.isEmpty()) throw AppError(TextMissingEntry, {*listed.cbegin()});
     // A left-out name is shown to the user: only the names an export leaves out are taken.
     for (const QString& name : manifest->leftOut)
-        if (!isLeftOutName(name)) throw AppError(texts.text(TextNoManifest));
+        if (!isLeftOutName(name)) throw AppError(TextNoManifest);
     // A configuration without its parameters would open silently with default values.
     if (std::none_of(files.cbegin(), files.cend(),
                      [](const ArchiveFile& f) { return f.name == ConfigurationFileNames.first(); }))
-        throw AppError(texts.text(TextNoParGen));
+        throw AppError(TextNoParGen);
     return {files, manifest->leftOut};
 }
 

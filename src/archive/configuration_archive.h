@@ -33,14 +33,13 @@ enum class ArchiveSecrets { Included, LeftOut };
 
 // The archive of the configuration in dir, as bytes. Throws AppError when a file cannot
 // be read, or the configuration holds a link or special file where its files are taken.
-QByteArray makeConfigurationArchive(const QString& dir, const TextTable& texts,
+QByteArray makeConfigurationArchive(const QString& dir,
                                     ArchiveSecrets secrets = ArchiveSecrets::Included);
 
 // Writes makeConfigurationArchive(dir) to archivePath with the safe writer, readable by its
 // owner only (an archive with secrets is as secret as they are). Returns what was left out
 // (the manifest's names; leftOutNote tells the user), empty with the secrets included.
 QStringList exportConfiguration(const QString& dir, const QString& archivePath,
-                                const TextTable& texts,
                                 ArchiveSecrets secrets = ArchiveSecrets::Included);
 
 // Reads and checks every entry of an archive: names, kinds, sizes, compression ratio and

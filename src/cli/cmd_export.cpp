@@ -18,7 +18,7 @@ int runExport(const CommandArgs& args) {
         args.has("--without-secrets") ? ArchiveSecrets::LeftOut : ArchiveSecrets::Included;
     const QString archive = resolvedTarget(paths.at(1));
     const QStringList leftOut =
-        exportConfiguration(configurationPath(paths.at(0)), archive, args.texts(), secrets);
+        exportConfiguration(configurationPath(paths.at(0)), archive, secrets);
     printOut(QDir::toNativeSeparators(archive));
     // A note, not a failure: standard output stays the archive alone for scripts.
     if (const QString note = leftOutNote(leftOut, args.texts()); !note.isEmpty()) printErr(note);

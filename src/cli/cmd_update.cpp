@@ -72,9 +72,9 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
     switch (outcome.end) {
     case UpdateEnd::FileMissing:
         throw AppError::inFile(outcome.missing.path,
-                               texts.text(outcome.missing.kind == MissingUpdateFile::Firmware
-                                              ? TextFirmwareMissing
-                                              : TextUpdaterMissing));
+                               outcome.missing.kind == MissingUpdateFile::Firmware
+                                   ? TextFirmwareMissing
+                                   : TextUpdaterMissing);
     case UpdateEnd::ChecksFailed:
         printCheckFailure(*outcome.failure, false, texts);
         return ExitFailure;

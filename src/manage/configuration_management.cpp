@@ -23,18 +23,17 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-void requireConfiguration(const QString& dir, const TextTable& texts) {
+void requireConfiguration(const QString& dir) {
     const QFileInfo info(dir);
-    if (!info.isDir() || info.isSymLink())
-        throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(dir)));
+    if (!info.isDir() || info.isSymLink()) throw AppError(TextNoSuchConfiguration, {shown(dir)});
 }
 
 // A configuration that is read, not moved, may be reached through a link (it was named by
 // the user); its files inside are not. Gives the folder it leads to.
-QString configurationToRead(const QString& dir, const TextTable& texts) {
+QString configurationToRead(const QString& dir) {
     const QString resolved = QFileInfo(dir).canonicalFilePath();
     if (resolved.isEmpty() || !QFileInfo(resolved).isDir())
-        throw AppError(texts.text(TextNoSuchConfiguration).arg(shown(dir)));
+        throw AppError(TextNoSuchConfiguration, {shown(dir)});
     return resolved;
 }
 
@@ -69,11 +68,11 @@ void copyFolder(const QString& sourceDir, const QString& relative, const QString
         const QString entryRelative = source.relativeFilePath(entry.filePath());
         if (staysOutOfCopies(entryRelative)) continue;
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
-            throw AppError(texts.text(TextHoldsLink).arg(shown(sourceDir), entryRelative));
+            throw AppError(TextHoldsLink, {shown(sourceDir), entryRelative});
         const QString target = QDir(targetDir).filePath(entryRelative);
         if (entry.isDir()) {
             if (!makeOwnerOnlyFolder(target))
-                throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(target)));
+                throw AppError(TextNotCopied, {shown(sourceDir), shown(target)});
             copyFolder(sourceDir, entryRelative, targetDir, texts);
         } else {
             writeFileAtomically(target, readWholeFile(entry.filePath()), FileAccess::OwnerOnly);
@@ -84,7 +83,7 @@ void copyFolder(const QString& sourceDir, const QString& relative, const QString
 void copyTree(const QString& sourceDir, const QString& targetDir, const TextTable& texts) {
     copyFolder(sourceDir, QString(), targetDir, texts);
     if (!makeOwnerOnlyFolder(QDir(targetDir).filePath(QStringLiteral("bin"))))
-        throw AppError(texts.text(TextNotCopied).arg(shown(sourceDir), shown(targetDir)));
+        throw AppError(TextNotCopied, {shown(sourceDir), shown(targetDir)});
 }
 
 // A copy made inside the configuration it copies would copy itself.
@@ -92,15 +91,14 @@ void refuseCopyInsideItself(const QString& source, const QString& sourceDir,
                             const QString& parentDir, const TextTable& texts) {
     const QString parent = QFileInfo(parentDir).canonicalFilePath();
     if (parent == source || parent.startsWith(source + QLatin1Char('/')))
-        throw AppError(
-            texts.text(TextNotCopied).arg(shown(sourceDir), texts.text(TextCopyInsideItself)));
+        throw AppError(TextNotCopied, {shown(sourceDir), texts.text(TextCopyInsideItself)});
 }
 
 // QFile::moveToTrash, guarded: Qt 6.4 on freedesktop systems cannot make the trash when the
 // user's data folder is missing, and then moves the folder into "files" of the current
 // working directory while reporting success. The data folder is made first, and a relative
 // place in the trash is taken back as a failure.
-void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable& texts) {
+void moveToTrashOrThrow(const QString& dir, const QString& name) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 #endif
@@ -110,12 +108,12 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
 #ifdef Q_OS_WIN
     lock.releaseAfterFolderMoved(dir); // Windows moves no folder holding an open file
 #endif
-    if (!QFile::moveToTrash(dir, &inTrash)) throw AppError(texts.text(TextNotTrashed).arg(name));
+    if (!QFile::moveToTrash(dir, &inTrash)) throw AppError(TextNotTrashed, {name});
     lock.releaseAfterFolderMoved(inTrash);
     if (QFileInfo(inTrash).isRelative()) {
         QDir().rename(inTrash, dir);
         QFile::remove(QStringLiteral("info/%1.trashinfo").arg(QFileInfo(inTrash).fileName()));
-        throw AppError(texts.text(TextNotTrashed).arg(name));
+        throw AppError(TextNotTrashed, {name});
     }
 }
 
@@ -123,7 +121,7 @@ void moveToTrashOrThrow(const QString& dir, const QString& name, const TextTable
 
 void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
                             const QString& newName, const TextTable& texts) {
-    const QString source = configurationToRead(sourceDir, texts);
+    const QString source = configurationToRead(sourceDir);
     refuseCopyInsideItself(source, sourceDir, parentDir, texts);
     ConfigurationStaging staging(parentDir, newName, texts, TextNotCopied, shown(sourceDir));
     {
@@ -138,7 +136,7 @@ void duplicateConfiguration(const QString& sourceDir, const QString& parentDir,
 }
 
 QString renameConfiguration(const QString& dir, const QString& newName, const TextTable& texts) {
-    requireConfiguration(dir, texts);
+    requireConfiguration(dir);
     const QString cleanDir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
     const QString parentDir = QFileInfo(cleanDir).path();
     const QString oldName = QFileInfo(cleanDir).fileName();
@@ -155,17 +153,17 @@ QString renameConfiguration(const QString& dir, const QString& newName, const Te
     // Windows moves no folder while a file in it is open: the lock goes just before.
     lock.releaseAfterFolderMoved(cleanDir);
 #endif
-    renameConfigurationFolder(cleanDir, target, texts, TextNotRenamedBecause, shown(cleanDir));
+    renameConfigurationFolder(cleanDir, target, TextNotRenamedBecause, shown(cleanDir));
     lock.releaseAfterFolderMoved(target);
     return target;
 }
 
 void deleteConfiguration(const QString& configurationsDir, const QString& name,
-                         const QString& openName, const TextTable& texts) {
-    if (!isBareFileName(name)) throw AppError(texts.text(TextNoSuchConfiguration).arg(name));
+                         const QString& openName) {
+    if (!isBareFileName(name)) throw AppError(TextNoSuchConfiguration, {name});
     const QString dir = QDir(configurationsDir).filePath(name);
-    requireConfiguration(dir, texts);
+    requireConfiguration(dir);
     if (!openName.isEmpty() && name.compare(openName, Qt::CaseInsensitive) == 0)
-        throw AppError(texts.text(TextOpenCannotBeDeleted).arg(name));
-    moveToTrashOrThrow(dir, name, texts);
+        throw AppError(TextOpenCannotBeDeleted, {name});
+    moveToTrashOrThrow(dir, name);
 }

@@ -22,4 +22,4 @@ QString renameConfiguration(const QString& dir, const QString& newName, const Te
 // configuration (openName, compared as the open dialog does, ignoring letter case) is
 // refused. Where the platform has no trash nothing is deleted and AppError says so.
 void deleteConfiguration(const QString& configurationsDir, const QString& name,
-                         const QString& openName, const TextTable& texts);
+                         const QString& openName);

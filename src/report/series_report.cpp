@@ -41,7 +41,7 @@ QHash<QString, SeriesResultRecord> lastResults(const QString& sheetPath) {
 
 SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& configurationsDir,
                                         const TextTable& texts) {
-    const SeriesSheet sheet = readSeriesSheet(sheetPath, texts);
+    const SeriesSheet sheet = readSeriesSheet(sheetPath);
     const QHash<QString, SeriesResultRecord> results = lastResults(sheetPath);
     SeriesReportData data;
     data.sheetName = QFileInfo(sheetPath).fileName();

@@ -72,15 +72,15 @@ SeriesJob::SeriesJob(const SeriesRequest& request, const TextTable& texts)
     intoDir_ = request.intoDir.isEmpty() ? QFileInfo(canonical(request.templateDir)).path()
                                          : request.intoDir;
     if (!QFileInfo(intoDir_).isDir()) throw AppError::inFile(intoDir_, TextNotAFolder);
-    sheet_ = readSeriesSheet(request.sheetPath, texts);
-    template_ = readSeriesTemplate(request.templateDir, texts);
+    sheet_ = readSeriesSheet(request.sheetPath);
+    template_ = readSeriesTemplate(request.templateDir);
 
     // Every placeholder needs its column before any row is made.
     for (const PlaceholderUse& use : placeholderUses(template_))
         if (sheet_.columnOf(use.placeholder) < 0)
             throw AppError(
-                texts.text(SeriesText::MissingColumn)
-                    .arg(use.placeholder, use.where, QDir::toNativeSeparators(request.sheetPath)));
+                SeriesText::MissingColumn,
+                {use.placeholder, use.where, QDir::toNativeSeparators(request.sheetPath)});
 
     const int nameColumn = sheet_.columnOf(SeriesNameColumn);
     for (const SeriesSheetRow& row : std::as_const(sheet_.rows)) {

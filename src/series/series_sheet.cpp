@@ -10,47 +10,46 @@
 
 namespace {
 
-void refuseStop(const CsvTable& csv, const QString& name, const TextTable& texts) {
+void refuseStop(const CsvTable& csv, const QString& name) {
     switch (csv.stop) {
     case CsvTable::Stop::AtEnd:
         return;
     case CsvTable::Stop::TooManyRecords:
-        throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
-                              texts.text(SeriesText::TooManyRows).arg(MaxSeriesRows));
+        throw AppError::inXml(name, csv.stopLine, csv.stopColumn, SeriesText::TooManyRows,
+                              {QString::number(MaxSeriesRows)});
     case CsvTable::Stop::FieldTooLong:
-        throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
-                              texts.text(SeriesText::FieldTooLong).arg(MaxSeriesFieldChars));
+        throw AppError::inXml(name, csv.stopLine, csv.stopColumn, SeriesText::FieldTooLong,
+                              {QString::number(MaxSeriesFieldChars)});
     case CsvTable::Stop::TooManyFields:
-        throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
-                              texts.text(SeriesText::TooManyFields).arg(MaxSeriesColumns));
+        throw AppError::inXml(name, csv.stopLine, csv.stopColumn, SeriesText::TooManyFields,
+                              {QString::number(MaxSeriesColumns)});
     }
 }
 
-QStringList headerColumns(const CsvRecord& header, const QString& name, const TextTable& texts) {
+QStringList headerColumns(const CsvRecord& header, const QString& name) {
     QStringList columns;
     for (qsizetype c = 0; c < header.fields.size(); ++c) {
         const QString column = header.fields[c].trimmed();
         if (!column.isEmpty() && columns.contains(column))
-            throw AppError::inXml(name, header.fieldLines[c], int(c + 1),
-                                  texts.text(SeriesText::ColumnTwice).arg(column));
+            throw AppError::inXml(name, header.fieldLines[c], int(c + 1), SeriesText::ColumnTwice,
+                                  {column});
         columns.append(column);
     }
     if (!columns.contains(SeriesNameColumn))
-        throw AppError(texts.text(SeriesText::NoNameColumn).arg(QDir::toNativeSeparators(name)));
+        throw AppError(SeriesText::NoNameColumn, {QDir::toNativeSeparators(name)});
     return columns;
 }
 
-SeriesSheetRow sheetRow(const CsvRecord& record, const QStringList& columns, const QString& name,
-                        const TextTable& texts) {
+SeriesSheetRow sheetRow(const CsvRecord& record, const QStringList& columns, const QString& name) {
     SeriesSheetRow row;
     row.line = record.line();
     for (qsizetype c = 0; c < record.fields.size(); ++c) {
         if (c >= columns.size())
             throw AppError::inXml(name, record.fieldLines[c], int(c + 1),
-                                  texts.text(SeriesText::MoreFieldsThanColumns));
+                                  SeriesText::MoreFieldsThanColumns);
         if (columns[c].isEmpty() && !record.fields[c].isEmpty())
             throw AppError::inXml(name, record.fieldLines[c], int(c + 1),
-                                  texts.text(SeriesText::UnnamedColumnValue));
+                                  SeriesText::UnnamedColumnValue);
     }
     row.fields = record.fields;
     row.fieldLines = record.fieldLines;
@@ -68,23 +67,21 @@ QString SeriesSheet::value(int row, const QString& column) const {
     return c < 0 ? QString() : rows.at(row).fields.at(c);
 }
 
-SeriesSheet parseSeriesSheet(const QByteArray& bytes, const QString& nameForMessages,
-                             const TextTable& texts) {
+SeriesSheet parseSeriesSheet(const QByteArray& bytes, const QString& nameForMessages) {
     const CsvLimits limits{1 + MaxSeriesRows, MaxSeriesColumns, MaxSeriesFieldChars};
     const CsvTable csv = readCsv(bytes, nameForMessages, limits);
-    refuseStop(csv, nameForMessages, texts);
+    refuseStop(csv, nameForMessages);
     if (csv.records.size() < 2)
-        throw AppError(
-            texts.text(SeriesText::NoRows).arg(QDir::toNativeSeparators(nameForMessages)));
+        throw AppError(SeriesText::NoRows, {QDir::toNativeSeparators(nameForMessages)});
     SeriesSheet sheet;
     sheet.name = nameForMessages;
-    sheet.columns = headerColumns(csv.records.first(), nameForMessages, texts);
+    sheet.columns = headerColumns(csv.records.first(), nameForMessages);
     sheet.rows.reserve(csv.records.size() - 1);
     for (qsizetype r = 1; r < csv.records.size(); ++r)
-        sheet.rows.append(sheetRow(csv.records[r], sheet.columns, nameForMessages, texts));
+        sheet.rows.append(sheetRow(csv.records[r], sheet.columns, nameForMessages));
     return sheet;
 }
 
-SeriesSheet readSeriesSheet(const QString& path, const TextTable& texts) {
-    return parseSeriesSheet(readWholeFile(path, MaxSeriesSheetBytes), path, texts);
+SeriesSheet readSeriesSheet(const QString& path) {
+    return parseSeriesSheet(readWholeFile(path, MaxSeriesSheetBytes), path);
 }

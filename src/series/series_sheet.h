@@ -43,8 +43,7 @@ constexpr int MaxSeriesFieldChars = 65535;
 // bounds above. Throws AppError naming the line and column for a file that is not CSV, a
 // header without "Name", a column named twice or a value under a column without a name, and
 // for a file without rows.
-SeriesSheet parseSeriesSheet(const QByteArray& bytes, const QString& nameForMessages,
-                             const TextTable& texts);
+SeriesSheet parseSeriesSheet(const QByteArray& bytes, const QString& nameForMessages);
 
 // The file, read without following a link and refused unread beyond MaxSeriesSheetBytes.
-SeriesSheet readSeriesSheet(const QString& path, const TextTable& texts);
+SeriesSheet readSeriesSheet(const QString& path);

@@ -5,7 +5,6 @@
 #include "configuration/configuration_snapshot.h"
 #include "params/certificates.h"
 #include "series/series_placeholders.h"
-#include "texts/text_table.h"
 #include "workspace/configuration_lock.h"
 
 #include <QDir>
@@ -13,7 +12,7 @@
 
 namespace {
 
-QList<FileToWrite> certificateFiles(const QString& dir, const TextTable& texts) {
+QList<FileToWrite> certificateFiles(const QString& dir) {
     QList<FileToWrite> files;
     const QString folder = certificatesFolder(dir);
     const QFileInfo folderInfo(folder);
@@ -25,8 +24,8 @@ QList<FileToWrite> certificateFiles(const QString& dir, const TextTable& texts) 
         if (name.startsWith(QLatin1Char('.'))) continue;
         const QFileInfo entry(QDir(folder).filePath(name));
         if (entry.isSymLink() || !entry.isFile())
-            throw AppError(texts.text(SeriesText::CertificateLink)
-                               .arg(QDir::toNativeSeparators(entry.filePath())));
+            throw AppError(SeriesText::CertificateLink,
+                           {QDir::toNativeSeparators(entry.filePath())});
         if (const std::optional<QByteArray> data = readCertificateFile(folder, name))
             files.append({name, *data});
     }
@@ -49,7 +48,7 @@ void addRuleUses(const QString& table, const QList<Rule>& rules,
 
 } // namespace
 
-SeriesTemplate readSeriesTemplate(const QString& dir, const TextTable& texts) {
+SeriesTemplate readSeriesTemplate(const QString& dir) {
     SeriesTemplate series;
     series.dir = dir;
     // No writer changes the template while it is read.
@@ -58,7 +57,7 @@ SeriesTemplate readSeriesTemplate(const QString& dir, const TextTable& texts) {
     series.params = snapshot.parGen.params;
     series.topics = snapshot.topics.table;
     series.hasTopicFile = snapshot.topics.present;
-    series.certificates = certificateFiles(dir, texts);
+    series.certificates = certificateFiles(dir);
     return series;
 }
 

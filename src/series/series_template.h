@@ -21,7 +21,7 @@ struct SeriesTemplate {
 
 // Throws AppError naming the file that cannot be read, or a certificate entry that is a link
 // or no plain file.
-SeriesTemplate readSeriesTemplate(const QString& dir, const TextTable& texts);
+SeriesTemplate readSeriesTemplate(const QString& dir);
 
 // One placeholder in the template and where it stands ("ParGen.xml MQTT_Server_URL",
 // "MQTT_Publish row 2 Topic"), for the message about a placeholder without a column.

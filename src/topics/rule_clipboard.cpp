@@ -88,22 +88,22 @@ public:
     // A value as the column takes it, or a refusal naming the cell.
     QString checkedValue(int row, int column, const QString& value) const {
         if (value.size() > MaxTopicFieldChars)
-            throw AppError(texts_.text(TextPasteFieldTooLong)
-                               .arg(row)
-                               .arg(columnTitle(list_, column, texts_))
-                               .arg(MaxTopicFieldChars));
+            throw AppError(TextPasteFieldTooLong,
+                           {QString::number(row), columnTitle(list_, column, texts_),
+                            QString::number(MaxTopicFieldChars)});
         if (value.isEmpty()) return value;
         const QStringList items = pickListOf(list_, column);
         if (items.isEmpty()) return value;
         if (const auto item = pickListValue(value, items)) return *item;
-        throw AppError(texts_.text(TextPasteNotInPickList)
-                           .arg(row)
-                           .arg(columnTitle(list_, column, texts_), value, quotedPickList(items)));
+        throw AppError(TextPasteNotInPickList,
+                       {QString::number(row), columnTitle(list_, column, texts_), value,
+                        quotedPickList(items)});
     }
 
     void checkRow(int row) const {
         if (row >= rowCount_)
-            throw AppError(texts_.text(TextPastePastLastRow).arg(row).arg(rowCount_ - 1));
+            throw AppError(TextPastePastLastRow,
+                           {QString::number(row), QString::number(rowCount_ - 1)});
     }
 
 private:
@@ -136,9 +136,9 @@ void checkPastedRules(const TextGrid& grid, TopicList list, const QList<int>& la
         rows.subscribe = filledTopicRows(pasted);
     }
     if (const auto failure = firstTopicFailure(table, bytes, texts, rows))
-        throw AppError(texts.text(TextPasteRuleRefused)
-                           .arg(failure->row)
-                           .arg(columnTitle(list, failure->column, texts), failure->message));
+        throw AppError(TextPasteRuleRefused,
+                       {QString::number(failure->row), columnTitle(list, failure->column, texts),
+                        failure->message});
 }
 
 PasteResult pasteRules(TextGrid& grid, TopicList list, const QList<QStringList>& records,
@@ -155,8 +155,8 @@ PasteResult pasteRules(TextGrid& grid, TopicList list, const QList<QStringList>&
         }
         const qsizetype at = fields.names.indexOf(trimmed);
         if (at < 0)
-            throw AppError(texts.text(TextPasteUnknownColumn)
-                               .arg(trimmed, fields.names.join(QStringLiteral(", "))));
+            throw AppError(TextPasteUnknownColumn,
+                           {trimmed, fields.names.join(QStringLiteral(", "))});
         columnOf.append(fields.columns.at(at));
     }
     const Paste paste(list, texts, grid.rowCount());
@@ -292,9 +292,9 @@ PasteResult pasteClipboardText(TextGrid& grid, TopicList list, const QString& te
                                const PasteTarget& target, const TopicByteCounts& bytes,
                                const TextTable& texts) {
     const QList<QStringList> records = readClipboardText(text);
-    if (records.isEmpty()) throw AppError(texts.text(TextPasteNothing));
+    if (records.isEmpty()) throw AppError(TextPasteNothing);
     if (namesColumns(records.first())) {
-        if (records.size() == 1) throw AppError(texts.text(TextPasteNothing));
+        if (records.size() == 1) throw AppError(TextPasteNothing);
         return pasteRules(grid, list, records, target, bytes, texts);
     }
     return pasteCells(grid, list, records, target, texts);

@@ -55,21 +55,21 @@ public:
         case CsvTable::Stop::AtEnd:
             break;
         case CsvTable::Stop::TooManyRecords:
-            throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
-                                  texts.text(TextTooManyRules).arg(TopicEditorRows));
+            throw AppError::inXml(name, csv.stopLine, csv.stopColumn, TextTooManyRules,
+                                  {QString::number(TopicEditorRows)});
         case CsvTable::Stop::FieldTooLong:
-            throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
-                                  texts.text(TextFieldTooLong).arg(MaxTopicFieldChars));
+            throw AppError::inXml(name, csv.stopLine, csv.stopColumn, TextFieldTooLong,
+                                  {QString::number(MaxTopicFieldChars)});
         case CsvTable::Stop::TooManyFields:
-            throw AppError::inXml(name, csv.stopLine, csv.stopColumn,
-                                  texts.text(TextTooManyFields).arg(MaxCsvFields));
+            throw AppError::inXml(name, csv.stopLine, csv.stopColumn, TextTooManyFields,
+                                  {QString::number(MaxCsvFields)});
         }
         if (csv.records.isEmpty()) throw AppError::inFile(name, TextCsvEmpty);
         readHeader(csv.records.first(), fields);
         for (qsizetype r = 1; r < csv.records.size(); ++r)
             readRule(csv.records[r], fields);
         // A header alone would replace the list by nothing.
-        if (rules_.isEmpty()) throw AppError::inFile(name, texts.text(TextNoRules));
+        if (rules_.isEmpty()) throw AppError::inFile(name, TextNoRules);
     }
 
     const QList<Rule>& rules() const { return rules_; }

@@ -40,7 +40,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
     try {
         DurableIo::makeFolder(path_, target_);
     } catch (const AppError& e) {
-        throw AppError(texts.text(notDoneText).arg(subject, errorText(e, texts)));
+        throw AppError(notDoneText, {subject, errorText(e, texts)});
     }
     try {
         // Marked before anything else goes in: a later run removes only marked folders.
@@ -49,7 +49,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
         DurableIo::removeTreeQuietly(path_);
         QString reason = errorText(e, texts);
         reason.replace(shown(path_), shown(target_));
-        throw AppError(texts.text(notDoneText).arg(subject, reason));
+        throw AppError(notDoneText, {subject, reason});
     }
     try {
         lock_ = std::make_unique<ConfigurationLock>(path_);
@@ -78,7 +78,7 @@ void ConfigurationStaging::commit() {
 #ifdef Q_OS_WIN
     lock_->releaseAfterFolderMoved(path_); // Windows moves no folder holding an open file
 #endif
-    renameConfigurationFolder(path_, target_, texts_, notDoneText_, subject_);
+    renameConfigurationFolder(path_, target_, notDoneText_, subject_);
     committed_ = true;
     lock_->releaseAfterFolderMoved(target_);
     // The configuration is in place and whole; a mark a kill leaves here is never looked at,
@@ -87,13 +87,13 @@ void ConfigurationStaging::commit() {
     DurableIo::syncFolder(parentDir_);
 }
 
-void renameConfigurationFolder(const QString& from, const QString& to, const TextTable& texts,
-                               int notDoneText, const QString& subject) {
+void renameConfigurationFolder(const QString& from, const QString& to, int notDoneText,
+                               const QString& subject) {
 #ifdef Q_OS_WIN
-    if (!QDir().rename(from, to)) throw AppError(texts.text(notDoneText).arg(subject, shown(to)));
+    if (!QDir().rename(from, to)) throw AppError(notDoneText, {subject, shown(to)});
 #else
     // rename(2) gives the reason (permission, a full or read-only file system, busy).
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw AppError(texts.text(notDoneText).arg(subject, DurableIo::reasonOf(errno)));
+        throw AppError(notDoneText, {subject, DurableIo::reasonOf(errno)});
 #endif
 }

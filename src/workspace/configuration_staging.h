@@ -48,5 +48,5 @@ private:
 
 // Renames the folder from to the new name to (which must not exist); AppError with text
 // notDoneText ("%1" subject, "%2" the system's reason) when the system refuses.
-void renameConfigurationFolder(const QString& from, const QString& to, const TextTable& texts,
-                               int notDoneText, const QString& subject);
+void renameConfigurationFolder(const QString& from, const QString& to, int notDoneText,
+                               const QString& subject);

@@ -48,7 +48,7 @@ private slots:
         QFETCH(QString, fileName);
         GuiProgram p(makePlant);
         const QString archive = p.path(fileName);
-        exportConfiguration(p.configurations() + "/Plant A", archive, p.state.texts);
+        exportConfiguration(p.configurations() + "/Plant A", archive);
         p.dialogs.typedTexts = {"Site copy"};
         p.main().openArchive(archive);
         QCOMPARE(p.dialogs.shown.first().kind, ScriptedDialogs::Kind::Text);
@@ -68,7 +68,7 @@ private slots:
     void cancelledOrRefusedChangesNothing() {
         GuiProgram p(makePlant);
         const QString archive = p.path("Plant A.qs40283.zip");
-        exportConfiguration(p.configurations() + "/Plant A", archive, p.state.texts);
+        exportConfiguration(p.configurations() + "/Plant A", archive);
         p.main().openArchive(archive); // no name typed: cancelled
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(!p.state.hasOpenConfiguration());

@@ -46,7 +46,7 @@ private slots:
         writeTestFile(plant + "/MQTT_Set_Topic.xml", "<MQTT_Set_Topic>\r\n</MQTT_Set_Topic>");
         const QString archive = root.filePath("Plant.zip");
         OnDemandFeatures& features = onDemandFeatures(texts_);
-        features.exportConfiguration(plant, archive, texts_, ArchiveSecrets::Included);
+        features.exportConfiguration(plant, archive, ArchiveSecrets::Included);
         features.checkConfigurationArchive(archive, texts_);
         QDir().mkpath(root.filePath("Projects"));
         const ImportedConfiguration imported =

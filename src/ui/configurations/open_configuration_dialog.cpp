@@ -298,7 +298,7 @@ void OpenConfigurationDialog::deleteSelected() {
     if (!isOpenConfiguration(name) &&
         !dialogs_.askYesNoDefaultNo(state_.texts.text(TextDeleteConfiguration1Moved).arg(name)))
         return;
-    deleteConfiguration(state_.workspace.configurationsDir, name, open, state_.texts);
+    deleteConfiguration(state_.workspace.configurationsDir, name, open);
     refill(QString());
 }
 
@@ -322,7 +322,7 @@ void OpenConfigurationDialog::exportSelected() {
     if (secrets == UserDialogs::Answer::Cancel) return;
     const bool included = secrets == UserDialogs::Answer::Yes;
     const QStringList leftOut = onDemandFeatures(t).exportConfiguration(
-        QDir(state_.workspace.configurationsDir).filePath(name), file, t,
+        QDir(state_.workspace.configurationsDir).filePath(name), file,
         included ? ArchiveSecrets::Included : ArchiveSecrets::LeftOut);
     dialogs_.showInformation(t.text(included ? TextArchiveSaved : TextArchiveSavedWithoutSecrets)
                                  .arg(name, QDir::toNativeSeparators(file)));

@@ -28,8 +28,8 @@ void LinkedFeatures::startBrokerCheck(const QString& configurationDir,
 }
 
 QStringList LinkedFeatures::exportConfiguration(const QString& dir, const QString& archivePath,
-                                                const TextTable& texts, ArchiveSecrets secrets) {
-    return ::exportConfiguration(dir, archivePath, texts, secrets);
+                                                ArchiveSecrets secrets) {
+    return ::exportConfiguration(dir, archivePath, secrets);
 }
 
 void LinkedFeatures::checkConfigurationArchive(const QString& archivePath, const TextTable& texts) {

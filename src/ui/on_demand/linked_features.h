@@ -12,7 +12,7 @@ public:
     void startBrokerCheck(const QString& configurationDir, const CommParams& shownValues,
                           const TextTable& texts, QWidget* parent) override;
     QStringList exportConfiguration(const QString& dir, const QString& archivePath,
-                                    const TextTable& texts, ArchiveSecrets secrets) override;
+                                    ArchiveSecrets secrets) override;
     void checkConfigurationArchive(const QString& archivePath, const TextTable& texts) override;
     ImportedConfiguration importConfiguration(const QString& archivePath, const QString& parentDir,
                                               const QString& name, const TextTable& texts) override;

@@ -34,7 +34,7 @@ public:
     // configuration_archive.h's functions of the same names; checkConfigurationArchive reads
     // the archive file and throws AppError when it is no configuration archive.
     virtual QStringList exportConfiguration(const QString& dir, const QString& archivePath,
-                                            const TextTable& texts, ArchiveSecrets secrets) = 0;
+                                            ArchiveSecrets secrets) = 0;
     virtual void checkConfigurationArchive(const QString& archivePath, const TextTable& texts) = 0;
     virtual ImportedConfiguration importConfiguration(const QString& archivePath,
                                                       const QString& parentDir, const QString& name,

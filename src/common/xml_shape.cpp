@@ -119,26 +119,6 @@ private:
     const QString& path_;
 };
 
-// The encoding named by an XML declaration at the start of an ASCII-compatible document.
-QByteArray declaredEncoding(const QByteArray& data) {
-    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    // Only the very start may declare it: no search through the rest of a large file.
-    if (!QByteArrayView(data).sliced(start).startsWith("<?xml")) return {};
-    const qsizetype end = data.indexOf("?>", start);
-    const QByteArray declaration = data.mid(start, end < 0 ? 1024 : end - start);
-    qsizetype at = declaration.indexOf("encoding");
-    if (at < 0) return {};
-    at += 8;
-    while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '='))
-        ++at;
-    if (at >= declaration.size()) return {};
-    const char quote = declaration[at];
-    if (quote != '"' && quote != '\'') return {};
-    const qsizetype close = declaration.indexOf(quote, at + 1);
-    if (close < 0) return {};
-    return declaration.mid(at + 1, close - at - 1);
-}
-
 // True when the encoding reads every printable ASCII character, tab, CR and LF as itself,
 // so the markup can be walked byte by byte.
 bool keepsAsciiMarkup(const QByteArray& name) {
@@ -158,6 +138,25 @@ bool isUnicodeWide(const QByteArray& name) {
 
 } // namespace
 
+QByteArray declaredXmlEncoding(const QByteArray& data) {
+    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // Only the very start may declare it: no search through the rest of a large file.
+    if (!QByteArrayView(data).sliced(start).startsWith("<?xml")) return {};
+    const qsizetype end = data.indexOf("?>", start);
+    const QByteArray declaration = data.mid(start, end < 0 ? 1024 : end - start);
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) return {};
+    at += 8;
+    while (at < declaration.size() && QByteArrayView(" \t\r\n=").contains(declaration[at]))
+        ++at;
+    if (at >= declaration.size()) return {};
+    const char quote = declaration[at];
+    if (quote != '"' && quote != '\'') return {};
+    const qsizetype close = declaration.indexOf(quote, at + 1);
+    if (close < 0) return {};
+    return declaration.mid(at + 1, close - at - 1);
+}
+
 void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
     // The parser picks UTF-16 or UTF-32 by a byte-order mark or by how the first "<" is
     // spelt; everything else starts as UTF-8, which a declaration may change.
@@ -165,7 +164,7 @@ void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
     if (detected && *detected != QStringConverter::Utf8) {
         const QString text = QStringDecoder(*detected).decode(data);
         // A declaration may switch the reader to yet another encoding after the first line.
-        const QByteArray encoding = declaredEncoding(text.left(1024).toLatin1());
+        const QByteArray encoding = declaredXmlEncoding(text.left(1024).toLatin1());
         if (!encoding.isEmpty() && !isUnicodeWide(encoding))
             throw AppError::inXml(
                 pathForMessages, 1, 1,
@@ -177,7 +176,7 @@ void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
             .run();
         return;
     }
-    const QByteArray encoding = declaredEncoding(data);
+    const QByteArray encoding = declaredXmlEncoding(data);
     if (!encoding.isEmpty() && !keepsAsciiMarkup(encoding))
         throw AppError::inXml(pathForMessages, 1, 1,
                               QStringLiteral("declares the encoding \"%1\", which the program does "

@@ -390,6 +390,9 @@ private slots:
         QTest::newRow("name with two colons")
             << QByteArray("<R><MQTT_Publish><row a:b:c=\"1\"/></MQTT_Publish></R>")
             << "line 1, column 26: Expected '=', but got ':'." << true;
+        QTest::newRow("element name with two colons")
+            << QByteArray("<R><MQTT_Publish><p:q:row/></MQTT_Publish></R>")
+            << "line 1, column 22: Invalid name 'p:q:row'." << true;
         QTest::newRow("text after the root") << "<R>" + Lists + "</R>x"
                                              << "line 1, column 102: Extra content at end of "
                                                 "document."

@@ -111,7 +111,12 @@ private:
                 ++line;
                 lineStart = k + 1;
             }
-        throw AppError::inXml(path_, line, int(at - lineStart + 1), what);
+        // Columns count characters as UTF-16 units, whatever the file's encoding: a UTF-8
+        // continuation byte adds nothing, a four-byte sequence two.
+        int column = 1;
+        for (qsizetype k = lineStart; k < at; ++k)
+            column += sizeof(Unit) > 1 ? 1 : ((u_[k] & 0xC0) != 0x80) + (u_[k] >= 0xF0);
+        throw AppError::inXml(path_, line, column, what);
     }
 
     const Unit* u_;

@@ -1,7 +1,8 @@
-// The topic file's tokenizer over any bytes, in two encodings: a document written in UTF-8
-// and the same document in UTF-16 (with a byte-order mark) hand over the same rows, places,
-// option and first node, or fail with the same message, line and column. The UTF-16 file goes
-// through libxml2's converter first; the UTF-8 file does not.
+// The topic file's tokenizers over any bytes: the strict scan's chain hands over the same
+// rows, places, option and first node as libxml2 alone, or fails with the same message. And
+// a document written in UTF-8 and the same document in UTF-16 (with a byte-order mark) come
+// out alike, message, line and column included: the UTF-16 file goes through libxml2's
+// converter first, the UTF-8 file does not.
 #include "common/app_error.h"
 #include "fuzz_support.h"
 #include "topics/topic_file_reader.h"
@@ -11,20 +12,25 @@
 
 namespace {
 
-QStringList readFile(const QString& path) {
+using Tokenizer = TopicFileReader::Tokenizer;
+
+QStringList readFile(const QString& path, Tokenizer tokenizer = Tokenizer::StrictThenLibXml2) {
     QStringList out;
     try {
-        const TopicFileReader file(path, [&](const QString& list, const TopicFileRow& row) {
-            QString line = QStringLiteral("%1 %2 %3 at %4:%5")
-                               .arg(list)
-                               .arg(row.number())
-                               .arg(row.element())
-                               .arg(row.line())
-                               .arg(row.column());
-            for (const TopicFileAttribute& a : row.attributes())
-                line += QStringLiteral(" %1=[%2]").arg(a.qualifiedName(), a.value());
-            out << line;
-        });
+        const TopicFileReader file(
+            path,
+            [&](const QString& list, const TopicFileRow& row) {
+                QString line = QStringLiteral("%1 %2 %3 at %4:%5")
+                                   .arg(list)
+                                   .arg(row.number())
+                                   .arg(row.element())
+                                   .arg(row.line())
+                                   .arg(row.column());
+                for (const TopicFileAttribute& a : row.attributes())
+                    line += QStringLiteral(" %1=[%2]").arg(a.qualifiedName(), a.value());
+                out << line;
+            },
+            tokenizer);
         out << QStringLiteral("first %1 %2").arg(int(file.firstNode())).arg(file.firstNodeName())
             << QStringLiteral("lists %1 %2")
                    .arg(file.hasList(TopicFileReader::PublishList))
@@ -45,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = inputBytes(data, size);
     writeInputFile(utf8Path, bytes);
     const QStringList utf8 = readFile(utf8Path);
+    if (readFile(utf8Path, Tokenizer::LibXml2Only) != utf8)
+        fuzzFailure("the strict scan's chain read the file differently from libxml2 alone");
     // Only a document that is the same in both: valid UTF-8 from the first byte, no
     // byte-order mark or encoding of its own, no NUL (which the encoding's guess would see).
     if (!QUtf8StringView(bytes).isValidUtf8() || bytes.startsWith("\xEF\xBB\xBF") ||

@@ -1,7 +1,8 @@
-// The topic file's one tokenizer, libxml2, against Qt's stream reader as an independent
-// reading of the same files: whatever both read must come out alike (rows, places, the
-// option, the first node), in every encoding the file may be in; a fault gives one message,
-// line and column whichever encoding the file is in.
+// The topic file's tokenizers: the strict scan of the shape this program writes, and libxml2
+// for everything else. Against Qt's stream reader as an independent reading of the same
+// files: whatever both read must come out alike (rows, places, the option, the first node),
+// in every encoding the file may be in; the strict scan hands over exactly what libxml2
+// would; a fault gives one message, line and column whichever encoding the file is in.
 
 #include "common/app_error.h"
 #include "support/test_support.h"
@@ -24,10 +25,13 @@ QString shown(QStringView text) {
     return s.replace(u'\t', QStringLiteral("\\t"));
 }
 
+using Tokenizer = TopicFileReader::Tokenizer;
+
 // Everything a reading hands over, as lines of text, or the message it failed with.
 struct Outcome {
     QStringList lines;
     QString error;
+    bool byStrictScan = false;
 };
 
 QString rowLine(const QString& list, const TopicFileRow& row) {
@@ -50,12 +54,14 @@ QStringList outlineLines(const TopicFileOutline& outline) {
                                              : QStringLiteral("none"))};
 }
 
-Outcome readWith(const QString& path) {
+Outcome readWith(const QString& path, Tokenizer tokenizer = Tokenizer::StrictThenLibXml2) {
     Outcome out;
     try {
-        const TopicFileReader file(path, [&](const QString& list, const TopicFileRow& row) {
-            out.lines << rowLine(list, row);
-        });
+        const TopicFileReader file(
+            path,
+            [&](const QString& list, const TopicFileRow& row) { out.lines << rowLine(list, row); },
+            tokenizer);
+        out.byStrictScan = file.readStrictly();
         TopicFileOutline outline;
         outline.firstNode = file.firstNode();
         outline.firstNodeName = file.firstNodeName();
@@ -251,11 +257,13 @@ private slots:
     void sameResult() {
         QFETCH(QByteArray, bytes);
         writeTestFile(path(), bytes);
-        const Outcome read = readWith(path());
+        const Outcome read = readWith(path(), Tokenizer::LibXml2Only);
         const Outcome qt = readWithQt(bytes);
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QVERIFY2(qt.error.isEmpty(), qPrintable(qt.error));
         QCOMPARE(read.lines, qt.lines);
+        // The strict scan reads what it takes the same way, and leaves the rest to libxml2.
+        QCOMPARE(readWith(path()).lines, qt.lines);
         // The same document in UTF-16 and UTF-32: the same rows at the same places.
         for (const auto encoding :
              {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE}) {
@@ -264,10 +272,12 @@ private slots:
         }
     }
 
-    // Files this program writes, of random rules with every kind of character, and random
-    // mutations of them (any byte changed, added or taken out): libxml2 and Qt's reader
-    // agree on which are well-formed, and hand over the same from those that are.
-    void writtenAndMutatedFilesAgainstQt() {
+    // Files this program writes, of random rules with every kind of character, are read by
+    // the strict scan; they and random mutations of them (any byte changed, added or taken
+    // out) come out of the strict scan's chain exactly as out of libxml2 alone (rows, places,
+    // option, first node, or the message), and libxml2 and Qt's reader agree on which are
+    // well-formed and hand over the same from those that are.
+    void strictScanAgainstLibXml2AndQt() {
         QRandomGenerator random(24);
         const QStringList pieces = {QStringLiteral("plant/"),
                                     QStringLiteral("a b"),
@@ -296,6 +306,7 @@ private slots:
         };
         const QByteArray special = QByteArray("<>&\"'\r\n\t-!?/=;#x :\xc3\x80\xff\xa0");
         constexpr int Files = 150;
+        int strictly = 0;
         int mutations = 0;
         int agreedFaults = 0;
         for (int file = 0; file < Files; ++file) {
@@ -318,6 +329,9 @@ private slots:
             const Outcome read = readWith(path());
             QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
             QCOMPARE(read.lines, readWithQt(written).lines);
+            QCOMPARE(read.lines, readWith(path(), Tokenizer::LibXml2Only).lines);
+            strictly += read.byStrictScan;
+            QVERIFY2(read.byStrictScan, written.constData());
 
             for (int m = 0; m < 16; ++m) {
                 QByteArray bytes = written;
@@ -338,26 +352,35 @@ private slots:
                 }
                 writeTestFile(path(), bytes);
                 const Outcome mutated = readWith(path());
+                const Outcome mutatedLibXml2 = readWith(path(), Tokenizer::LibXml2Only);
                 const Outcome mutatedQt = readWithQt(bytes);
                 ++mutations;
                 agreedFaults += !mutatedQt.error.isEmpty();
+                QVERIFY2(mutated.lines == mutatedLibXml2.lines &&
+                             mutated.error == mutatedLibXml2.error,
+                         bytes.toPercentEncoding(" <>/=\"'").constData());
                 QVERIFY2(mutated.lines == mutatedQt.lines &&
                              mutated.error.isEmpty() == mutatedQt.error.isEmpty(),
                          qPrintable(bytes.toPercentEncoding(" <>/=\"'") + "\n" + mutated.error +
                                     "\n" + mutatedQt.error));
             }
         }
-        qInfo("%d written files; %d mutations, %d of them faults", Files, mutations, agreedFaults);
+        qInfo("%d written files, %d read by the strict scan; %d mutations, %d of them faults",
+              Files, strictly, mutations, agreedFaults);
     }
 
-    // What the values become, in any encoding: references replaced, blanks written as such
-    // turned into spaces, blanks written as references kept.
+    // What the values become, whichever tokenizer reads them, in any encoding: references
+    // replaced, blanks written as such turned into spaces, blanks written as references kept.
     void values_data() {
+        QTest::addColumn<Tokenizer>("tokenizer");
         QTest::addColumn<int>("encoding"); // a QStringConverter::Encoding
-        QTest::newRow("UTF-8") << int(QStringConverter::Utf8);
-        QTest::newRow("UTF-16") << int(QStringConverter::Utf16LE);
+        QTest::newRow("strict scan") << Tokenizer::StrictThenLibXml2 << int(QStringConverter::Utf8);
+        QTest::newRow("libxml2") << Tokenizer::LibXml2Only << int(QStringConverter::Utf8);
+        QTest::newRow("libxml2, UTF-16")
+            << Tokenizer::StrictThenLibXml2 << int(QStringConverter::Utf16LE);
     }
     void values() {
+        QFETCH(Tokenizer, tokenizer);
         QFETCH(int, encoding);
         const QByteArray bytes =
             "<R><MQTT_Publish>\r\n<row Topic=\"a\tb\r\nc&#9;&#xD;&#xa;&amp;&#x1F600;\""
@@ -365,7 +388,9 @@ private slots:
         writeTestFile(path(), encoding == QStringConverter::Utf8
                                   ? bytes
                                   : encoded(bytes, QStringConverter::Encoding(encoding)));
-        const Outcome out = readWith(path());
+        const Outcome out = readWith(path(), tokenizer);
+        QCOMPARE(out.byStrictScan,
+                 tokenizer == Tokenizer::StrictThenLibXml2 && encoding == QStringConverter::Utf8);
         QCOMPARE(out.lines.value(0), QStringLiteral("MQTT_Publish 1 row at 3:39 "
                                                     "Topic=[a b c\\t\\r\\n&\U0001F600] QoS=[]"));
     }

@@ -6,6 +6,7 @@
 #include "texts/text_index.h"
 #include "texts/text_table.h"
 #include "topics/collected_rows.h"
+#include "topics/topic_file_strict_scan.h"
 
 #include <QStringConverter>
 #include <algorithm>
@@ -20,7 +21,10 @@ const QString TopicFileReader::PublishList = QStringLiteral("MQTT_Publish");
 const QString TopicFileReader::SubscribeList = QStringLiteral("MQTT_Subscribe");
 
 TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow)
-    : TopicFileReader(readWholeFile(path), path, onRow) {}
+    : TopicFileReader(path, onRow, Tokenizer::StrictThenLibXml2) {}
+
+TopicFileReader::TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer)
+    : TopicFileReader(readWholeFile(path), path, onRow, tokenizer) {}
 
 namespace {
 
@@ -457,9 +461,32 @@ private:
     QByteArray piece_; // text of the option not yet handed to the walk
 };
 
+// Whether the strict scan may read the bytes: UTF-8 as libxml2 would take them too (no NUL,
+// by which an encoding of wider units would be guessed, no other byte-order mark) and no XML
+// declaration, which may name another encoding. Sets start to the first byte after a UTF-8
+// byte-order mark.
+bool forStrictScan(const QByteArray& data, qsizetype& start) {
+    if (std::memchr(data.constData(), 0, size_t(data.size()))) return false;
+    start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QByteArrayView rest = QByteArrayView(data).sliced(start);
+    return !rest.startsWith("\xFE") && !rest.startsWith("\xFF") && !rest.startsWith("<?xml");
+}
+
 } // namespace
 
-TopicFileReader::TopicFileReader(QByteArray data, const QString& path, const RowHandler& onRow) {
+TopicFileReader::TopicFileReader(QByteArray data, const QString& path, const RowHandler& onRow,
+                                 Tokenizer tokenizer) {
+    qsizetype start = 0;
+    if (tokenizer == Tokenizer::StrictThenLibXml2 && forStrictScan(data, start)) {
+        // The strict scan keeps within the shape's bounds by itself (it gives up beyond
+        // them), so a file it reads would pass the shape's check.
+        TopicFileStrictScan scan(data, start);
+        if (scan.run()) {
+            deliverCollected(scan, data, start, onRow);
+            readStrictly_ = true;
+            return;
+        }
+    }
     // Refuses, before libxml2 sees it, what would make it run for ages.
     checkXmlShape(data, path);
     LibXml2Pass pass;

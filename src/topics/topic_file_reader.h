@@ -17,6 +17,10 @@ class CollectedRows;
 // only the text of MQTT_Options/Option_Allow_CR_LF. The readers apply their own field rules
 // and messages.
 //
+// A strict scan of the plain shape this program writes reads most files
+// (topic_file_strict_scan.h) in a fraction of libxml2's time; it hands over exactly what
+// libxml2 would, and gives up on anything else, which libxml2 then reads.
+//
 // libxml2 tokenizes the file, whatever encoding its byte-order mark or declaration names:
 // a file not in UTF-8 is turned into UTF-8 by libxml2's converters first, so places are
 // counted the same way in every encoding. Names are taken as written (prefixes included, no
@@ -41,8 +45,17 @@ public:
     // outside the shape every XML file of ours keeps; such an error wins over what onRow threw.
     TopicFileReader(const QString& path, const RowHandler& onRow);
 
+    // Which tokenizers read the file, in turn; tests compare them. The first constructor takes
+    // StrictThenLibXml2.
+    enum class Tokenizer { StrictThenLibXml2, LibXml2Only };
+    TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer);
+
     // The file's bytes, read already (pathForMessages names it in messages).
-    TopicFileReader(QByteArray data, const QString& pathForMessages, const RowHandler& onRow);
+    TopicFileReader(QByteArray data, const QString& pathForMessages, const RowHandler& onRow,
+                    Tokenizer tokenizer = Tokenizer::StrictThenLibXml2);
+
+    // Whether the strict scan gave the rows (else libxml2 did).
+    bool readStrictly() const { return readStrictly_; }
 
     FirstNode firstNode() const { return outline_.firstNode; }
     // The root element's name, or the target of a processing instruction (an XML
@@ -69,4 +82,5 @@ private:
     void deliver(List& list, const RowHandler& onRow, const TopicFileRow& row);
 
     TopicFileOutline outline_;
+    bool readStrictly_ = false;
 };

@@ -84,8 +84,7 @@ qsizetype badColon(QByteArrayView name) {
     const qsizetype first = name.indexOf(':');
     if (first < 0) return -1;
     if (first == 0 || first == name.size() - 1) return first;
-    const qsizetype second = name.indexOf(':', first + 1);
-    return second;
+    return name.indexOf(':', first + 1);
 }
 
 class LibXml2Pass;

@@ -1,17 +1,20 @@
-// The topic file's tokenizers over any bytes: the whole chain (strict scan, libxml2, Qt's
-// reader), libxml2 then Qt's reader, and Qt's reader alone hand over the same rows, places,
-// option and first node, or fail with the same message.
+// The topic file's tokenizers over any bytes: the strict scan's chain hands over the same
+// rows, places, option and first node as libxml2 alone, or fails with the same message. And
+// a document written in UTF-8 and the same document in UTF-16 (with a byte-order mark) come
+// out alike, message, line and column included: the UTF-16 file goes through libxml2's
+// converter first, the UTF-8 file does not.
 #include "common/app_error.h"
 #include "fuzz_support.h"
 #include "topics/topic_file_reader.h"
 
+#include <QStringEncoder>
 #include <QStringList>
 
 namespace {
 
 using Tokenizer = TopicFileReader::Tokenizer;
 
-QStringList readWith(const QString& path, Tokenizer tokenizer) {
+QStringList readFile(const QString& path, Tokenizer tokenizer = Tokenizer::StrictThenLibXml2) {
     QStringList out;
     try {
         const TopicFileReader file(
@@ -43,12 +46,24 @@ QStringList readWith(const QString& path, Tokenizer tokenizer) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QString path = scratchPath(QStringLiteral("MQTT_Set_Topic.xml"));
-    writeInputFile(path, inputBytes(data, size));
-    const QStringList qt = readWith(path, Tokenizer::QtOnly);
-    if (readWith(path, Tokenizer::StrictThenLibXml2ThenQt) != qt)
-        fuzzFailure("the strict scan's chain read the file differently from Qt's reader");
-    if (readWith(path, Tokenizer::LibXml2ThenQt) != qt)
-        fuzzFailure("libxml2's chain read the file differently from Qt's reader");
+    static const QString utf8Path = scratchPath(QStringLiteral("MQTT_Set_Topic.xml"));
+    static const QString utf16Path = scratchPath(QStringLiteral("MQTT_Set_Topic-utf16.xml"));
+    const QByteArray bytes = inputBytes(data, size);
+    writeInputFile(utf8Path, bytes);
+    const QStringList utf8 = readFile(utf8Path);
+    if (readFile(utf8Path, Tokenizer::LibXml2Only) != utf8)
+        fuzzFailure("the strict scan's chain read the file differently from libxml2 alone");
+    // Only a document that is the same in both: valid UTF-8 from the first byte, no
+    // byte-order mark or encoding of its own, no NUL (which the encoding's guess would see).
+    if (!QUtf8StringView(bytes).isValidUtf8() || bytes.startsWith("\xEF\xBB\xBF") ||
+        bytes.contains("encoding") || bytes.contains('\0'))
+        return 0;
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    writeInputFile(utf16Path, encoder.encode(QString::fromUtf8(bytes)));
+    QStringList utf16 = readFile(utf16Path);
+    utf16.replaceInStrings(utf16Path, utf8Path);
+    if (utf16 != utf8)
+        fuzzFailure("the same document read differently in UTF-8 and UTF-16",
+                    utf8.join(u'\n') + QStringLiteral("\n---\n") + utf16.join(u'\n'));
     return 0;
 }

@@ -150,6 +150,18 @@ private slots:
             << QStringList{QStringLiteral("report"), dir, handedOver} << false
             << QStringLiteral("handed-over.pdf exists; use --force to replace it")
             << QStringLiteral("handed-over.pdf existiert; --force ersetzt die Datei");
+        const QString broken = QDir(tmp_.path()).filePath(QStringLiteral("Broken"));
+        QCOMPARE(runCli({QStringLiteral("new"), broken}).exitCode, 0);
+        QFile topics(broken + QStringLiteral("/MQTT_Set_Topic.xml"));
+        QVERIFY(topics.open(QIODevice::WriteOnly));
+        topics.write("<MQTT_Set_Topic><MQTT_Publish></MQTT_Set_Topic>");
+        topics.close();
+        QTest::newRow("check of a topic file that is not well-formed")
+            << QStringList{QStringLiteral("check"), broken} << false
+            << QStringLiteral("MQTT_Set_Topic.xml, line 1, column 47: Opening and ending tag "
+                              "mismatch.")
+            << QStringLiteral("MQTT_Set_Topic.xml, Zeile 1, Spalte 47: Start- und End-Tag "
+                              "stimmen nicht \u00fcberein.");
         QTest::newRow("compile of a folder that is none")
             << QStringList{QStringLiteral("compile"), QDir(tmp_.path()).filePath("none")} << false
             << QStringLiteral("none: is not a configuration folder")

@@ -356,6 +356,9 @@ private slots:
         QTest::newRow("257 levels over lines")
             << QByteArray("<r>\n") + deepNesting(256) + "</r>"
             << QStringLiteral("line 2, column 766: elements are nested");
+        QTest::newRow("257 levels after a non-ASCII value")
+            << "<r a=\"\xc3\xa9\">" + deepNesting(256) + "</r>"
+            << QStringLiteral("line 1, column 775: elements are nested");
         QTest::newRow("many empty elements side by side")
             << "<r>" + QByteArray(4000, ' ').replace(" ", "<a/>") + "</r>" << QString();
         QTest::newRow("markup inside comments, CDATA and values")

@@ -1,7 +1,8 @@
-// The topic file's two tokenizers: libxml2 reads what it can, Qt's stream reader the rest.
-// Whatever libxml2 reads must come out exactly as Qt's reader gives it (rows, places, the
-// option, the first node), and whatever it gives up on must end with Qt's reader's result
-// and message.
+// The topic file's tokenizers: the strict scan of the shape this program writes, and libxml2
+// for everything else. Against Qt's stream reader as an independent reading of the same
+// files: whatever both read must come out alike (rows, places, the option, the first node),
+// in every encoding the file may be in; the strict scan hands over exactly what libxml2
+// would; a fault gives one message, line and column whichever encoding the file is in.
 
 #include "common/app_error.h"
 #include "support/test_support.h"
@@ -11,11 +12,12 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
-
-using Tokenizer = TopicFileReader::Tokenizer;
 
 QString shown(QStringView text) {
     QString s = text.toString();
@@ -23,45 +25,115 @@ QString shown(QStringView text) {
     return s.replace(u'\t', QStringLiteral("\\t"));
 }
 
-// Everything a pass hands over, as lines of text, or the message it failed with.
+using Tokenizer = TopicFileReader::Tokenizer;
+
+// Everything a reading hands over, as lines of text, or the message it failed with.
 struct Outcome {
     QStringList lines;
     QString error;
-    bool byLibXml2 = false;
     bool byStrictScan = false;
 };
 
-Outcome readWith(const QString& path, Tokenizer tokenizer) {
+QString rowLine(const QString& list, const TopicFileRow& row) {
+    QString line = QStringLiteral("%1 %2 %3 at %4:%5")
+                       .arg(list)
+                       .arg(row.number())
+                       .arg(row.element())
+                       .arg(row.line())
+                       .arg(row.column());
+    for (const TopicFileAttribute& a : row.attributes())
+        line += QStringLiteral(" %1=[%2]").arg(a.qualifiedName(), shown(a.value()));
+    return line;
+}
+
+QStringList outlineLines(const TopicFileOutline& outline) {
+    return {QStringLiteral("first %1 %2").arg(int(outline.firstNode)).arg(outline.firstNodeName),
+            QStringLiteral("lists %1 %2").arg(outline.publish.found).arg(outline.subscribe.found),
+            QStringLiteral("option ") + (outline.allowCrLf
+                                             ? QStringLiteral("[%1]").arg(shown(*outline.allowCrLf))
+                                             : QStringLiteral("none"))};
+}
+
+Outcome readWith(const QString& path, Tokenizer tokenizer = Tokenizer::StrictThenLibXml2) {
     Outcome out;
     try {
         const TopicFileReader file(
             path,
-            [&](const QString& list, const TopicFileRow& row) {
-                QString line = QStringLiteral("%1 %2 %3 at %4:%5")
-                                   .arg(list)
-                                   .arg(row.number())
-                                   .arg(row.element())
-                                   .arg(row.line())
-                                   .arg(row.column());
-                for (const TopicFileAttribute& a : row.attributes())
-                    line += QStringLiteral(" %1=[%2]").arg(a.qualifiedName(), shown(a.value()));
-                out.lines << line;
-            },
+            [&](const QString& list, const TopicFileRow& row) { out.lines << rowLine(list, row); },
             tokenizer);
-        out.lines
-            << QStringLiteral("first %1 %2").arg(int(file.firstNode())).arg(file.firstNodeName())
-            << QStringLiteral("lists %1 %2")
-                   .arg(file.hasList(TopicFileReader::PublishList))
-                   .arg(file.hasList(TopicFileReader::SubscribeList))
-            << QStringLiteral("option ") +
-                   (file.allowCrLfText() ? QStringLiteral("[%1]").arg(shown(*file.allowCrLfText()))
-                                         : QStringLiteral("none"));
-        out.byLibXml2 = file.readByLibXml2();
         out.byStrictScan = file.readStrictly();
+        TopicFileOutline outline;
+        outline.firstNode = file.firstNode();
+        outline.firstNodeName = file.firstNodeName();
+        outline.publish.found = file.hasList(TopicFileReader::PublishList);
+        outline.subscribe.found = file.hasList(TopicFileReader::SubscribeList);
+        outline.allowCrLf = file.allowCrLfText();
+        out.lines << outlineLines(outline);
     } catch (const AppError& e) {
-        out.error = e.message();
+        out = {{}, e.message()}; // rows before a fault aside
     }
     return out;
+}
+
+// The same reading rules over Qt's stream reader, which read the topic file before libxml2
+// did: an independent tokenizer for the same bytes (its messages are its own, so only whether
+// it failed is kept).
+Outcome readWithQt(const QByteArray& bytes) {
+    Outcome out;
+    TopicFileOutline outline;
+    TopicFileWalk walk(outline);
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(false);
+    std::vector<TopicFileAttribute> views;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (!xml.documentVersion().isEmpty()) walk.declaration();
+            break;
+        case QXmlStreamReader::Comment:
+            walk.comment();
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            walk.processingInstruction(xml.processingInstructionTarget());
+            break;
+        case QXmlStreamReader::StartElement: {
+            TopicFileOutline::List* list = walk.startElement(xml.qualifiedName());
+            if (!list) break;
+            const QXmlStreamAttributes attributes = xml.attributes();
+            views.clear();
+            for (const QXmlStreamAttribute& a : attributes)
+                views.emplace_back(a.qualifiedName(), a.value());
+            out.lines << rowLine(list == &outline.publish ? TopicFileReader::PublishList
+                                                          : TopicFileReader::SubscribeList,
+                                 TopicFileRow(xml.qualifiedName(), views, list->rows,
+                                              xml.lineNumber(), xml.columnNumber()));
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            walk.endElement();
+            break;
+        case QXmlStreamReader::Characters:
+            walk.text(xml.text());
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError()) return {{}, xml.errorString()};
+    out.lines << outlineLines(outline);
+    return out;
+}
+
+// The document in another Unicode encoding, with a byte-order mark; a declared encoding
+// names the new one.
+QByteArray encoded(const QByteArray& utf8, QStringConverter::Encoding encoding) {
+    QString text = QString::fromUtf8(utf8);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    text.replace(QRegularExpression(QStringLiteral("encoding=(['\"])utf-8\\1"),
+                                    QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("encoding=\\1UTF-16\\1"));
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
 }
 
 const QByteArray Lists = "<MQTT_Publish><row Topic=\"p\"/></MQTT_Publish>"
@@ -185,21 +257,27 @@ private slots:
     void sameResult() {
         QFETCH(QByteArray, bytes);
         writeTestFile(path(), bytes);
-        const Outcome fast = readWith(path(), Tokenizer::LibXml2ThenQt);
-        const Outcome qt = readWith(path(), Tokenizer::QtOnly);
-        QVERIFY2(fast.error.isEmpty(), qPrintable(fast.error));
-        QVERIFY(fast.byLibXml2);
-        QVERIFY(!qt.byLibXml2);
-        QCOMPARE(fast.lines, qt.lines);
+        const Outcome read = readWith(path(), Tokenizer::LibXml2Only);
+        const Outcome qt = readWithQt(bytes);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QVERIFY2(qt.error.isEmpty(), qPrintable(qt.error));
+        QCOMPARE(read.lines, qt.lines);
         // The strict scan reads what it takes the same way, and leaves the rest to libxml2.
-        QCOMPARE(readWith(path(), Tokenizer::StrictThenLibXml2ThenQt).lines, qt.lines);
+        QCOMPARE(readWith(path()).lines, qt.lines);
+        // The same document in UTF-16 and UTF-32: the same rows at the same places.
+        for (const auto encoding :
+             {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE}) {
+            writeTestFile(path(), encoded(bytes, encoding));
+            QCOMPARE(readWith(path()).lines, qt.lines);
+        }
     }
 
     // Files this program writes, of random rules with every kind of character, are read by
     // the strict scan; they and random mutations of them (any byte changed, added or taken
-    // out) come out of the whole chain exactly as out of Qt's reader: rows, places, option,
-    // first node, or the message.
-    void strictScanAgainstQt() {
+    // out) come out of the strict scan's chain exactly as out of libxml2 alone (rows, places,
+    // option, first node, or the message), and libxml2 and Qt's reader agree on which are
+    // well-formed and hand over the same from those that are.
+    void strictScanAgainstLibXml2AndQt() {
         QRandomGenerator random(24);
         const QStringList pieces = {QStringLiteral("plant/"),
                                     QStringLiteral("a b"),
@@ -248,12 +326,12 @@ private slots:
             }
             saveTopicTable(table, path());
             const QByteArray written = readTestFile(path());
-            const Outcome chain = readWith(path(), Tokenizer::StrictThenLibXml2ThenQt);
-            const Outcome qt = readWith(path(), Tokenizer::QtOnly);
-            QVERIFY2(chain.error.isEmpty(), qPrintable(chain.error));
-            QCOMPARE(chain.lines, qt.lines);
-            strictly += chain.byStrictScan;
-            QVERIFY2(chain.byStrictScan, written.constData());
+            const Outcome read = readWith(path());
+            QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+            QCOMPARE(read.lines, readWithQt(written).lines);
+            QCOMPARE(read.lines, readWith(path(), Tokenizer::LibXml2Only).lines);
+            strictly += read.byStrictScan;
+            QVERIFY2(read.byStrictScan, written.constData());
 
             for (int m = 0; m < 16; ++m) {
                 QByteArray bytes = written;
@@ -273,81 +351,120 @@ private slots:
                     }
                 }
                 writeTestFile(path(), bytes);
-                const Outcome mutatedChain = readWith(path(), Tokenizer::StrictThenLibXml2ThenQt);
-                const Outcome mutatedQt = readWith(path(), Tokenizer::QtOnly);
+                const Outcome mutated = readWith(path());
+                const Outcome mutatedLibXml2 = readWith(path(), Tokenizer::LibXml2Only);
+                const Outcome mutatedQt = readWithQt(bytes);
                 ++mutations;
                 agreedFaults += !mutatedQt.error.isEmpty();
-                QVERIFY2(mutatedChain.lines == mutatedQt.lines &&
-                             mutatedChain.error == mutatedQt.error,
+                QVERIFY2(mutated.lines == mutatedLibXml2.lines &&
+                             mutated.error == mutatedLibXml2.error,
                          bytes.toPercentEncoding(" <>/=\"'").constData());
+                QVERIFY2(mutated.lines == mutatedQt.lines &&
+                             mutated.error.isEmpty() == mutatedQt.error.isEmpty(),
+                         qPrintable(bytes.toPercentEncoding(" <>/=\"'") + "\n" + mutated.error +
+                                    "\n" + mutatedQt.error));
             }
         }
         qInfo("%d written files, %d read by the strict scan; %d mutations, %d of them faults",
               Files, strictly, mutations, agreedFaults);
     }
 
-    // What the values become, whichever tokenizer reads them: references replaced, blanks
-    // written as such turned into spaces, blanks written as references kept.
+    // What the values become, whichever tokenizer reads them, in any encoding: references
+    // replaced, blanks written as such turned into spaces, blanks written as references kept.
     void values_data() {
         QTest::addColumn<Tokenizer>("tokenizer");
-        QTest::newRow("libxml2") << Tokenizer::LibXml2ThenQt;
-        QTest::newRow("Qt") << Tokenizer::QtOnly;
+        QTest::addColumn<int>("encoding"); // a QStringConverter::Encoding
+        QTest::newRow("strict scan") << Tokenizer::StrictThenLibXml2 << int(QStringConverter::Utf8);
+        QTest::newRow("libxml2") << Tokenizer::LibXml2Only << int(QStringConverter::Utf8);
+        QTest::newRow("libxml2, UTF-16")
+            << Tokenizer::StrictThenLibXml2 << int(QStringConverter::Utf16LE);
     }
     void values() {
         QFETCH(Tokenizer, tokenizer);
-        writeTestFile(path(),
-                      "<R><MQTT_Publish>\r\n<row Topic=\"a\tb\r\nc&#9;&#xD;&#xa;&amp;&#x1F600;\""
-                      " QoS=\"\"/></MQTT_Publish></R>");
+        QFETCH(int, encoding);
+        const QByteArray bytes =
+            "<R><MQTT_Publish>\r\n<row Topic=\"a\tb\r\nc&#9;&#xD;&#xa;&amp;&#x1F600;\""
+            " QoS=\"\"/></MQTT_Publish></R>";
+        writeTestFile(path(), encoding == QStringConverter::Utf8
+                                  ? bytes
+                                  : encoded(bytes, QStringConverter::Encoding(encoding)));
         const Outcome out = readWith(path(), tokenizer);
-        QCOMPARE(out.byLibXml2, tokenizer == Tokenizer::LibXml2ThenQt);
+        QCOMPARE(out.byStrictScan,
+                 tokenizer == Tokenizer::StrictThenLibXml2 && encoding == QStringConverter::Utf8);
         QCOMPARE(out.lines.value(0), QStringLiteral("MQTT_Publish 1 row at 3:39 "
                                                     "Topic=[a b c\\t\\r\\n&\U0001F600] QoS=[]"));
     }
 
-    // Files libxml2 gives up on, or is not given: Qt's reader reads them as it always did,
-    // with the same rows or the same message.
-    void qtReadsTheRest_data() {
+    // Faults, with the place and reason users read; the same in UTF-16 where the fault is
+    // not one of the encoding. And files in other encodings, read as Qt's reader read them.
+    void faultsAndEncodings_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error"); // the place and reason, empty when it reads
+        QTest::addColumn<bool>("wide");     // whether the UTF-16 file gives the same
         QTest::newRow("end tag of another name")
             << QByteArray("<R><MQTT_Publish><row Topic=\"a\"/>\n</MQTT_Subscribe></R>")
-            << "line 2, column 17: Opening and ending tag mismatch.";
+            << "line 2, column 17: Opening and ending tag mismatch." << true;
         QTest::newRow("undeclared entity")
             << QByteArray("<R><MQTT_Publish><row Topic=\"&nbsp;\"/></MQTT_Publish></R>")
-            << "line 1, column 35: Entity 'nbsp' not declared.";
-        QTest::newRow("not UTF-8") << QByteArray("<R><MQTT_Publish><row Topic=\"\xe9\"/>"
-                                                 "</MQTT_Publish></R>")
-                                   << "line 1, column 2: Encountered incorrectly encoded content.";
+            << "line 1, column 35: Entity 'nbsp' not declared." << true;
+        QTest::newRow("not UTF-8")
+            << QByteArray("<R>\n<MQTT_Publish><row Topic=\"\xe9\"/></MQTT_Publish></R>")
+            << "line 2, column 27: Encountered incorrectly encoded content." << false;
         QTest::newRow("XML 1.1") << "<?xml version=\"1.1\"?><R>" + Lists + "</R>"
-                                 << "line 1, column 21: Unsupported XML version.";
+                                 << "line 1, column 21: Unsupported XML version." << true;
         QTest::newRow("name with two colons")
             << QByteArray("<R><MQTT_Publish><row a:b:c=\"1\"/></MQTT_Publish></R>")
-            << "line 1, column 26: Expected '=', but got ':'.";
+            << "line 1, column 26: Expected '=', but got ':'." << true;
+        QTest::newRow("element name with two colons")
+            << QByteArray("<R><MQTT_Publish><p:q:row/></MQTT_Publish></R>")
+            << "line 1, column 22: Invalid name 'p:q:row'." << true;
         QTest::newRow("text after the root") << "<R>" + Lists + "</R>x"
                                              << "line 1, column 102: Extra content at end of "
-                                                "document.";
+                                                "document."
+                                             << true;
+        QTest::newRow("root not closed") << QByteArray("<R>\n<MQTT_Publish/>\n")
+                                         << "line 3, column 0: Premature end of document." << true;
+        QTest::newRow("same attribute twice")
+            << QByteArray("<R><MQTT_Publish>\n<row Topic=\"a\" Topic=\"b\"/>")
+            << "line 2, column 24: Attribute 'Topic' redefined." << true;
         QTest::newRow("declared windows-1252")
             << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><R><MQTT_Publish>"
-                          "<row Topic=\"\xe9\"/></MQTT_Publish></R>")
-            << QString();
-        QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0R\0/\0>\0", 10) << QString();
+                          "<row Topic=\"\xe9\x80\"/></MQTT_Publish></R>")
+            << QString() << false;
+        QTest::newRow("declared ISO-8859-1 over lines")
+            << QByteArray("<?xml version='1.0'\n encoding = 'ISO-8859-1'?>\n<R>\n<MQTT_Publish>"
+                          "<row Topic=\"\xe9\xe9\"/></MQTT_Publish></R>")
+            << QString() << false;
+        QTest::newRow("declared encoding unknown")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"x-unknown\"?><R/>")
+            << "line 1, column 42: declares the encoding \"x-unknown\", which is not known (save "
+               "the file as UTF-8)"
+            << false;
+        QTest::newRow("UTF-16 without mark") << QByteArray("<\0R\0/\0>\0", 8) << QString() << false;
+        QTest::newRow("UTF-16 cut in a character")
+            << QByteArray("\xff\xfe<\0R\0/\0>\0\n", 11)
+            << "line 1, column 5: Encountered incorrectly encoded content." << false;
         QTest::newRow("prefixed names")
             << QByteArray("<R><MQTT_Publish><p:row q:Topic=\"a\" Topic=\"b\"/></MQTT_Publish>"
                           "</R>")
-            << QString();
+            << QString() << true;
     }
-    void qtReadsTheRest() {
+    void faultsAndEncodings() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, error);
+        QFETCH(bool, wide);
         writeTestFile(path(), bytes);
-        const Outcome fast = readWith(path(), Tokenizer::LibXml2ThenQt);
-        const Outcome qt = readWith(path(), Tokenizer::QtOnly);
-        QVERIFY(!fast.byLibXml2);
-        QCOMPARE(fast.lines, qt.lines);
-        QCOMPARE(fast.error, qt.error);
-        QCOMPARE(fast.error, error.isEmpty()
+        const Outcome read = readWith(path());
+        QCOMPARE(read.error, error.isEmpty()
                                  ? QString()
                                  : QDir::toNativeSeparators(path()) + QStringLiteral(", ") + error);
+        // What it reads, Qt's reader read alike.
+        if (error.isEmpty()) QCOMPARE(read.lines, readWithQt(bytes).lines);
+        if (!wide) return;
+        writeTestFile(path(), encoded(bytes, QStringConverter::Utf16LE));
+        const Outcome utf16 = readWith(path());
+        QCOMPARE(utf16.error, read.error);
+        QCOMPARE(utf16.lines, read.lines);
     }
 };
 

@@ -991,6 +991,25 @@ constexpr int TextChannelColumn = 768;           // "Channel"
 constexpr int TextSubscribeRetainedColumn = 769; // "Retained"
 constexpr int TextPortColumn = 770;              // "Port"
 constexpr int TextTypeColumn = 771;              // "Type"
+// Why the topic file is not well-formed XML, worded from libxml2's error (see the table in
+// topics/topic_file_reader.cpp); the message names the file, line and column before it.
+namespace XmlFaultText {
+constexpr int TagMismatch = 7500;
+constexpr int UndeclaredEntity = 7501; // the entity's name
+constexpr int BadEncoding = 7502;
+constexpr int UnsupportedVersion = 7503;
+constexpr int ColonInAttributeName = 7504;
+constexpr int ExtraContent = 7505;
+constexpr int PrematureEnd = 7506;
+constexpr int InvalidCharacter = 7507;
+constexpr int UnknownEncoding = 7508; // the declared encoding
+constexpr int InvalidName = 7509;     // the name
+constexpr int DocumentType = 7510;
+constexpr int StartTagExpected = 7511;
+constexpr int LessThanInValue = 7512;
+constexpr int AttributeTwice = 7513; // the attribute's name
+constexpr int TagNotClosed = 7514;
+} // namespace XmlFaultText
 
 // Message boxes, questions and features shared by the windows.
 // The message boxes' titles.

@@ -109,33 +109,18 @@ private:
                 ++line;
                 lineStart = k + 1;
             }
-        throw AppError::inXml(path_, line, int(at - lineStart + 1), textIndex, arguments);
+        // Columns count characters as UTF-16 units, whatever the file's encoding: a UTF-8
+        // continuation byte adds nothing, a four-byte sequence two.
+        int column = 1;
+        for (qsizetype k = lineStart; k < at; ++k)
+            column += sizeof(Unit) > 1 ? 1 : ((u_[k] & 0xC0) != 0x80) + (u_[k] >= 0xF0);
+        throw AppError::inXml(path_, line, column, textIndex, arguments);
     }
 
     const Unit* u_;
     qsizetype n_;
     const QString& path_;
 };
-
-// The encoding named by an XML declaration at the start of an ASCII-compatible document.
-QByteArray declaredEncoding(const QByteArray& data) {
-    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    // Only the very start may declare it: no search through the rest of a large file.
-    if (!QByteArrayView(data).sliced(start).startsWith("<?xml")) return {};
-    const qsizetype end = data.indexOf("?>", start);
-    const QByteArray declaration = data.mid(start, end < 0 ? 1024 : end - start);
-    qsizetype at = declaration.indexOf("encoding");
-    if (at < 0) return {};
-    at += 8;
-    while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '='))
-        ++at;
-    if (at >= declaration.size()) return {};
-    const char quote = declaration[at];
-    if (quote != '"' && quote != '\'') return {};
-    const qsizetype close = declaration.indexOf(quote, at + 1);
-    if (close < 0) return {};
-    return declaration.mid(at + 1, close - at - 1);
-}
 
 // True when the encoding reads every printable ASCII character, tab, CR and LF as itself,
 // so the markup can be walked byte by byte.
@@ -156,6 +141,25 @@ bool isUnicodeWide(const QByteArray& name) {
 
 } // namespace
 
+QByteArray declaredXmlEncoding(const QByteArray& data) {
+    const qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // Only the very start may declare it: no search through the rest of a large file.
+    if (!QByteArrayView(data).sliced(start).startsWith("<?xml")) return {};
+    const qsizetype end = data.indexOf("?>", start);
+    const QByteArray declaration = data.mid(start, end < 0 ? 1024 : end - start);
+    qsizetype at = declaration.indexOf("encoding");
+    if (at < 0) return {};
+    at += 8;
+    while (at < declaration.size() && QByteArrayView(" \t\r\n=").contains(declaration[at]))
+        ++at;
+    if (at >= declaration.size()) return {};
+    const char quote = declaration[at];
+    if (quote != '"' && quote != '\'') return {};
+    const qsizetype close = declaration.indexOf(quote, at + 1);
+    if (close < 0) return {};
+    return declaration.mid(at + 1, close - at - 1);
+}
+
 void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
     // The parser picks UTF-16 or UTF-32 by a byte-order mark or by how the first "<" is
     // spelt; everything else starts as UTF-8, which a declaration may change.
@@ -163,7 +167,7 @@ void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
     if (detected && *detected != QStringConverter::Utf8) {
         const QString text = QStringDecoder(*detected).decode(data);
         // A declaration may switch the reader to yet another encoding after the first line.
-        const QByteArray encoding = declaredEncoding(text.left(1024).toLatin1());
+        const QByteArray encoding = declaredXmlEncoding(text.left(1024).toLatin1());
         if (!encoding.isEmpty() && !isUnicodeWide(encoding))
             throw AppError::inXml(
                 pathForMessages, 1, 1, TextEncodingMismatch,
@@ -174,7 +178,7 @@ void checkXmlShape(const QByteArray& data, const QString& pathForMessages) {
             .run();
         return;
     }
-    const QByteArray encoding = declaredEncoding(data);
+    const QByteArray encoding = declaredXmlEncoding(data);
     if (!encoding.isEmpty() && !keepsAsciiMarkup(encoding))
         throw AppError::inXml(pathForMessages, 1, 1, TextEncodingNotRead,
                               {QString::fromLatin1(encoding)});

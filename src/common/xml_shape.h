@@ -17,3 +17,7 @@ constexpr int MaxXmlAttributes = 256;
 // characters as they are in ASCII (such as UTF-7 or EBCDIC). Anything else, malformed XML
 // included, is left to the parser.
 void checkXmlShape(const QByteArray& data, const QString& pathForMessages);
+
+// The encoding an XML declaration at the start of an ASCII-compatible document names (after
+// a UTF-8 byte-order mark); empty when it names none.
+QByteArray declaredXmlEncoding(const QByteArray& data);

@@ -9,7 +9,7 @@
 #include <QString>
 #include <vector>
 
-// A row a fast pass over MQTT_Set_Topic.xml found, kept until the whole file proved fine.
+// A row the pass over MQTT_Set_Topic.xml found, kept until the pass ends.
 struct CollectedRow {
     bool publish;
     int number;
@@ -23,9 +23,9 @@ struct CollectedRow {
     qsizetype values;
 };
 
-// What a fast pass (the strict scan, libxml2's) collects before any row is handed over:
-// TopicFileReader hands the rows over only once the pass read the whole file, so a pass that
-// gives up hands over nothing.
+// What the pass collects before any row is handed over: TopicFileReader hands the rows over
+// once libxml2 has read the file or stopped at its first fault, the rows then counted in the
+// text it read.
 class CollectedRows {
 public:
     TopicFileOutline collectedOutline;

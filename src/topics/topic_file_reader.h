@@ -18,15 +18,16 @@ class CollectedRows;
 // and messages.
 //
 // A strict scan of the plain shape this program writes reads most files
-// (topic_file_strict_scan.h); what it does not take, libxml2 reads. The file is tokenized by
-// libxml2 when it is UTF-8 (Qt's stream reader builds every name and
-// value one character at a time, which made it most of a compile run). libxml2 and Qt's
-// reader do not refuse exactly the same documents and do not word their faults alike, so the
-// libxml2 pass only collects: when it reports anything at all, or meets what it cannot hand
-// over exactly as Qt's reader would, its rows are dropped and the file is read again by Qt's
-// reader, which then gives the rows and messages. libxml2's rows go to the handler only once
-// its pass succeeded, so none is handed over twice. Both tokenizers follow the reading rules
-// of TopicFileWalk.
+// (topic_file_strict_scan.h) in a fraction of libxml2's time; it hands over exactly what
+// libxml2 would, and gives up on anything else, which libxml2 then reads.
+//
+// libxml2 tokenizes the file, whatever encoding its byte-order mark or declaration names:
+// a file not in UTF-8 is turned into UTF-8 by libxml2's converters first, so places are
+// counted the same way in every encoding. Names are taken as written (prefixes included, no
+// namespace processing); no entity but the predefined ones is expanded and nothing is
+// loaded. The first fault ends the pass; its message names the file, the line and column and
+// the reason (texts of the text table, from libxml2's error code). The rows before the fault
+// are handed over first. The reading rules are TopicFileWalk's.
 class TopicFileReader {
 public:
     static const QString PublishList;
@@ -40,22 +41,21 @@ public:
 
     // Reads the whole file, rows to onRow. Throws AppError naming the file when it cannot be
     // read, is too large or is a symbolic link, and with the line and column when it is not
-    // well-formed XML anywhere (after the lists too) or outside the shape every XML file of
-    // ours keeps; such an error wins over what onRow threw.
+    // well-formed XML anywhere (after the lists too), is not valid in its encoding or is
+    // outside the shape every XML file of ours keeps; such an error wins over what onRow threw.
     TopicFileReader(const QString& path, const RowHandler& onRow);
 
     // Which tokenizers read the file, in turn; tests compare them. The first constructor takes
-    // StrictThenLibXml2ThenQt.
-    enum class Tokenizer { StrictThenLibXml2ThenQt, LibXml2ThenQt, QtOnly };
+    // StrictThenLibXml2.
+    enum class Tokenizer { StrictThenLibXml2, LibXml2Only };
     TopicFileReader(const QString& path, const RowHandler& onRow, Tokenizer tokenizer);
 
     // The file's bytes, read already (pathForMessages names it in messages).
     TopicFileReader(QByteArray data, const QString& pathForMessages, const RowHandler& onRow,
-                    Tokenizer tokenizer = Tokenizer::StrictThenLibXml2ThenQt);
+                    Tokenizer tokenizer = Tokenizer::StrictThenLibXml2);
 
-    // Whether the strict scan gave the rows, or libxml2's pass (else Qt's reader did).
+    // Whether the strict scan gave the rows (else libxml2 did).
     bool readStrictly() const { return readStrictly_; }
-    bool readByLibXml2() const { return readByLibXml2_; }
 
     FirstNode firstNode() const { return outline_.firstNode; }
     // The root element's name, or the target of a processing instruction (an XML
@@ -75,19 +75,12 @@ public:
 private:
     using List = TopicFileOutline::List;
     const QString& nameOf(const List& list) const;
-    void parse(const QByteArray& data, const QString& pathForMessages, const RowHandler& onRow);
-    // The strict scan, and libxml2's pass, over plain UTF-8 from byte start on (declaration:
-    // an XML declaration begins it): each frees data when it read the file.
-    bool parseStrictly(QByteArray& data, qsizetype start, const RowHandler& onRow);
-    bool parseWithLibXml2(QByteArray& data, qsizetype start, bool declaration,
-                          const RowHandler& onRow);
-    // Hands the rows over; data and start are the file the pass read (a row's line and column
+    // Hands the rows over; text and start are the UTF-8 the pass read (a row's line and column
     // are counted in it when asked for).
-    void deliverCollected(CollectedRows& pass, const QByteArray& data, qsizetype start,
+    void deliverCollected(CollectedRows& pass, const QByteArray& text, qsizetype start,
                           const RowHandler& onRow);
     void deliver(List& list, const RowHandler& onRow, const TopicFileRow& row);
 
     TopicFileOutline outline_;
     bool readStrictly_ = false;
-    bool readByLibXml2_ = false;
 };

@@ -21,9 +21,9 @@ void AppError::setMessage(QString message) {
 }
 
 QString AppError::wording(const std::function<QString(int)>& text) const {
-    const QString what = withArguments(text(textIndex_), arguments_);
+    const QString what = textIndex_ >= 0 ? withArguments(text(textIndex_), arguments_) : what_;
     if (file_.isEmpty()) return what;
-    if (line_ <= 0) return QStringLiteral("%1: %2").arg(file_, what);
+    if (!placed_) return QStringLiteral("%1: %2").arg(file_, what);
     return withArguments(text(TextAtLineAndColumn),
                          {file_, QString::number(line_), QString::number(column_), what});
 }
@@ -31,6 +31,7 @@ QString AppError::wording(const std::function<QString(int)>& text) const {
 AppError AppError::withPathShownAs(const QString& from, const QString& to) const {
     AppError shown = *this;
     shown.file_.replace(from, to);
+    shown.what_.replace(from, to);
     for (QString& argument : shown.arguments_)
         argument.replace(from, to);
     shown.setMessage(QString(message_).replace(from, to));
@@ -38,7 +39,11 @@ AppError AppError::withPathShownAs(const QString& from, const QString& to) const
 }
 
 AppError AppError::inFile(const QString& path, const QString& what) {
-    return AppError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what));
+    AppError error(QString{});
+    error.what_ = what;
+    error.file_ = QDir::toNativeSeparators(path);
+    error.setMessage(error.wording(EnglishTexts::text));
+    return error;
 }
 
 AppError AppError::inFile(const QString& path, int textIndex, QStringList arguments) {
@@ -49,15 +54,21 @@ AppError AppError::inFile(const QString& path, int textIndex, QStringList argume
 }
 
 AppError AppError::inXml(const QString& path, int line, int column, const QString& what) {
-    return AppError(withArguments(
-        EnglishTexts::text(TextAtLineAndColumn),
-        {QDir::toNativeSeparators(path), QString::number(line), QString::number(column), what}));
+    AppError error(QString{});
+    error.what_ = what;
+    error.file_ = QDir::toNativeSeparators(path);
+    error.placed_ = true;
+    error.line_ = line;
+    error.column_ = column;
+    error.setMessage(error.wording(EnglishTexts::text));
+    return error;
 }
 
 AppError AppError::inXml(const QString& path, int line, int column, int textIndex,
                          QStringList arguments) {
     AppError error(textIndex, std::move(arguments));
     error.file_ = QDir::toNativeSeparators(path);
+    error.placed_ = true;
     error.line_ = line;
     error.column_ = column;
     error.setMessage(error.wording(EnglishTexts::text));

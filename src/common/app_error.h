@@ -28,8 +28,11 @@ public:
     const QStringList& arguments() const noexcept { return arguments_; }
 
     // The wording with the texts of a table (text(index) gives an entry): the entry with its
-    // arguments, after the file and position it is about. Only for an error of the table.
+    // arguments (or the text it was thrown with), after the file and position it is about.
     QString wording(const std::function<QString(int)>& text) const;
+    // Whether the error carries an entry of the table or at least the file it is about, so
+    // that wording() in another language differs from message().
+    bool isWordedWhereShown() const noexcept { return textIndex_ >= 0 || !file_.isEmpty(); }
 
     // The same error with `from` (a path as shown) shown as `to` wherever it appears: a file
     // written under a temporary name is named as the user knows it.
@@ -51,7 +54,9 @@ private:
     Kind kind_ = Kind::General;
     int textIndex_ = -1;
     QStringList arguments_;
-    QString file_; // shown with the platform's separators; empty: about no file
-    int line_ = 0; // 0: about the whole file
+    QString what_;        // the text an error of no entry was thrown with, after its file
+    QString file_;        // shown with the platform's separators; empty: about no file
+    bool placed_ = false; // at a line and column of the file
+    int line_ = 0;
     int column_ = 0;
 };

@@ -4,6 +4,6 @@
 #include "texts/text_table.h"
 
 QString errorText(const AppError& error, const TextTable& texts) {
-    if (error.textIndex() < 0) return error.message();
+    if (!error.isWordedWhereShown()) return error.message();
     return error.wording([&texts](int index) { return texts.text(index); });
 }

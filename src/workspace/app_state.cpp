@@ -30,10 +30,6 @@ void AppState::openConfiguration(const QString& name) {
     updateConfigurationFiles();
 }
 
-void AppState::updateConfigurationFiles() {
-    configurationFiles = ConfigurationFiles::of(configurationDir);
-}
-
 void AppState::saveSettings() const {
     ::saveSettings(workspace.settingsFile(), settings);
 }

@@ -1,34 +1,22 @@
 #pragma once
 
-#include "texts/text_table.h"
+#include "workspace/app_session.h"
 #include "workspace/app_settings.h"
-#include "workspace/data_folder.h"
 #include "workspace/window_state.h"
-#include "workspace/workspace.h"
 
 #include <QStringList>
 
-// The process-wide state, in three parts: the settings (saved in Mendrel.xml), the session
-// (text table, workspace, the open configuration) and the window state (never saved). The
-// GUI owns one for the program's life (appState()); tests and the command-line tool make
-// their own.
-struct AppState {
-    TextTable texts;
-    Workspace workspace;
-    // Why the data folder cannot be written, found at the start (empty when it can).
-    FolderProblem dataFolderProblem;
+// The process-wide state, in three parts: the session (text table, workspace, the open
+// configuration: AppSession), the settings (saved in Mendrel.xml) and the window state (never
+// saved). The GUI owns one for the program's life (appState()); tests and the command-line
+// tool make their own.
+struct AppState : AppSession {
     AppSettings settings;
-
-    // Empty means no configuration is open: the one test used everywhere.
-    QString configurationDir;
-    ConfigurationFiles configurationFiles;
-
     // What the windows keep while the program runs.
     WindowState window;
 
     // Whether the version-check timer should run (both internet flags on).
     bool updateCheckWanted() const { return settings.enableInternet && settings.enableUpdate; }
-    bool hasOpenConfiguration() const { return !configurationDir.isEmpty(); }
 
     // The start-up steps that need no window: workspace and its directories (and whether
     // the data folder can be written), settings, language, the remembered configuration,
@@ -39,8 +27,6 @@ struct AppState {
 
     // configurationDir for a configuration name ("" for none); then updateConfigurationFiles.
     void openConfiguration(const QString& name);
-    // Recomputes configurationFiles from configurationDir.
-    void updateConfigurationFiles();
     // Writes the settings to Mendrel.xml; throws AppError when that fails.
     void saveSettings() const;
     // Refills texts from the defaults and the language file of settings.language, and

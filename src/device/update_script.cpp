@@ -57,7 +57,7 @@ void writeUpdateScript(const QString& addressText, UpdateOption option, bool rea
                        const Workspace& workspace, const QString& configurationDir) {
     // A value cast from a number outside the enum (a stored setting, say) writes nothing.
     if (int(option) < 0 || int(option) > 2)
-        throw AppError(QStringLiteral("Unknown update option %1").arg(int(option)));
+        throw AppError(TextUnknownUpdateOption, {QString::number(int(option))});
     const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
     const Transfer firmware{nativeAbsolute(workspace.firmwareFile()), QStringLiteral("0x8000"),
                             QStringLiteral("1"), QStringLiteral("1")};

@@ -1,4 +1,5 @@
 #include "images/image_compiler.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/file_group_writer.h"
@@ -49,7 +50,7 @@ void ImageCompiler::compileImages(const QString& configurationDir) {
 
 void ImageCompiler::writeImageFiles() const {
     if (configurationDir_.isEmpty() || paramUsed_ == 0 || mqttUsed_ == 0)
-        throw AppError(QStringLiteral("There are no compiled images to write"));
+        throw AppError(TextNoCompiledImages);
     const ConfigurationFiles files = ConfigurationFiles::of(configurationDir_);
     // Both images or neither: the device must never get one image of this run beside one of
     // an earlier run. Only the bin folder itself is created; a configuration folder that has

@@ -53,8 +53,7 @@ public:
 
 private:
     void room(qint64 bytes) const {
-        if (end_ - pos_ < bytes)
-            throw AppError(QStringLiteral("MQTT image: a write would pass the image's end"));
+        if (end_ - pos_ < bytes) throw AppError(TextMqttImagePastEnd);
     }
 
     uchar* out_;
@@ -181,10 +180,8 @@ public:
 
     void expectAt(qint64 offset) const {
         if (w_.pos() - start_ != offset)
-            throw AppError(QStringLiteral("MQTT image: the text area does not match its layout "
-                                          "(offset %1 expected, %2 reached)")
-                               .arg(offset)
-                               .arg(w_.pos() - start_));
+            throw AppError(TextMqttImageTextArea,
+                           {QString::number(offset), QString::number(w_.pos() - start_)});
     }
 
 private:
@@ -210,8 +207,7 @@ qint64 writeTextBytes(uchar* out, qint64 pos, const QString& text) {
 
 qint64 buildMqttImage(const MqttRecords& mqtt, quint32 base, qint64 start, QByteArray& buffer,
                       qint64 highest) {
-    if (mqtt.imageLength < TextAreaOffset)
-        throw AppError(QStringLiteral("MQTT image: the records were not laid out"));
+    if (mqtt.imageLength < TextAreaOffset) throw AppError(TextMqttImageNotLaidOut);
     const qint64 last = std::min<qint64>(highest, buffer.size() - 1);
     if (start < 0 || start + mqtt.imageLength - 1 > last)
         throw AppError(TextMqttImageTooLarge,

@@ -1,4 +1,5 @@
 #include "common/app_error.h"
+#include "common/text_index.h"
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_walk.h"
 
@@ -49,7 +50,7 @@ void layOutMqttImage(MqttRecords& mqtt) {
     const qsizetype m = mqtt.publishTopicCount > 0 ? mqtt.publishTopicCount : 0;
     if (mqtt.topicFilters.size() != n || mqtt.topicFilterQoS.size() != n ||
         mqtt.subscribeData.size() != n || mqtt.publishData.size() != m)
-        throw AppError(QStringLiteral("MQTT image: the rule counts do not match the rule lists"));
+        throw AppError(TextMqttImageRuleCounts);
 
     // Without rules of a kind, its table addresses stay at offset 0.
     mqtt.topicFiltersAddress = 0;

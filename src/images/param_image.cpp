@@ -1,4 +1,5 @@
 #include "images/param_image.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/int_read.h"
@@ -140,7 +141,7 @@ quint32 paramImageChecksum(const ParamImage& image) {
 
 qint64 emitParamImage(ParamImage& image, QByteArray& buffer, qint64 start) {
     if (start < 0 || buffer.size() - start < ParamImageSize)
-        throw AppError(QStringLiteral("The parameter image does not fit its buffer"));
+        throw AppError(TextParamImageTooSmallBuffer);
     image.setU32(O::Checksum, paramImageChecksum(image));
     std::copy(image.bytes.begin(), image.bytes.end(), buffer.begin() + start);
     return start + ParamImageSize;

@@ -1,4 +1,5 @@
 #include "params/comm_params.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/int_read.h"
@@ -23,7 +24,7 @@ int matchingEntry(const ParamDef& def, const QString& text) {
 }
 
 AppError wrongKind(const QString& name) {
-    return AppError(QStringLiteral("The parameter %1 is not of the kind asked for").arg(name));
+    return AppError(TextParameterWrongKind, {name});
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void CommParams::readStoredTextAt(int position, const QString& stored) {
 
 int CommParams::positionOf(const QString& name) const {
     const int position = commParamPosition(name);
-    if (position < 0) throw AppError(QStringLiteral("Unknown parameter %1").arg(name));
+    if (position < 0) throw AppError(TextUnknownParameter, {name});
     return position;
 }
 

@@ -70,7 +70,7 @@ CertificateField certificateFieldOf(const QString& element) {
     for (CertificateField f : {CertificateField::ServerCertificate, CertificateField::CaCertificate,
                                CertificateField::ClientCertificate, CertificateField::ClientKey})
         if (certificateElement(f) == element) return f;
-    throw AppError(QStringLiteral("No certificate field shows %1").arg(element));
+    throw AppError(TextNoCertificateField, {element});
 }
 
 // The boxes and lists whose change runs the layout again; other fields never do.

@@ -1,4 +1,5 @@
 #include "ui/param_editor/pending_certificates.h"
+#include "common/text_index.h"
 
 #include "common/app_error.h"
 #include "common/atomic_file.h"
@@ -56,7 +57,7 @@ void PendingCertificates::copyInto(const QString& configurationDir, const QStrin
             // Owner-only, never through a link: the one copy routine of the certificate files.
             const std::optional<CertificateImport> plan =
                 planCertificateImport(it.value(), configurationDir);
-            if (!plan) throw AppError(QStringLiteral("the file is gone"));
+            if (!plan) throw AppError(TextFileIsGone);
             copyCertificate(it.value(), *plan);
         } catch (const AppError& e) {
             throw AppError(QDir::toNativeSeparators(it.value()) + texts.notCopied +

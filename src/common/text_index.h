@@ -1135,14 +1135,16 @@ constexpr int TextRowPlacedAt = 7383;      // "%1 row %2: Position %3"
 constexpr int TextNamedIsDirectory = 7384; // "%1 is a directory"
 
 // Faults of the program's own making (a check of its invariants); named all the same.
-constexpr int TextNoCompiledImages = 7385; // "There are no compiled images to write"
+constexpr int TextNoCompiledImages = 7385;         // "There are no compiled images to write"
 constexpr int TextParamImageTooSmallBuffer = 7386; // "The parameter image does not fit its buffer"
-constexpr int TextMqttImageRuleCounts = 7387; // "MQTT image: the rule counts do not match the rule lists"
+constexpr int TextMqttImageRuleCounts =
+    7387; // "MQTT image: the rule counts do not match the rule lists"
 constexpr int TextMqttImagePastEnd = 7388; // "MQTT image: a write would pass the image's end"
-constexpr int TextMqttImageTextArea = 7389; // "MQTT image: the text area does not match its layout (off ..."
+constexpr int TextMqttImageTextArea =
+    7389; // "MQTT image: the text area does not match its layout (off ..."
 constexpr int TextMqttImageNotLaidOut = 7390; // "MQTT image: the records were not laid out"
-constexpr int TextParameterWrongKind = 7391; // "The parameter %1 is not of the kind asked for"
-constexpr int TextUnknownParameter = 7392; // "Unknown parameter %1"
+constexpr int TextParameterWrongKind = 7391;  // "The parameter %1 is not of the kind asked for"
+constexpr int TextUnknownParameter = 7392;    // "Unknown parameter %1"
 constexpr int TextUnknownUpdateOption = 7393; // "Unknown update option %1"
-constexpr int TextNoCertificateField = 7394; // "No certificate field shows %1"
-constexpr int TextFileIsGone = 7395; // "the file is gone"
+constexpr int TextNoCertificateField = 7394;  // "No certificate field shows %1"
+constexpr int TextFileIsGone = 7395;          // "the file is gone"

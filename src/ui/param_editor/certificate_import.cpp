@@ -25,7 +25,7 @@ std::optional<QString> importCertificate(CertificateField, const QString& config
         copyCertificate(picked, *plan);
     } catch (const AppError& e) {
         dialogs.showError(QDir::toNativeSeparators(picked) + texts.notCopied + QLatin1Char('\n') +
-                          e.message());
+                          texts.reason(e));
         return std::nullopt;
     }
     return plan->name;

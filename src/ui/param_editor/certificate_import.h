@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/app_error.h"
 #include "params/certificates.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class UserDialogs;
@@ -22,6 +24,8 @@ struct CertificateTexts {
         "A certificate's file name must be one every system can hold: no \\ / : * ? \" < > |, no "
         "control characters, no Windows device name (CON, NUL, COM1...), no blank or dot at the "
         "end.");
+    // Why the copy failed, in the user's language (the editor words it with its text table).
+    std::function<QString(const AppError&)> reason = [](const AppError& e) { return e.message(); };
 };
 
 // The "..." buttons: lets the user pick a file, copies it into the certificate folder

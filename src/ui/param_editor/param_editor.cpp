@@ -9,6 +9,7 @@
 #include "params/param_rows.h"
 #include "params/params_to_fill.h"
 #include "params/secret_params.h"
+#include "texts/error_text.h"
 #include "topics/topic_checks.h"
 #include "ui/broker_check/broker_check_button.h"
 #include "ui/error_handler.h"
@@ -627,7 +628,8 @@ bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
 CertificateTexts ParamEditor::certificateTexts() const {
     const TextTable& t = state_.texts;
     return {t.text(TextCertificateFilter), t.text(TextCertificateOverwrite),
-            t.text(TextCertificateNotCopied), t.text(TextCertificateNameRefused)};
+            t.text(TextCertificateNotCopied), t.text(TextCertificateNameRefused),
+            [&t](const AppError& e) { return errorText(e, t); }};
 }
 
 QStringList ParamEditor::certificateNames() const {

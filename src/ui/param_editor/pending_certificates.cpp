@@ -61,7 +61,7 @@ void PendingCertificates::copyInto(const QString& configurationDir, const QStrin
             copyCertificate(it.value(), *plan);
         } catch (const AppError& e) {
             throw AppError(QDir::toNativeSeparators(it.value()) + texts.notCopied +
-                           QLatin1Char('\n') + e.message());
+                           QLatin1Char('\n') + texts.reason(e));
         }
     }
 }

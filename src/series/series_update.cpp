@@ -41,16 +41,16 @@ QString updaterOutcome(const UpdateOutcome& outcome, const QString& address,
     case UpdateEnd::ScriptNotWritten:
         return errorText(*outcome.error, texts);
     case UpdateEnd::UpdaterNotStarted:
-        return QStringLiteral("%1: the updater could not be started").arg(updater);
+        return texts.text(TextNotStarted).arg(updater);
     case UpdateEnd::UpdaterStillRuns:
-        return QStringLiteral("%1 still runs after %2 s")
+        return texts.text(TextSeriesUpdaterStillRuns)
             .arg(updater)
             .arg(StartProgramLimit.count() / 1000);
     case UpdateEnd::UpdaterCrashed:
-        return QStringLiteral("%1 ended abnormally").arg(updater);
+        return texts.text(TextSeriesUpdaterAbnormal).arg(updater);
     case UpdateEnd::UpdaterEnded:
         if (outcome.updater.exitCode != 0)
-            return QStringLiteral("%1 ended with exit status %2")
+            return texts.text(TextSeriesUpdaterExitStatus)
                 .arg(updater)
                 .arg(outcome.updater.exitCode);
         return {};

@@ -1,6 +1,7 @@
 #include "cli/cli_workspace.h"
 
 #include "cli/command.h"
+#include "cli/command_args.h"
 #include "common/text_index.h"
 #include "texts/text_table.h"
 #include "workspace/data_folder.h"
@@ -28,8 +29,8 @@ const Workspace& cliWorkspace() {
         workspace = workspaceFor(QCoreApplication::applicationDirPath(), dataDirOption());
         if (const FolderProblem problem = prepareDataFolder(*workspace); !problem.none())
             printErr(QStringLiteral("qs40283-cli: %1")
-                         .arg(TextTable::englishDefaults()
-                                  .value(TextDataFolderNotWritable)
+                         .arg(CommandArgs::toolTexts()
+                                  .text(TextDataFolderNotWritable)
                                   .arg(problem.folder, problem.reason)));
     }
     return *workspace;

@@ -76,7 +76,7 @@ std::pair<int, int> rowRange(const QString& text) {
     return {first, last};
 }
 
-int refusalText(PlacementRefusal refusal) {
+int refusalEntry(PlacementRefusal refusal) {
     switch (refusal) {
     case PlacementRefusal::NoSize:
         return TextPlaceDimension;
@@ -125,7 +125,7 @@ int placeRules(const QString& dir, const ConfigurationFiles& files, RuleList lis
             printErr(texts.text(TextRowNotPlaced)
                          .arg(listName(list))
                          .arg(rowOf(placed.rule))
-                         .arg(texts.text(refusalText(placed.refusal))));
+                         .arg(texts.text(refusalEntry(placed.refusal))));
     }
     return allPlaced ? ExitOk : ExitFailure;
 }

@@ -185,13 +185,13 @@ int runSeries(const CommandArgs& args) {
             compiles.append(
                 next->compile.value_or(CapturedCompile{false, texts.text(TextSeriesNotCompiled)}));
     }
-    printOut((texts.text(TextSummary) + QStringLiteral("%6"))
+    printOut(texts.text(TextSummary)
                  .arg(job.rowCount())
                  .arg(tally.created)
                  .arg(tally.updated)
                  .arg(tally.unchanged)
-                 .arg(tally.failed)
-                 .arg(request.dryRun ? texts.text(TextSeriesDryRunNote) : QString()));
+                 .arg(tally.failed) +
+             (request.dryRun ? texts.text(TextSeriesDryRunNote) : QString()));
     std::fflush(stdout);
     bool ok = tally.failed == 0;
     if (compile && !succeeded.isEmpty()) ok = reportCompiles(succeeded, compiles, texts) && ok;

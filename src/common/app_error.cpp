@@ -34,43 +34,39 @@ AppError AppError::withPathShownAs(const QString& from, const QString& to) const
     shown.what_.replace(from, to);
     for (QString& argument : shown.arguments_)
         argument.replace(from, to);
-    shown.setMessage(QString(message_).replace(from, to));
+    shown.setMessage(shown.isWordedWhereShown() ? shown.wording(EnglishTexts::text)
+                                                : QString(message_).replace(from, to));
     return shown;
 }
 
-AppError AppError::inFile(const QString& path, const QString& what) {
-    AppError error(QString{});
-    error.what_ = what;
+AppError AppError::about(AppError error, const QString& path, bool placed, int line, int column) {
     error.file_ = QDir::toNativeSeparators(path);
-    error.setMessage(error.wording(EnglishTexts::text));
-    return error;
-}
-
-AppError AppError::inFile(const QString& path, int textIndex, QStringList arguments) {
-    AppError error(textIndex, std::move(arguments));
-    error.file_ = QDir::toNativeSeparators(path);
-    error.setMessage(error.wording(EnglishTexts::text));
-    return error;
-}
-
-AppError AppError::inXml(const QString& path, int line, int column, const QString& what) {
-    AppError error(QString{});
-    error.what_ = what;
-    error.file_ = QDir::toNativeSeparators(path);
-    error.placed_ = true;
+    error.placed_ = placed;
     error.line_ = line;
     error.column_ = column;
     error.setMessage(error.wording(EnglishTexts::text));
     return error;
+}
+
+AppError AppError::worded(const QString& what) {
+    AppError error{QString()};
+    error.what_ = what;
+    return error;
+}
+
+AppError AppError::inFile(const QString& path, const QString& what) {
+    return about(worded(what), path, false, 0, 0);
+}
+
+AppError AppError::inFile(const QString& path, int textIndex, QStringList arguments) {
+    return about(AppError(textIndex, std::move(arguments)), path, false, 0, 0);
+}
+
+AppError AppError::inXml(const QString& path, int line, int column, const QString& what) {
+    return about(worded(what), path, true, line, column);
 }
 
 AppError AppError::inXml(const QString& path, int line, int column, int textIndex,
                          QStringList arguments) {
-    AppError error(textIndex, std::move(arguments));
-    error.file_ = QDir::toNativeSeparators(path);
-    error.placed_ = true;
-    error.line_ = line;
-    error.column_ = column;
-    error.setMessage(error.wording(EnglishTexts::text));
-    return error;
+    return about(AppError(textIndex, std::move(arguments)), path, true, line, column);
 }

@@ -47,6 +47,11 @@ public:
                           QStringList arguments = {});
 
 private:
+    // error about the file at path (at line and column when placed), its English wording
+    // made anew.
+    static AppError about(AppError error, const QString& path, bool placed, int line, int column);
+    // An error of no entry whose text goes after the file it is about.
+    static AppError worded(const QString& what);
     void setMessage(QString message);
 
     QString message_;

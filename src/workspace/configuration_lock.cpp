@@ -3,9 +3,8 @@
 #include "common/app_error.h"
 #include "common/crash_point.h"
 #include "common/durable_io.h"
+#include "common/english_texts.h"
 #include "common/text_index.h"
-#include "texts/error_text.h"
-#include "texts/text_table.h"
 #include "workspace/workspace.h"
 
 #include <QDir>
@@ -20,11 +19,6 @@
 #endif
 
 namespace {
-
-const TextTable& englishTexts() {
-    static const TextTable english = TextTable::englishOnDemand();
-    return english;
-}
 
 // Longer than any step holds the lock (an update waits for its updater up to 150 s): a lock
 // this old is left over even when its process id now belongs to another program.
@@ -149,11 +143,11 @@ ConfigurationLock::ConfigurationLock(const QString& configurationDir,
         QString program;
         lock_->getLockInfo(&pid, &host, &program);
         // Worded where it is shown, in the user's language; English here.
-        const TextTable& english = englishTexts();
         const QStringList arguments{
             QDir::toNativeSeparators(configurationDir),
-            program.isEmpty() ? english.text(TextUnknownProgram) : program, QString::number(pid),
-            host.isEmpty() ? english.text(TextUnknownHost) : host, QDir::toNativeSeparators(path)};
+            program.isEmpty() ? EnglishTexts::text(TextUnknownProgram) : program,
+            QString::number(pid), host.isEmpty() ? EnglishTexts::text(TextUnknownHost) : host,
+            QDir::toNativeSeparators(path)};
         throw AppError(TextBeingChanged, arguments, AppError::Kind::ConfigurationLocked);
     }
     default:

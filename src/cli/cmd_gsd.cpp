@@ -3,10 +3,8 @@
 #include "cli/commands.h"
 #include "common/app_error.h"
 #include "common/text_index.h"
-#include "gsd/gsd_file.h"
-#include "gsd/gsd_generator.h"
+#include "operations/gsd_write.h"
 #include "texts/text_table.h"
-#include "workspace/configuration_lock.h"
 #include "workspace/named_path.h"
 
 #include <QDir>
@@ -21,19 +19,19 @@ int runGsd(const CommandArgs& args) {
     if (!QFileInfo(dir).isDir()) throw AppError::inFile(dir, TextNotConfigurationFolder);
     if (file.isEmpty()) throw UsageError{QStringLiteral("the file name is empty")};
 
-    const ConfigurationLock lock(dir);
-    const std::optional<QByteArray> text = gsdFileOf(dir);
-    if (!text) {
+    const GsdWriteOutcome outcome = writeConfigurationGsd(dir, file, args.has("--force"));
+    switch (outcome.end) {
+    case GsdWriteEnd::NoParameters:
         printErr(QStringLiteral("qs40283-cli: %1").arg(args.texts().text(TextNoParameters)));
         return ExitFailure;
-    }
-    const QString path = gsdFileName(file);
-    if (QFileInfo::exists(path) && !args.has("--force")) {
-        printErr(QStringLiteral("qs40283-cli: ") +
-                 args.texts().text(TextExistsUseForce).arg(QDir::toNativeSeparators(path)));
+    case GsdWriteEnd::Exists:
+        printErr(QStringLiteral("qs40283-cli: ") + args.texts()
+                                                      .text(TextExistsUseForce)
+                                                      .arg(QDir::toNativeSeparators(outcome.path)));
         return ExitFailure;
+    case GsdWriteEnd::Written:
+        break;
     }
-    writeGsdFile(path, *text);
-    printOut(QDir::toNativeSeparators(path));
+    printOut(QDir::toNativeSeparators(outcome.path));
     return ExitOk;
 }

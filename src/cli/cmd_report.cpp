@@ -52,15 +52,20 @@ int runReport(const CommandArgs& args) {
                                              : cliWorkspace().configurationsDir,
                           pdf, texts);
     } else {
-        // The fields the report dialog remembered, each option given taking the place of one.
+        // The fields remembered for the configuration, each option given taking the place of
+        // one and remembered, as the report dialog remembers what the user typed.
         HandoverFields fields = readHandoverRecord(dir).fields;
+        bool anyGiven = false;
         const auto given = [&](const char* option, QString& field) {
-            if (args.has(option)) field = args.value(option);
+            if (!args.has(option)) return;
+            field = args.value(option);
+            anyGiven = true;
         };
         given("--customer", fields.customer);
         given("--site", fields.site);
         given("--serial", fields.serialNumber);
         given("--firmware", fields.firmwareVersion);
+        if (anyGiven) rememberHandoverFields(dir, fields);
         writeHandoverReport(dir, pdf, texts, QDateTime::currentDateTime(), std::nullopt, fields);
     }
     printOut(QDir::toNativeSeparators(pdf));

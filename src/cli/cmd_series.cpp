@@ -3,15 +3,17 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
+#include "cli/event_loop.h"
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/ordered_parallel_runs.h"
 #include "common/text_index.h"
 #include "device/icmp_echo_client.h"
 #include "images/image_compiler.h"
+#include "operations/series_update.h"
+#include "operations/update_to_end.h"
 #include "series/series_job.h"
 #include "series/series_results.h"
-#include "series/series_update.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
 
@@ -106,7 +108,7 @@ bool updateAll(const QList<Converter>& converters, const CommandArgs& args,
             continue;
         }
         const SeriesResultRecord record = updateSeriesConverter(
-            c.name, c.dir, c.address, option, workspace, echo, args.texts(), [](const QString&) {});
+            c.name, c.dir, c.address, option, workspace, echo, args.texts(), toolEventLoop());
         for (qsizetype i = records.size() - 1; i >= 0; --i)
             if (records[i].name == c.name) records.removeAt(i);
         records.append(record);

@@ -58,7 +58,7 @@ int runSet(const CommandArgs& args) {
         },
         force ? RuleVerdictPolicy::SaveAnyway : RuleVerdictPolicy::Refuse, texts);
     if (outcome.paramFailure) {
-        printErr(*outcome.paramFailure);
+        printErr(outcome.paramFailure->message);
         // Every parameter still to be given, not only the first: a new configuration needs
         // them all in one `set`.
         if (!outcome.toFill.isEmpty()) printErr(fillInMessage(outcome.toFill, texts, true));

@@ -3,15 +3,16 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "cli/configuration_gate.h"
+#include "cli/event_loop.h"
 #include "common/app_error.h"
 #include "common/text_index.h"
 #include "device/icmp_echo_client.h"
 #include "operations/update_operation.h"
+#include "operations/update_to_end.h"
 #include "texts/error_text.h"
 #include "texts/text_table.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
 
@@ -130,13 +131,7 @@ int runUpdate(const CommandArgs& args) {
     const std::unique_ptr<EchoClient> echo = echoClient();
     UpdateOperation update(workspace, args.texts(), *echo);
     printSteps(update, args.texts());
-    std::optional<UpdateOutcome> outcome;
-    QEventLoop loop; // the command's own loop: the echo's worker and the updater report here
-    QObject::connect(&update, &UpdateOperation::finished, &loop, [&](const UpdateOutcome& o) {
-        outcome = o;
-        loop.quit();
-    });
-    update.start(request);
-    if (!outcome) loop.exec();
-    return reportOutcome(*outcome, request, workspace, args.texts());
+    // The tool's loop: the echo's worker and the updater report there.
+    const UpdateOutcome outcome = runUpdateToEnd(update, request, toolEventLoop());
+    return reportOutcome(outcome, request, workspace, args.texts());
 }

@@ -2,11 +2,48 @@
 
 #include "common/app_error.h"
 #include "params/comm_params_file.h"
-#include "params/param_checks.h"
 #include "params/params_to_fill.h"
 #include "topics/topic_file.h"
 #include "workspace/configuration_lock.h"
 #include "workspace/workspace.h"
+
+namespace {
+
+// The rules judged against the counts of `edited`: all of them when `saved` is unknown.
+std::optional<TopicFailure> verdictOnRules(const std::optional<CommParams>& saved,
+                                           const CommParams& edited, const QString& topicFile,
+                                           const TextTable& texts) {
+    if (saved) return ruleThatNoLongerFits(*saved, edited, topicFile, texts);
+    TopicFile rules;
+    try {
+        rules = readTopicFile(topicFile);
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+    return firstTopicFailure(rules.table, topicByteCountsOf(edited), texts, rules.rows);
+}
+
+// The checks, the verdict and the write, under the lock the caller holds.
+ParameterSaveOutcome checkJudgeAndSave(const ConfigurationFiles& files,
+                                       const std::optional<CommParams>& saved,
+                                       const CommParams& edited, RuleVerdictPolicy policy,
+                                       const TextTable& texts,
+                                       const std::function<void()>& beforeWrite) {
+    ParameterSaveOutcome outcome;
+    outcome.paramFailure = firstParamFailure(edited, texts);
+    if (outcome.paramFailure) {
+        outcome.toFill = paramsToFill(edited, texts);
+        return outcome;
+    }
+    outcome.brokenRule = verdictOnRules(saved, edited, files.mqttSetTopic, texts);
+    if (outcome.brokenRule && policy == RuleVerdictPolicy::Refuse) return outcome;
+    if (beforeWrite) beforeWrite();
+    saveCommParams(files.parGen, edited);
+    outcome.saved = true;
+    return outcome;
+}
+
+} // namespace
 
 std::optional<TopicFailure> ruleThatNoLongerFits(const CommParams& saved, const CommParams& edited,
                                                  const QString& topicFile, const TextTable& texts) {
@@ -30,15 +67,19 @@ ParameterSaveOutcome saveParameters(const QString& configurationDir,
     const CommParams saved = loadCommParams(files.parGen);
     CommParams edited = saved;
     change(edited);
-    ParameterSaveOutcome outcome;
-    outcome.paramFailure = paramCheckFailure(edited, texts);
-    if (outcome.paramFailure) {
-        outcome.toFill = paramsToFill(edited, texts);
-        return outcome;
+    return checkJudgeAndSave(files, saved, edited, policy, texts, {});
+}
+
+ParameterSaveOutcome replaceParameters(const ConfigurationLock& /*held*/,
+                                       const QString& configurationDir, const CommParams& edited,
+                                       RuleVerdictPolicy policy, const TextTable& texts,
+                                       const std::function<void()>& beforeWrite) {
+    const ConfigurationFiles files = ConfigurationFiles::of(configurationDir);
+    std::optional<CommParams> saved;
+    try {
+        saved = loadCommParams(files.parGen);
+    } catch (const AppError&) {
+        // Damaged meanwhile by another program: replaced, and every rule judged.
     }
-    outcome.brokenRule = ruleThatNoLongerFits(saved, edited, files.mqttSetTopic, texts);
-    if (outcome.brokenRule && policy == RuleVerdictPolicy::Refuse) return outcome;
-    saveCommParams(files.parGen, edited);
-    outcome.saved = true;
-    return outcome;
+    return checkJudgeAndSave(files, saved, edited, policy, texts, beforeWrite);
 }

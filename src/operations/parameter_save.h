@@ -2,6 +2,7 @@
 
 #include "operations/rule_verdict_policy.h"
 #include "params/comm_params.h"
+#include "params/param_checks.h"
 #include "topics/topic_checks.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ConfigurationLock;
 class TextTable;
 
 // The verdict of a save of the communication parameters on the rules of step 3, the same in
@@ -23,9 +25,9 @@ std::optional<TopicFailure> ruleThatNoLongerFits(const CommParams& saved, const 
 
 // The parameters checked, the verdict on the rules, then the save, under the lock.
 struct ParameterSaveOutcome {
-    std::optional<QString> paramFailure;    // the first failed parameter check: nothing saved
-    QStringList toFill;                     // with it, every value still to be given
-    std::optional<TopicFailure> brokenRule; // the verdict; saved only with SaveAnyway
+    std::optional<ParamFailure> paramFailure; // the first failed parameter check: nothing saved
+    QStringList toFill;                       // with it, every value still to be given
+    std::optional<TopicFailure> brokenRule;   // the verdict; saved only with SaveAnyway
     bool saved = false;
 };
 
@@ -35,3 +37,15 @@ struct ParameterSaveOutcome {
 ParameterSaveOutcome saveParameters(const QString& configurationDir,
                                     const std::function<void(CommParams&)>& change,
                                     RuleVerdictPolicy policy, const TextTable& texts);
+
+// The parameter editor's save, under the lock its caller holds (around its look at whether
+// the file changed since it was loaded): the edited values in place of the file's, checked
+// and judged as above. The verdict compares the byte counts with those of ParGen.xml as it is
+// now; a file that cannot be read (another program damaged it) is replaced, and then every
+// rule is judged. `beforeWrite` runs, still under the lock, only when the values are about to
+// be written (the editor copies the certificates picked for them there). Throws AppError for
+// a file that cannot be written, and what beforeWrite throws (nothing is then written).
+ParameterSaveOutcome replaceParameters(const ConfigurationLock& held,
+                                       const QString& configurationDir, const CommParams& edited,
+                                       RuleVerdictPolicy policy, const TextTable& texts,
+                                       const std::function<void()>& beforeWrite = {});

@@ -4,6 +4,7 @@
 #include "common/app_error.h"
 #include "common/file_read.h"
 #include "common/xml_write.h"
+#include "workspace/configuration_lock.h"
 #include "workspace/workspace.h"
 
 #include <QCryptographicHash>
@@ -137,6 +138,7 @@ UpdateRecord recordUpdate(const QString& configurationDir, const QString& addres
 }
 
 void rememberHandoverFields(const QString& configurationDir, const HandoverFields& fields) {
+    const ConfigurationLock lock(configurationDir);
     HandoverRecord record = readHandoverRecord(configurationDir);
     if (record.fields == fields) return;
     record.fields = fields;

@@ -67,5 +67,7 @@ UpdateRecord recordUpdate(const QString& configurationDir, const QString& addres
                           bool readBack, UpdaterEnd end, int exitCode,
                           const QDateTime& when = QDateTime::currentDateTime());
 
-// Keeps the report's fields, with the updates as they are.
+// Keeps the report's fields, with the updates as they are, under the configuration's lock
+// (which it takes): the one routine of the report dialog and `report`. Writes nothing when
+// they are those kept already. Throws AppError.
 void rememberHandoverFields(const QString& configurationDir, const HandoverFields& fields);

@@ -3,6 +3,7 @@
 #include "common/text_index.h"
 #include "gsd/gsd_file.h"
 #include "gsd/gsd_generator.h"
+#include "operations/gsd_write.h"
 #include "texts/text_table.h"
 #include "ui/user_dialogs.h"
 
@@ -11,8 +12,10 @@
 
 GsdStepOutcome runGsdStep(const QString& configurationDir, UserDialogs& dialogs,
                           const TextTable& texts) {
-    const std::optional<QByteArray> text = gsdFileOf(configurationDir);
-    if (!text) {
+    // A first read, so that a configuration without parameters or with sizes the file cannot
+    // describe is refused before the picker opens; the file written is read again under the
+    // lock.
+    if (!gsdFileOf(configurationDir)) {
         dialogs.showError(texts.text(TextNoParameters));
         return {GsdStepOutcome::NoParameters, {}};
     }
@@ -22,8 +25,13 @@ GsdStepOutcome runGsdStep(const QString& configurationDir, UserDialogs& dialogs,
             .filePath(QFileInfo(configurationDir).fileName() + QStringLiteral(".gsd"));
     const QString chosen = dialogs.pickSaveFile(QString(), suggested, texts.text(TextGsdFilter));
     if (chosen.isEmpty()) return {};
-    const QString path = gsdFileName(chosen);
-    if (QFileInfo::exists(path) && !dialogs.askYesNo(texts.text(TextFileExists))) return {};
-    writeGsdFile(path, *text);
-    return {GsdStepOutcome::Written, path};
+    if (QFileInfo::exists(gsdFileName(chosen)) && !dialogs.askYesNo(texts.text(TextFileExists)))
+        return {};
+    const GsdWriteOutcome outcome = writeConfigurationGsd(configurationDir, chosen, true);
+    if (outcome.end != GsdWriteEnd::Written) {
+        // ParGen.xml was removed while the picker was open.
+        dialogs.showError(texts.text(TextNoParameters));
+        return {GsdStepOutcome::NoParameters, {}};
+    }
+    return {GsdStepOutcome::Written, outcome.path};
 }

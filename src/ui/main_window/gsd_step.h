@@ -17,7 +17,8 @@ struct GsdStepOutcome {
 
 // The PROFIBUS GSD step for the configuration in configurationDir: without ParGen.xml an error box
 // (text 1104); otherwise the save picker, the ".gsd" rule, the overwrite question (text 1103)
-// and the file, written atomically. The file is built before the picker opens, so sizes the
-// file cannot describe are refused at once.
+// and the file, written by writeConfigurationGsd (operations/gsd_write.h) under the
+// configuration's lock. The file is built once before the picker opens, so sizes the file
+// cannot describe are refused at once.
 GsdStepOutcome runGsdStep(const QString& configurationDir, UserDialogs& dialogs,
                           const TextTable& texts);

@@ -499,30 +499,39 @@ void ParamEditor::arrangePanels() {
 
 void ParamEditor::okClicked() {
     const CommParams edited = values();
-    if (const auto failure = firstParamFailure(edited, state_.texts)) {
-        showFailedField(*failure);
-        return;
+    // The one save of the parameters: their checks and the verdict on the rules of step 3 are
+    // taken under the lock, on the files as they are then. A verdict against the rules is
+    // asked about without the lock held; Yes saves again, anyway.
+    RuleVerdictPolicy policy = RuleVerdictPolicy::Refuse;
+    for (;;) {
+        // A file that cannot be written is reported by the general handler; the values entered
+        // stay on screen.
+        ParameterSaveOutcome outcome;
+        switch (saveUnlessChangedElsewhere(
+            state_.configurationDir, state_.configurationFiles.parGen, loadedStamp_,
+            state_.texts.text(TextParGenChangedElsewhere), dialogs_,
+            [&](const ConfigurationLock& lock) {
+                outcome = replaceParameters(lock, state_.configurationDir, edited, policy,
+                                            state_.texts, [&] {
+                                                pendingCertificates_.copyInto(
+                                                    state_.configurationDir, certificateNames(),
+                                                    certificateTexts());
+                                            });
+            })) {
+        case GuardedSave::Saved:
+            break;
+        case GuardedSave::ReloadTheirs:
+            prepareShowing();
+            return;
+        case GuardedSave::BackToEditing:
+            return;
+        }
+        if (outcome.paramFailure) return showFailedField(*outcome.paramFailure);
+        if (outcome.saved) break;
+        if (!saveAnyway(*outcome.brokenRule)) return;
+        policy = RuleVerdictPolicy::SaveAnyway;
     }
-    if (!topicsFitOrSaveAnyway(edited)) return;
-    // A file that cannot be written is reported by the general handler; the values entered
-    // stay on screen.
-    const QString& path = state_.configurationFiles.parGen;
-    switch (saveUnlessChangedElsewhere(
-        state_.configurationDir, path, loadedStamp_, state_.texts.text(TextParGenChangedElsewhere),
-        dialogs_, [&](const ConfigurationLock&) {
-            pendingCertificates_.copyInto(state_.configurationDir, certificateNames(),
-                                          certificateTexts());
-            saveCommParams(path, edited);
-        })) {
-    case GuardedSave::Saved:
-        pendingCertificates_.clear();
-        break;
-    case GuardedSave::ReloadTheirs:
-        prepareShowing();
-        return;
-    case GuardedSave::BackToEditing:
-        return;
-    }
+    pendingCertificates_.clear();
     values_ = edited;
     accept();
 }
@@ -614,15 +623,10 @@ void ParamEditor::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool ParamEditor::topicsFitOrSaveAnyway(const CommParams& edited) {
-    // The same verdict as `set`: the rules of step 3 were checked against the counts of that
-    // moment.
-    const std::optional<TopicFailure> broken =
-        ruleThatNoLongerFits(values_, edited, state_.configurationFiles.mqttSetTopic, state_.texts);
-    if (!broken) return true;
+bool ParamEditor::saveAnyway(const TopicFailure& brokenRule) {
     const TextTable& t = state_.texts;
     return dialogs_.askYesNo(t.text(TextTopicsNoLongerFit) + QStringLiteral("\n\n") +
-                             broken->message + QStringLiteral("\n\n") + t.text(TextSaveAnyway));
+                             brokenRule.message + QStringLiteral("\n\n") + t.text(TextSaveAnyway));
 }
 
 CertificateTexts ParamEditor::certificateTexts() const {

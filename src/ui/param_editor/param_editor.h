@@ -18,6 +18,7 @@ class QAction;
 
 struct AppState;
 struct ParamRowDef;
+struct TopicFailure;
 class BrokerCheckButton;
 class UserDialogs;
 class ParamCategoryPanel;
@@ -119,8 +120,8 @@ private:
     // Marks the fields of these elements (a frame and a hint) as to be filled in; unmarks
     // the others. The broker's fields get the same mark with a hint that saving is allowed.
     void markFieldsToFill(const QStringList& elements, const QStringList& brokerElements = {});
-    // When the edited byte counts make rules of step 3 fail: asks whether to save anyway.
-    bool topicsFitOrSaveAnyway(const CommParams& edited);
+    // When the edited byte counts make a rule of step 3 fail: asks whether to save anyway.
+    bool saveAnyway(const TopicFailure& brokenRule);
     void pickCertificate(CertificateField pressed, QLineEdit* target);
     CertificateTexts certificateTexts() const;
     // The certificate names the fields hold now.

@@ -16,7 +16,6 @@
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
 #include "workspace/app_state.h"
-#include "workspace/configuration_lock.h"
 #include "workspace/handover_record.h"
 #include "workspace/identity.h"
 
@@ -488,10 +487,7 @@ void UpdateDialog::saveHandoverReport() {
     HandoverReportDialog fieldsDialog(readHandoverRecord(state_.configurationDir).fields, t, this);
     if (runReportDialog(fieldsDialog) != QDialog::Accepted) return;
     const HandoverFields fields = fieldsDialog.fields();
-    {
-        const ConfigurationLock lock(state_.configurationDir);
-        rememberHandoverFields(state_.configurationDir, fields);
-    }
+    rememberHandoverFields(state_.configurationDir, fields);
     const QString name = QFileInfo(state_.configurationDir).fileName();
     QString file = dialogs_.pickSaveFile(
         t.text(TextHandOverReport),

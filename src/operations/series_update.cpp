@@ -1,4 +1,4 @@
-#include "series/series_update.h"
+#include "operations/series_update.h"
 
 #include "common/app_error.h"
 #include "common/file_read.h"
@@ -6,13 +6,13 @@
 #include "configuration/configuration_checks.h"
 #include "device/reachability.h"
 #include "operations/update_operation.h"
+#include "operations/update_to_end.h"
 #include "texts/error_text.h"
 #include "texts/text_table.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 
 #include <optional>
 
@@ -58,38 +58,12 @@ QString updaterOutcome(const UpdateOutcome& outcome, const QString& address,
     return {};
 }
 
-// The update operation of every window and command, run to its end. The series runs from the
-// command line, where no event loop runs yet: this loop is the command's own, not a nested one.
-UpdateOutcome runUpdate(const UpdateRoadRequest& request, const Workspace& workspace,
-                        EchoClient& echo, const TextTable& texts,
-                        const std::function<void(const QString&)>& progress) {
-    UpdateOperation update(workspace, texts, echo);
-    if (progress) {
-        QObject::connect(&update, &UpdateOperation::testing, [&](const QString& address) {
-            progress(QStringLiteral("testing %1").arg(address));
-        });
-        QObject::connect(&update, &UpdateOperation::updaterStarting, [&](const QString& program) {
-            progress(QStringLiteral("starting %1").arg(QDir::toNativeSeparators(program)));
-        });
-    }
-    std::optional<UpdateOutcome> outcome;
-    QEventLoop loop;
-    QObject::connect(&update, &UpdateOperation::finished, &loop, [&](const UpdateOutcome& o) {
-        outcome = o;
-        loop.quit();
-    });
-    update.start(request);
-    if (!outcome) loop.exec();
-    return *outcome;
-}
-
 } // namespace
 
 SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir,
                                          const QString& address, UpdateOption option,
                                          const Workspace& workspace, EchoClient& echo,
-                                         const TextTable& texts,
-                                         const std::function<void(const QString&)>& progress) {
+                                         const TextTable& texts, const EventWait& wait) {
     SeriesResultRecord record;
     record.name = name;
     record.address = address;
@@ -102,7 +76,8 @@ SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir
         request.option = option;
         // The operation holds the configuration's lock from its checks until the updater has
         // read the images.
-        const UpdateOutcome outcome = runUpdate(request, workspace, echo, texts, progress);
+        UpdateOperation update(workspace, texts, echo);
+        const UpdateOutcome outcome = runUpdateToEnd(update, request, wait);
         failure = updaterOutcome(outcome, request.address, workspace, texts);
         const ConfigurationFiles files = ConfigurationFiles::of(dir);
         record.bank1Sha256 = sha256Of(files.bank1);

@@ -593,8 +593,9 @@ private slots:
         }
     }
 
-    // Customer, site, serial number and firmware: those the report dialog remembered, an
-    // option of the command line replacing one.
+    // Customer, site, serial number and firmware: those remembered for the configuration, an
+    // option of the command line replacing one and remembered as the report dialog remembers
+    // what is typed there.
     void customerSiteSerialAndFirmware() {
         const QString dir = configuration("Fields", ParGen, Topics);
         rememberHandoverFields(dir, {"Acme Foods", "Line 7", "SN-0001", "2.14"});
@@ -606,8 +607,13 @@ private slots:
                                      "Device serial number SN-0042", "Firmware version 2.14"})
             QVERIFY2(text.contains(expected), qPrintable(expected + ("\n" + text)));
         QVERIFY(!text.contains("SN-0001"));
-        // The command line's values are for this report: the remembered ones stay.
-        QCOMPARE(readHandoverRecord(dir).fields.serialNumber, QString("SN-0001"));
+        QCOMPARE(readHandoverRecord(dir).fields,
+                 HandoverFields({"Acme Foods", "Hall B", "SN-0042", "2.14"}));
+        // The next report without options names them.
+        const QString again = tmp_.filePath("again.pdf");
+        const CliRun second = runCli({"report", dir, again});
+        QVERIFY2(second.exitCode == 0, qPrintable(second.err));
+        QVERIFY(pdfText(again).simplified().contains("Device serial number SN-0042"));
     }
 
     // A rule is one line of its table; a topic too long for its column is shortened in the

@@ -18,19 +18,6 @@ bool isRunning(qint64 pid) {
 class TestStartProgram : public QObject {
     Q_OBJECT
 private slots:
-    void waitsUntilTheProgramEnds() {
-        QTemporaryDir dir;
-        const QString marker = dir.filePath("ended");
-        const StartProgramResult result = startProgramAndWait(
-            "/bin/sh", QString("-c \"sleep 1; touch '%1'\"").arg(marker), false);
-        QVERIFY(result.started);
-        QVERIFY(result.finished);
-        // It returned only after the program's last action.
-        QVERIFY(QFileInfo::exists(marker));
-        QVERIFY(!isRunning(result.pid));
-        QCOMPARE(programsRunningOnTheirOwn(), 0);
-    }
-
     void runReportsItsTicksAndItsEndWithoutBlocking() {
         QTemporaryDir dir;
         const QString marker = dir.filePath("ended");
@@ -54,31 +41,18 @@ private slots:
         QVERIFY(ended.wait(5000));
         QVERIFY(!run.result().finished);
         QVERIFY(isRunning(run.result().pid));
+        // Nothing killed it when the wait ended: it is kept until it ends.
+        QCOMPARE(programsRunningOnTheirOwn(), 1);
         ::kill(pid_t(run.result().pid), SIGKILL);
         QTRY_COMPARE(programsRunningOnTheirOwn(), 0);
     }
 
-    void stopsWaitingAtTheLimitAndLeavesTheProgramRunning() {
-        const StartProgramResult result = startProgramAndWait("/bin/sh", "-c \"exec sleep 60\"",
-                                                              true, std::chrono::milliseconds(500));
-        QVERIFY(result.started);
-        QVERIFY(!result.finished);
-        QCOMPARE(programsRunningOnTheirOwn(), 1);
-        // Still running after a while: nothing killed it when the wait ended.
-        QTest::qWait(300);
-        QVERIFY(isRunning(result.pid));
-
-        ::kill(pid_t(result.pid), SIGKILL);
-        QTRY_COMPARE(programsRunningOnTheirOwn(), 0);
-    }
-
     void aProgramThatCannotStartReturnsAtOnce() {
-        const StartProgramResult result = startProgramAndWait("/no/such/program", "", false);
-        QVERIFY(!result.started);
-        QVERIFY(!result.finished);
         ProgramRun run;
         QSignalSpy ticks(&run, &ProgramRun::ticked);
         QVERIFY(!run.start("/no/such/program", "", false));
+        QVERIFY(!run.result().started);
+        QVERIFY(!run.result().finished);
         QTest::qWait(50);
         QCOMPARE(ticks.count(), 0);
     }
@@ -86,9 +60,12 @@ private slots:
     void parameterTextIsSplitIntoArguments() {
         QTemporaryDir dir;
         const QString target = dir.filePath("two words");
-        const StartProgramResult result =
-            startProgramAndWait("/usr/bin/touch", QString("\"%1\"").arg(target), false);
-        QVERIFY(result.finished);
+        ProgramRun run;
+        QSignalSpy ended(&run, &ProgramRun::ended);
+        QVERIFY(run.start("/usr/bin/touch", QString("\"%1\"").arg(target), false));
+        QVERIFY(ended.wait(10000));
+        QVERIFY(run.result().finished);
+        QCOMPARE(run.result().exitCode, 0);
         QVERIFY(QFileInfo::exists(target));
     }
 };

@@ -58,19 +58,6 @@ void finishWaiting(QProcess* process, StartProgramResult& result) {
     });
 }
 
-StartProgramResult startProgramAndWait(const QString& program, const QString& parameter,
-                                       bool hidden, std::chrono::milliseconds limit) {
-    StartProgramResult result;
-    QProcess* process = startedProcess(program, parameter, hidden);
-    if (!process) return result;
-    result.started = true;
-    result.pid = process->processId();
-    // QProcess's own wait: the thread sleeps on the process, no events are handled.
-    process->waitForFinished(int(limit.count()));
-    finishWaiting(process, result);
-    return result;
-}
-
 int programsRunningOnTheirOwn() {
     return runningOnTheirOwn().size();
 }

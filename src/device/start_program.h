@@ -4,7 +4,8 @@
 
 #include <chrono>
 
-// How long startProgram waits for the program it started before it lets it run on alone.
+// How long an update waits for the updater it started (ProgramRun's limit) before it lets it
+// run on alone.
 inline constexpr std::chrono::milliseconds StartProgramLimit{150000};
 
 struct StartProgramResult {
@@ -17,16 +18,9 @@ struct StartProgramResult {
 
 class QProcess;
 
-// Starts the program file with the command-line text `parameter` (empty for none), in a
-// normal window or hidden (where the platform has such a choice), and waits, blocking the
-// calling thread, until it ends or `limit` has passed; for the command line. A program still
-// running at the limit is left running: it is neither killed nor waited for any more.
-// Windows watch a started program with ProgramRun instead.
-StartProgramResult startProgramAndWait(const QString& program, const QString& parameter,
-                                       bool hidden,
-                                       std::chrono::milliseconds limit = StartProgramLimit);
-
-// The started process (ours to finish with finishWaiting), or null when it did not start.
+// The program file started with the command-line text `parameter` (empty for none), in a
+// normal window or hidden (where the platform has such a choice): the started process (ours
+// to finish with finishWaiting), or null when it did not start. ProgramRun watches it.
 QProcess* startedProcess(const QString& program, const QString& parameter, bool hidden);
 // The result of a wait that is over: the exit of an ended process (which is freed), or a
 // process still running left to run on its own.

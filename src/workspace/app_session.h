@@ -7,8 +7,9 @@
 #include <QString>
 
 // What the program works with while it runs, never saved: the texts in the chosen language,
-// the folders, and the open configuration. A step that needs no settings and no window takes
-// only this.
+// the folders, and the open configuration. A window or step that needs no settings and no
+// window state takes only this (the parameter editor, its broker test button, the series
+// dialog, the data folder notice); those that need the settings take AppState.
 struct AppSession {
     TextTable texts;
     Workspace workspace;

@@ -105,6 +105,34 @@ private slots:
                  yes ? gsdFileText(244, 244) : QByteArray("old"));
     }
 
+    // The file is read again under the configuration's lock when it is written: a ParGen.xml
+    // changed while the picker was open gives the sizes it has then. The lock is not held
+    // while the user picks.
+    void stepWritesParGenAsItIsAtTheWrite() {
+        struct ChangingDialogs : ScriptedDialogs {
+            const Project* project = nullptr;
+            bool lockedWhilePicking = true;
+            QString pickSaveFile(const QString& title, const QString& startDir,
+                                 const QString& filter) override {
+                lockedWhilePicking =
+                    QFileInfo::exists(project->file(QStringLiteral(".qs40283.lock")));
+                project->parGen("<Par_Gen><PROFINET_NB_IN>100</PROFINET_NB_IN><PROFINET_NB_OUT>"
+                                "244</PROFINET_NB_OUT></Par_Gen>");
+                return ScriptedDialogs::pickSaveFile(title, startDir, filter);
+            }
+        };
+        Project p;
+        p.parGen("<Par_Gen/>");
+        ChangingDialogs dialogs;
+        dialogs.project = &p;
+        dialogs.pickedFiles << p.file(QStringLiteral("Plant"));
+        QCOMPARE(runGsdStep(p.dir, dialogs, englishTexts()).kind, GsdStepOutcome::Written);
+        QVERIFY(!dialogs.lockedWhilePicking);
+        QCOMPARE(readTestFile(p.file(QStringLiteral("Plant.gsd"))),
+                 readTestFile(QStringLiteral(QS_TEST_DATA "/gsd/in244_out100.gsd")));
+        QVERIFY(!QFileInfo::exists(p.file(QStringLiteral(".qs40283.lock"))));
+    }
+
     void stepCannotWrite() {
         Project p;
         p.parGen("<Par_Gen/>");

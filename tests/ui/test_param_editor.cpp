@@ -141,6 +141,7 @@ private slots:
     void cancelAsksOnlyAfterChanges_data();
     void cancelAsksOnlyAfterChanges();
     void okAsksWhenNewByteCountsBreakTheTopics();
+    void verdictTakesTheFileAsItIsAtTheSave();
     void damagedFileDoesNotOpen();
     void missingFileOpensWithDefaults();
 
@@ -777,6 +778,48 @@ void TestParamEditor::okAsksWhenNewByteCountsBreakTheTopics() {
     QVERIFY(!e.dialog->isVisible());
     QCOMPARE(loadCommParams(e.parGen()).value(QStringLiteral("PROFINET_NB_OUT")),
              QStringLiteral("14"));
+}
+
+// The verdict on the rules is taken under the lock, on ParGen.xml as it is at the save: byte
+// counts that another program changed meanwhile, and that the user's values replace, are
+// judged too. Yes to "save anyway" then saves.
+void TestParamEditor::verdictTakesTheFileAsItIsAtTheSave() {
+    Editor e;
+    writeTestFile(QDir(e.state.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+                  "<MQTT_Set_Topic><MQTT_Publish/><MQTT_Subscribe><row Topic=\"s\" Retained=\"N\" "
+                  "QoS=\"0\" DataType=\"Float\" Dimension=\"4\" Position=\"10\" Template=\"\" "
+                  "Mnemonic=\"\"/></MQTT_Subscribe></MQTT_Set_Topic>");
+    CommParams narrow = passingValues();
+    narrow.setValue(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("10"));
+    saveCommParams(e.parGen(), narrow);
+    QVERIFY(e.open());
+    e.edit("Eth_Conn_Device_Name")->setText(QStringLiteral("mine"));
+    // Another program makes room for the rule.
+    CommParams wide = narrow;
+    wide.setValue(QStringLiteral("PROFINET_NB_OUT"), QStringLiteral("14"));
+    saveCommParams(e.parGen(), wide);
+    const QByteArray theirs = readTestFile(e.parGen());
+
+    // Keep mine: my 10 bytes no longer fit the rule; No keeps theirs and the editor.
+    e.dialogs.answers = {UserDialogs::Answer::Yes, UserDialogs::Answer::No};
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
+    QCOMPARE(e.dialogs.shown.size(), 2);
+    QVERIFY(e.dialogs.shown[0].text.startsWith(QStringLiteral("ParGen.xml was changed")));
+    QVERIFY2(e.dialogs.shown[1].text.startsWith(
+                 QStringLiteral("The new byte counts no longer fit the MQTT topics of step 3")),
+             qPrintable(e.dialogs.shown[1].text));
+    QVERIFY(e.dialog->isVisible());
+    QCOMPARE(readTestFile(e.parGen()), theirs);
+
+    // Asked again, Yes saves anyway.
+    e.dialogs.clear();
+    e.dialogs.answers = {UserDialogs::Answer::Yes};
+    QTest::mouseClick(child<QPushButton>(*e.dialog, "okButton"), Qt::LeftButton);
+    QCOMPARE(e.dialogs.shown.size(), 1);
+    QVERIFY(!e.dialog->isVisible());
+    const CommParams saved = loadCommParams(e.parGen());
+    QCOMPARE(saved.value(QStringLiteral("PROFINET_NB_OUT")), QStringLiteral("10"));
+    QCOMPARE(saved.value(QStringLiteral("Eth_Conn_Device_Name")), QStringLiteral("mine"));
 }
 
 void TestParamEditor::damagedFileDoesNotOpen() {

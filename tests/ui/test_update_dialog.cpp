@@ -665,7 +665,6 @@ private slots:
         QCOMPARE(dialogs_.texts(), QStringList());
         QVERIFY(shown);
         QVERIFY(compiledFirst);
-        QCOMPARE(shown->formType, UpdateDialog::NetworkMode);
         QCOMPARE(edits, (QStringList{"10", "1", "2", "3"}));
 
         state_.texts.setText(1020, QStringLiteral("Aktualisierung starten"));

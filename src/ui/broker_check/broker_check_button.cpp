@@ -3,12 +3,12 @@
 #include "common/text_index.h"
 #include "ui/error_handler.h"
 #include "ui/on_demand/on_demand_features.h"
-#include "workspace/app_state.h"
+#include "workspace/app_session.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
-BrokerCheckButton::BrokerCheckButton(AppState& state, UserDialogs& dialogs,
+BrokerCheckButton::BrokerCheckButton(AppSession& state, UserDialogs& dialogs,
                                      std::function<CommParams()> shownValues, QWidget* parent)
     : QWidget(parent), state_(state), dialogs_(dialogs), shownValues_(std::move(shownValues)) {
     setObjectName(QStringLiteral("Row_BrokerCheck"));

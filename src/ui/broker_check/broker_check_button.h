@@ -6,7 +6,7 @@
 
 #include <functional>
 
-struct AppState;
+struct AppSession;
 class QPushButton;
 class UserDialogs;
 
@@ -15,7 +15,7 @@ class UserDialogs;
 class BrokerCheckButton : public QWidget {
     Q_OBJECT
 public:
-    BrokerCheckButton(AppState& state, UserDialogs& dialogs,
+    BrokerCheckButton(AppSession& state, UserDialogs& dialogs,
                       std::function<CommParams()> shownValues, QWidget* parent = nullptr);
 
     void applyTexts();
@@ -24,7 +24,7 @@ public:
 private:
     void startTest();
 
-    AppState& state_;
+    AppSession& state_;
     UserDialogs& dialogs_;
     std::function<CommParams()> shownValues_;
     QPushButton* button_ = nullptr;

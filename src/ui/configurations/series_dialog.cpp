@@ -10,7 +10,7 @@
 #include "ui/user_dialogs.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
-#include "workspace/app_state.h"
+#include "workspace/app_session.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ QString summaryOf(const QList<SeriesRowResult>& results, const TextTable& texts)
 
 } // namespace
 
-SeriesDialog::SeriesDialog(AppState& state, UserDialogs& dialogs, const QString& templateName,
+SeriesDialog::SeriesDialog(AppSession& state, UserDialogs& dialogs, const QString& templateName,
                            QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), templateName_(templateName) {
     setObjectName(QStringLiteral("SeriesDialog"));

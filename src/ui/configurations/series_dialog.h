@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-struct AppState;
+struct AppSession;
 class UserDialogs;
 class SeriesResultModel;
 class QLabel;
@@ -18,7 +18,7 @@ class QTableView;
 class SeriesDialog : public QDialog {
     Q_OBJECT
 public:
-    SeriesDialog(AppState& state, UserDialogs& dialogs, const QString& templateName,
+    SeriesDialog(AppSession& state, UserDialogs& dialogs, const QString& templateName,
                  QWidget* parent = nullptr);
 
     // The spreadsheet shown in the preview ("" before one is picked).
@@ -33,7 +33,7 @@ private:
     void saveReport();
     QString templateDir() const;
 
-    AppState& state_;
+    AppSession& state_;
     UserDialogs& dialogs_;
     QString templateName_;
     QString sheetPath_;

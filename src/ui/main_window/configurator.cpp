@@ -52,10 +52,9 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         if (topicTemplate_) topicTemplate_->applyTexts();
     });
 
-    // The update dialog: step 5 shows it after the compile run, always in network mode.
+    // The update dialog: step 5 shows it after the compile run.
     main.steps.showUpdateDialog = [this, &state] {
         UpdateDialog& boot = updateDialog();
-        boot.formType = UpdateDialog::NetworkMode;
         // Every press of Execute checks and compiles again (the update operation does): the
         // configuration may have been changed (by the command-line tool, say) meanwhile.
         boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct AppState;
+struct AppSession;
 struct FolderProblem;
 class TextTable;
 class UserDialogs;
@@ -12,4 +12,4 @@ QString dataFolderMessage(const TextTable& texts, const FolderProblem& problem);
 
 // At the start: says so in an error box when the data folder cannot be written (nothing when
 // it can), so the user learns it before any work is lost.
-void showDataFolderProblem(const AppState& state, UserDialogs& dialogs);
+void showDataFolderProblem(const AppSession& state, UserDialogs& dialogs);

@@ -23,7 +23,7 @@
 #include "ui/user_dialogs.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
-#include "workspace/app_state.h"
+#include "workspace/app_session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,7 +125,7 @@ QCheckBox* addBox(const ParamRowDef& def, QWidget* rowWidget) {
 
 } // namespace
 
-ParamEditor::ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent)
+ParamEditor::ParamEditor(AppSession& state, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs) {
     setObjectName(QStringLiteral("ParamEditor"));
     applyBaseFont(this);

@@ -16,7 +16,7 @@
 
 class QAction;
 
-struct AppState;
+struct AppSession;
 struct ParamRowDef;
 struct TopicFailure;
 class BrokerCheckButton;
@@ -44,7 +44,7 @@ public:
     static constexpr int ClientWidth = 460;
     static constexpr int ClientHeight = 700;
 
-    ParamEditor(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ParamEditor(AppSession& state, UserDialogs& dialogs, QWidget* parent = nullptr);
 
     // The opening: loads ParGen.xml of the open configuration (the defaults without one)
     // and lays the panels out. A file that cannot be read throws AppError before anything
@@ -129,7 +129,7 @@ private:
     bool pointKey(QLineEdit* byteField);
     void scrollByWheel(const QWheelEvent* event);
 
-    AppState& state_;
+    AppSession& state_;
     UserDialogs& dialogs_;
     // The values as loaded; the never-shown ones go back to the file unchanged.
     CommParams values_;

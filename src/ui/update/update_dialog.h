@@ -33,8 +33,6 @@ class QPushButton;
 class UpdateDialog : public QDialog {
     Q_OBJECT
 public:
-    // The one form the dialog has.
-    enum Form { NetworkMode = 1 };
     static constexpr int ClientWidth = 449;
     // Panel heights, top to bottom; the client height is their sum.
     static constexpr int TitleHeight = 69;
@@ -47,8 +45,6 @@ public:
     UpdateDialog(AppState& state, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~UpdateDialog() override;
 
-    // The main window sets the network mode before every showing; it is the only mode.
-    Form formType = NetworkMode;
     // Outcome of the last echo request of the last update.
     LastEcho echoResult = LastEcho::None;
 

@@ -1,9 +1,9 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
+#include "cli/configuration_argument.h"
 #include "common/app_error.h"
 #include "common/text_index.h"
-#include "operations/configuration_argument.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
 

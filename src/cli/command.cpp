@@ -2,9 +2,9 @@
 #include "common/text_index.h"
 
 #include "cli/cli_workspace.h"
+#include "cli/configuration_argument.h"
 #include "cli/output_capture.h"
 #include "common/app_error.h"
-#include "operations/configuration_argument.h"
 #include "texts/text_table.h"
 #include "workspace/named_path.h"
 

@@ -57,7 +57,7 @@ void printErr(const QString& line);
 QString escapedOneLine(const QString& value);
 
 // A configuration named on the command line, by the one rule of every command
-// (operations/configuration_argument.h): a bare name is a configuration in the data folder's
+// (cli/configuration_argument.h): a bare name is a configuration in the data folder's
 // PROJECTS, any other text a path resolved against the current folder.
 NamedPath namedConfiguration(const QString& typed);
 // A configuration to be made (new, duplicate, import): its parent folder and name.

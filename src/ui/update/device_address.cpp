@@ -1,4 +1,4 @@
-#include "operations/device_address.h"
+#include "ui/update/device_address.h"
 
 #include "common/app_error.h"
 #include "params/comm_params_file.h"

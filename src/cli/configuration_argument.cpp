@@ -1,4 +1,4 @@
-#include "operations/configuration_argument.h"
+#include "cli/configuration_argument.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -25,9 +25,8 @@ int runGsd(const CommandArgs& args) {
         printErr(QStringLiteral("qs40283-cli: %1").arg(args.texts().text(TextNoParameters)));
         return ExitFailure;
     case GsdWriteEnd::Exists:
-        printErr(QStringLiteral("qs40283-cli: ") + args.texts()
-                                                      .text(TextExistsUseForce)
-                                                      .arg(QDir::toNativeSeparators(outcome.path)));
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 args.texts().text(TextExistsUseForce).arg(QDir::toNativeSeparators(outcome.path)));
         return ExitFailure;
     case GsdWriteEnd::Written:
         break;

@@ -511,12 +511,11 @@ void ParamEditor::okClicked() {
             state_.configurationDir, state_.configurationFiles.parGen, loadedStamp_,
             state_.texts.text(TextParGenChangedElsewhere), dialogs_,
             [&](const ConfigurationLock& lock) {
-                outcome = replaceParameters(lock, state_.configurationDir, edited, policy,
-                                            state_.texts, [&] {
-                                                pendingCertificates_.copyInto(
-                                                    state_.configurationDir, certificateNames(),
-                                                    certificateTexts());
-                                            });
+                outcome = replaceParameters(
+                    lock, state_.configurationDir, edited, policy, state_.texts, [&] {
+                        pendingCertificates_.copyInto(state_.configurationDir, certificateNames(),
+                                                      certificateTexts());
+                    });
             })) {
         case GuardedSave::Saved:
             break;

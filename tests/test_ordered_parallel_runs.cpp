@@ -1,5 +1,5 @@
 // Runs on several threads whose results come in order: the order, what a run throws, and an
-// early stop that leaves no thread behind.
+// early stop that leaves no thread behind, and a stop that still gives what was begun.
 #include "common/ordered_parallel_runs.h"
 
 #include <QTest>
@@ -62,6 +62,30 @@ private slots:
             QCOMPARE(runs.next().value(), 0);
         }
         QVERIFY(started < 100);
+    }
+
+    // stop() (a series cancelled): no run begins after it, and every run begun is still given,
+    // in order, so that nothing done goes unreported.
+    void stopGivesEveryRunBegunAndNoOther_data() {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("on the caller's thread") << 1;
+        QTest::newRow("three threads") << 3;
+    }
+    void stopGivesEveryRunBegunAndNoOther() {
+        QFETCH(int, threads);
+        std::atomic<int> begun = 0;
+        OrderedParallelRuns<int> runs(10000, threads, [&](int i) {
+            ++begun;
+            return i;
+        });
+        QCOMPARE(runs.next().value(), 0);
+        runs.stop();
+        int given = 1;
+        while (const std::optional<int> result = runs.next())
+            QCOMPARE(*result, given++);
+        QCOMPARE(given, begun.load());
+        QVERIFY(begun < 100);
+        QVERIFY(!runs.next());
     }
 };
 

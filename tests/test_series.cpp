@@ -2,6 +2,7 @@
 // the core job behind it and the Series window.
 #include "configuration/configuration_snapshot.h"
 #include "device/icmp_echo_client.h"
+#include "operations/series_run.h"
 #include "report/series_report.h"
 #include "series/series_job.h"
 #include "series/series_placeholders.h"
@@ -11,11 +12,13 @@
 #include "support/test_support.h"
 #include "support/topic_files.h"
 #include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -99,6 +102,52 @@ private slots:
                               "Line 1;l1;51;11\r\n"
                               "Line 2;l2;52;12\r\n"
                               "Line 3;l3;53;13\r\n");
+    }
+
+    // The one run of the Series window and the command: each row reported once, in row order,
+    // on the caller's thread, with one tally; Cancel lets the rows under way finish and begins
+    // no other, so a row is written exactly when it was reported.
+    void runReportsRowsInOrderAndCancels_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("one job") << 1 << false;
+        QTest::newRow("three jobs") << 3 << false;
+        QTest::newRow("one job, cancelled") << 1 << true;
+        QTest::newRow("three jobs, cancelled") << 3 << true;
+    }
+    void runReportsRowsInOrderAndCancels() {
+        QFETCH(int, jobs);
+        QFETCH(bool, cancel);
+        const Workspace workspace = Workspace::at(tmp_.path());
+        SeriesRun run(workspace, texts_);
+        QList<int> rows;
+        QObject::connect(&run, &SeriesRun::rowDone, [&](int row, const SeriesRowResult& result) {
+            QCOMPARE(QThread::currentThread(), thread());
+            QCOMPARE(result.name, QStringLiteral("Line %1").arg(row + 1));
+            rows.append(row);
+        });
+        std::optional<SeriesRunEnd> end;
+        QObject::connect(&run, &SeriesRun::finished, [&](const SeriesRunEnd& e) { end = e; });
+        SeriesRunRequest request;
+        request.series.templateDir = template_;
+        request.series.sheetPath = sheet_;
+        request.jobs = jobs;
+        run.start(request);
+        QVERIFY(run.isRunning());
+        if (cancel) run.cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(end.has_value(), 60000);
+        QVERIFY(!run.isRunning());
+        QCOMPARE(end->cancelled, cancel);
+        QCOMPARE(end->ok, !cancel);
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i), i);
+        if (!cancel) QCOMPARE(rows.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(
+                QFileInfo::exists(configuration(QStringLiteral("Line %1/ParGen.xml").arg(i + 1))),
+                i < rows.size());
+        QCOMPARE(run.tally().rows, 3);
+        QCOMPARE(run.tally().created, rows.size());
     }
 
     void threeRowsAreCreatedWithTheirValuesAndTopics() {

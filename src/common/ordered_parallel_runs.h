@@ -35,16 +35,30 @@ public:
     OrderedParallelRuns(const OrderedParallelRuns&) = delete;
     OrderedParallelRuns& operator=(const OrderedParallelRuns&) = delete;
 
-    // The next result, waiting for it; nothing after the last. What a run threw is thrown
-    // here, in its turn.
+    // No run starts after this (a series cancelled); next() still gives those begun, in
+    // order, then nothing.
+    void stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    // The next result, waiting for it; nothing after the last (or after the last begun, once
+    // stopped). What a run threw is thrown here, in its turn.
     std::optional<Result> next() {
         if (nextToGive_ >= count_) return std::nullopt;
         Outcome outcome;
         if (threads_.empty()) {
+            if (stopping_) return std::nullopt;
             outcome = run(nextToGive_++);
         } else {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return finished_.count(nextToGive_) > 0; });
+            changed_.wait(lock, [this] {
+                return finished_.count(nextToGive_) > 0 || (stopping_ && nextToGive_ >= nextToRun_);
+            });
+            if (finished_.count(nextToGive_) == 0) return std::nullopt; // never begun
             outcome = std::move(finished_.at(nextToGive_));
             finished_.erase(nextToGive_++);
             changed_.notify_all();

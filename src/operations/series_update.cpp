@@ -1,14 +1,12 @@
 #include "operations/series_update.h"
 
-#include "common/app_error.h"
 #include "common/file_read.h"
 #include "common/text_index.h"
 #include "configuration/configuration_checks.h"
 #include "device/reachability.h"
-#include "operations/update_operation.h"
-#include "operations/update_to_end.h"
 #include "texts/error_text.h"
 #include "texts/text_table.h"
+#include "workspace/workspace.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -60,30 +58,20 @@ QString updaterOutcome(const UpdateOutcome& outcome, const QString& address,
 
 } // namespace
 
-SeriesResultRecord updateSeriesConverter(const QString& name, const QString& dir,
-                                         const QString& address, UpdateOption option,
-                                         const Workspace& workspace, EchoClient& echo,
-                                         const TextTable& texts, const EventWait& wait) {
+SeriesResultRecord seriesUpdateRecord(const QString& name, const QString& dir,
+                                      const QString& address,
+                                      const std::optional<UpdateOutcome>& outcome,
+                                      const QString& notBegun, const Workspace& workspace,
+                                      const TextTable& texts) {
     SeriesResultRecord record;
     record.name = name;
     record.address = address;
-    QString failure;
-    try {
-        if (address.trimmed().isEmpty()) throw AppError(TextRowHasNoUpdateAddress);
-        UpdateRoadRequest request;
-        request.configurationDir = dir;
-        request.address = address.trimmed();
-        request.option = option;
-        // The operation holds the configuration's lock from its checks until the updater has
-        // read the images.
-        UpdateOperation update(workspace, texts, echo);
-        const UpdateOutcome outcome = runUpdateToEnd(update, request, wait);
-        failure = updaterOutcome(outcome, request.address, workspace, texts);
+    QString failure = notBegun;
+    if (outcome) {
+        failure = updaterOutcome(*outcome, address.trimmed(), workspace, texts);
         const ConfigurationFiles files = ConfigurationFiles::of(dir);
         record.bank1Sha256 = sha256Of(files.bank1);
         record.bank2Sha256 = sha256Of(files.bank2);
-    } catch (const AppError& error) {
-        failure = error.message();
     }
     record.time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     record.result = failure.isEmpty() ? SeriesUpdateDone : QStringLiteral("failed: ") + failure;

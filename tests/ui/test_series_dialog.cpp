@@ -91,6 +91,10 @@ private slots:
                 previewSummary = child<QLabel>(view, "summaryLabel")->text();
                 line1MadeByPreview = QFileInfo::exists(p.configurations() + "/Line 1");
                 QTest::mouseClick(child<QPushButton>(view, "runButton"), Qt::LeftButton);
+                // The rows are made on workers; the buttons come back at the end.
+                if (!QTest::qWaitFor(
+                        [&] { return child<QPushButton>(view, "saveButton")->isEnabled(); }))
+                    return int(QDialog::Rejected);
                 afterRun = rowsOf(*table->model());
                 runSummary = child<QLabel>(view, "summaryLabel")->text();
                 progress = child<QProgressBar>(view, "progressBar")->value();

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/text_index.h"
+#include "operations/series_run.h"
 #include "report/series_report.h"
 #include "series/series_job.h"
 #include "texts/text_table.h"
@@ -13,7 +14,6 @@
 #include "workspace/app_session.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -21,19 +21,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QThread>
 
 namespace {
 
-QString summaryOf(const QList<SeriesRowResult>& results, const TextTable& texts) {
-    int counts[4] = {0, 0, 0, 0};
-    for (const SeriesRowResult& r : results)
-        ++counts[int(r.outcome)];
+QString summaryOf(const SeriesTally& tally, const TextTable& texts) {
     return texts.text(TextSummary)
-        .arg(results.size())
-        .arg(counts[int(SeriesOutcome::Created)])
-        .arg(counts[int(SeriesOutcome::Updated)])
-        .arg(counts[int(SeriesOutcome::Unchanged)])
-        .arg(counts[int(SeriesOutcome::Failed)]);
+        .arg(tally.rows)
+        .arg(tally.created)
+        .arg(tally.updated)
+        .arg(tally.unchanged)
+        .arg(tally.failed);
 }
 
 } // namespace
@@ -107,7 +105,19 @@ SeriesDialog::SeriesDialog(AppSession& state, UserDialogs& dialogs, const QStrin
     connect(runButton_, &QPushButton::clicked, this, step(&SeriesDialog::run));
     connect(saveButton_, &QPushButton::clicked, this, step(&SeriesDialog::saveResults));
     connect(reportButton_, &QPushButton::clicked, this, step(&SeriesDialog::saveReport));
-    connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
+        if (seriesRun_->isRunning())
+            seriesRun_->cancel();
+        else
+            accept();
+    });
+    // The rows are made on workers; the table and the bar follow them here.
+    seriesRun_ = new SeriesRun(state_.workspace, state_.texts, nullptr, this);
+    connect(seriesRun_, &SeriesRun::rowDone, this, [this](int row, const SeriesRowResult& result) {
+        model_->setResult(row, result);
+        progressBar_->setValue(++rowsDone_);
+    });
+    connect(seriesRun_, &SeriesRun::finished, this, &SeriesDialog::runFinished);
     applyTexts();
     keepOnScreen(this);
 }
@@ -125,7 +135,8 @@ void SeriesDialog::applyTexts() {
     saveButton_->setToolTip(t.text(TextSaveResultsHint));
     reportButton_->setText(t.text(TextReport));
     reportButton_->setToolTip(t.text(TextReportHint));
-    closeButton_->setText(t.text(TextClose));
+    closeButton_->setText(
+        t.text(seriesRun_ && seriesRun_->isRunning() ? TextUpdateCancel : TextClose));
 }
 
 QString SeriesDialog::templateDir() const {
@@ -157,40 +168,50 @@ void SeriesDialog::preview() {
     const SeriesJob job(request, state_.texts);
     QList<SeriesRowResult> results;
     results.reserve(job.rowCount());
-    for (int row = 0; row < job.rowCount(); ++row)
+    SeriesTally tally;
+    tally.rows = job.rowCount();
+    for (int row = 0; row < job.rowCount(); ++row) {
         results.append(job.runRow(row));
+        tally.count(results.last().outcome);
+    }
     model_->setResults(results);
     summaryLabel_->setText(state_.texts.text(TextPreviewNote) + QStringLiteral(" ") +
-                           summaryOf(results, state_.texts));
+                           summaryOf(tally, state_.texts));
     runButton_->setEnabled(job.rowCount() > 0);
 }
 
 void SeriesDialog::run() {
-    SeriesRequest request;
-    request.templateDir = templateDir();
-    request.sheetPath = sheetPath_;
-    request.withChanges = true;
-    const SeriesJob job(request, state_.texts);
+    SeriesRunRequest request;
+    request.series.templateDir = templateDir();
+    request.series.sheetPath = sheetPath_;
+    request.series.withChanges = true;
+    request.jobs = qMax(1, QThread::idealThreadCount());
+    // A spreadsheet refused as a whole (changed since the preview) shows its message.
+    seriesRun_->start(request);
     runButton_->setEnabled(false);
     sheetButton_->setEnabled(false);
-    QList<SeriesRowResult> results = model_->results();
-    if (results.size() != job.rowCount()) {
-        results = QList<SeriesRowResult>(job.rowCount());
-        model_->setResults(results);
-    }
-    progressBar_->setRange(0, job.rowCount());
-    for (int row = 0; row < job.rowCount(); ++row) {
-        const SeriesRowResult result = job.runRow(row);
-        model_->setResult(row, result);
-        progressBar_->setValue(row + 1);
-        // The bar and the table follow the run; the buttons wait for its end.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    saveButton_->setEnabled(false);
+    reportButton_->setEnabled(false);
+    closeButton_->setText(state_.texts.text(TextUpdateCancel));
+    if (model_->results().size() != seriesRun_->rowCount())
+        model_->setResults(QList<SeriesRowResult>(seriesRun_->rowCount()));
+    rowsDone_ = 0;
+    progressBar_->setRange(0, seriesRun_->rowCount());
+    progressBar_->setValue(0);
+}
+
+void SeriesDialog::runFinished() {
     summaryLabel_->setText(state_.texts.text(TextDone) +
-                           summaryOf(model_->results(), state_.texts));
+                           summaryOf(seriesRun_->tally(), state_.texts));
+    closeButton_->setText(state_.texts.text(TextClose));
     sheetButton_->setEnabled(true);
     saveButton_->setEnabled(true);
     reportButton_->setEnabled(true);
+}
+
+void SeriesDialog::reject() {
+    if (seriesRun_->isRunning()) return seriesRun_->cancel();
+    QDialog::reject();
 }
 
 void SeriesDialog::saveResults() {

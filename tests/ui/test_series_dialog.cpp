@@ -165,6 +165,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(p.configurations() + "/Line 1"));
     }
 
+    // While the series runs, the close button reads Cancel and cancels it, and Escape does not
+    // close the window: the rows begun are shown and written, no other; then it closes again.
+    void closeCancelsARunningSeries() {
+        GuiProgram p(makeTemplate);
+        const QString sheet = p.path("sites.csv");
+        QByteArray rows = "Name;Line\n";
+        for (int i = 1; i <= 40; ++i)
+            rows += QStringLiteral("Row %1;r%1\n").arg(i).toUtf8();
+        writeTestFile(sheet, rows);
+        p.dialogs.pickedFiles = {sheet};
+        SeriesDialog dialog(p.state, p.dialogs, QStringLiteral("Template"));
+        dialog.show();
+        QTest::mouseClick(child<QPushButton>(dialog, "sheetButton"), Qt::LeftButton);
+        auto* close = child<QPushButton>(dialog, "closeButton");
+        QCOMPARE(close->text(), QStringLiteral("Close"));
+        QTest::mouseClick(child<QPushButton>(dialog, "runButton"), Qt::LeftButton);
+        QCOMPARE(close->text(), QStringLiteral("Cancel"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(dialog, "saveButton")->isEnabled(), 60000);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(close->text(), QStringLiteral("Close"));
+        const int done = child<QProgressBar>(dialog, "progressBar")->value();
+        for (int i = 1; i <= 40; ++i)
+            QCOMPARE(QFileInfo::exists(p.configurations() + QStringLiteral("/Row %1").arg(i)),
+                     i <= done);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    }
+
     // A row of a template with many rules changes hundreds of fields: its tool tip shows the
     // first ones and how many more, never a text taller than the screen.
     void longChangeListsAreShortenedInTheToolTip() {

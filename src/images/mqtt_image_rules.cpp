@@ -2,10 +2,10 @@
 // empty rows already skipped) turned into image records.
 
 #include "common/app_error.h"
-#include "common/int_read.h"
 #include "common/text_index.h"
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_text.h"
+#include "topics/rule_values.h"
 #include "topics/topic_file_reader.h"
 
 namespace {
@@ -32,7 +32,7 @@ public:
         return stripLineBreaks(text, false);
     }
     qint32 qos(const QString& text) const {
-        const auto value = parseDecimal(text);
+        const std::optional<int> value = readRuleNumber(text);
         if (!value) fail(TextMqttImageQosNotNumber, text);
         return *value;
     }
@@ -43,30 +43,29 @@ private:
     int number_;
 };
 
-// Set when the field reads "Y" in either case.
-bool isYes(const QString& text) {
-    return text.size() == 1 && (text.front() == u'Y' || text.front() == u'y');
-}
-
 template <class Rule> quint32 swapBits(const Rule& rule) {
-    return (isYes(rule.swap) ? SwapBytesBit : 0) | (isYes(rule.swapWord) ? SwapWordsBit : 0);
+    return (isChecked(rule.swap) ? SwapBytesBit : 0) |
+           (isChecked(rule.swapWord) ? SwapWordsBit : 0);
 }
 
 // The template keeps its line breaks here; the option that may remove them comes later.
 MqttPublishRecord publishRecord(const PublishRule& rule, const Row& row, bool withParameters) {
     MqttPublishRecord r;
     r.publishTopic.text = row.topic(rule.topic);
-    r.retained = isYes(rule.retained) ? 1 : 0;
+    r.retained = isChecked(rule.retained) ? 1 : 0;
     r.qos = row.qos(rule.qos);
     r.description = rule.mnemonic;
-    r.options = (isYes(rule.onChange) ? OnChangeBit : 0) |
-                (isYes(rule.onCommand) ? OnCommandBit : 0) |
-                (isYes(rule.onTimer) ? OnTimerBit : 0) | swapBits(rule);
-    if (r.options & OnTimerBit) r.timer = static_cast<quint32>(decimalOr(rule.time.trimmed(), 0));
+    r.options = (isChecked(rule.onChange) ? OnChangeBit : 0) |
+                (isChecked(rule.onCommand) ? OnCommandBit : 0) |
+                (isChecked(rule.onTimer) ? OnTimerBit : 0) | swapBits(rule);
+    // A field that is no number (which the checks refuse) is written as timer 0, position 0,
+    // four bytes.
+    if (r.options & OnTimerBit)
+        r.timer = static_cast<quint32>(readRuleNumber(rule.time).value_or(0));
     if (withParameters) {
         r.dataType = static_cast<quint16>(dataTypeCode(rule.dataType));
-        r.length = static_cast<quint16>(decimalOr(rule.dimension, 4));
-        r.position = static_cast<quint32>(decimalOr(rule.position, 0));
+        r.length = static_cast<quint16>(readRuleNumber(rule.dimension).value_or(4));
+        r.position = static_cast<quint32>(readRuleNumber(rule.position).value_or(0));
     }
     r.outputTemplate = rule.templateText;
     return r;
@@ -79,8 +78,8 @@ MqttSubscribeRecord subscribeRecord(const SubscribeRule& rule, bool withParamete
     r.subscribeDataType = swapBits(rule);
     if (withParameters) {
         r.subscribeDataType |= dataTypeCode(rule.dataType);
-        r.length = static_cast<quint32>(decimalOr(rule.dimension, 4));
-        r.position = static_cast<quint32>(decimalOr(rule.position, 0));
+        r.length = static_cast<quint32>(readRuleNumber(rule.dimension).value_or(4));
+        r.position = static_cast<quint32>(readRuleNumber(rule.position).value_or(0));
         if (const auto range = scanBitFields(r.inputTemplate)) {
             r.position = range->position;
             r.length = range->length;

@@ -1,7 +1,7 @@
 #include "images/mqtt_image_text.h"
 
-#include "common/int_read.h"
 #include "common/line_breaks.h"
+#include "topics/rule_values.h"
 
 #include <algorithm>
 
@@ -10,12 +10,9 @@ QString stripLineBreaks(const QString& text, bool allow) {
 }
 
 quint32 dataTypeCode(const QString& dataType) {
-    const QString kind = dataType.trimmed().toUpper();
-    if (kind == u"STRING") return 0;
-    if (kind == u"INT") return 1;
-    if (kind == u"FLOAT") return 2;
-    if (kind == u"BASE64") return 3;
-    if (kind == u"SINT") return 4;
+    const std::optional<RuleDataType> type = readDataType(dataType);
+    for (const DataTypeName& name : dataTypeNames())
+        if (type == name.type) return name.imageCode;
     return 0;
 }
 

@@ -347,7 +347,7 @@ private slots:
             for (const QJsonValue& rule : byte.toObject().value(QStringLiteral("rules")).toArray())
                 if (rule.toObject().value(QStringLiteral("rule")).toInt() == 1)
                     usedByRule1.append(byte.toObject().value(QStringLiteral("byte")).toInt());
-        QCOMPARE(usedByRule1, valid ? QList<int>{5, 6} : QList<int>{});
+        QCOMPARE(usedByRule1, valid ? (QList<int>{5, 6}) : QList<int>());
         bool notPlaced = false;
         for (const QJsonValue& finding : json.value(QStringLiteral("findings")).toArray())
             notPlaced = notPlaced || finding.toObject().value(QStringLiteral("kind")).toString() ==

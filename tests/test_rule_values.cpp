@@ -56,7 +56,7 @@ private slots:
         QFETCH(int, type);
         const std::optional<RuleDataType> read = readDataType(text);
         QCOMPARE(read ? int(*read) : -1, type);
-        if (read) QCOMPARE(readDataType(dataTypeName(*read)), read);
+        if (read) QCOMPARE(readDataType(QString(dataTypeName(*read))), read);
     }
 
     // Check boxes: Y set, N and nothing not set, either case; anything else invalid.

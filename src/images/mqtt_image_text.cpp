@@ -9,11 +9,14 @@ QString stripLineBreaks(const QString& text, bool allow) {
     return allow ? text : withoutLineBreaks(text);
 }
 
-quint32 dataTypeCode(const QString& dataType) {
-    const std::optional<RuleDataType> type = readDataType(dataType);
+quint32 dataTypeCode(const std::optional<RuleDataType>& type) {
     for (const DataTypeName& name : dataTypeNames())
         if (type == name.type) return name.imageCode;
     return 0;
+}
+
+quint32 dataTypeCode(const QString& dataType) {
+    return dataTypeCode(readDataType(dataType));
 }
 
 std::optional<BitFieldRange> scanBitFields(const QString& templateText) {

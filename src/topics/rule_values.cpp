@@ -5,7 +5,7 @@
 namespace {
 
 // How a field is read.
-enum class FieldKind { Text, Number, DataType, CheckBox };
+enum class FieldKind { Text, Number, Time, DataType, CheckBox };
 
 template <class Value>
 bool sameReading(const std::optional<Value>& a, const std::optional<Value>& b) {
@@ -17,6 +17,8 @@ bool sameValue(FieldKind kind, const QString& a, const QString& b) {
     switch (kind) {
     case FieldKind::Number:
         return sameReading(readRuleNumber(a), readRuleNumber(b));
+    case FieldKind::Time:
+        return sameReading(readRuleTime(a), readRuleTime(b));
     case FieldKind::DataType:
         return sameReading(readDataType(a), readDataType(b));
     case FieldKind::CheckBox:
@@ -39,7 +41,7 @@ template <class Rule> FieldKind kindOf(QString Rule::*field) {
 
 FieldKind publishKindOf(QString PublishRule::*field) {
     using R = PublishRule;
-    if (field == &R::time) return FieldKind::Number;
+    if (field == &R::time) return FieldKind::Time;
     if (field == &R::onChange || field == &R::onCommand || field == &R::onTimer)
         return FieldKind::CheckBox;
     return kindOf(field);
@@ -75,6 +77,10 @@ std::optional<int> readRuleNumber(QStringView text) {
     return parseDecimal(text);
 }
 
+std::optional<int> readRuleTime(QStringView text) {
+    return parseDecimal(text.trimmed());
+}
+
 std::optional<bool> readCheckBox(QStringView text) {
     if (text.isEmpty()) return false;
     if (text.size() != 1) return std::nullopt;
@@ -87,7 +93,7 @@ std::optional<bool> readCheckBox(QStringView text) {
 PublishValues ruleValues(const PublishRule& rule) {
     return {
         readRuleNumber(rule.qos),      readDataType(rule.dataType),  readRuleNumber(rule.dimension),
-        readRuleNumber(rule.position), readRuleNumber(rule.time),    readCheckBox(rule.retained),
+        readRuleNumber(rule.position), readRuleTime(rule.time),      readCheckBox(rule.retained),
         readCheckBox(rule.onChange),   readCheckBox(rule.onCommand), readCheckBox(rule.onTimer),
         readCheckBox(rule.swap),       readCheckBox(rule.swapWord)};
 }

@@ -33,6 +33,9 @@ std::optional<RuleDataType> readDataType(QStringView text);
 // Position, Dimension, Time, QoS: a decimal number and nothing else, an optional sign
 // allowed ("+5" and "05" are 5); blanks, other characters or no text at all are no number.
 std::optional<int> readRuleNumber(QStringView text);
+// Time: a number as readRuleNumber reads it, blanks around it allowed (the image has always
+// taken " 500 " as 500).
+std::optional<int> readRuleTime(QStringView text);
 // A check box: "Y" is set, "N" and no text at all are not (either case); any other text is
 // invalid.
 std::optional<bool> readCheckBox(QStringView text);

@@ -117,7 +117,7 @@ std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
                                                    const TopicByteCounts& bytes) {
     if (auto failure = commonFailure(rule, bytes.inputBytes, PublishTexts)) return failure;
     if (isChecked(rule.onTimer)) {
-        const int time = numberOf(rule.time);
+        const int time = readRuleTime(rule.time).value_or(-1);
         if (time < 1 || time > 1000000000)
             return Failure<PublishRule>{TextPublishTime, &PublishRule::time};
     }

@@ -991,7 +991,10 @@ private slots:
         QCOMPARE(e.cell(TopicList::Publish, 4, 1), QStringLiteral("pub/3"));
         child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
-        QVERIFY(e.dialogs.shown.isEmpty());
+        // Saved; the numbered subscribe rules overlap, which is only a warning.
+        QCOMPARE(e.dialogs.texts(),
+                 QStringList{QStringLiteral("Warning: subscribe rules 1, 2 overlap: they write the "
+                                            "same bits of output bytes 2-4")});
         QCOMPARE(e.editor->result(), int(QDialog::Accepted));
 
         const TopicTable saved = readTopicFile(e.topicPath()).table;

@@ -1,8 +1,9 @@
-// loadTopicTable over any bytes: it gives a table or throws AppError, nothing else; and
+// readTopicFile over any bytes: it gives a table or throws AppError, nothing else; and
 // the rules it gave survive saveTopicTable and a second load (each list up to its first
 // blank topic, as the writer keeps it).
 #include "common/app_error.h"
 #include "fuzz_support.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 
 namespace {
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeInputFile(path, inputBytes(data, size));
     TopicTable table;
     try {
-        table = loadTopicTable(path);
+        table = readTopicFile(path).table;
     } catch (const AppError& e) {
         if (e.message().isEmpty()) fuzzFailure("an AppError without a message");
         return 0;
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TopicTable kept = table;
     kept.publish = upToBlankTopic(table.publish);
     kept.subscribe = upToBlankTopic(table.subscribe);
-    if (loadTopicTable(again) != kept)
+    if (readTopicFile(again).table != kept)
         fuzzFailure("the topic table changed on its way through SaveTopicTable");
     return 0;
 }

@@ -235,8 +235,10 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("    0  1 (Ventil) bits 0-3, 2 (Pumpe) bits "
                                                  "3-6  OVERLAP\n")),
                  qPrintable(run.out));
-        QVERIFY(run.out.contains(QStringLiteral(
-            "overlap: output byte 0 written by subscribe rules 1 (Ventil), 2 (Pumpe)\n")));
+        QVERIFY2(
+            run.out.contains(QStringLiteral("Warning: subscribe rules 1, 2 overlap: they write the "
+                                            "same bits of output bytes 0\n")),
+            qPrintable(run.out));
         run = runCli({QStringLiteral("map"), dir, QStringLiteral("--json")});
         QCOMPARE(run.exitCode, 1);
         const QJsonObject root = QJsonDocument::fromJson(run.outBytes).object();

@@ -7,6 +7,7 @@
 #include "support/test_support.h"
 #include "support/topic_files.h"
 #include "texts/text_table.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 #include "workspace/configuration_lock.h"
 #include "workspace/configuration_staging.h"
@@ -167,7 +168,7 @@ private slots:
         QVERIFY(QFileInfo::exists(in + "/out.gsd"));
         expectOk(
             {"rules", "import", plant, "publish", QDir(in).relativeFilePath(root_ + "/rules.csv")});
-        QCOMPARE(loadTopicTable(plant_ + "/MQTT_Set_Topic.xml").publish.size(), 3);
+        QCOMPARE(readTopicFile(plant_ + "/MQTT_Set_Topic.xml").table.publish.size(), 3);
         expectOk({"rules", "export", plant, "publish", "out.csv"});
         QVERIFY(QFileInfo::exists(in + "/out.csv"));
         expectOk({"export", plant, "out.zip"});
@@ -295,7 +296,8 @@ private slots:
             QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
             QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
             QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
-            const QList<PublishRule> rules = loadTopicTable(plant_ + "/MQTT_Set_Topic.xml").publish;
+            const QList<PublishRule> rules =
+                readTopicFile(plant_ + "/MQTT_Set_Topic.xml").table.publish;
             QCOMPARE(rules.size(), 200);
             QSet<QString> topics;
             for (const PublishRule& rule : rules)

@@ -9,6 +9,7 @@
 #include "support/read_only_directory.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 #include "workspace/app_settings.h"
 #include "workspace/workspace.h"
@@ -254,7 +255,7 @@ private slots:
                 break;
             case Topics:
                 try {
-                    const TopicTable table = loadTopicTable(path);
+                    const TopicTable table = readTopicFile(path).table;
                     QVERIFY2(answer != Answer::Error, context + " gave a table");
                     if (answer == Answer::Defaults) QVERIFY2(table == TopicTable(), context);
                 } catch (const AppError& e) {
@@ -319,7 +320,7 @@ private slots:
         const QString path = QDir(dir.path()).filePath(QStringLiteral("MQTT_Set_Topic.xml"));
         makeOversized(path);
         try {
-            loadTopicTable(path);
+            readTopicFile(path);
             QFAIL("a file over 16 MiB was read");
         } catch (const AppError& e) {
             QVERIFY2(e.message().contains(QStringLiteral("too large")), qPrintable(e.message()));
@@ -330,7 +331,7 @@ private slots:
         QVERIFY(file.resize(MaxUserFileBytes));
         file.close();
         try {
-            loadTopicTable(path);
+            readTopicFile(path);
             QFAIL("16 MiB of zeros parsed");
         } catch (const AppError& e) {
             QVERIFY2(!e.message().contains(QStringLiteral("too large")), qPrintable(e.message()));

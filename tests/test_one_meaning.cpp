@@ -277,6 +277,178 @@ private slots:
         QVERIFY(compile.err.contains(message));
     }
 
+    // Position and Dimension are read one way by check, map, place, the image (compile
+    // --force) and compare: a decimal number with an optional sign and nothing else. Any
+    // other text is named by check, leaves the rule unplaced in the map and in placement,
+    // and is written into the image as position 0 or four bytes.
+    void rulePositionsAreReadOneWay_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // -1: no number
+        QTest::newRow("Position ' 5'") << "Position"
+                                       << " 5" << -1;
+        QTest::newRow("Position '5 '") << "Position"
+                                       << "5 " << -1;
+        QTest::newRow("Position '5x'") << "Position"
+                                       << "5x" << -1;
+        QTest::newRow("Position ''") << "Position"
+                                     << "" << -1;
+        QTest::newRow("Position '+5'") << "Position"
+                                       << "+5" << 5;
+        QTest::newRow("Position '05'") << "Position"
+                                       << "05" << 5;
+        QTest::newRow("Dimension ' 2'") << "Dimension"
+                                        << " 2" << -1;
+        QTest::newRow("Dimension '2x'") << "Dimension"
+                                        << "2x" << -1;
+        QTest::newRow("Dimension ''") << "Dimension"
+                                      << "" << -1;
+        QTest::newRow("Dimension '+2'") << "Dimension"
+                                        << "+2" << 2;
+        QTest::newRow("Dimension '02'") << "Dimension"
+                                        << "02" << 2;
+    }
+    void rulePositionsAreReadOneWay() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        const bool isPosition = field == u"Position";
+        const bool valid = value >= 0;
+        // Rule 1: an Int of two bytes at byte 5, one of the two fields as the row gives it;
+        // rule 2: eight bytes at byte 30, to be placed.
+        const QString canonical = publishRow(5);
+        const QString edited =
+            QString(canonical).replace(field + QStringLiteral("=\"%1\"").arg(isPosition ? 5 : 2),
+                                       field + QStringLiteral("=\"%1\"").arg(text));
+        const QString second = publishRow(30, QStringLiteral("line7/b"))
+                                   .replace(u"Dimension=\"2\""_qs, u"Dimension=\"8\""_qs);
+        const Configuration c;
+        c.topics(topicXml({edited, second}, {}));
+        const Configuration reference;
+        reference.topics(topicXml({canonical, second}, {}));
+
+        // check names the field.
+        const CliRun check = runCli({QStringLiteral("check"), c.dir});
+        QCOMPARE(check.exitCode, valid ? 0 : 1);
+        if (valid) {
+            QCOMPARE(check.out, QStringLiteral("OK\n"));
+        } else {
+            QVERIFY2(check.err.startsWith(QStringLiteral("Error row 1!! [MQTT Publish] ") + field),
+                     qPrintable(check.err));
+        }
+
+        // map: bytes 5 and 6, or no place at all.
+        const CliRun map = runCli({QStringLiteral("map"), c.dir, QStringLiteral("--json")});
+        QCOMPARE(map.exitCode, 0);
+        const QJsonObject json = QJsonDocument::fromJson(map.outBytes).object();
+        const QJsonArray inputs = json.value(QStringLiteral("inputs")).toArray();
+        QList<int> usedByRule1;
+        for (const QJsonValue& byte : inputs)
+            for (const QJsonValue& rule : byte.toObject().value(QStringLiteral("rules")).toArray())
+                if (rule.toObject().value(QStringLiteral("rule")).toInt() == 1)
+                    usedByRule1.append(byte.toObject().value(QStringLiteral("byte")).toInt());
+        QCOMPARE(usedByRule1, valid ? (QList<int>{5, 6}) : QList<int>());
+        bool notPlaced = false;
+        for (const QJsonValue& finding : json.value(QStringLiteral("findings")).toArray())
+            notPlaced = notPlaced || finding.toObject().value(QStringLiteral("kind")).toString() ==
+                                         QStringLiteral("not placed");
+        QCOMPARE(notPlaced, !valid);
+
+        // compile --force: the image's record of rule 1 holds Position (u32), Dimension (u16),
+        // the data type Int (u16), the timer (u32) and the options, OnChange (u32).
+        const CliRun forced = runCli({QStringLiteral("compile"), c.dir, QStringLiteral("--force")});
+        QCOMPARE(forced.exitCode, 0);
+        const quint8 position = valid || !isPosition ? 5 : 0;
+        const quint8 dimension = valid || isPosition ? 2 : 4;
+        const QByteArray record = QByteArray::fromHex(
+            QByteArray::number(position, 16).rightJustified(2, '0').append("000000") +
+            QByteArray::number(dimension, 16)
+                .rightJustified(2, '0')
+                .append("00"
+                        "0100"
+                        "00000000"
+                        "01000000"));
+        QCOMPARE(record.size(), 16);
+        QVERIFY2(readTestFile(c.file(QStringLiteral("bin/bank2.bin"))).contains(record),
+                 qPrintable(record.toHex(' ')));
+
+        // compare: the same as "5" and "2" when it is the same number.
+        const CliRun diff = runCli({QStringLiteral("diff"), reference.dir, c.dir});
+        QCOMPARE(diff.exitCode, valid ? 0 : 1);
+        if (!valid)
+            QVERIFY2(diff.out.contains(QStringLiteral("MQTT_Publish row 1 ") + field),
+                     qPrintable(diff.out));
+
+        // place: rule 2 goes behind rule 1 when rule 1 has its place, to byte 0 when not.
+        const CliRun placeSecond =
+            runCli({QStringLiteral("rules"), QStringLiteral("place"), c.dir,
+                    QStringLiteral("publish"), QStringLiteral("--rows"), QStringLiteral("2-2")});
+        QCOMPARE(placeSecond.exitCode, 0);
+        const TopicTable placed = readTopicFile(c.file(QStringLiteral("MQTT_Set_Topic.xml"))).table;
+        QCOMPARE(placed.publish[1].position, valid ? QStringLiteral("7") : QStringLiteral("0"));
+        // The rule not placed keeps its text as it was.
+        QCOMPARE(isPosition ? placed.publish[0].position : placed.publish[0].dimension, text);
+        // Rule 1 itself has a place to be given only with a number of bytes.
+        const CliRun placeFirst =
+            runCli({QStringLiteral("rules"), QStringLiteral("place"), c.dir,
+                    QStringLiteral("publish"), QStringLiteral("--rows"), QStringLiteral("1-1")});
+        QCOMPARE(placeFirst.exitCode, valid || isPosition ? 0 : 1);
+    }
+
+    // Check boxes: "" and "N" mean the same (and "Y" and "y") to compare and to the image.
+    void checkBoxesAreReadOneWay_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("diffExit");
+        QTest::newRow("'' and N") << ""
+                                  << "N" << 0;
+        QTest::newRow("n and N") << "n"
+                                 << "N" << 0;
+        QTest::newRow("y and Y") << "y"
+                                 << "Y" << 0;
+        QTest::newRow("N and Y") << "N"
+                                 << "Y" << 1;
+    }
+    void checkBoxesAreReadOneWay() {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, diffExit);
+        const auto withRetained = [](const QString& retained) {
+            return publishRow(0).replace(u"Retained=\"N\""_qs,
+                                         QStringLiteral("Retained=\"%1\"").arg(retained));
+        };
+        const Configuration a;
+        a.topics(topicXml({withRetained(left)}, {}));
+        const Configuration b;
+        b.topics(topicXml({withRetained(right)}, {}));
+        const CliRun diff = runCli({QStringLiteral("diff"), a.dir, b.dir});
+        QCOMPARE(diff.exitCode, diffExit);
+        QCOMPARE(diff.out.contains(QStringLiteral("Retained")), diffExit == 1);
+        QCOMPARE(bothImages(a.dir) == bothImages(b.dir), diffExit == 0);
+    }
+
+    // Subscribe rules writing the same bits: one warning, in the same words everywhere; it
+    // stops nothing but map, whose exit status says that it found them.
+    void overlapsAreOneWarning() {
+        const Configuration c;
+        const QString second = subscribeRow(3).replace(u"line7/cmd/3"_qs, u"line7/cmd/other"_qs);
+        c.topics(topicXml({publishRow(0)}, {subscribeRow(2), subscribeRow(3), second}));
+        const QString warning =
+            QStringLiteral("Warning: subscribe rules 2, 3 overlap: they write the same bits of "
+                           "output bytes 3");
+        const CliRun check = runCli({QStringLiteral("check"), c.dir});
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.out, QStringLiteral("OK\n"));
+        QCOMPARE(check.err, QStringLiteral("qs40283-cli: ") + warning + u'\n');
+        const CliRun compile = runCli({QStringLiteral("compile"), c.dir});
+        QCOMPARE(compile.exitCode, 0);
+        QCOMPARE(compile.err, QStringLiteral("qs40283-cli: ") + warning + u'\n');
+        QVERIFY(QFileInfo::exists(c.file(QStringLiteral("bin/bank2.bin"))));
+        const CliRun map = runCli({QStringLiteral("map"), c.dir});
+        QCOMPARE(map.exitCode, 1);
+        QVERIFY2(map.out.contains(QStringLiteral("\n") + warning + u'\n'), qPrintable(map.out));
+    }
+
     // The one certificate reader: a link, a name that leaves the folder and an oversize file
     // are refused by the image, the broker test and the report alike.
     void certificatesAreReadOneWay_data() {

@@ -9,6 +9,7 @@
 #include "topics/csv_table.h"
 #include "topics/rule_csv.h"
 #include "topics/topic_columns.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 
 #include <QDir>
@@ -289,7 +290,7 @@ private slots:
                                    QStringLiteral("publish"), path(QStringLiteral("rules.csv"))});
         if (message.isEmpty()) {
             QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-            const TopicTable after = loadTopicTable(topics());
+            const TopicTable after = readTopicFile(topics()).table;
             QCOMPARE(after.publish.size(), rules.size());
             QCOMPARE(after.publish, rules);
             QCOMPARE(after.subscribe, before.subscribe);
@@ -481,7 +482,7 @@ private slots:
             QVERIFY2(in.exitCode == 0, qPrintable(in.err));
         }
         const TopicTable copied =
-            loadTopicTable(QDir(other).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
+            readTopicFile(QDir(other).filePath(QStringLiteral("MQTT_Set_Topic.xml"))).table;
         QCOMPARE(copied.publish, table.publish);
         QCOMPARE(copied.subscribe, table.subscribe);
     }
@@ -511,7 +512,7 @@ private slots:
         writeTestFile(csv, manyRows(24));
         run = runCli(args);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        const TopicTable after = loadTopicTable(topics());
+        const TopicTable after = readTopicFile(topics()).table;
         QCOMPARE(after.publish, manyRules(1000) + manyRules(24));
 
         // A failing imported rule is named by its CSV line, not by its row in the table.

@@ -10,6 +10,7 @@
 #include "topics/grid_commands.h"
 #include "topics/rule_clipboard.h"
 #include "topics/rule_placement.h"
+#include "topics/topic_file.h"
 #include "topics/topic_grid_rules.h"
 #include "topics/topic_table.h"
 
@@ -278,7 +279,7 @@ private slots:
                     QStringLiteral("publish"), QStringLiteral("--rows"), QStringLiteral("2-3")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out, QStringLiteral("publish row 2: Position 4\npublish row 3: Position 6\n"));
-        QCOMPARE(loadTopicTable(topics).publish[2].position, QStringLiteral("6"));
+        QCOMPARE(readTopicFile(topics).table.publish[2].position, QStringLiteral("6"));
         run = runCli({QStringLiteral("rules"), QStringLiteral("place"), dir,
                       QStringLiteral("publish"), QStringLiteral("--rows=4")});
         QCOMPARE(run.exitCode, 1);

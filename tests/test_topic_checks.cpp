@@ -136,7 +136,11 @@ private slots:
         pub("pub timer 0", 1, {"OnTimer=Y", "Time=0"}, row(1, PubTime));
         pub("pub timer 1", 1, {"OnTimer=Y", "Time=1"}, "");
         pub("pub timer empty", 1, {"OnTimer=Y", "Time="}, row(1, PubTime));
-        pub("pub timer y lower case", 1, {"OnTimer= y", "Time="}, row(1, PubTime));
+        pub("pub timer y lower case", 1, {"OnTimer=y", "Time="}, row(1, PubTime));
+        // A blank before it: not a check box value, as the image reads it (the timer off).
+        pub("pub timer blank y", 1, {"OnTimer= y", "Time="},
+            row(1, QStringLiteral("!! [MQTT Publish] OnTimer must be Y, N or empty")));
+        pub("pub timer blanks around the time", 1, {"OnTimer=Y", "Time= 500 "}, "");
         pub("pub timer N", 1, {"OnTimer=N", "Time="}, "");
         pub("pub timer untouched", 1, {"OnTimer=", "Time=x"}, "");
         pub("pub type before position", 1, {"DataType=", "Position=-1"}, row(1, PubType));

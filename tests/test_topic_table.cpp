@@ -83,13 +83,13 @@ class TestTopicTable : public QObject {
 
     TopicTable loadBytes(const QByteArray& bytes) {
         writeTestFile(path(), bytes);
-        return loadTopicTable(path());
+        return readTopicFile(path()).table;
     }
 
     void expectLoadError(const QByteArray& bytes, const QStringList& parts) {
         writeTestFile(path(), bytes);
         try {
-            loadTopicTable(path());
+            readTopicFile(path());
             QFAIL("no error");
         } catch (const AppError& e) {
             QVERIFY2(e.message().startsWith(QDir::toNativeSeparators(path())),
@@ -103,7 +103,7 @@ private slots:
     void init() { QFile::remove(path()); }
 
     void withoutFileBothListsAreEmpty() {
-        const TopicTable t = loadTopicTable(path());
+        const TopicTable t = readTopicFile(path()).table;
         QVERIFY(t.publish.isEmpty() && t.subscribe.isEmpty());
         QVERIFY(!t.allowLineBreaks);
     }
@@ -127,7 +127,7 @@ private slots:
                                                   " </MQTT_Options>\n"
                                                   "</MQTT_Set_Topic>\n"
                                                   "<!--SW_VERSION = 1.001-->\n"));
-        const TopicTable t = loadTopicTable(path());
+        const TopicTable t = readTopicFile(path()).table;
         QVERIFY(t.publish.isEmpty() && t.subscribe.isEmpty() && !t.allowLineBreaks);
     }
 
@@ -135,7 +135,7 @@ private slots:
     // markup and never-touched check boxes included.
     void roundTrip() {
         saveTopicTable(sampleTable(), path());
-        const TopicTable loaded = loadTopicTable(path());
+        const TopicTable loaded = readTopicFile(path()).table;
         TopicTable expected = sampleTable();
         expected.publish = expected.publish.mid(1, 2);
         expected.subscribe.resize(1);
@@ -154,7 +154,7 @@ private slots:
         t.publish = {publish(QStringLiteral("a")), publish(QString()), content,
                      publish(QStringLiteral("b"))};
         saveTopicTable(t, path());
-        const TopicTable saved = loadTopicTable(path());
+        const TopicTable saved = readTopicFile(path()).table;
         QCOMPARE(saved.publish.size(), 3);
         QCOMPARE(saved.publish[1].mnemonic, QStringLiteral("no topic yet"));
         QCOMPARE(saved.publish[2].topic, QStringLiteral("b"));
@@ -181,7 +181,7 @@ private slots:
         t.publish = {p, p};
         t.subscribe = {s};
         saveTopicTable(t, path());
-        QCOMPARE(loadTopicTable(path()), t);
+        QCOMPARE(readTopicFile(path()).table, t);
     }
 
     void missingAttributesTakeLoadDefaults() {
@@ -366,7 +366,7 @@ private slots:
 
     void commentRemovedLoadsTheSame() {
         saveTopicTable(sampleTable(), path());
-        const TopicTable withComment = loadTopicTable(path());
+        const TopicTable withComment = readTopicFile(path()).table;
         QByteArray bytes = readTestFile(path());
         bytes.replace("<!--SW_VERSION = 1.001-->\n", "");
         QCOMPARE(loadBytes(bytes), withComment);
@@ -379,7 +379,7 @@ private slots:
         for (int i = 1; i <= 1030; ++i)
             t.subscribe.append(subscribe(QString::number(i)));
         saveTopicTable(t, path());
-        const TopicTable loaded = loadTopicTable(path());
+        const TopicTable loaded = readTopicFile(path()).table;
         QCOMPARE(loaded.publish.size(), 1500);
         QCOMPARE(loaded.subscribe.size(), 1030);
         QCOMPARE(loaded.publish.last().topic, QStringLiteral("1500"));

@@ -2,6 +2,7 @@
 #include "cli/command_args.h"
 #include "cli/commands.h"
 #include "configuration/configuration_snapshot.h"
+#include "configuration/overlap_warning.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "topics/topic_checks.h"
@@ -69,16 +70,21 @@ QString bytesText(const MapFinding& finding) {
         .arg(finding.lastByte);
 }
 
-QString findingText(const MapFinding& finding, const ByteMap& map, const RuleNames& names) {
+QString findingText(const MapFinding& finding, const ByteMap& map, const RuleNames& names,
+                    const TextTable& texts) {
     QStringList rules;
     for (int rule : finding.rules)
         rules.append(names.text(finding.area, rule));
     const QString ruleList = rules.join(QStringLiteral(", "));
     const qsizetype size = map.bytes(finding.area).size();
     switch (finding.kind) {
-    case MapFindingKind::Overlap:
-        return QStringLiteral("overlap: %1 written by subscribe rules %2")
-            .arg(bytesText(finding), ruleList);
+    case MapFindingKind::Overlap: {
+        // Worded as check, compile and the update warn of it.
+        RuleOverlap overlap{{}, finding.firstByte, finding.lastByte};
+        for (int rule : finding.rules)
+            overlap.rows.append(names.row(finding.area, rule));
+        return overlapWarning(overlap, texts);
+    }
     case MapFindingKind::OutsideArea:
         return QStringLiteral("error: %1 rule %2 uses %3, outside bytes 0 to %4")
             .arg(listName(finding.area), ruleList, bytesText(finding))
@@ -122,7 +128,7 @@ void printArea(ByteArea area, const ByteMap& map, const RuleNames& names) {
     }
 }
 
-void printText(const ByteMap& map, const RuleNames& names) {
+void printText(const ByteMap& map, const RuleNames& names, const TextTable& texts) {
     printArea(ByteArea::Input, map, names);
     printOut(QString());
     printArea(ByteArea::Output, map, names);
@@ -130,7 +136,7 @@ void printText(const ByteMap& map, const RuleNames& names) {
     printOut(QStringLiteral("Findings:"));
     if (map.findings.isEmpty()) printOut(QStringLiteral("none"));
     for (const MapFinding& finding : map.findings)
-        printOut(findingText(finding, map, names));
+        printOut(findingText(finding, map, names, texts));
 }
 
 QJsonObject ruleJson(ByteArea area, int rule, const RuleNames& names) {
@@ -154,18 +160,19 @@ QJsonArray areaJson(ByteArea area, const ByteMap& map, const RuleNames& names) {
     return bytes;
 }
 
-void printJson(const ByteMap& map, const RuleNames& names) {
+void printJson(const ByteMap& map, const RuleNames& names, const TextTable& texts) {
     QJsonArray findings;
     for (const MapFinding& finding : map.findings) {
         QJsonArray rules;
         for (int rule : finding.rules)
             rules.append(ruleJson(finding.area, rule, names));
-        findings.append(QJsonObject{{QStringLiteral("kind"), kindName(finding.kind)},
-                                    {QStringLiteral("area"), areaName(finding.area)},
-                                    {QStringLiteral("firstByte"), finding.firstByte},
-                                    {QStringLiteral("lastByte"), finding.lastByte},
-                                    {QStringLiteral("rules"), rules},
-                                    {QStringLiteral("text"), findingText(finding, map, names)}});
+        findings.append(
+            QJsonObject{{QStringLiteral("kind"), kindName(finding.kind)},
+                        {QStringLiteral("area"), areaName(finding.area)},
+                        {QStringLiteral("firstByte"), finding.firstByte},
+                        {QStringLiteral("lastByte"), finding.lastByte},
+                        {QStringLiteral("rules"), rules},
+                        {QStringLiteral("text"), findingText(finding, map, names, texts)}});
     }
     const QJsonObject root{{QStringLiteral("inputs"), areaJson(ByteArea::Input, map, names)},
                            {QStringLiteral("outputs"), areaJson(ByteArea::Output, map, names)},
@@ -191,8 +198,8 @@ int runMap(const CommandArgs& args) {
         buildByteMap(configuration.topics.table, topicByteCountsOf(configuration.parGen.params));
     const RuleNames names(configuration.topics);
     if (args.has("--json"))
-        printJson(map, names);
+        printJson(map, names, args.texts());
     else
-        printText(map, names);
+        printText(map, names, args.texts());
     return map.hasOverlaps() ? ExitFailure : ExitOk;
 }

@@ -48,6 +48,7 @@ void printSteps(UpdateOperation& update, const TextTable& t) {
         for (const auto& [path, size] : {std::pair{c.files.bank1, c.paramImageBytes},
                                          std::pair{c.files.bank2, c.mqttImageBytes}})
             printOut(t.text(TextImageBytes).arg(QDir::toNativeSeparators(path)).arg(size));
+        printConfigurationWarnings(c, t);
     });
     QObject::connect(&update, &UpdateOperation::testing, [&t](const QString& address) {
         printOut(t.text(TextTestingConnection).arg(address));

@@ -9,5 +9,6 @@
 class TextTable;
 void printCheckFailure(const ConfigurationFailure& failure, bool forced, const TextTable& texts);
 
-// The warnings that stop nothing (the broker fields left empty), on standard error.
+// The warnings that stop nothing (the broker fields left empty, overlapping subscribe rules),
+// on standard error.
 void printConfigurationWarnings(const CompileOutcome& outcome, const TextTable& texts);

@@ -291,6 +291,8 @@ constexpr int TextFillIn = 1710; // "%1" the fields
 constexpr int TextToFill = 1711;
 constexpr int TextShowPassword = 2000;
 constexpr int TextBrokerFieldsMissing = 6605; // "%1" the fields
+// "%1" the rows of the overlapping subscribe rules, "%2" the output bytes
+constexpr int TextRulesOverlap = 6604;
 constexpr int TextNeededForBroker = 6606;
 
 // The broker connection test.

@@ -2,6 +2,7 @@
 
 #include "configuration/configuration_snapshot.h"
 #include "params/secret_params.h"
+#include "topics/rule_values.h"
 #include "topics/topic_table.h"
 #include "workspace/workspace.h"
 
@@ -20,7 +21,7 @@ void compareRules(const QString& table, const QList<Rule>& left, const QList<Rul
         for (const RuleField<Rule>& field : fields) {
             const QString& a = left.at(i).*field.member;
             const QString& b = right.at(i).*field.member;
-            if (a != b)
+            if (!sameFieldValue(field.member, a, b))
                 out.append({Change::Changed, table, int(i) + 1,
                             QString::fromLatin1(field.attribute), a, b});
         }

@@ -2,10 +2,10 @@
 // empty rows already skipped) turned into image records.
 
 #include "common/app_error.h"
-#include "common/int_read.h"
 #include "common/text_index.h"
 #include "images/mqtt_image.h"
 #include "images/mqtt_image_text.h"
+#include "topics/rule_values.h"
 #include "topics/topic_file_reader.h"
 
 namespace {
@@ -31,8 +31,7 @@ public:
         if (isBlankTopic(text)) fail(TextMqttImageNoTopic);
         return stripLineBreaks(text, false);
     }
-    qint32 qos(const QString& text) const {
-        const auto value = parseDecimal(text);
+    qint32 qos(const std::optional<int>& value, const QString& text) const {
         if (!value) fail(TextMqttImageQosNotNumber, text);
         return *value;
     }
@@ -43,30 +42,29 @@ private:
     int number_;
 };
 
-// Set when the field reads "Y" in either case.
-bool isYes(const QString& text) {
-    return text.size() == 1 && (text.front() == u'Y' || text.front() == u'y');
+template <class Values> quint32 swapBits(const Values& v) {
+    return (v.swap.value_or(false) ? SwapBytesBit : 0) |
+           (v.swapWord.value_or(false) ? SwapWordsBit : 0);
 }
 
-template <class Rule> quint32 swapBits(const Rule& rule) {
-    return (isYes(rule.swap) ? SwapBytesBit : 0) | (isYes(rule.swapWord) ? SwapWordsBit : 0);
-}
-
-// The template keeps its line breaks here; the option that may remove them comes later.
+// The template keeps its line breaks here; the option that may remove them comes later. A
+// field that is no number (which the checks refuse) is written as timer 0, position 0, four
+// bytes; a check box that is neither Y nor N as not set; no data type as String.
 MqttPublishRecord publishRecord(const PublishRule& rule, const Row& row, bool withParameters) {
+    const PublishValues v = ruleValues(rule);
     MqttPublishRecord r;
     r.publishTopic.text = row.topic(rule.topic);
-    r.retained = isYes(rule.retained) ? 1 : 0;
-    r.qos = row.qos(rule.qos);
+    r.retained = v.retained.value_or(false) ? 1 : 0;
+    r.qos = row.qos(v.qos, rule.qos);
     r.description = rule.mnemonic;
-    r.options = (isYes(rule.onChange) ? OnChangeBit : 0) |
-                (isYes(rule.onCommand) ? OnCommandBit : 0) |
-                (isYes(rule.onTimer) ? OnTimerBit : 0) | swapBits(rule);
-    if (r.options & OnTimerBit) r.timer = static_cast<quint32>(decimalOr(rule.time.trimmed(), 0));
+    r.options = (v.onChange.value_or(false) ? OnChangeBit : 0) |
+                (v.onCommand.value_or(false) ? OnCommandBit : 0) |
+                (v.onTimer.value_or(false) ? OnTimerBit : 0) | swapBits(v);
+    if (r.options & OnTimerBit) r.timer = static_cast<quint32>(v.time.value_or(0));
     if (withParameters) {
-        r.dataType = static_cast<quint16>(dataTypeCode(rule.dataType));
-        r.length = static_cast<quint16>(decimalOr(rule.dimension, 4));
-        r.position = static_cast<quint32>(decimalOr(rule.position, 0));
+        r.dataType = static_cast<quint16>(dataTypeCode(v.dataType));
+        r.length = static_cast<quint16>(v.dimension.value_or(4));
+        r.position = static_cast<quint32>(v.position.value_or(0));
     }
     r.outputTemplate = rule.templateText;
     return r;
@@ -74,13 +72,14 @@ MqttPublishRecord publishRecord(const PublishRule& rule, const Row& row, bool wi
 
 // The subscribe template keeps its line breaks whatever the option says.
 MqttSubscribeRecord subscribeRecord(const SubscribeRule& rule, bool withParameters) {
+    const SubscribeValues v = ruleValues(rule);
     MqttSubscribeRecord r;
     r.inputTemplate = rule.templateText;
-    r.subscribeDataType = swapBits(rule);
+    r.subscribeDataType = swapBits(v);
     if (withParameters) {
-        r.subscribeDataType |= dataTypeCode(rule.dataType);
-        r.length = static_cast<quint32>(decimalOr(rule.dimension, 4));
-        r.position = static_cast<quint32>(decimalOr(rule.position, 0));
+        r.subscribeDataType |= dataTypeCode(v.dataType);
+        r.length = static_cast<quint32>(v.dimension.value_or(4));
+        r.position = static_cast<quint32>(v.position.value_or(0));
         if (const auto range = scanBitFields(r.inputTemplate)) {
             r.position = range->position;
             r.length = range->length;
@@ -124,7 +123,7 @@ void prepareMqttRecords(MqttRecords& mqtt, const TopicFile& topics, const QStrin
                       rowNumber(topics.rows.subscribe, i));
         MqttTextReference filter;
         filter.text = row.topic(rule.topic);
-        const qint32 qos = row.qos(rule.qos);
+        const qint32 qos = row.qos(readRuleNumber(rule.qos), rule.qos);
         mqtt.topicFilters.append(filter);
         mqtt.topicFilterQoS.append(qos);
         mqtt.subscribeData.append(subscribeRecord(rule, withParameters));

@@ -1,7 +1,7 @@
 #include "images/mqtt_image_text.h"
 
-#include "common/int_read.h"
 #include "common/line_breaks.h"
+#include "topics/rule_values.h"
 
 #include <algorithm>
 
@@ -9,14 +9,14 @@ QString stripLineBreaks(const QString& text, bool allow) {
     return allow ? text : withoutLineBreaks(text);
 }
 
-quint32 dataTypeCode(const QString& dataType) {
-    const QString kind = dataType.trimmed().toUpper();
-    if (kind == u"STRING") return 0;
-    if (kind == u"INT") return 1;
-    if (kind == u"FLOAT") return 2;
-    if (kind == u"BASE64") return 3;
-    if (kind == u"SINT") return 4;
+quint32 dataTypeCode(const std::optional<RuleDataType>& type) {
+    for (const DataTypeName& name : dataTypeNames())
+        if (type == name.type) return name.imageCode;
     return 0;
+}
+
+quint32 dataTypeCode(const QString& dataType) {
+    return dataTypeCode(readDataType(dataType));
 }
 
 std::optional<BitFieldRange> scanBitFields(const QString& templateText) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "topics/rule_values.h"
 #include "topics/template_bit_fields.h"
 
 #include <QString>
@@ -10,9 +11,10 @@
 // allow: the text unchanged; otherwise every line feed, then every carriage return removed.
 QString stripLineBreaks(const QString& text, bool allow);
 
-// The data type code of a rule's DataType, trimmed and upper-cased: "STRING" 0, "INT" 1,
-// "FLOAT" 2, "BASE64" 3, "SINT" 4; anything else, the empty text included, 0.
+// The data type code of a rule's DataType as readDataType reads it (topics/rule_values.h):
+// String 0, Int 1, Float 2, Base64 3, SInt 4; no data type, the empty text included, 0.
 quint32 dataTypeCode(const QString& dataType);
+quint32 dataTypeCode(const std::optional<RuleDataType>& type);
 
 // The bytes that the bit fields of a subscribe template cover. A bit field is written
 // "@", one character of its own, the bit offset, ".", the bit count, "@".

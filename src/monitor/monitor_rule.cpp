@@ -1,14 +1,10 @@
 #include "monitor/monitor_rule.h"
 
-#include "common/int_read.h"
 #include "common/line_breaks.h"
+#include "topics/rule_values.h"
 #include "topics/template_bit_fields.h"
 
 namespace {
-
-bool isSet(const QString& checkBox) {
-    return checkBox.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
-}
 
 template <class Rule>
 MonitorRule common(const Rule& r, RuleKind kind, int index, const QList<int>& rows,
@@ -22,11 +18,11 @@ MonitorRule common(const Rule& r, RuleKind kind, int index, const QList<int>& ro
     m.templateText = templateText.isEmpty() ? QStringLiteral("$VALUE$") : templateText;
     m.decode.pattern = PayloadTemplate(m.templateText);
     m.decode.type = valueTypeOf(r.dataType);
-    m.decode.hex = isSet(r.formatHex);
-    m.decode.byteCount = decimalOr(r.dimension.trimmed(), 0);
-    const int qos = decimalOr(r.qos.trimmed(), -1);
+    m.decode.hex = isChecked(r.formatHex);
+    m.decode.byteCount = readRuleNumber(r.dimension).value_or(0);
+    const int qos = readRuleNumber(r.qos).value_or(-1);
     m.qos = qos >= 0 && qos <= 2 ? qos : -1;
-    m.retained = isSet(r.retained);
+    m.retained = isChecked(r.retained);
     return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/text_index.h"
 #include "texts/text_table.h"
+#include "topics/rule_values.h"
 
 #include <cmath>
 #include <limits>
@@ -181,11 +182,18 @@ DecodedPayload base64Bytes(QStringView value, const TextTable& texts) {
 } // namespace
 
 ValueType valueTypeOf(const QString& dataType) {
-    const QString t = dataType.trimmed().toUpper();
-    if (t == QLatin1String("INT")) return ValueType::Int;
-    if (t == QLatin1String("SINT")) return ValueType::SInt;
-    if (t == QLatin1String("FLOAT")) return ValueType::Float;
-    if (t == QLatin1String("BASE64")) return ValueType::Base64;
+    switch (readDataType(dataType).value_or(RuleDataType::String)) {
+    case RuleDataType::Int:
+        return ValueType::Int;
+    case RuleDataType::SInt:
+        return ValueType::SInt;
+    case RuleDataType::Float:
+        return ValueType::Float;
+    case RuleDataType::Base64:
+        return ValueType::Base64;
+    case RuleDataType::String:
+        break;
+    }
     return ValueType::String;
 }
 

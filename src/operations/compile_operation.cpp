@@ -2,6 +2,7 @@
 
 #include "configuration/broker_readiness.h"
 #include "images/image_compiler.h"
+#include "topics/topic_checks.h"
 #include "workspace/configuration_lock.h"
 
 CompileOutcome compileConfiguration(const ConfigurationSnapshot& configuration, CompileMode mode,
@@ -10,6 +11,9 @@ CompileOutcome compileConfiguration(const ConfigurationSnapshot& configuration, 
     outcome.files = configuration.files;
     outcome.failure = configurationCheckFailure(configuration, texts);
     outcome.brokerFieldsMissing = brokerFieldsMissing(configuration.parGen.params);
+    outcome.ruleOverlaps =
+        ruleOverlaps(configuration.topics.table, topicByteCountsOf(configuration.parGen.params),
+                     configuration.topics.rows.subscribe);
     if (outcome.failure && mode != CompileMode::WriteAnyway) return outcome;
     compiler.compileImages(configuration);
     if (mode != CompileMode::CheckOnly) compiler.writeImageFiles();

@@ -2,6 +2,7 @@
 
 #include "configuration/configuration_checks.h"
 #include "configuration/configuration_snapshot.h"
+#include "topics/byte_map.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ struct CompileOutcome {
     qsizetype mqttImageBytes = 0;                // bank2.bin
     // The broker fields left empty: a warning that stops nothing (ParGen.xml names).
     QStringList brokerFieldsMissing;
+    // Subscribe rules writing the same output bits: a warning that stops nothing either.
+    QList<RuleOverlap> ruleOverlaps;
 };
 
 // The checks before every compile run, then the images, from one read of the configuration

@@ -12,6 +12,7 @@ void checkAndWrite(const ConfigurationFiles& files, const TopicByteCounts& bytes
     outcome.failure =
         firstTopicFailure(outcome.after, bytes, texts, consecutiveRows(outcome.after));
     if (outcome.failure && request.policy == RuleVerdictPolicy::Refuse) return;
+    outcome.ruleOverlaps = ruleOverlaps(outcome.after, bytes);
     if (request.when == RuleSaveWhen::Changed && outcome.before.present &&
         outcome.after == outcome.before.table)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/rule_verdict_policy.h"
+#include "topics/byte_map.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_file.h"
 
@@ -31,6 +32,9 @@ struct RuleSaveOutcome {
     TopicFile before;                    // the rules as the file held them
     TopicTable after;                    // as the change made them
     bool written = false;
+    // Subscribe rules of after writing the same output bits (rows as the saved file numbers
+    // them): a warning that stops nothing.
+    QList<RuleOverlap> ruleOverlaps;
 };
 
 // Makes the new rules from the file's, with their row numbers in the file and the

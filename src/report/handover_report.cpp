@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/text_index.h"
+#include "configuration/overlap_warning.h"
 #include "gsd/gsd_file.h"
 #include "params/comm_params_schema.h"
 #include "params/param_layout.h"
@@ -13,6 +14,7 @@
 #include "report/report_pdf.h"
 #include "texts/text_table.h"
 #include "topics/byte_map.h"
+#include "topics/rule_values.h"
 #include "workspace/identity.h"
 
 #include <QMap>
@@ -28,6 +30,7 @@ class Texts {
 public:
     explicit Texts(const TextTable& table) : table_(table) {}
     QString operator()(int index) const { return table_.text(index).trimmed(); }
+    const TextTable& table() const { return table_; }
 
 private:
     const TextTable& table_;
@@ -102,22 +105,22 @@ QString rowCaption(ParamRow row, const Texts& t) {
 }
 
 QString yesNo(const QString& flag, const Texts& t) {
-    return flag.trimmed() == QLatin1String("Y") ? t(TextYes) : t(TextNo);
+    return isChecked(flag) ? t(TextYes) : t(TextNo);
 }
 
 QString swapText(const QString& swap, const QString& swapWord, const Texts& t) {
     QStringList parts;
-    if (swap.trimmed() == QLatin1String("Y")) parts.append(t(TextSwapBytes));
-    if (swapWord.trimmed() == QLatin1String("Y")) parts.append(t(TextSwapWords));
+    if (isChecked(swap)) parts.append(t(TextSwapBytes));
+    if (isChecked(swapWord)) parts.append(t(TextSwapWords));
     // On one line: a rule stays one line in its table.
     return parts.isEmpty() ? Dash : parts.join(QStringLiteral(", "));
 }
 
 QString publishWhen(const PublishRule& rule, const Texts& t) {
     QStringList when;
-    if (rule.onChange.trimmed() == QLatin1String("Y")) when.append(t(TextOnChange));
-    if (rule.onCommand.trimmed() == QLatin1String("Y")) when.append(t(TextOnCommand));
-    if (rule.onTimer.trimmed() == QLatin1String("Y")) when.append(t(TextEvery).arg(rule.time));
+    if (isChecked(rule.onChange)) when.append(t(TextOnChange));
+    if (isChecked(rule.onCommand)) when.append(t(TextOnCommand));
+    if (isChecked(rule.onTimer)) when.append(t(TextEvery).arg(rule.time));
     return when.isEmpty() ? Dash : when.join(QStringLiteral(", "));
 }
 
@@ -218,7 +221,8 @@ QString bytesNote(const RuleBytes& r, int areaBytes, const Texts& t) {
 }
 
 bool needsAttention(const RuleBytes& r) {
-    return r.outside || r.notPlaced || !r.overlaps.isEmpty();
+    // Overlapping rules are a warning (worded below the table), not a fault.
+    return r.outside || r.notPlaced;
 }
 
 // Every rule of the file (empty rows were skipped when it was read), named by its row there.
@@ -520,6 +524,9 @@ private:
                     publishBytes_, ByteArea::Input, TextPublishRule);
         byteMapArea(t_(TextMasterInputs), t_(TextWrittenBySubscribe), data_.masterInputBytes,
                     subscribe_, subscribeBytes_, ByteArea::Output, TextSubscribeRule);
+        for (const QString& warning :
+             overlapWarnings(ruleOverlaps(map_, data_.rows.subscribe), t_.table()))
+            doc_.addParagraph(warning);
     }
 
     // What the live monitor saw, when the report is made while it runs.

@@ -1,6 +1,6 @@
 #include "topics/byte_map.h"
 
-#include "common/int_read.h"
+#include "topics/rule_values.h"
 #include "topics/template_bit_fields.h"
 
 #include <algorithm>
@@ -13,10 +13,11 @@ struct BitSpan {
     qint64 bitCount = 0;
 };
 
-// The bits of whole bytes from Position on; none when a number is missing.
+// The bits of whole bytes from Position on; none when either is not a number (as the checks
+// and the image read them: topics/rule_values.h).
 std::optional<QList<BitSpan>> wholeBytes(const QString& position, const QString& dimension) {
-    const auto first = parseDecimal(position.trimmed());
-    const auto count = parseDecimal(dimension.trimmed());
+    const std::optional<int> first = readRuleNumber(position);
+    const std::optional<int> count = readRuleNumber(dimension);
     if (!first || !count || *count < 1) return std::nullopt;
     return QList<BitSpan>{{qint64(*first) * 8, qint64(*count) * 8}};
 }
@@ -185,6 +186,31 @@ ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts) {
             for (qint64 byte = finding.firstByte; byte <= finding.lastByte; ++byte)
                 map.overlapping[byte] = true;
     return map;
+}
+
+QList<RuleOverlap> ruleOverlaps(const ByteMap& map, const QList<int>& subscribeRows) {
+    QList<RuleOverlap> overlaps;
+    for (const MapFinding& finding : map.findings) {
+        if (finding.kind != MapFindingKind::Overlap) continue;
+        RuleOverlap overlap{{}, finding.firstByte, finding.lastByte};
+        for (int rule : finding.rules)
+            overlap.rows.append(subscribeRows.value(rule, rule + 1));
+        overlaps.append(overlap);
+    }
+    return overlaps;
+}
+
+QList<RuleOverlap> ruleOverlaps(const TopicTable& table, const TopicByteCounts& counts,
+                                const QList<int>& subscribeRows) {
+    // Only the output area can overlap: the input area is not built.
+    ByteMap map;
+    QList<MapFinding> findings;
+    AreaBuilder outputs(ByteArea::Output, counts.outputBytes, map.outputs, findings);
+    addRules(outputs, table.subscribe);
+    outputs.finish(true);
+    for (const MapFinding& finding : findings)
+        if (finding.kind == MapFindingKind::Overlap) map.findings.append(finding);
+    return ruleOverlaps(map, subscribeRows);
 }
 
 QString bitRanges(quint8 bits) {

@@ -58,5 +58,21 @@ struct ByteMap {
 
 ByteMap buildByteMap(const TopicTable& table, const TopicByteCounts& counts);
 
+// Subscribe rules that write the same bits of output bytes: the converter writes them one
+// after the other, which is seldom meant, but the configuration works, so it is a warning
+// that stops nothing (check, compile, the update, the editor's save, the map, the report).
+struct RuleOverlap {
+    QList<int> rows; // the rules' row numbers, as the checks name them
+    qint64 firstByte = 0;
+    qint64 lastByte = 0;
+    bool operator==(const RuleOverlap&) const = default;
+};
+// The overlaps of the map, in byte order; rows as TopicRowNumbers gives them (empty: rule i
+// is row i + 1).
+QList<RuleOverlap> ruleOverlaps(const ByteMap& map, const QList<int>& subscribeRows = {});
+// The overlaps of a table.
+QList<RuleOverlap> ruleOverlaps(const TopicTable& table, const TopicByteCounts& counts,
+                                const QList<int>& subscribeRows = {});
+
 // The bits of a mask as ranges, lowest first: "0-3, 6".
 QString bitRanges(quint8 bits);

@@ -1,6 +1,6 @@
 #include "topics/grid_commands.h"
 
-#include "common/int_read.h"
+#include "topics/rule_values.h"
 #include "topics/template_bit_fields.h"
 #include "topics/topic_grid_rules.h"
 
@@ -39,8 +39,8 @@ bool usesByte(const TextGrid& grid, TopicList list, int row, qint64 byte) {
         if (const auto fields = bitFieldBytes(grid.cell(row, templateColumn(list))))
             return byte >= fields->first && byte < fields->first + fields->count;
     }
-    const auto position = parseDecimal(grid.cell(row, positionColumnOf(list)).trimmed());
-    const auto count = parseDecimal(grid.cell(row, dimensionColumnOf(list)).trimmed());
+    const auto position = readRuleNumber(grid.cell(row, positionColumnOf(list)));
+    const auto count = readRuleNumber(grid.cell(row, dimensionColumnOf(list)));
     return position && count && byte >= *position && byte < qint64(*position) + *count;
 }
 
@@ -130,10 +130,9 @@ void fillSeries(TextGrid& grid, TopicList list, const QList<int>& rows, const QL
             grid.setCell(rows.at(i), column, counts ? nextInSeries(start, i) : start);
     }
     if (!columns.contains(position)) return;
-    auto next = parseDecimal(grid.cell(first, position).trimmed());
+    auto next = readRuleNumber(grid.cell(first, position));
     for (qsizetype i = 1; i < rows.size() && next; ++i) {
-        const auto size =
-            parseDecimal(grid.cell(rows.at(i - 1), dimensionColumnOf(list)).trimmed());
+        const auto size = readRuleNumber(grid.cell(rows.at(i - 1), dimensionColumnOf(list)));
         if (!size) break;
         next = *next + *size;
         grid.setCell(rows.at(i), position, QString::number(*next));

@@ -1,7 +1,7 @@
 #include "topics/rule_placement.h"
 
-#include "common/int_read.h"
 #include "topics/byte_map.h"
+#include "topics/rule_values.h"
 #include "topics/template_bit_fields.h"
 
 namespace {
@@ -39,7 +39,7 @@ QList<PlacedRule> place(const TopicTable& table, const QList<int>& rules, ByteAr
         PlacedRule placed{rule};
         if (rule < 0 || rule >= list.size()) continue;
         const Rule& r = list.at(rule);
-        const std::optional<int> size = parseDecimal(r.dimension.trimmed());
+        const std::optional<int> size = readRuleNumber(r.dimension);
         if (hasBitFields(r)) {
             placed.refusal = PlacementRefusal::BitFields;
         } else if (!size || *size < 1) {

@@ -1,9 +1,9 @@
 #include "topics/topic_checks.h"
 
-#include "common/int_read.h"
 #include "common/text_index.h"
 #include "params/profibus_byte_counts.h"
 #include "texts/text_table.h"
+#include "topics/rule_values.h"
 #include "topics/template_bit_fields.h"
 
 namespace {
@@ -36,13 +36,10 @@ constexpr ListTexts SubscribeTexts{
     TextSubscribeTopicMissing,    TextSubscribeQos,          TextSubscribeDataType,
     TextSubscribeLastByte,        TextSubscribeCheckBox,     TextSubscribeTooManyRows};
 
-// "kind": the text without surrounding blanks, in upper case.
-QString kindOf(const QString& text) {
-    return text.trimmed().toUpper();
-}
-// "number": a decimal integer; any other text, the empty one included, counts as -1.
+// A number as every reader of the rules takes it (topics/rule_values.h); a text that is no
+// number counts as -1, which every range check refuses.
 int numberOf(const QString& text) {
-    return decimalOr(text, -1);
+    return readRuleNumber(text).value_or(-1);
 }
 
 // The checks every rule goes through, publish or subscribe; the text index of the first
@@ -53,19 +50,6 @@ template <class Rule> struct Failure {
     std::optional<qint64> limit = {};
 };
 
-// The data types the device knows.
-bool isKnownDataType(const QString& kind) {
-    static const QStringList known = {QStringLiteral("INT"), QStringLiteral("SINT"),
-                                      QStringLiteral("FLOAT"), QStringLiteral("STRING"),
-                                      QStringLiteral("BASE64")};
-    return known.contains(kind);
-}
-
-bool isCheckBoxValue(const QString& text) {
-    return text.isEmpty() || text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
-           text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
-}
-
 // What every rule must hold for the device, once the editor's checks passed: the QoS, the
 // data type and the bytes the rule takes (first the position, then the count).
 template <class Rule>
@@ -73,12 +57,11 @@ std::optional<Failure<Rule>> deviceFailure(const Rule& rule, qint64 firstByte, q
                                            int areaSize, const ListTexts& t,
                                            const QList<QString Rule::*>& checkBoxes) {
     using F = Failure<Rule>;
-    const QString qos = rule.qos;
-    if (qos != QLatin1String("0") && qos != QLatin1String("1") && qos != QLatin1String("2"))
-        return F{t.qos, &Rule::qos};
-    if (!isKnownDataType(kindOf(rule.dataType))) return F{t.dataType, &Rule::dataType};
+    const std::optional<int> qos = readRuleNumber(rule.qos);
+    if (!qos || *qos < 0 || *qos > 2) return F{t.qos, &Rule::qos};
+    if (!readDataType(rule.dataType)) return F{t.dataType, &Rule::dataType};
     for (QString Rule::*box : checkBoxes)
-        if (!isCheckBoxValue(rule.*box)) return F{t.checkBox, box};
+        if (!readCheckBox(rule.*box)) return F{t.checkBox, box};
     if (firstByte < 0 || firstByte + byteCount > areaSize)
         return F{t.lastByte, &Rule::dimension, areaSize};
     return std::nullopt;
@@ -111,13 +94,13 @@ template <class Rule>
 std::optional<Failure<Rule>> commonFailure(const Rule& rule, int byteCount, const ListTexts& t) {
     using F = Failure<Rule>;
     if (isBlankTopic(rule.topic)) return F{t.topicMissing, &Rule::topic};
-    const QString kind = kindOf(rule.dataType);
+    const std::optional<RuleDataType> type = readDataType(rule.dataType);
     const int dimension = numberOf(rule.dimension);
-    if (kind.isEmpty()) return F{t.dataTypeMissing, &Rule::dataType};
-    if (kind == QLatin1String("INT")) {
+    if (rule.dataType.trimmed().isEmpty()) return F{t.dataTypeMissing, &Rule::dataType};
+    if (type == RuleDataType::Int) {
         if (dimension != 1 && dimension != 2 && dimension != 4 && dimension != 8)
             return F{t.intDimension, &Rule::dimension};
-    } else if (kind == QLatin1String("FLOAT")) {
+    } else if (type == RuleDataType::Float) {
         if (dimension != 4 && dimension != 8) return F{t.floatDimension, &Rule::dimension};
     } else if (dimension < 1) {
         return F{t.otherDimension, &Rule::dimension};
@@ -133,8 +116,8 @@ std::optional<Failure<Rule>> commonFailure(const Rule& rule, int byteCount, cons
 std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
                                                    const TopicByteCounts& bytes) {
     if (auto failure = commonFailure(rule, bytes.inputBytes, PublishTexts)) return failure;
-    if (kindOf(rule.onTimer) == QLatin1String("Y")) {
-        const int time = numberOf(rule.time);
+    if (isChecked(rule.onTimer)) {
+        const int time = readRuleTime(rule.time).value_or(-1);
         if (time < 1 || time > 1000000000)
             return Failure<PublishRule>{TextPublishTime, &PublishRule::time};
     }

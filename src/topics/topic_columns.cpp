@@ -1,6 +1,7 @@
 #include "topics/topic_columns.h"
 
 #include "common/text_index.h"
+#include "topics/rule_values.h"
 
 namespace {
 
@@ -61,9 +62,12 @@ const QStringList& qosItems() {
 }
 
 const QStringList& dataTypeItems() {
-    static const QStringList items = {QStringLiteral("Int"), QStringLiteral("SInt"),
-                                      QStringLiteral("Float"), QStringLiteral("String"),
-                                      QStringLiteral("Base64")};
+    static const QStringList items = [] {
+        QStringList names;
+        for (const DataTypeName& type : dataTypeNames())
+            names.append(type.name);
+        return names;
+    }();
     return items;
 }
 

@@ -88,10 +88,6 @@ bool isEmptyRule(const SubscribeRule& rule) {
     return allFieldsBlank(rule, TopicList::Subscribe, subscribeRuleFields());
 }
 
-TopicTable loadTopicTable(const QString& path) {
-    return readTopicFile(path).table;
-}
-
 // ---- Writing ----
 
 namespace {

@@ -100,10 +100,6 @@ bool isBlankTopic(const QString& topic);
 bool isEmptyRule(const PublishRule& rule);
 bool isEmptyRule(const SubscribeRule& rule);
 
-// The table of MQTT_Set_Topic.xml (topics/topic_file.h has the reading rules and the row
-// numbers). Throws AppError as readTopicFile does.
-TopicTable loadTopicTable(const QString& path);
-
 // Writes MQTT_Set_Topic.xml anew, atomically: the rules of each list but the empty ones
 // (isEmptyRule), every attribute in file order (empty ones too), line breaks inside values as
 // character references, the option as "Y"/"N", then the comment "SW_VERSION = 1.001".

@@ -7,6 +7,7 @@
 #include "support/named_child.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 #include "ui/topic_editor/byte_map_view.h"
 #include "ui/topic_editor/rule_csv_bar.h"
@@ -186,6 +187,27 @@ private slots:
         saveShot(d, QStringLiteral("topic_byte_map_after_edit"));
     }
 
+    // Overlapping subscribe rules are saved, with the warning that check and compile give,
+    // naming the rules by the editor's rows.
+    void savingOverlappingRulesWarns() {
+        Editor e;
+        saveTopicTable(sampleTable(), e.topicPath());
+        e.open();
+        // Row 6 after an empty row 5, over byte 4 of the rule in row 4.
+        TopicGridModel& subscribe = e.model(TopicList::Subscribe);
+        const QStringList cells = {"m/3", "N", "0", "Int", "1", "4"};
+        for (int column = 1; column <= cells.size(); ++column)
+            subscribe.setData(subscribe.cellIndex(6, column), cells.at(column - 1), Qt::EditRole);
+        QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
+        QCOMPARE(e.dialogs.last(Kind::Error), QString());
+        QCOMPARE(e.dialogs.last(Kind::Warning),
+                 QStringLiteral("Warning: subscribe rules 3, 4 overlap: they write the same bits "
+                                "of output bytes 3\n"
+                                "Warning: subscribe rules 4, 6 overlap: they write the same bits "
+                                "of output bytes 4"));
+        QCOMPARE(readTopicFile(e.topicPath()).table.subscribe.size(), 5);
+    }
+
     // A rule running past the byte count is drawn as an error after the last byte, hatched
     // red, and says so; the legend explains the colours; the cells per line follow the
     // width, so the map never scrolls sideways.
@@ -200,8 +222,8 @@ private slots:
         ByteMapView* view = child<ByteMapView>(d, "byteMap");
         QTRY_VERIFY(view->isVisible());
         const QRect past = view->cellRect(ByteArea::Input, 41);
-        QCOMPARE(view->colorAt(past.center()), ByteMapView::OverlapColor);
-        QCOMPARE(pixel(view, past.topLeft() + QPoint(1, 1)), drawn(ByteMapView::OverlapColor));
+        QCOMPARE(view->colorAt(past.center()), ByteMapView::PastCountColor);
+        QCOMPARE(pixel(view, past.topLeft() + QPoint(1, 1)), drawn(ByteMapView::PastCountColor));
         QCOMPARE(view->hintAt(past.center()),
                  QStringLiteral("Input byte 41\nPublish rule 3 (Zähler)\nPast the byte count (40 "
                                 "bytes): the checks refuse this rule"));
@@ -297,8 +319,9 @@ private slots:
         e.dialogs.pickedFiles = {csv + QStringLiteral(".csv")};
         QTest::mouseClick(child<QPushButton>(d, "importButtonSubscribe"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(d, "okButton"), Qt::LeftButton);
-        QCOMPARE(loadTopicTable(e.topicPath()).subscribe.size(), 1);
-        QCOMPARE(loadTopicTable(e.topicPath()).subscribe.first().position, QStringLiteral("6"));
+        QCOMPARE(readTopicFile(e.topicPath()).table.subscribe.size(), 1);
+        QCOMPARE(readTopicFile(e.topicPath()).table.subscribe.first().position,
+                 QStringLiteral("6"));
 
         // A cancelled picker does nothing.
         e.open();

@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 #include "support/topic_files.h"
 #include "texts/text_table.h"
+#include "topics/topic_file.h"
 #include "topics/topic_table.h"
 #include "ui/error_handler.h"
 #include "ui/main_window/configurator.h"
@@ -990,10 +991,13 @@ private slots:
         QCOMPARE(e.cell(TopicList::Publish, 4, 1), QStringLiteral("pub/3"));
         child<QCheckBox>(*e.editor, "allowLineBreaksCheckBox")->setChecked(true);
         QTest::mouseClick(child<QPushButton>(*e.editor, "okButton"), Qt::LeftButton);
-        QVERIFY(e.dialogs.shown.isEmpty());
+        // Saved; the numbered subscribe rules overlap, which is only a warning.
+        QCOMPARE(e.dialogs.texts(),
+                 QStringList{QStringLiteral("Warning: subscribe rules 1, 2 overlap: they write the "
+                                            "same bits of output bytes 2-4")});
         QCOMPARE(e.editor->result(), int(QDialog::Accepted));
 
-        const TopicTable saved = loadTopicTable(e.topicPath());
+        const TopicTable saved = readTopicFile(e.topicPath()).table;
         QCOMPARE(saved.publish.size(), 3);
         QCOMPARE(saved.publish[2].topic, QStringLiteral("pub/3"));
         QCOMPARE(saved.publish[2].ipAddress, QStringLiteral("pip3"));
@@ -1188,7 +1192,7 @@ private slots:
         case Answer::Yes:
             QVERIFY(!e.editor->isVisible());
             QCOMPARE(e.editor->result(), int(QDialog::Accepted));
-            QVERIFY(loadTopicTable(e.topicPath()).allowLineBreaks);
+            QVERIFY(readTopicFile(e.topicPath()).table.allowLineBreaks);
             break;
         }
     }
@@ -1238,7 +1242,7 @@ private slots:
         QCOMPARE(p.modalRuns, QStringList{"TopicEditor"});
         QCOMPARE(firstTopic, QStringLiteral("pub/1"));
         QVERIFY(p.dialogs.shown.isEmpty());
-        QCOMPARE(loadTopicTable(file).publish.size(), 2);
+        QCOMPARE(readTopicFile(file).table.publish.size(), 2);
 
         // A file that is not accepted is reported and the editor stays closed.
         writeTestFile(file, "<MQTT_Set_Topic><MQTT_Publish/></MQTT_Set_Topic>");

@@ -478,7 +478,8 @@ private slots:
         e.key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(e.editor->isVisible());
         QVERIFY(!e.editor->hasUnsavedChanges());
-        QCOMPARE(loadTopicTable(e.topicPath()).publish.first().mnemonic, QStringLiteral("pm19"));
+        QCOMPARE(readTopicFile(e.topicPath()).table.publish.first().mnemonic,
+                 QStringLiteral("pm19"));
         auto* pages = child<QTabWidget>(*e.editor, "pages");
         e.clickCell(2, 1);
         e.key(Qt::Key_F2); // a cell's editor has the focus

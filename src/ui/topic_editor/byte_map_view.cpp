@@ -29,16 +29,17 @@ int lines(qsizetype cells, int perLine) {
 
 void fillPast(QPainter& painter, const QRect& cell) {
     painter.fillRect(cell, Qt::white);
-    painter.fillRect(cell, QBrush(ByteMapView::OverlapColor, Qt::BDiagPattern));
+    painter.fillRect(cell, QBrush(ByteMapView::PastCountColor, Qt::BDiagPattern));
     painter.save();
-    painter.setPen(QPen(ByteMapView::OverlapColor, 2));
+    painter.setPen(QPen(ByteMapView::PastCountColor, 2));
     painter.drawRect(cell.adjusted(1, 1, -1, -1));
     painter.restore();
 }
 
 } // namespace
 
-const QColor ByteMapView::OverlapColor = QColor(0xE5, 0x39, 0x35);
+const QColor ByteMapView::OverlapColor = QColor(0xFF, 0xA0, 0x00);
+const QColor ByteMapView::PastCountColor = QColor(0xE5, 0x39, 0x35);
 const QColor ByteMapView::UnusedColor = QColor(0xF2, 0xF2, 0xF2);
 
 ByteMapView::ByteMapView(const TextTable& texts, QWidget* parent) : QWidget(parent), texts_(texts) {
@@ -75,7 +76,8 @@ void ByteMapView::setMap(ByteMap map, const TopicTable& rules) {
 }
 
 QColor ByteMapView::ruleColor(ByteArea area, int rule) {
-    // Hues spread by the golden angle, kept away from the red of overlaps.
+    // Hues spread by the golden angle, kept away from the red past the byte count; pale, apart
+    // from the full amber of overlaps.
     const double turn = std::fmod(rule * 137.508 + (area == ByteArea::Output ? 40.0 : 0.0), 300.0);
     return QColor::fromHsvF(float((30.0 + turn) / 360.0), rule % 2 ? 0.30f : 0.45f, 0.97f);
 }
@@ -159,7 +161,8 @@ ByteMapView::Hit ByteMapView::hitAt(QPoint point) const {
 QColor ByteMapView::colorAt(QPoint point) const {
     const Hit hit = hitAt(point);
     if (hit.byte < 0) return {};
-    if (overlapped(hit.area, hit.byte) || pastCount(hit.area, hit.byte)) return OverlapColor;
+    if (pastCount(hit.area, hit.byte)) return PastCountColor;
+    if (overlapped(hit.area, hit.byte)) return OverlapColor;
     if (hit.user < 0) return UnusedColor;
     return ruleColor(hit.area, map_.bytes(hit.area)[hit.byte][hit.user].rule);
 }
@@ -245,7 +248,7 @@ void ByteMapView::paintEvent(QPaintEvent* event) {
                 painter.setPen(QColor(0xB0, 0xB0, 0xB0));
                 painter.drawRect(cell.adjusted(0, 0, -1, -1));
             }
-            painter.setPen(overlap ? Qt::white : QColor(0x40, 0x40, 0x40));
+            painter.setPen(QColor(0x40, 0x40, 0x40));
             painter.drawText(cell, Qt::AlignCenter, QString::number(byte));
         }
     }

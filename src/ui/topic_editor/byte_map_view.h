@@ -21,7 +21,9 @@ public:
     static constexpr int MinCellsPerLine = 8;
     static constexpr int CellWidth = 30;
     static constexpr int CellHeight = 22;
+    // Overlapping rules are a warning (amber); a rule past the byte count an error (red).
     static const QColor OverlapColor;
+    static const QColor PastCountColor;
     static const QColor UnusedColor;
 
     ByteMapView(const TextTable& texts, QWidget* parent = nullptr);

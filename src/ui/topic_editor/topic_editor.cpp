@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/text_index.h"
+#include "configuration/overlap_warning.h"
 #include "operations/rule_save.h"
 #include "params/par_gen_file.h"
 #include "topics/grid_commands.h"
@@ -595,11 +596,15 @@ bool TopicEditor::saveRules() {
     // A file that cannot be written is reported by the general handler; the dialog stays.
     const QString path = ConfigurationFiles::of(state_.configurationDir).mqttSetTopic;
     std::optional<TopicFailure> refused;
+    QList<RuleOverlap> overlaps;
     switch (saveUnlessChangedElsewhere(
         state_.configurationDir, path, loadedStamp_, state_.texts.text(TextTopicsChangedElsewhere),
         dialogs_, [&](const ConfigurationLock& lock) {
             // The one save of the rules; it checks them again against ParGen.xml as it is now.
-            refused = replaceRules(lock, state_.configurationDir, rules, state_.texts).failure;
+            const RuleSaveOutcome saved =
+                replaceRules(lock, state_.configurationDir, rules, state_.texts);
+            refused = saved.failure;
+            overlaps = saved.ruleOverlaps;
         })) {
     case GuardedSave::Saved:
         if (refused) {
@@ -608,6 +613,7 @@ bool TopicEditor::saveRules() {
             return false;
         }
         loadedStamp_ = FileStamp::of(path);
+        showOverlapWarning(overlaps, rows.subscribe);
         return true;
     case GuardedSave::ReloadTheirs:
         prepareShowing();
@@ -616,6 +622,15 @@ bool TopicEditor::saveRules() {
         return false;
     }
     return false;
+}
+
+void TopicEditor::showOverlapWarning(QList<RuleOverlap> overlaps, const QList<int>& rows) {
+    if (overlaps.isEmpty()) return;
+    // Saved: the file numbers the rules one after the other, the editor by their rows.
+    for (RuleOverlap& overlap : overlaps)
+        for (int& row : overlap.rows)
+            row = rows.value(row - 1, row);
+    dialogs_.showWarning(overlapWarnings(overlaps, state_.texts).join(QLatin1Char('\n')));
 }
 
 bool TopicEditor::identicalPublishRulesAccepted(const TopicTable& rules,

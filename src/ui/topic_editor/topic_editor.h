@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/file_stamp.h"
+#include "topics/byte_map.h"
 #include "topics/text_grid.h"
 #include "topics/topic_checks.h"
 #include "topics/topic_columns.h"
@@ -151,6 +152,8 @@ private:
     // When two publish rules are the same in every field: asks whether to save anyway; No
     // shows the second of them.
     bool identicalPublishRulesAccepted(const TopicTable& rules, const TopicRowNumbers& rows);
+    // After a save: overlapping subscribe rules (rows as saved) named by the editor's rows.
+    void showOverlapWarning(QList<RuleOverlap> overlaps, const QList<int>& rows);
     bool publishTabActive() const;
     // OK's checks and the save; true when the file was written.
     bool saveRules();

@@ -214,6 +214,8 @@ MonitorPlot::Layout MonitorPlot::computeLayout() const {
             label.shown.setText(label.text);
             label.shown.prepare(QTransform(), font());
             label.topLeft = {label.at - label.shown.size().width() / 2, l.area.bottom() + 3};
+            // A label at the very start would run under the value axis's lowest label.
+            if (label.topLeft.x() < l.area.left() - 4) continue;
             l.timeLabels.append(label);
         }
     }

@@ -16,6 +16,11 @@ namespace {
 
 const QColor BandFill(128, 128, 128, 70);
 const QColor BandBorder(128, 128, 128, 160);
+// Distinct hues of about the same weight, none of them grey.
+const QColor LineColours[MonitorPlot::MaxLines] = {
+    QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c),
+    QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+    QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf)};
 
 QString timeLabel(double ms) {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms)))
@@ -34,12 +39,7 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
 }
 
 QColor MonitorPlot::lineColour(int index) {
-    // Distinct hues of about the same weight, none of them grey.
-    static const QColor Colours[MaxLines] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
-                                             QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
-                                             QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-                                             QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf)};
-    return Colours[std::clamp(index, 0, MaxLines - 1)];
+    return LineColours[std::clamp(index, 0, MaxLines - 1)];
 }
 
 void MonitorPlot::setTitle(const QString& title) {

@@ -121,14 +121,6 @@ mosquitto_build() {
     cp "$3/lib/libmosquitto.dll.a" "$2/lib/"
 }
 
-qtcharts_build() {
-    cmake -S "$1" -B "$3" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$2" \
-        -DCMAKE_TOOLCHAIN_FILE="$QTBASE_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_charts_qml=OFF
-    cmake --build "$3" --parallel "$JOBS"
-    cmake --install "$3"
-}
-
 # build_dependency name source-package: unpacks, builds and stamps one.
 build_dependency() {
     local name=$1 package=$2
@@ -148,12 +140,10 @@ build_dependency() {
 }
 
 # The order they build in: each may use those before it (zlib is the MinGW sysroot's, from
-# libz-mingw-w64). Qt Charts is optional: without it the program is built without its module
-# of on-demand features (src/ui/CMakeLists.txt), and this says so.
-ALL=(qtbase openssl curl libxml2 libzip mosquitto qtcharts)
-OPTIONAL=" qtcharts "
+# libz-mingw-w64).
+ALL=(qtbase openssl curl libxml2 libzip mosquitto)
 declare -A PACKAGE_OF=([qtbase]=qt6-base [openssl]=openssl [curl]=curl [libxml2]=libxml2
-    [libzip]=libzip [mosquitto]=mosquitto [qtcharts]=qt6-charts)
+    [libzip]=libzip [mosquitto]=mosquitto)
 
 mode=build
 case ${1:-} in
@@ -168,20 +158,18 @@ missing=()
 for name in "${ALL[@]}"; do
     version=$(source_version "${PACKAGE_OF[$name]}")
     prefix=$PREFIX_ROOT/$name-$version
-    [ "$name" = qtbase ] && QTBASE_PREFIX=$prefix
     if [ $mode = build ] && [[ $wanted == *" $name "* ]]; then
         # (Never called as a condition: errexit must stop a failed build before its stamp.)
         if [ -z "$version" ] || ! unpacked_source "${PACKAGE_OF[$name]}" "$version" >/dev/null; then
             echo "$name: the source package ${PACKAGE_OF[$name]} cannot be fetched" >&2
-            [[ $OPTIONAL == *" $name "* ]] || exit 1
-            echo "$name: left out (optional)" >&2
+            exit 1
         else
             build_dependency "$name" "${PACKAGE_OF[$name]}"
         fi
     fi
     if [ -n "$version" ] && [ -f "$prefix/.built" ]; then
         BUILT_PREFIXES+=("$prefix")
-    elif [[ $OPTIONAL != *" $name "* ]]; then
+    else
         missing+=("$name${version:+ $version}")
     fi
 done

@@ -6,14 +6,12 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev          # Qt Core, Gui, Widgets, Xml, Test and their CMake files
-    qt6-charts-dev        # Qt Charts: the live monitor's plot (src/ui)
-    libqt6opengl6-dev     # Qt Charts' CMake package asks for Qt OpenGL (not pulled in by it)
     libgl-dev             # Qt6Gui's CMake package asks for the OpenGL headers
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/
     libxml2-dev           # the topic file's tokenizer (src/topics); bench/: the compile run's floor
     libzip-dev            # configuration archives (src/archive)
-    fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
+    fonts-dejavu-core     # the report's fonts, which the program ships (and the widget tests' font)
     clang-format          # make format-check (run by make test)
     clang-tidy            # the naming check of make format-check
     qt6-translations-l10n # Qt's own texts (standard buttons, file dialogs) in the chosen language

@@ -10,15 +10,6 @@ set(qs_linux_only_tests
     test_start_program "POSIX signals and process groups of started programs"
     test_version_check "a stand-in update server on BSD sockets (sys/socket.h)"
     test_install_tree "the Linux install tree (the Windows one is the installer test's)")
-# Without Qt Charts there is no module of on-demand features: the widget tests that open the
-# monitor, the broker test, archives or the version query need it.
-if(NOT TARGET Qt6::Charts)
-    list(APPEND qs_linux_only_tests
-        test_monitor_window "the monitor needs Qt Charts, which the dependency cache lacks"
-        test_broker_check_button "the broker test window is an on-demand feature (Qt Charts)"
-        test_on_demand_module "the module of on-demand features needs Qt Charts"
-        test_screen_fit "opens the broker test window, an on-demand feature (Qt Charts)")
-endif()
 
 set(qs_left_out)
 list(LENGTH qs_linux_only_tests qs_count)

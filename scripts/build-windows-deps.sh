@@ -9,7 +9,9 @@
 # ../shared/windows-deps beside the repository (or QS_WINDOWS_SEED), when there is one for this
 # compiler: the folders of the versions wanted here are taken from it, and their text files
 # are moved from the root the archive was made under to this cache root.
-#   scripts/build-windows-deps.sh [--print-prefix|--check] [dependency...]
+# --seed takes what the archive holds and builds nothing; --check exits 1 naming what a complete
+# cache lacks; --print-prefix prints the dependencies' folders for CMAKE_PREFIX_PATH.
+#   scripts/build-windows-deps.sh [--print-prefix|--check|--seed] [dependency...]
 set -euo pipefail
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -175,7 +177,7 @@ resolve() {
             return
         fi
         if seeded "$name" "$version"; then
-            [ $mode != build ] || take_seed "$name" "$version"
+            [ $mode != build ] && [ $mode != seed ] || take_seed "$name" "$version"
             VERSION_OF[$name]=$version
             return
         fi
@@ -215,6 +217,7 @@ mode=build
 case ${1:-} in
     --print-prefix) mode=print; shift ;;
     --check) mode=check; shift ;;
+    --seed) mode=seed; shift ;;
 esac
 wanted=" ${*:-${ALL[*]}} "
 

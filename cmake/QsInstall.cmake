@@ -24,9 +24,7 @@ set(QS_SHIPPED ${CMAKE_INSTALL_DATADIR}/qs40283)
 
 install(TARGETS qs40283 qs40283-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS qs40283-cli-extra RUNTIME DESTINATION ${QS_INSTALL_EXTRA_DIR})
-if(TARGET qs40283-features) # on Windows only where Qt Charts is there (src/ui/CMakeLists.txt)
-    install(TARGETS qs40283-features LIBRARY DESTINATION ${QS_INSTALL_MODULE_DIR})
-endif()
+install(TARGETS qs40283-features LIBRARY DESTINATION ${QS_INSTALL_MODULE_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${QS_SHIPPED}/LANGUAGE
         FILES_MATCHING PATTERN "*.lng" PATTERN "*.bmp")
 # The firmware is not ours: the folder waits for the distributor's Sim40283.sim.

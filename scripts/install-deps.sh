@@ -6,8 +6,6 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev          # Qt Core, Gui, Widgets, Xml, Test and their CMake files
-    qt6-charts-dev        # Qt Charts: the live monitor's plot (src/ui)
-    libqt6opengl6-dev     # Qt Charts' CMake package asks for Qt OpenGL (not pulled in by it)
     libgl-dev             # Qt6Gui's CMake package asks for the OpenGL headers
     libcurl4-openssl-dev  # version query
     libbenchmark-dev      # bench/

@@ -8,6 +8,7 @@
 #include "monitor/monitor_store.h"
 #include "monitor/plot_axis_range.h"
 #include "monitor/plot_segments.h"
+#include "monitor/plot_ticks.h"
 #include "monitor/test_value.h"
 #include "monitor/topic_filter.h"
 #include "texts/text_table.h"
@@ -433,6 +434,74 @@ private slots:
         const PlotAxisRange range = valueAxisRange({shownFrom, shownTo}, low, high);
         QVERIFY2(qFuzzyCompare(1 + range.from, 1 + from) && qFuzzyCompare(1 + range.to, 1 + to),
                  qPrintable(QStringLiteral("%1..%2").arg(range.from).arg(range.to)));
+    }
+
+    // The time axis's labels stand at whole seconds, minutes or hours of the local time, as
+    // far apart as the labels need.
+    void timeTicksAreWholeTimes_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("minSpacing");
+        QTest::addColumn<qint64>("utcOffset");
+        QTest::addColumn<QList<double>>("ticks");
+        QTest::newRow("the shortest span: one whole second")
+            << 10'500.0 << 11'700.0 << 300.0 << qint64(0) << QList<double>{11'000};
+        QTest::newRow("a minute in steps of 10 s")
+            << 0.0 << 60'000.0 << 8'000.0 << qint64(0)
+            << QList<double>{0, 10'000, 20'000, 30'000, 40'000, 50'000, 60'000};
+        QTest::newRow("whole minutes")
+            << 65'000.0 << 400'000.0 << 50'000.0 << qint64(0)
+            << QList<double>{120'000, 180'000, 240'000, 300'000, 360'000};
+        QTest::newRow("whole hours of a local time 5:45 ahead")
+            << 0.0 << 3'600'000.0 << 2'000'000.0 << qint64(20'700'000) << QList<double>{900'000};
+        QTest::newRow("no span") << 5.0 << 5.0 << 1.0 << qint64(0) << QList<double>{};
+        QTest::newRow("too long for any step")
+            << 0.0 << 1e12 << 1.0 << qint64(0) << QList<double>{};
+    }
+    void timeTicksAreWholeTimes() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, minSpacing);
+        QFETCH(qint64, utcOffset);
+        QFETCH(QList<double>, ticks);
+        QCOMPARE(timeTicks({from, to}, minSpacing, utcOffset), ticks);
+    }
+
+    // The value axis: a round step for the room there is, its ends widened to whole steps,
+    // and labels with the decimals the step needs.
+    void valueTicksAreRound_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("maxSteps");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("roundedFrom");
+        QTest::addColumn<double>("roundedTo");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("tens") << -10.0 << 110.0 << 4 << 50.0 << -50.0 << 150.0 << 0;
+        QTest::newRow("halves") << 0.9 << 2.1 << 4 << 0.5 << 0.5 << 2.5 << 1;
+        QTest::newRow("quarters") << 0.0 << 1.0 << 4 << 0.25 << 0.0 << 1.0 << 2;
+        QTest::newRow("a tenth exactly") << 0.0 << 0.3 << 3 << 0.1 << 0.0 << 0.3 << 1;
+        QTest::newRow("millions") << -1e6 << 1.2e6 << 4 << 1e6 << -1e6 << 2e6 << 0;
+        QTest::newRow("one step at most") << 3.0 << 7.0 << 0 << 5.0 << 0.0 << 10.0 << 0;
+    }
+    void valueTicksAreRound() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, maxSteps);
+        QFETCH(double, step);
+        QFETCH(double, roundedFrom);
+        QFETCH(double, roundedTo);
+        QFETCH(int, decimals);
+        QVERIFY(qFuzzyCompare(valueTickStep({from, to}, maxSteps), step));
+        const PlotAxisRange rounded = roundedValueRange({from, to}, maxSteps);
+        QVERIFY2(qFuzzyCompare(1 + rounded.from, 1 + roundedFrom) &&
+                     qFuzzyCompare(1 + rounded.to, 1 + roundedTo),
+                 qPrintable(QStringLiteral("%1..%2").arg(rounded.from).arg(rounded.to)));
+        QCOMPARE(valueTickDecimals(step), decimals);
+        const QList<double> ticks = valueTicks(rounded, step);
+        QCOMPARE(ticks.size(), qsizetype(std::llround((roundedTo - roundedFrom) / step)) + 1);
+        QVERIFY(qFuzzyCompare(1 + ticks.first(), 1 + roundedFrom));
+        QVERIFY(qFuzzyCompare(1 + ticks.last(), 1 + roundedTo));
     }
 
     void snapshotThinsPlottedValues() {

@@ -10,19 +10,19 @@
 #include "support/named_child.h"
 #include "texts/language_file.h"
 #include "ui/monitor/marked_byte_map_view.h"
+#include "ui/monitor/monitor_plot.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/monitor/monitor_window.h"
 #include "ui/widget_dialogs.h"
 #include "ui/widgets/picture_button.h"
 
 #include <QApplication>
-#include <QChart>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,6 +75,42 @@ void clickRow(QTableView* view, int row, Qt::KeyboardModifiers modifiers = {}) {
     view->scrollTo(view->model()->index(row, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
                       view->visualRect(view->model()->index(row, 1)).center());
+}
+
+// The pixels of the plot's area near `colour` (an antialiased line of that colour).
+int drawnPixels(MonitorPlot* plot, const QColor& colour) {
+    const QImage image = plot->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const QRect area =
+        QRectF(plot->plotArea().topLeft() * scale, plot->plotArea().bottomRight() * scale)
+            .toAlignedRect()
+            .adjusted(1, 1, -1, -1);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                         std::abs(c.blue() - colour.blue()) <
+                     60;
+        }
+    return count;
+}
+
+// The band of a time without a connection is grey over most of the area's height.
+bool bandIsDrawn(MonitorPlot* plot, const PlotAxisRange& band) {
+    const QImage image = plot->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const QRectF area = plot->plotArea();
+    const PlotAxisRange time = plot->timeRange();
+    const double middle = (band.from + band.to) / 2;
+    const int x =
+        int((area.left() + (middle - time.from) / (time.to - time.from) * area.width()) * scale);
+    int grey = 0, all = 0;
+    for (int y = int(area.top() * scale) + 2; y < int(area.bottom() * scale) - 2; ++y, ++all) {
+        const QColor c = image.pixelColor(x, y);
+        grey += c.red() == c.green() && c.green() == c.blue() && c.red() < 235;
+    }
+    return all > 0 && grey * 4 > all * 3;
 }
 
 } // namespace
@@ -142,16 +178,32 @@ private slots:
         clickRow(w.rulesView(), 1, Qt::ControlModifier);
         QCOMPARE(w.byteMap()->markedBytes(), (QList<int>{4, 5}));
         w.refresh();
-        QCOMPARE(w.chart()->series().size(), 2);
+        QList<MonitorPlot::Line> lines = w.plot()->lines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].name, QStringLiteral("Oven"));
+        QCOMPARE(lines[1].name, QStringLiteral("Counter"));
         QList<qreal> plotted;
-        for (QAbstractSeries* s : w.chart()->series())
-            if (s->name() == QLatin1String("Oven"))
-                for (const QPointF& p : static_cast<QLineSeries*>(s)->points())
-                    plotted.append(p.y());
+        for (const QList<QPointF>& piece : lines[0].pieces)
+            for (const QPointF& p : piece)
+                plotted.append(p.y());
         QCOMPARE(plotted, (QList<qreal>{1.5, 2.5, 3.5}));
+        QVERIFY(lines[0].colour != lines[1].colour);
+        // Drawn: both lines inside the plot's area, under time labels that differ.
+        for (const MonitorPlot::Line& line : lines)
+            QVERIFY2(drawnPixels(w.plot(), line.colour) > 5, qPrintable(line.name));
+        QStringList times = w.plot()->timeLabels();
+        QVERIFY(!times.isEmpty());
+        QCOMPARE(times.removeDuplicates(), 0);
+        // A rule that stays plotted keeps its colour.
+        const QColor counter = lines[1].colour;
+        clickRow(w.rulesView(), 0, Qt::ControlModifier);
+        w.refresh();
+        lines = w.plot()->lines();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0].colour, counter);
         clickRow(w.rulesView(), 2); // no numbers: nothing to plot
         w.refresh();
-        QCOMPARE(w.chart()->series().size(), 0);
+        QCOMPARE(w.plot()->lines().size(), 0);
 
         // Paused, the view keeps what it showed while messages still arrive.
         QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
@@ -417,10 +469,11 @@ private slots:
         QVERIFY(gaps[0].toMs > gaps[0].fromMs);
         clickRow(w.rulesView(), 0);
         w.refresh();
-        int bands = 0;
-        for (QAbstractSeries* s : w.chart()->series())
-            bands += s->property("gap").toBool() ? 1 : 0;
-        QCOMPARE(bands, 1);
+        const QList<PlotAxisRange> bands = w.plot()->gapBands();
+        QCOMPARE(bands.size(), 1);
+        QCOMPARE(bands[0].from, double(gaps[0].fromMs));
+        QCOMPARE(bands[0].to, double(gaps[0].toMs));
+        QVERIFY(bandIsDrawn(w.plot(), bands[0]));
         w.disconnectBroker();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected() && !w.connectButton()->text().isEmpty(), 10000);
     }

@@ -141,8 +141,7 @@ private slots:
         const QStringList module = neededLibraries(QS_FEATURES_MODULE_PATH);
         if (program.isEmpty()) QSKIP("readelf is missing: the libraries cannot be listed");
         QVERIFY(program.contains("libQt6Widgets.so.6"));
-        for (const char* library :
-             {"libcurl", "libmosquitto", "libzip", "libQt6Charts", "libssl"}) {
+        for (const char* library : {"libcurl", "libmosquitto", "libzip", "libssl"}) {
             QVERIFY2(!program.filter(library).size(), library);
             QVERIFY2(module.filter(library).size(), library);
         }

@@ -11,15 +11,6 @@ set(qs_linux_only_tests
     test_version_check "a stand-in update server on BSD sockets (sys/socket.h)"
     test_program_runner "POSIX signals of the started updater"
     test_install_tree "the Linux install tree (the Windows one is the installer test's)")
-# Without the module of on-demand features (src/ui/on_demand) the widget tests that open the
-# monitor, the broker test, archives or the version query cannot run.
-if(NOT TARGET qs40283-features)
-    list(APPEND qs_linux_only_tests
-        test_monitor_window "the monitor is an on-demand feature, not built here"
-        test_broker_check_button "the broker test window is an on-demand feature, not built here"
-        test_on_demand_module "the module of on-demand features is not built here"
-        test_screen_fit "opens the broker test window, an on-demand feature not built here")
-endif()
 
 set(qs_left_out)
 list(LENGTH qs_linux_only_tests qs_count)

@@ -33,7 +33,7 @@ make_dll() {
 libraries=()
 n=0
 for dll in qt/bin/Qt6Core.dll qt/bin/Qt6Gui.dll qt/bin/Qt6Widgets.dll qt/bin/Qt6Xml.dll \
-    qt/bin/Qt6Network.dll qt/bin/Qt6Charts.dll deps/libcurl-4.dll deps/libmosquitto.dll \
+    qt/bin/Qt6Network.dll deps/libcurl-4.dll deps/libmosquitto.dll \
     deps/libssl-3-x64.dll deps/libcrypto-3-x64.dll deps/libzip.dll deps/libxml2.dll; do
     n=$((n + 1))
     make_dll "$stand_in/$dll" "standin_$n"
@@ -50,22 +50,28 @@ for plugin in platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvis
     n=$((n + 1))
     make_dll "$qt/plugins/$plugin" "standin_$n" "$work/standin_2.a"
 done
-# The programs: C++ with posix threads, so they import the compiler's runtime DLLs.
+# The programs: C++ with posix threads, so they import the compiler's runtime DLLs. They
+# import every library but libcurl (standin_6), which only the module imports, as in the real
+# build: the deploy step must follow the module's imports too.
+program_standins=(1 2 3 4 5 7 8 9 10 11)
 cat >program.cpp <<'CPP'
 #include <cstdio>
 #include <thread>
 #include <zlib.h>
 CPP
-for i in $(seq 1 12); do echo "extern \"C\" int standin_$i();" >>program.cpp; done
+for i in "${program_standins[@]}"; do echo "extern \"C\" int standin_$i();" >>program.cpp; done
 {
     echo 'int main() { std::thread t([] {}); t.join(); int r = 0;'
-    for i in $(seq 1 12); do echo "r += standin_$i();"; done
+    for i in "${program_standins[@]}"; do echo "r += standin_$i();"; done
     echo 'std::printf("%d %s\n", r, zlibVersion()); return r; }'
 } >>program.cpp
 "$cxx" -o "$stand_in/qs40283.exe" program.cpp "${libraries[@]}" -lz -L /usr/x86_64-w64-mingw32/lib
 cp "$stand_in/qs40283.exe" "$stand_in/qs40283-cli.exe"
 cp "$stand_in/qs40283.exe" "$stand_in/qs40283-cli-extra.exe"
-make_dll "$stand_in/qs40283-features.dll" standin_features "$work/standin_6.a"
+# The module calls into libcurl, so that the import is really there.
+echo 'int standin_6(void); __declspec(dllexport) int standin_features(void) { return standin_6(); }' \
+    >standin_features.c
+"$cc" -shared -o "$stand_in/qs40283-features.dll" standin_features.c "$work/standin_6.a"
 
 runtime_dirs=$(for dll in libstdc++-6.dll libwinpthread-1.dll; do
     dirname "$(readlink -f "$("$cxx" -print-file-name=$dll)")"
@@ -85,7 +91,7 @@ configure_and_install() {
 configure_and_install || { cat "$work/install.log"; fail "the install step failed"; }
 grep "Deploy:" "$work/install.log"
 for file in bin/platforms/qoffscreen.dll bin/translations/qtbase_de.qm bin/libstdc++-6.dll \
-    bin/libwinpthread-1.dll bin/libgcc_s_seh-1.dll bin/zlib1.dll bin/Qt6Charts.dll; do
+    bin/libwinpthread-1.dll bin/libgcc_s_seh-1.dll bin/zlib1.dll bin/libcurl-4.dll; do
     [ -f "$work/installed/$file" ] || fail "not deployed: $file"
 done
 echo "deployed: $(cd "$work/installed" && find . -type f | wc -l) files"

@@ -5,31 +5,27 @@
 #include "monitor/monitor_csv.h"
 #include "monitor/plot_axis_range.h"
 #include "monitor/plot_segments.h"
+#include "monitor/plot_ticks.h"
 #include "params/param_names.h"
 #include "topics/byte_map.h"
 #include "ui/error_handler.h"
 #include "ui/monitor/marked_byte_map_view.h"
+#include "ui/monitor/monitor_plot.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/user_dialogs.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/screen_fit.h"
 
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -37,7 +33,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <cmath>
 
@@ -110,22 +105,8 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     rules_->verticalHeader()->hide();
     rules_->setMinimumHeight(rules_->verticalHeader()->defaultSectionSize() * 3);
 
-    chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->setAnimationOptions(QChart::NoAnimation); // a redraw is one frame, never a series
-    auto* timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(QStringLiteral("HH:mm:ss"));
-    timeAxis->setTickCount(3); // whole times, also in a narrow plot
-    // A range of now from the start: with its default one the axis never showed its times or
-    // grid lines once data came.
-    timeAxis->setRange(QDateTime::currentDateTime().addSecs(-1), QDateTime::currentDateTime());
-    auto* valueAxis = new QValueAxis;
-    chart_->addAxis(timeAxis, Qt::AlignBottom);
-    chart_->addAxis(valueAxis, Qt::AlignLeft);
-    chartView_ = new QChartView(chart_, this);
-    chartView_->setObjectName(QStringLiteral("plot"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(160, 140);
+    plot_ = new MonitorPlot(this);
+    plot_->setObjectName(QStringLiteral("plot"));
 
     byteMap_ = new MarkedByteMapView(texts_, this);
     byteMap_->setMap(buildByteMap(configuration_.topics, configuration_.bytes),
@@ -186,7 +167,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
 
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->setObjectName(QStringLiteral("lowerSplitter"));
-    lower->addWidget(chartView_);
+    lower->addWidget(plot_);
     lower->addWidget(mapScroll);
     lower->addWidget(side);
     lower->setSizes({450, 420, 330}); // the plot gets the most room, kept in proportion
@@ -245,7 +226,8 @@ void MonitorWindow::applyTexts() {
     export_->setText(texts_.text(Export));
     notSeen_->setSuffix(texts_.text(SecondsSuffix));
     notSeenLabel_->setText(texts_.text(NotSeenFor));
-    chart_->setTitle(texts_.text(PlotTitle));
+    plot_->setTitle(texts_.text(PlotTitle));
+    plot_->setGapName(texts_.text(NoConnection));
     sendingAllowedCaption_->setText(texts_.text(SendingAllowed));
     sendValue_->setPlaceholderText(texts_.text(SendValue));
     send_->setText(texts_.text(Send));
@@ -514,7 +496,7 @@ PlotRequest MonitorWindow::plotRequest() const {
     if (request.rules.size() > MaxPlottedRules) request.rules.resize(MaxPlottedRules);
     // Columns two pixels wide, each with its lowest and highest value: about one point per
     // pixel, however many values the rings hold.
-    request.columns = std::max(1, int(chart_->plotArea().width()) / 2);
+    request.columns = std::max(1, int(plot_->plotArea().width()) / 2);
     return request;
 }
 
@@ -525,58 +507,17 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
         return; // nothing new to draw
     plotted_ = {snap.generation, selected, snap.plot.columns};
 
-    // Each rule's first piece of line is kept as its series, so that its colour stays while
-    // the data move; the pieces after a loss of the connection are made anew each time.
-    QHash<int, QLineSeries*> kept;
-    for (QAbstractSeries* s : chart_->series()) {
-        if (s->property("gap").toBool()) continue; // redrawn below
-        const int rule = s->property("rule").toInt();
-        if (selected.contains(rule) && !s->property("piece").toBool()) {
-            kept.insert(rule, static_cast<QLineSeries*>(s));
-        } else {
-            chart_->removeSeries(s);
-            delete s;
-        }
-    }
-    const QList<QAbstractAxis*> xAxes = chart_->axes(Qt::Horizontal);
-    const QList<QAbstractAxis*> yAxes = chart_->axes(Qt::Vertical);
-    const auto addLine = [&](QLineSeries* series, int rule) {
-        series->setProperty("rule", rule);
-        chart_->addSeries(series); // the theme gives it its colour
-        series->attachAxis(xAxes.first());
-        series->attachAxis(yAxes.first());
-        // A one-pixel cosmetic pen takes the painter's fast way for smoothed lines; the
-        // theme's wider pen is stroked as outlines, which costs tens of milliseconds a
-        // redraw at a few hundred points.
-        QPen pen = series->pen();
-        pen.setWidth(1);
-        pen.setCosmetic(true);
-        series->setPen(pen);
-    };
+    QList<MonitorPlot::Line> lines;
     qreal minY = 0, maxY = 0;
     bool any = false;
     for (qsizetype i = 0; i < selected.size(); ++i) {
-        const int rule = selected[i];
         const QList<QPointF> points = i < snap.plotted.size() ? snap.plotted[i] : QList<QPointF>();
-        const QList<QList<QPointF>> pieces = plotSegments(points, snap.gaps);
-        QLineSeries* series = kept.value(rule);
-        if (!series) {
-            if (points.isEmpty()) continue; // nothing numeric to show (yet)
-            series = new QLineSeries;
-            const MonitorRule& r = store_->rules()[rule];
-            series->setName(r.mnemonic.isEmpty() ? r.topic : r.mnemonic);
-            addLine(series, rule);
-        }
-        series->replace(pieces.value(0)); // one change, one redraw of the series
-        for (qsizetype k = 1; k < pieces.size(); ++k) {
-            auto* piece = new QLineSeries;
-            piece->setProperty("piece", true);
-            addLine(piece, rule);
-            piece->setPen(series->pen()); // the rule's colour
-            piece->replace(pieces[k]);
-            for (QLegendMarker* marker : chart_->legend()->markers(piece))
-                marker->setVisible(false);
-        }
+        if (points.isEmpty()) continue; // nothing numeric to show (yet)
+        const MonitorRule& r = store_->rules()[selected[i]];
+        lines.append(MonitorPlot::Line{selected[i],
+                                       r.mnemonic.isEmpty() ? r.topic : r.mnemonic,
+                                       plotSegments(points, snap.gaps),
+                                       {}});
         for (const QPointF& p : points) {
             minY = any ? std::min(minY, p.y()) : p.y();
             maxY = any ? std::max(maxY, p.y()) : p.y();
@@ -584,64 +525,19 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
         }
     }
     if (!any) {
-        updateGapBands({}, 0, 0);
+        plot_->setPlot({}, plot_->timeRange(), plot_->valueRange(), {});
         return;
     }
-    // The axes move in steps (see timeAxisRange): a new range costs a new layout of the
-    // labels and every series.
-    auto* timeAxis = static_cast<QDateTimeAxis*>(xAxes.first());
-    const PlotAxisRange shownTime{double(timeAxis->min().toMSecsSinceEpoch()),
-                                  double(timeAxis->max().toMSecsSinceEpoch())};
-    const PlotAxisRange time = timeAxisRange(shownTime, snap.plotFrom, snap.plotTo);
-    if (time != shownTime)
-        timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(time.from)),
-                           QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(time.to))));
-    auto* valueAxis = static_cast<QValueAxis*>(yAxes.first());
-    const PlotAxisRange shownValues{valueAxis->min(), valueAxis->max()};
-    const PlotAxisRange values = valueAxisRange(shownValues, minY, maxY);
-    if (values != shownValues) {
-        valueAxis->setRange(values.from, values.to);
-        valueAxis->applyNiceNumbers(); // round labels; the wider range is kept as it fits
-    }
-    updateGapBands(snap.gaps, valueAxis->min(), valueAxis->max());
-}
-
-void MonitorWindow::updateGapBands(const QList<ConnectionGap>& gaps, double yFrom, double yTo) {
-    for (QAbstractSeries* s : chart_->series())
-        if (s->property("gap").toBool()) {
-            chart_->removeSeries(s);
-            delete s;
-        }
-    const QList<QAbstractAxis*> xAxes = chart_->axes(Qt::Horizontal);
-    const QList<QAbstractAxis*> yAxes = chart_->axes(Qt::Vertical);
-    auto* timeAxis = static_cast<QDateTimeAxis*>(xAxes.first());
-    const double shownFrom = double(timeAxis->min().toMSecsSinceEpoch());
-    const double shownTo = double(timeAxis->max().toMSecsSinceEpoch());
-    bool named = false;
-    for (const ConnectionGap& gap : gaps) {
-        const double from = std::max(double(gap.fromMs), shownFrom);
-        const double to = std::min(gap.toMs < 0 ? shownTo : double(gap.toMs), shownTo);
-        if (to <= from) continue;
-        auto* upper = new QLineSeries;
-        upper->append({{from, yTo}, {to, yTo}});
-        auto* lower = new QLineSeries;
-        lower->append({{from, yFrom}, {to, yFrom}});
-        auto* band = new QAreaSeries(upper, lower);
-        // The area series does not own its edges: they go with it.
-        upper->setParent(band);
-        lower->setParent(band);
-        band->setProperty("gap", true);
-        band->setName(texts_.text(MonitorText::NoConnection));
-        band->setColor(QColor(128, 128, 128, 70));
-        band->setBorderColor(QColor(128, 128, 128, 160));
-        chart_->addSeries(band);
-        band->attachAxis(xAxes.first());
-        band->attachAxis(yAxes.first());
-        // One entry in the legend for all of them.
-        for (QLegendMarker* marker : chart_->legend()->markers(band))
-            marker->setVisible(!named);
-        named = true;
-    }
+    // The axes move in steps (see timeAxisRange), so that the labels stay put while the
+    // lines move under them.
+    const PlotAxisRange time = timeAxisRange(plot_->timeRange(), snap.plotFrom, snap.plotTo);
+    const PlotAxisRange shownValues = plot_->valueRange();
+    PlotAxisRange values = valueAxisRange(shownValues, minY, maxY);
+    if (values != shownValues) values = roundedValueRange(values, 4); // round ends
+    QList<PlotAxisRange> gaps;
+    for (const ConnectionGap& gap : snap.gaps)
+        gaps.append(PlotAxisRange{double(gap.fromMs), gap.toMs < 0 ? time.to : double(gap.toMs)});
+    plot_->setPlot(std::move(lines), time, values, gaps);
 }
 
 void MonitorWindow::updateSendState() {

@@ -12,10 +12,9 @@
 
 class ClickableLabel;
 class MarkedByteMapView;
+class MonitorPlot;
 class MonitorRulesModel;
 class UserDialogs;
-class QChart;
-class QChartView;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -56,7 +55,7 @@ public:
     MonitorStore& store() { return *store_; }
     MonitorRulesModel* model() const { return model_; }
     QTableView* rulesView() const { return rules_; }
-    QChart* chart() const { return chart_; }
+    MonitorPlot* plot() const { return plot_; }
     MarkedByteMapView* byteMap() const { return byteMap_; }
     QListWidget* unmatchedList() const { return unmatched_; }
     QListWidget* sentList() const { return sent_; }
@@ -104,8 +103,6 @@ private:
     void sizeColumns();
     // The status line: the connection's state, the reconnections, "Paused".
     void showStatus();
-    // The times without a connection, as bands over the plot.
-    void updateGapBands(const QList<ConnectionGap>& gaps, double yFrom, double yTo);
 
     MonitorConfiguration configuration_;
     TextTable texts_; // a copy: the session thread reads it
@@ -134,8 +131,7 @@ private:
 
     MonitorRulesModel* model_ = nullptr;
     QTableView* rules_ = nullptr;
-    QChartView* chartView_ = nullptr;
-    QChart* chart_ = nullptr;
+    MonitorPlot* plot_ = nullptr;
     MarkedByteMapView* byteMap_ = nullptr;
     QListWidget* unmatched_ = nullptr;
     QLabel* unmatchedCaption_ = nullptr;

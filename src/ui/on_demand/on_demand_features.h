@@ -12,7 +12,7 @@ class TextTable;
 class UserDialogs;
 
 // The features whose libraries the program loads only when they are first used: the live
-// monitor (Qt Charts, libmosquitto), the broker connection test (libmosquitto, OpenSSL),
+// monitor (libmosquitto), the broker connection test (libmosquitto, OpenSSL),
 // configuration archives (libzip) and the version query (libcurl). Their code is in a module
 // of its own (features_module.cpp), so that none of these libraries is loaded when the
 // program starts; the windows reach them only through this interface.

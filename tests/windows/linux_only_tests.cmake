@@ -8,7 +8,6 @@ set(qs_linux_only_tests
     test_monitor_session "a flood bounded by a memory limit (setrlimit)"
     test_readme_examples "runs README's shell blocks with bash"
     test_start_program "POSIX signals and process groups of started programs"
-    test_version_check "a stand-in update server on BSD sockets (sys/socket.h)"
     test_program_runner "POSIX signals of the started updater"
     test_install_tree "the Linux install tree (the Windows one is the installer test's)")
 

@@ -50,8 +50,11 @@ grep -aqi 'QS40283.bin.qs40283\.exe' "$start_menu/QS40283 Configurator.lnk" ||
     grep -aqi 'q.s.4.0.2.8.3...e.x.e' "$start_menu/QS40283 Configurator.lnk" ||
     fail "the start-menu entry does not start bin\\qs40283.exe"
 # Configuration archives open in the configurator (Windows goes by the last extension).
-reg_default() { "$WINE" reg query "$1" /ve 2>/dev/null | tr -d '\r'; }
-archive_type=$(reg_default 'HKCR\.qs40283' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+# The default value of a registry key; nothing when the key is missing.
+reg_default() {
+    "$WINE" reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^.*REG_[A-Z_]*[[:space:]]*//p'
+}
+archive_type=$(reg_default 'HKCR\.qs40283')
 [ -n "$archive_type" ] || fail "no file association for .qs40283"
 open_command=$(reg_default "HKCR\\$archive_type\\shell\\open\\command")
 echo "open command of .qs40283 ($archive_type): $open_command"

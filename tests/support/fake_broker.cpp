@@ -21,10 +21,10 @@ bool FakeBrokerConnection::readPacket(quint8& header, QByteArray& body, int time
     header = quint8(first);
     qint64 length = 0;
     for (int shift = 0; shift < 28; shift += 7) {
-        char byte = 0;
-        if (!readExactly(&byte, 1, timeoutMs)) return false;
-        length |= qint64(quint8(byte) & 0x7F) << shift;
-        if (!(quint8(byte) & 0x80)) break;
+        char lengthByte = 0;
+        if (!readExactly(&lengthByte, 1, timeoutMs)) return false;
+        length |= qint64(quint8(lengthByte) & 0x7F) << shift;
+        if (!(quint8(lengthByte) & 0x80)) break;
     }
     body.resize(length);
     return readExactly(body.data(), length, timeoutMs);
@@ -43,10 +43,10 @@ bool FakeBrokerConnection::send(const QByteArray& bytes) {
 QByteArray FakeBrokerConnection::fixedHeader(quint8 header, qint64 remainingLength) {
     QByteArray bytes(1, char(header));
     do {
-        quint8 byte = quint8(remainingLength % 128);
+        quint8 lengthByte = quint8(remainingLength % 128);
         remainingLength /= 128;
-        if (remainingLength > 0) byte |= 0x80;
-        bytes.append(char(byte));
+        if (remainingLength > 0) lengthByte |= 0x80;
+        bytes.append(char(lengthByte));
     } while (remainingLength > 0);
     return bytes;
 }
@@ -109,8 +109,8 @@ void FakeBroker::serve() {
         if (socket < 0) continue;
         // A client that only tries the port (the broker test's TCP step) closes without a
         // byte: it takes no script.
-        char byte = 0;
-        if (!socketReadable(socket, 5000) || receiveBytes(socket, &byte, 1, MSG_PEEK) <= 0) {
+        char first = 0;
+        if (!socketReadable(socket, 5000) || receiveBytes(socket, &first, 1, MSG_PEEK) <= 0) {
             closeSocket(socket);
             continue;
         }

@@ -35,4 +35,14 @@ if grep -qs MosquittoBroker "$source_dir/tests/$name.cpp" "$source_dir/tests/ui/
         echo "the test's broker did not start: $ports"
     fi
 fi
+# Qt Test sends its log to the debugger's channel when the program has no console (as under
+# Wine with a pipe for its output): a test's log goes to a file, shown when it ends.
+if [ $# = 1 ] && [[ $name == test_* ]]; then
+    log=$(mktemp "${TMPDIR:-/tmp}/qs-wine-test.XXXXXX")
+    status=0
+    "$WINE" "$1" -o "Z:${log//\//\\},txt" || status=$?
+    cat "$log"
+    rm -f "$log"
+    exit $status
+fi
 "$WINE" "$@"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace TestSockets;
+
 bool FakeBrokerConnection::readExactly(char* into, qint64 size, int timeoutMs) {
     while (size > 0) {
         if (!socketReadable(socket_, timeoutMs)) return false;

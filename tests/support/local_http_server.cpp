@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+using namespace TestSockets;
+
 LocalHttpServer::LocalHttpServer(QByteArray response, bool answer)
     : response_(std::move(response)), answer_(answer) {
     listener_ = openTcpSocket();

@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+namespace TestSockets {
+
 #ifdef Q_OS_WIN
 using NativeSocket = SOCKET;
 using SocketPoll = WSAPOLLFD;
@@ -99,3 +101,5 @@ inline quint16 bindLoopback(qintptr socket) {
         return 0;
     return ntohs(address.sin_port);
 }
+
+} // namespace TestSockets

@@ -54,6 +54,14 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1); // no question, no message
     }
 
+    // Whether a file of this name can be made here (Windows refuses device names, ':', '?'...).
+    static bool canHoldFileName(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.close();
+        return file.remove();
+    }
+
     // A picked file's name obeys the one rule for certificate names (as in archives).
     void refusedNamesAreNotCopied_data() {
         QTest::addColumn<QString>("name");
@@ -63,6 +71,8 @@ private slots:
     }
     void refusedNamesAreNotCopied() {
         QFETCH(QString, name);
+        if (!canHoldFileName(elsewhere(name)))
+            QSKIP("this file system cannot hold a file of that name to pick");
         writeTestFile(elsewhere(name), "certificate");
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(name)};

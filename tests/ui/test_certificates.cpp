@@ -11,6 +11,18 @@
 using Kind = ScriptedDialogs::Kind;
 using Answer = UserDialogs::Answer;
 
+namespace {
+
+// Whether a file of this name can be made here (Windows refuses device names, ':', '?'...).
+bool canHoldFileName(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.close();
+    return file.remove();
+}
+
+} // namespace
+
 class TestCertificates : public QObject {
     Q_OBJECT
 
@@ -52,14 +64,6 @@ private slots:
         QCOMPARE(readTestFile(inFolder(QStringLiteral("server.pem"))), QByteArray("new server"));
         QVERIFY(QFileInfo::exists(elsewhere(QStringLiteral("server.pem")))); // the original stays
         QCOMPARE(dialogs.shown.size(), 1); // no question, no message
-    }
-
-    // Whether a file of this name can be made here (Windows refuses device names, ':', '?'...).
-    static bool canHoldFileName(const QString& path) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        file.close();
-        return file.remove();
     }
 
     // A picked file's name obeys the one rule for certificate names (as in archives).

@@ -54,9 +54,8 @@ int runInExtraProgram(int argc, char** argv) {
     if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
         return process.exitCode();
     // A missing program in the words of Linux's message; anything else as Qt says it.
-    const QString reason = QFileInfo::exists(extra)
-                               ? process.errorString()
-                               : QString::fromLocal8Bit(std::strerror(ENOENT));
+    const QString reason = QFileInfo::exists(extra) ? process.errorString()
+                                                    : QString::fromLocal8Bit(std::strerror(ENOENT));
 #else
     Q_UNUSED(argc);
     // The extra program takes this process's place: the same standard streams, the same

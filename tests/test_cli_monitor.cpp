@@ -213,6 +213,10 @@ private slots:
 
     // A topic of 65,000 characters is printed and kept shortened, its size named.
     void longTopicsAreShortened() {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows command line holds at most 32767 characters: mosquitto_pub cannot be "
+              "given the topic");
+#endif
         const QByteArray topic = "plant/cli/" + QByteArray(65000, 'a') + "/end";
         const QString csv = dir_.filePath(QStringLiteral("long.csv"));
         QProcess monitor;

@@ -27,6 +27,8 @@ install(TARGETS qs40283-cli-extra RUNTIME DESTINATION ${QS_INSTALL_EXTRA_DIR})
 install(TARGETS qs40283-features LIBRARY DESTINATION ${QS_INSTALL_MODULE_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/lang/ DESTINATION ${QS_SHIPPED}/LANGUAGE
         FILES_MATCHING PATTERN "*.lng" PATTERN "*.bmp")
+# The report's fonts with their licence (src/report/report_pdf.h).
+install(FILES ${QS_REPORT_FONTS} DESTINATION ${QS_SHIPPED}/fonts)
 # The firmware is not ours: the folder waits for the distributor's Sim40283.sim.
 install(FILES ${QS_PACKAGING}/MASTER-README.txt DESTINATION ${QS_SHIPPED}/MASTER RENAME README.txt)
 

@@ -11,7 +11,7 @@ packages=(
     libbenchmark-dev      # bench/
     libxml2-dev           # the topic file's tokenizer (src/topics); bench/: the compile run's floor
     libzip-dev            # configuration archives (src/archive)
-    fonts-dejavu-core     # a font for the offscreen platform used by the widget tests
+    fonts-dejavu-core     # the report's fonts, which the program ships (and the widget tests' font)
     clang-format          # make format-check (run by make test)
     clang-tidy            # the naming check of make format-check
     qt6-translations-l10n # Qt's own texts (standard buttons, file dialogs) in the chosen language

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -704,6 +705,43 @@ private slots:
         QCOMPARE(bytes.startsWith("%PDF-"), written);
         if (exists && !written) QCOMPARE(bytes, QByteArray("earlier report"));
         if (written) QVERIFY(pdfText(pdf).contains("plant/report/topic"));
+    }
+
+    // The tool draws its report with the fonts shipped beside it (bin/fonts in the build), so
+    // that the PDF is the same where the system has no font at all (the Windows tool's
+    // offscreen platform finds none): the shipped faces are embedded, the text is the same.
+    void drawnWithTheShippedFonts() {
+        // Current images: their checksums stand in the monospaced face.
+        ImageCompiler compiler;
+        compiler.compileImages(dir_);
+        compiler.writeImageFiles();
+        const QString conf = tmp_.filePath("no-fonts.conf");
+        writeTestFile(conf, ("<?xml version=\"1.0\"?>\n<fontconfig><dir>" + tmp_.filePath("none") +
+                             "</dir><cachedir>" + tmp_.filePath("font-cache") +
+                             "</cachedir></fontconfig>\n")
+                                .toUtf8());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        const QString usual = tmp_.filePath("system fonts.pdf");
+        QCOMPARE(runCli({"report", dir_, usual}, QStringLiteral(QS_CLI_PATH), environment).exitCode,
+                 0);
+        environment.insert("FONTCONFIG_FILE", conf);
+        const QString shipped = tmp_.filePath("no system fonts.pdf");
+        const CliRun r =
+            runCli({"report", dir_, shipped}, QStringLiteral(QS_CLI_PATH), environment);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QSet<QString> embedded;
+        const QRegularExpression fontName(R"(/FontName\s*/(?:[A-Z]{6}\+)?([A-Za-z-]+))");
+        for (const QRegularExpressionMatch& m :
+             fontName.globalMatch(QString::fromLatin1(readTestFile(shipped))))
+            embedded.insert(m.captured(1));
+        QCOMPARE(embedded, (QSet<QString>{"DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono"}));
+        const auto withoutTime = [](QString text) {
+            return text.replace(QRegularExpression(R"(\d{4}-\d\d-\d\d \d\d:\d\d)"), "<time>");
+        };
+        const QString text = withoutTime(pdfText(shipped));
+        QVERIFY(text.contains("plant/report/topic"));
+        QCOMPARE(text, withoutTime(pdfText(usual)));
     }
 
     void commandLineRefusals() {

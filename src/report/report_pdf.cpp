@@ -2,10 +2,15 @@
 
 #include "report/report_document.h"
 #include "report/report_layout.h"
+#include "workspace/data_folder.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -15,18 +20,38 @@
 
 #include <array>
 
+// Set by the build: the share folder relative to the helper program's folder once installed,
+// where that is not the programs' folder (qs40283-cli-extra on Linux).
+#ifndef QS_EXTRA_SHIPPED_RELATIVE
+#define QS_EXTRA_SHIPPED_RELATIVE "../share/qs40283"
+#endif
+
 namespace {
 
-// The system's fonts measured on the PDF writer: Qt embeds what is drawn. Advances are summed per
-// character, which is exact because kerning and shaping are off (PreferNoShaping also keeps "fi"
-// and "ff" two letters a reader can search for and copy).
+// The shipped fonts, loaded into the application's font database once; false when none of
+// the folders holds them (the system's fonts of those families are then taken, if any).
+bool loadShippedFonts() {
+    static const bool loaded = [] {
+        const QString folder = reportFontFolder();
+        if (folder.isEmpty()) return false;
+        bool all = true;
+        for (const QString& name : ReportFontFiles)
+            all = QFontDatabase::addApplicationFont(QDir(folder).filePath(name)) >= 0 && all;
+        return all;
+    }();
+    return loaded;
+}
+
+// The shipped fonts measured on the PDF writer: Qt embeds what is drawn. Advances are summed
+// per character, which is exact because kerning and shaping are off (PreferNoShaping also
+// keeps "fi" and "ff" two letters a reader can search for and copy).
 class QtReportFonts : public ReportFonts {
 public:
     explicit QtReportFonts(QPaintDevice* device) {
+        loadShippedFonts();
         for (int face = 0; face < ReportFaceCount; ++face) {
             const ReportFaceStyle& style = reportFaceStyle(face);
-            QFont font(style.monospace ? QStringLiteral("monospace")
-                                       : QStringLiteral("sans-serif"));
+            QFont font(style.monospace ? ReportMonospaceFamily : ReportSansFamily);
             font.setStyleHint(style.monospace ? QFont::TypeWriter : QFont::SansSerif);
             font.setStyleStrategy(QFont::PreferNoShaping);
             font.setKerning(false);
@@ -82,8 +107,8 @@ void paintPage(QPainter& painter, const QtReportFonts& fonts, const ReportPageOp
     }
 }
 
-// Through Qt's PDF writer, which embeds the system's fonts: any character.
-QByteArray renderWithSystemFonts(const ReportDocument& document) {
+// Through Qt's PDF writer, which embeds the fonts it draws with.
+QByteArray renderWithShippedFonts(const ReportDocument& document) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -115,6 +140,20 @@ QByteArray renderWithSystemFonts(const ReportDocument& document) {
 
 } // namespace
 
+QString reportFontFolder() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    // Beside the program (the build folder, a portable folder), else the installation's share
+    // folder, found from the programs' folder or from the helper program's.
+    for (const QString& folder :
+         {program.filePath(ReportFontFolderName),
+          QDir(shippedDirOf(program.path())).filePath(ReportFontFolderName),
+          QDir::cleanPath(program.filePath(QStringLiteral(QS_EXTRA_SHIPPED_RELATIVE "/") +
+                                           ReportFontFolderName))})
+        if (QFileInfo::exists(QDir(folder).filePath(ReportFontFiles.first())))
+            return QDir::cleanPath(folder);
+    return {};
+}
+
 QByteArray renderReportPdf(ReportDocument document) {
-    return renderWithSystemFonts(document);
+    return renderWithShippedFonts(document);
 }

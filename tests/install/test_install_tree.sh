@@ -23,7 +23,9 @@ usr=$root/usr
 for file in bin/qs40283 bin/qs40283-cli \
     share/qs40283/LANGUAGE/English.lng share/qs40283/LANGUAGE/Deutsch.lng \
     share/qs40283/LANGUAGE/Italiano.lng share/qs40283/LANGUAGE/Deutsch.bmp \
-    share/qs40283/MASTER/README.txt share/applications/com.tarvix.qs40283.desktop \
+    share/qs40283/MASTER/README.txt share/qs40283/fonts/DejaVuSans.ttf \
+    share/qs40283/fonts/DejaVuSans-Bold.ttf share/qs40283/fonts/DejaVuSansMono.ttf \
+    share/qs40283/fonts/LICENSE-DejaVu.txt share/applications/com.tarvix.qs40283.desktop \
     share/icons/hicolor/16x16/apps/qs40283.png share/icons/hicolor/256x256/apps/qs40283.png \
     share/icons/hicolor/scalable/apps/qs40283.svg share/metainfo/com.tarvix.qs40283.metainfo.xml \
     share/man/man1/qs40283.1.gz share/man/man1/qs40283-cli.1.gz \
@@ -67,6 +69,15 @@ cp -r "$source/tests/data/install/Plant" "$work/Plant"
 # A command of the helper program: the tool finds it where it was installed.
 message=$("$cli" export 2>&1 || true)
 [[ $message == *"usage: qs40283-cli export"* ]] || fail "the helper program is not found: $message"
+
+# The report is drawn with the fonts of the share folder, which the helper program finds from
+# its own folder: also where the system has no font at all.
+printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$work/no-fonts" "$work/font-cache" >"$work/no-fonts.conf"
+FONTCONFIG_FILE=$work/no-fonts.conf "$cli" report "$work/Plant" "$work/report.pdf" >/dev/null ||
+    fail "report"
+grep -aq '/FontName */[A-Z]*+*DejaVuSans' "$work/report.pdf" ||
+    fail "the report does not embed the installed DejaVu Sans"
 
 # The update needs the data folder: made in the user's data folder, the updater looked for
 # there (it is missing, so nothing is started).

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,11 @@ namespace {
 
 const QColor BandFill(128, 128, 128, 70);
 const QColor BandBorder(128, 128, 128, 160);
+// Distinct hues of about the same weight, none of them grey.
+const QColor LineColours[MonitorPlot::MaxLines] = {
+    QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c),
+    QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+    QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf)};
 
 QString timeLabel(double ms) {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms)))
@@ -33,22 +39,29 @@ MonitorPlot::MonitorPlot(QWidget* parent) : QWidget(parent) {
 }
 
 QColor MonitorPlot::lineColour(int index) {
-    // Distinct hues of about the same weight, none of them grey.
-    static const QColor Colours[MaxLines] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
-                                             QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
-                                             QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-                                             QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf)};
-    return Colours[std::clamp(index, 0, MaxLines - 1)];
+    return LineColours[std::clamp(index, 0, MaxLines - 1)];
 }
 
 void MonitorPlot::setTitle(const QString& title) {
     title_ = title;
+    layout_.reset();
     update();
 }
 
 void MonitorPlot::setGapName(const QString& name) {
     gapName_ = name;
+    layout_.reset();
     update();
+}
+
+void MonitorPlot::resizeEvent(QResizeEvent* event) {
+    layout_.reset();
+    QWidget::resizeEvent(event);
+}
+
+void MonitorPlot::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) layout_.reset();
+    QWidget::changeEvent(event);
 }
 
 void MonitorPlot::setPlot(QList<Line> lines, const PlotAxisRange& time, const PlotAxisRange& values,
@@ -74,14 +87,21 @@ void MonitorPlot::setPlot(QList<Line> lines, const PlotAxisRange& time, const Pl
         lines[i].colour = lineColour(slot);
     }
     colourOwner_ = owner;
+    // The legend and the axes stay as they are while only the values move.
+    bool sameLegend = lines.size() == lines_.size();
+    for (qsizetype i = 0; sameLegend && i < lines.size(); ++i)
+        sameLegend = lines[i].name == lines_[i].name && lines[i].colour == lines_[i].colour;
+    const bool hadGaps = !gaps_.isEmpty();
     lines_ = std::move(lines);
-    time_ = time;
-    values_ = values;
     gaps_.clear();
     for (const PlotAxisRange& gap : gaps) {
         const PlotAxisRange shown{std::max(gap.from, time.from), std::min(gap.to, time.to)};
         if (shown.to > shown.from) gaps_.append(shown);
     }
+    if (!sameLegend || time != time_ || values != values_ || hadGaps != !gaps_.isEmpty())
+        layout_.reset();
+    time_ = time;
+    values_ = values;
     update();
 }
 
@@ -100,7 +120,12 @@ QPointF MonitorPlot::toPixel(const QRectF& area, const QPointF& value) const {
     return {area.left() + x * area.width(), area.bottom() - y * area.height()};
 }
 
-MonitorPlot::Layout MonitorPlot::layout() const {
+const MonitorPlot::Layout& MonitorPlot::layout() const {
+    if (!layout_) layout_ = computeLayout();
+    return *layout_;
+}
+
+MonitorPlot::Layout MonitorPlot::computeLayout() const {
     Layout l;
     const QFontMetricsF metrics(font());
     const double line = metrics.height();
@@ -110,6 +135,8 @@ MonitorPlot::Layout MonitorPlot::layout() const {
     if (!title_.isEmpty()) {
         const QFontMetricsF titleMetrics(titleFont());
         l.titleBox = QRectF(whole.left(), top, whole.width(), titleMetrics.height());
+        l.title.setText(titleMetrics.elidedText(title_, Qt::ElideRight, whole.width()));
+        l.title.prepare(QTransform(), titleFont());
         top = l.titleBox.bottom() + margin / 2;
     }
 
@@ -121,10 +148,11 @@ MonitorPlot::Layout MonitorPlot::layout() const {
         l.legend.append(LegendEntry{plotted.colour,
                                     metrics.elidedText(plotted.name, Qt::ElideMiddle, longestText),
                                     false,
+                                    {},
                                     {}});
     if (!gaps_.isEmpty())
         l.legend.append(LegendEntry{
-            BandFill, metrics.elidedText(gapName_, Qt::ElideRight, longestText), true, {}});
+            BandFill, metrics.elidedText(gapName_, Qt::ElideRight, longestText), true, {}, {}});
     QList<QList<int>> rows;
     QList<double> rowWidths;
     for (qsizetype i = 0; i < l.legend.size(); ++i) {
@@ -145,6 +173,10 @@ MonitorPlot::Layout MonitorPlot::layout() const {
             x += l.legend[i].box.width() + spacing;
         }
     }
+    for (LegendEntry& entry : l.legend) {
+        entry.shown.setText(entry.text);
+        entry.shown.prepare(QTransform(), font());
+    }
     if (!rows.isEmpty()) bottom -= margin / 2;
 
     // The value axis: as many labels as fit one above the other with room between them.
@@ -158,13 +190,18 @@ MonitorPlot::Layout MonitorPlot::layout() const {
     for (double value : valueTicks(values_, step)) {
         const QString text = QString::number(value, 'f', decimals);
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(text));
-        l.valueLabels.append(Label{value, text});
+        l.valueLabels.append(Label{value, text, {}, {}});
     }
     const double left = whole.left() + labelWidth + 6;
     const double right = std::max(left + 1, whole.right() - timeLabelWidth / 2);
     l.area = QRectF(QPointF(left, top), QPointF(right, areaBottom));
-    for (Label& label : l.valueLabels)
+    for (Label& label : l.valueLabels) {
         label.at = toPixel(l.area, {time_.from, label.at}).y();
+        label.shown.setText(label.text);
+        label.shown.prepare(QTransform(), font());
+        label.topLeft = {l.area.left() - 6 - label.shown.size().width(),
+                         label.at - label.shown.size().height() / 2};
+    }
 
     // The time axis: whole seconds or minutes, with room for each label.
     const double timeSpan = time_.to - time_.from;
@@ -172,8 +209,15 @@ MonitorPlot::Layout MonitorPlot::layout() const {
         const double minSpacingMs = (timeLabelWidth + line) * timeSpan / l.area.width();
         const qint64 offset =
             qint64(QDateTime::fromMSecsSinceEpoch(qint64(time_.from)).offsetFromUtc()) * 1000;
-        for (double t : timeTicks(time_, minSpacingMs, offset))
-            l.timeLabels.append(Label{toPixel(l.area, {t, values_.from}).x(), timeLabel(t)});
+        for (double t : timeTicks(time_, minSpacingMs, offset)) {
+            Label label{toPixel(l.area, {t, values_.from}).x(), timeLabel(t), {}, {}};
+            label.shown.setText(label.text);
+            label.shown.prepare(QTransform(), font());
+            label.topLeft = {label.at - label.shown.size().width() / 2, l.area.bottom() + 3};
+            // A label at the very start would run under the value axis's lowest label.
+            if (label.topLeft.x() < l.area.left() - 4) continue;
+            l.timeLabels.append(label);
+        }
     }
     return l;
 }
@@ -205,10 +249,9 @@ QSize MonitorPlot::sizeHint() const {
 }
 
 void MonitorPlot::paintEvent(QPaintEvent*) {
-    const Layout l = layout();
+    const Layout& l = layout();
     const QRectF& area = l.area;
-    const QFontMetricsF metrics(font());
-    const double line = metrics.height();
+    const double line = QFontMetricsF(font()).height();
     const QColor text = palette().color(QPalette::Text);
     QColor grid = text;
     grid.setAlpha(36);
@@ -217,30 +260,30 @@ void MonitorPlot::paintEvent(QPaintEvent*) {
 
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Base));
+    p.setPen(text);
     if (!title_.isEmpty()) {
         p.setFont(titleFont());
-        p.setPen(text);
-        p.drawText(l.titleBox, Qt::AlignCenter, title_);
+        const QSizeF size = l.title.size();
+        p.drawStaticText(QPointF(l.titleBox.center().x() - size.width() / 2,
+                                 l.titleBox.center().y() - size.height() / 2),
+                         l.title);
         p.setFont(font());
     }
 
     // The grid and the labels of both axes.
-    for (const Label& label : l.valueLabels) {
-        p.setPen(grid);
+    p.setPen(grid);
+    for (const Label& label : l.valueLabels)
         p.drawLine(QPointF(area.left(), label.at), QPointF(area.right(), label.at));
-        p.setPen(text);
-        p.drawText(QRectF(0, label.at - line / 2, area.left() - 6, line),
-                   Qt::AlignRight | Qt::AlignVCenter, label.text);
-    }
-    for (const Label& label : l.timeLabels) {
-        p.setPen(grid);
+    for (const Label& label : l.timeLabels)
         p.drawLine(QPointF(label.at, area.top()), QPointF(label.at, area.bottom()));
-        p.setPen(frame);
+    p.setPen(frame);
+    for (const Label& label : l.timeLabels)
         p.drawLine(QPointF(label.at, area.bottom()), QPointF(label.at, area.bottom() + 3));
-        p.setPen(text);
-        p.drawText(QRectF(label.at - area.width(), area.bottom() + 3, 2 * area.width(), line),
-                   Qt::AlignHCenter | Qt::AlignTop, label.text);
-    }
+    p.setPen(text);
+    for (const Label& label : l.valueLabels)
+        p.drawStaticText(label.topLeft, label.shown);
+    for (const Label& label : l.timeLabels)
+        p.drawStaticText(label.topLeft, label.shown);
 
     // The times without a connection.
     for (const PlotAxisRange& gap : gaps_) {
@@ -279,14 +322,15 @@ void MonitorPlot::paintEvent(QPaintEvent*) {
     p.restore();
 
     // The legend.
+    const double swatch = std::round(line * 0.7);
     for (const LegendEntry& entry : l.legend) {
-        const double swatch = std::round(line * 0.7);
         const QRectF box(entry.box.left(), entry.box.center().y() - swatch / 2, swatch, swatch);
         p.fillRect(box, entry.colour);
         p.setPen(entry.band ? BandBorder : entry.colour.darker(130));
         p.drawRect(box);
         p.setPen(text);
-        p.drawText(QRectF(box.right() + 4, entry.box.top(), entry.box.width(), line),
-                   Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+        p.drawStaticText(
+            QPointF(box.right() + 4, entry.box.center().y() - entry.shown.size().height() / 2),
+            entry.shown);
     }
 }

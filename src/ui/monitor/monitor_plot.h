@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 // The live monitor's plot, drawn with QPainter: the plotted rules' values over time as lines
 // (at most MaxLines, each in a colour of its own that it keeps while it stays plotted), the
@@ -57,26 +59,35 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Texts are laid out once for each layout (QStaticText), which a redraw with new values
+    // keeps: it changes only with the size, the font, the axes' ranges or the legend.
     struct Label {
         double at; // the pixel: x for the time axis, y for the value axis
         QString text;
+        QStaticText shown;
+        QPointF topLeft; // of the shown text
     };
     struct LegendEntry {
         QColor colour;
         QString text; // elided to fit
         bool band = false;
         QRectF box; // where it is drawn
+        QStaticText shown;
     };
     struct Layout {
         QRectF titleBox;
+        QStaticText title;
         QRectF area;
         QList<Label> timeLabels;
         QList<Label> valueLabels;
         QList<LegendEntry> legend;
     };
-    Layout layout() const;
+    const Layout& layout() const;
+    Layout computeLayout() const;
     QFont titleFont() const;
     QPointF toPixel(const QRectF& area, const QPointF& value) const;
 
@@ -87,4 +98,5 @@ private:
     PlotAxisRange values_{0, 1};
     QList<PlotAxisRange> gaps_;
     std::array<int, MaxLines> colourOwner_; // the rule each colour is given to, or -1
+    mutable std::optional<Layout> layout_;  // reset by whatever changes it
 };

@@ -533,7 +533,7 @@ void MonitorWindow::updatePlot(const MonitorSnapshot& snap) {
     const PlotAxisRange time = timeAxisRange(plot_->timeRange(), snap.plotFrom, snap.plotTo);
     const PlotAxisRange shownValues = plot_->valueRange();
     PlotAxisRange values = valueAxisRange(shownValues, minY, maxY);
-    if (values != shownValues) values = roundedValueRange(values, 4); // round ends
+    if (values != shownValues) values = roundedValueRange(values, 8); // round ends
     QList<PlotAxisRange> gaps;
     for (const ConnectionGap& gap : snap.gaps)
         gaps.append(PlotAxisRange{double(gap.fromMs), gap.toMs < 0 ? time.to : double(gap.toMs)});

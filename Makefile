@@ -35,9 +35,17 @@ format: deps
 
 # The Windows-only units are cross-compiled with MinGW-w64 and run under Wine (64-bit only:
 # neither wine32 nor i386 multiarch is needed); only the tests need them. mold links the tests.
+# With QS_WINDOWS_TESTS=1 and the prebuilt Windows dependencies beside the repository
+# (../shared/windows-deps), the Windows program's own suite runs too (test_windows_build:
+# built, run under Wine, installer); it needs what make windows installs. Off by default until
+# every test that runs under Wine passes (README, "Building for Windows on Debian").
 TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64 mold
+QS_WINDOWS_TESTS ?= 0
+export QS_WINDOWS_TESTS
+WINDOWS_SEED := $(wildcard ../shared/windows-deps/mingw-*.tar.xz)
 test: format-check
 	@scripts/install-deps.sh $(TEST_PACKAGES)
+	@if [ -n "$(WINDOWS_SEED)" ] && [ "$(QS_WINDOWS_TESTS)" != 0 ]; then scripts/install-windows-deps.sh; fi
 	$(TEST_CONFIGURE)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && QT_QPA_PLATFORM=offscreen \
@@ -115,7 +123,7 @@ windows:
 	scripts/build-windows.sh
 
 # The Windows test programs in build-windows-test/, run under Wine; then the installer of
-# `make windows` (when made) installed, started and removed under Wine.
+# that build installed, started and removed under Wine.
 windows-test:
 	scripts/build-windows.sh --tests
 

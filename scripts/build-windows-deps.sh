@@ -2,10 +2,16 @@
 # Builds the Windows dependencies of the program from Debian's source packages of the versions
 # the Linux build uses, cross-compiled with MinGW-w64, into a cache folder:
 #   ${QS_WINDOWS_CACHE:-~/.cache/qs40283}/mingw-<compiler version>/<package>-<version>/
-# Each dependency is built once and kept; a new version of one builds only that one (and those
-# built on it). A dependency counts as built when its folder holds the stamp file ".built";
-# a half-built one (a stopped run) is built again. Prints each dependency's build time.
-#   scripts/build-windows-deps.sh [--print-prefix] [dependency...]
+# Each dependency is built once and kept; a new version of one builds only that one. A
+# dependency counts as built when its folder holds the stamp file ".built"; a half-built one
+# (a stopped run) is built again. Prints each dependency's build time.
+# The cache is first seeded from the prebuilt archive mingw-<compiler version>.tar.xz in
+# ../shared/windows-deps beside the repository (or QS_WINDOWS_SEED), when there is one for this
+# compiler: the folders of the versions wanted here are taken from it, and their text files
+# are moved from the root the archive was made under to this cache root.
+# --seed takes what the archive holds and builds nothing; --check exits 1 naming what a complete
+# cache lacks; --print-prefix prints the dependencies' folders for CMAKE_PREFIX_PATH.
+#   scripts/build-windows-deps.sh [--print-prefix|--check|--seed] [dependency...]
 set -euo pipefail
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,10 +26,10 @@ PREFIX_ROOT=$CACHE_ROOT/mingw-${compiler_version//[^A-Za-z0-9.+-]/_}
 SOURCES=$CACHE_ROOT/sources
 BUILDS=$CACHE_ROOT/builds
 
-# The Debian source version of a source package, as apt knows it (the one apt-get source
-# fetches; the Linux build's libraries come from the same archive).
-source_version() {
-    apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -V | tail -1
+# The Debian source versions of a source package that apt knows, the newest first (the Linux
+# build's libraries come from the same archive).
+source_versions() {
+    apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V -r -u
 }
 
 # The unpacked upstream source of a source package (Debian's .orig tarball; the Debian patches
@@ -33,7 +39,10 @@ unpacked_source() {
     local folder=$SOURCES/$package-$version
     if [ ! -f "$folder/.unpacked" ]; then
         rm -rf "$folder" && mkdir -p "$folder"
-        (cd "$folder" && apt-get source --download-only "$package=$version" >/dev/null) || return 1
+        # Where the archive does not serve a version's .dsc, its upstream tarball alone.
+        (cd "$folder" && { apt-get source --download-only "$package=$version" >/dev/null 2>&1 ||
+            apt-get source --download-only --tar-only "$package=$version" >/dev/null 2>&1; }) ||
+            return 1
         local tarball found=0
         for tarball in "$folder"/*.orig.tar.*; do
             [[ $tarball == *.asc ]] || { tar -xf "$tarball" -C "$folder" && found=1; } || return 1
@@ -116,16 +125,74 @@ libzip_build() {
 mosquitto_build() {
     cmake_build "$@" -DWITH_BROKER=OFF -DWITH_APPS=OFF -DWITH_PLUGINS=OFF -DDOCUMENTATION=OFF \
         -DWITH_CJSON=OFF -DWITH_THREADING=OFF -DWITH_STATIC_LIBRARIES=OFF -DWITH_TLS=ON \
-        -DWITH_LIB_CPP=OFF -DOPENSSL_ROOT_DIR="$PREFIX_ROOT/openssl-$(source_version openssl)"
+        -DWITH_LIB_CPP=OFF -DOPENSSL_ROOT_DIR="${PREFIX_OF[openssl]}"
     # Its install step leaves out the DLL's import library on Windows.
     cp "$3/lib/libmosquitto.dll.a" "$2/lib/"
+}
+
+# The prebuilt archive for this compiler, and the cache root it was made under.
+SEED=${QS_WINDOWS_SEED:-$REPO/../shared/windows-deps/$(basename "$PREFIX_ROOT").tar.xz}
+SEED_ROOT=${QS_WINDOWS_SEED_ROOT:-/root/.cache/qs40283}
+SEED_LIST=
+
+# seeded name version: whether the archive holds that dependency's built folder.
+seeded() {
+    [ -f "$SEED" ] || return 1
+    [ -n "$SEED_LIST" ] || SEED_LIST=$(tar -tJf "$SEED" | grep -E '^[^/]+/[^/]+/\.built$' || true)
+    grep -qxF "$(basename "$PREFIX_ROOT")/$1-$2/.built" <<<"$SEED_LIST"
+}
+
+# take_seed name version: that folder of the archive into the cache (the archive is unpacked
+# once, beside the cache), with the cache root named in its text files (.pc, .prl, .pri, CMake
+# and libtool files) moved to ours.
+SEED_UNPACKED=
+take_seed() {
+    local folder
+    folder=$(basename "$PREFIX_ROOT")/$1-$2
+    if [ -z "$SEED_UNPACKED" ]; then
+        SEED_UNPACKED=$CACHE_ROOT/.seed-$$
+        trap 'rm -rf "$SEED_UNPACKED"' EXIT
+        rm -rf "$SEED_UNPACKED" && mkdir -p "$SEED_UNPACKED"
+        tar -xJf "$SEED" -C "$SEED_UNPACKED"
+    fi
+    if [ "$SEED_ROOT" != "$CACHE_ROOT" ]; then
+        grep -rlIZF -e "$SEED_ROOT" "$SEED_UNPACKED/$folder" |
+            xargs -0 -r sed -i "s|$SEED_ROOT|$CACHE_ROOT|g"
+    fi
+    rm -rf "${PREFIX_ROOT:?}/$1-$2" && mkdir -p "$PREFIX_ROOT"
+    mv "$SEED_UNPACKED/$folder" "$PREFIX_ROOT/"
+    echo "$1 $2: taken from $SEED"
+}
+
+# resolve name: the version of a dependency this run uses, into VERSION_OF: the newest that
+# apt knows which is built (in the cache or the archive) or, when building, whose source can be
+# fetched; otherwise the newest (which the cache then lacks).
+resolve() {
+    local name=$1 package=${PACKAGE_OF[$1]} version
+    VERSION_OF[$name]=
+    for version in $(source_versions "$package"); do
+        [ -n "${VERSION_OF[$name]}" ] || VERSION_OF[$name]=$version
+        if [ -f "$PREFIX_ROOT/$name-$version/.built" ]; then
+            VERSION_OF[$name]=$version
+            return
+        fi
+        if seeded "$name" "$version"; then
+            [ $mode != build ] && [ $mode != seed ] || take_seed "$name" "$version"
+            VERSION_OF[$name]=$version
+            return
+        fi
+        if [ $mode = build ] && [[ $wanted == *" $name "* ]] &&
+            unpacked_source "$package" "$version" >/dev/null; then
+            VERSION_OF[$name]=$version
+            return
+        fi
+    done
 }
 
 # build_dependency name source-package: unpacks, builds and stamps one.
 build_dependency() {
     local name=$1 package=$2
-    local version
-    version=$(source_version "$package")
+    local version=${VERSION_OF[$name]}
     local prefix=$PREFIX_ROOT/$name-$version
     if [ -f "$prefix/.built" ]; then
         echo "$name $version: in the cache ($prefix)"
@@ -144,11 +211,13 @@ build_dependency() {
 ALL=(qtbase openssl curl libxml2 libzip mosquitto)
 declare -A PACKAGE_OF=([qtbase]=qt6-base [openssl]=openssl [curl]=curl [libxml2]=libxml2
     [libzip]=libzip [mosquitto]=mosquitto)
+declare -A VERSION_OF=() PREFIX_OF=()
 
 mode=build
 case ${1:-} in
     --print-prefix) mode=print; shift ;;
     --check) mode=check; shift ;;
+    --seed) mode=seed; shift ;;
 esac
 wanted=" ${*:-${ALL[*]}} "
 
@@ -156,12 +225,17 @@ wanted=" ${*:-${ALL[*]}} "
 BUILT_PREFIXES=()
 missing=()
 for name in "${ALL[@]}"; do
-    version=$(source_version "${PACKAGE_OF[$name]}")
+    resolve "$name"
+    version=${VERSION_OF[$name]}
     prefix=$PREFIX_ROOT/$name-$version
+    PREFIX_OF[$name]=$prefix
     if [ $mode = build ] && [[ $wanted == *" $name "* ]]; then
         # (Never called as a condition: errexit must stop a failed build before its stamp.)
-        if [ -z "$version" ] || ! unpacked_source "${PACKAGE_OF[$name]}" "$version" >/dev/null; then
-            echo "$name: the source package ${PACKAGE_OF[$name]} cannot be fetched" >&2
+        if [ -z "$version" ]; then
+            echo "$name: apt knows no source of ${PACKAGE_OF[$name]} (scripts/install-windows-deps.sh adds them)" >&2
+            exit 1
+        elif [ ! -f "$prefix/.built" ] && ! unpacked_source "${PACKAGE_OF[$name]}" "$version" >/dev/null; then
+            echo "$name: no version of the source package ${PACKAGE_OF[$name]} can be fetched" >&2
             exit 1
         else
             build_dependency "$name" "${PACKAGE_OF[$name]}"

@@ -6,7 +6,7 @@
 #   3. the program in build-windows/ with the MinGW-w64 toolchain file, the deploy step
 #      and the installer build-windows/QS40283-<version>-setup.exe (makensis).
 # `make windows-test` (--tests): instead of 3, the test programs in build-windows-test/, run
-# under Wine by CTest's label "windows", then the installer (when made) under Wine.
+# under Wine by CTest's label "windows", then that build's installer under Wine.
 # Each step's time is printed. QS_WINDOWS_BUILD / QS_WINDOWS_TEST_BUILD name other folders.
 # --cached: no package installs and no dependency builds, the cache as it is (make test).
 #   scripts/build-windows.sh [--tests] [--cached]
@@ -71,11 +71,9 @@ step "configure tests" configure "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_F
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$repo/tests/windows/wine_run.sh;$build/wine-prefix;$dll_dirs"
 step "build tests" cmake --build "$build" --parallel "$JOBS"
 step "tests under Wine" "$repo/tests/windows/run_windows_ctest.sh" "$build"
-installer=$(ls "${QS_WINDOWS_BUILD:-$repo/build-windows}"/QS40283-*-setup.exe 2>/dev/null | tail -1 || true)
-if [ -n "$installer" ]; then
-    version=$(sed -n 's/^project(qs40283 VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
-    step "installer under Wine" "$repo/tests/windows/test_windows_installer.sh" "$installer" \
-        "$build/installer-test" "$version"
-else
-    echo "(no installer in build-windows: make windows makes it; its test left out)"
-fi
+# The installer of this build (its programs are the ones just tested), installed, started and
+# removed under Wine.
+step "installer of the test build" cmake --build "$build" --target installer
+version=$(sed -n 's/^project(qs40283 VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+step "installer under Wine" "$repo/tests/windows/test_windows_installer.sh" \
+    "$build/QS40283-$version-setup.exe" "$build/installer-test" "$version"

@@ -2,8 +2,10 @@
 # What `make windows` needs besides the project's own packages (scripts/install-deps.sh):
 # Debian's source packages (a deb-src entry for the archive the machine already uses, added
 # only when apt knows no sources yet), the MinGW-w64 compilers with posix threads, the MinGW
-# zlib, NSIS, Wine for the tests, Ninja, and Qt's host tools (moc, rcc, uic, lrelease) that
-# the cross-built Qt uses. Installs only what is missing.
+# zlib, NSIS, Wine for the tests, Ninja, Qt's host tools (moc, rcc, uic, lrelease) that
+# the cross-built Qt uses, Xvfb and mosquitto for the tests, and ccache (scripts/build-windows.sh
+# compiles through it: a second build of the program or its tests, or a CI run after another
+# on the same machine, compiles only what changed). Installs only what is missing.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -32,4 +34,4 @@ fi
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev \
     nsis wine64 ninja-build \
     qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n \
-    xvfb openbox imagemagick mosquitto
+    xvfb openbox imagemagick mosquitto ccache

@@ -46,12 +46,13 @@ private slots:
     void typeByFileName_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("type");
-        QTest::newRow("exported") << "Plant A.qs40283.zip" << ArchiveType;
-        QTest::newRow("any case") << "LINE 7.QS40283.ZIP" << ArchiveType;
-        QTest::newRow("exported before") << "Plant A.zip"
-                                         << "application/zip";
-        QTest::newRow("no archive") << "Plant A.qs40283"
-                                    << "application/octet-stream";
+        QTest::newRow("exported") << "Plant A.qs40283" << ArchiveType;
+        QTest::newRow("any case") << "LINE 7.QS40283" << ArchiveType;
+        QTest::newRow("exported as .qs40283.zip before") << "Plant A.qs40283.zip" << ArchiveType;
+        QTest::newRow("exported as .zip before") << "Plant A.zip"
+                                                 << "application/zip";
+        QTest::newRow("no archive") << "Plant A.qs40283.txt"
+                                    << "text/plain";
     }
     void typeByFileName() {
         QFETCH(QString, fileName);
@@ -66,19 +67,21 @@ private slots:
         const QMimeType type = QMimeDatabase().mimeTypeForName(ArchiveType);
         QVERIFY(type.isValid());
         QVERIFY(type.inherits("application/zip"));
-        QCOMPARE(type.suffixes(), QStringList{"qs40283.zip"});
+        QCOMPARE(type.suffixes(), (QStringList{"qs40283", "qs40283.zip"}));
     }
 
     void configurationNameOfAnArchive_data() {
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QString>("name");
-        QTest::newRow("exported") << "/tmp/Plant A.qs40283.zip"
+        QTest::newRow("exported") << "/tmp/Plant A.qs40283"
                                   << "Plant A";
-        QTest::newRow("any case") << "Line 7.QS40283.Zip"
+        QTest::newRow("any case") << "Line 7.QS40283"
                                   << "Line 7";
+        QTest::newRow("exported as .qs40283.zip") << "/tmp/Plant A.qs40283.zip"
+                                                  << "Plant A";
         QTest::newRow("exported before") << "/home/u/Plant A.zip"
                                          << "Plant A";
-        QTest::newRow("dots in the name") << "Line 7.v2.qs40283.zip"
+        QTest::newRow("dots in the name") << "Line 7.v2.qs40283"
                                           << "Line 7.v2";
         QTest::newRow("dots before") << "Line 7.v2.zip"
                                      << "Line 7.v2";
@@ -87,6 +90,25 @@ private slots:
         QFETCH(QString, archive);
         QFETCH(QString, name);
         QCOMPARE(ArchiveFileName::configurationName(archive), name);
+    }
+
+    // The file an export writes: the extension of our own unless the user chose one of ours.
+    void exportPathOfAChosenName_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "/tmp/Plant A"
+                                      << "/tmp/Plant A.qs40283";
+        QTest::newRow("ours") << "/tmp/Plant A.QS40283"
+                              << "/tmp/Plant A.QS40283";
+        QTest::newRow("zip") << "/tmp/Plant A.zip"
+                             << "/tmp/Plant A.zip";
+        QTest::newRow("another extension") << "/tmp/Plant A.v2"
+                                           << "/tmp/Plant A.v2.qs40283";
+    }
+    void exportPathOfAChosenName() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QCOMPARE(ArchiveFileName::exportPath(chosen), written);
     }
 };
 

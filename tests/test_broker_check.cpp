@@ -371,7 +371,9 @@ private slots:
         QCOMPARE(r.outcome(BrokerStep::Publish)->details,
                  QStringList{QStringLiteral("sent to plant/online")});
         listener.waitForFinished(5000);
-        const QString received = QString::fromUtf8(listener.readAllStandardOutput());
+        // (mosquitto_sub for Windows ends its lines with a carriage return too.)
+        const QString received = QString::fromUtf8(listener.readAllStandardOutput())
+                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(received, QStringLiteral("plant/online hello\n"));
     }
 

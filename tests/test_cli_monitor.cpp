@@ -176,8 +176,10 @@ private slots:
     void csvTargetCheckedBeforeConnecting_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("reason");
+#ifndef Q_OS_WIN // (QFile::link makes a shortcut there, not a symbolic link)
         QTest::newRow("link") << "link.csv"
                               << "link";
+#endif
         QTest::newRow("folder") << "folder.csv"
                                 << "folder";
         QTest::newRow("missing folder") << "missing/messages.csv"
@@ -211,6 +213,10 @@ private slots:
 
     // A topic of 65,000 characters is printed and kept shortened, its size named.
     void longTopicsAreShortened() {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows command line holds at most 32767 characters: mosquitto_pub cannot be "
+              "given the topic");
+#endif
         const QByteArray topic = "plant/cli/" + QByteArray(65000, 'a') + "/end";
         const QString csv = dir_.filePath(QStringLiteral("long.csv"));
         QProcess monitor;
@@ -388,6 +394,9 @@ private slots:
     // send's VALUE: invalid UTF-8 is named as such (not as a file name); control
     // characters are refused as set refuses them, unless --raw.
     void sendValueChecks() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows passes arguments as UTF-16: none holds bytes that are not UTF-8");
+#endif
         const QString cli = QStringLiteral(QS_CLI_PATH);
         const CliRun invalid =
             runCli({QStringLiteral("-c"),

@@ -97,6 +97,9 @@ private slots:
     // Names whose bytes are not UTF-8 cannot be opened or written under their own name: they
     // are refused, never taken for another name.
     void argumentsThatAreNotUtf8AreRefused() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows passes arguments as UTF-16: none holds bytes that are not UTF-8");
+#endif
         writeValidParGen();
         const QString script =
             QStringLiteral("exec \"$0\" gsd \"$1\" \"$1/$(printf 'out\\377')\" --force");

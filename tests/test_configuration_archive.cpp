@@ -428,6 +428,9 @@ private slots:
     }
 
     void exportRefusesALinkedCertificate() {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut on Windows, not a symbolic link");
+#endif
         QVERIFY(QFile::link("/etc/passwd", plant_ + "/Certificates/linked.crt"));
         const QString message = thrownBy([&] { makeConfigurationArchive(plant_); });
         QVERIFY2(message.contains("Certificates/linked.crt"), qPrintable(message));

@@ -14,8 +14,13 @@
 #include <QProcess>
 #include <QTest>
 
-#include <ctime>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/time.h>
+
+#include <ctime>
+#endif
 
 namespace {
 
@@ -48,16 +53,33 @@ QStringList entries(const QString& dir) {
 // The id of a process that has ended: free until reused, which a short test ignores.
 QString deadProcessId() {
     QProcess ended;
-    ended.start(QStringLiteral("true"));
+    // This test program, listing its functions: a program that ends at once on every system.
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
     ended.waitForFinished();
     return QString::number(ended.processId());
 }
 
 // Older than any copy takes: what an earlier version took for its own leftover.
 void makeOld(const QString& path) {
+#ifdef Q_OS_WIN
+    // A folder's times, through a handle opened for them.
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                      FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    QVERIFY(handle != INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+    ticks.QuadPart -= 24ULL * 3600 * 10000000; // a day in 100 ns steps
+    const FILETIME dayAgo{ticks.LowPart, ticks.HighPart};
+    const bool set = SetFileTime(handle, nullptr, &dayAgo, &dayAgo);
+    CloseHandle(handle);
+    QVERIFY(set);
+#else
     const timeval dayAgo{::time(nullptr) - 24 * 3600, 0};
     const timeval times[2] = {dayAgo, dayAgo};
     QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+#endif
 }
 
 } // namespace

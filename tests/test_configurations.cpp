@@ -99,6 +99,9 @@ private slots:
     // Under any umask a new configuration is its owner's only, as a duplicate and an import
     // are: it will hold the configuration's secrets.
     void createMakesOwnerOnlyFoldersWhateverTheUmask() {
+#ifdef Q_OS_WIN
+        QSKIP("POSIX modes and the umask (on Windows a folder takes its parent's access list)");
+#endif
         QTemporaryDir root;
         const mode_t before = ::umask(0);
         const CreateConfigurationResult result = createConfiguration(root.path(), "Open");

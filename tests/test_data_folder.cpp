@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -74,6 +75,13 @@ private slots:
 
         QVERIFY(!w.portable());
         QCOMPARE(w.programDir, bin);
+#ifdef Q_OS_WIN
+        // Windows' data folder is %LOCALAPPDATA%, which no variable of the test moves.
+        QCOMPARE(w.dataDir, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                "/qs40283");
+        QCOMPARE(w.shippedDir, root.filePath("usr/share/qs40283"));
+        return;
+#endif
         QCOMPARE(w.dataDir, root.filePath("home/data/qs40283"));
         QCOMPARE(w.shippedDir, root.filePath("usr/share/qs40283"));
         QCOMPARE(w.settingsFile(), root.filePath("home/data/qs40283/Mendrel.xml"));

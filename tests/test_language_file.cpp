@@ -157,7 +157,7 @@ private slots:
 
     void nulEndsTheText() {
         TextTable table = defaultTable();
-        loadLanguageFile(table, writeLng(QStringLiteral("nul.lng"),
+        loadLanguageFile(table, writeLng(QStringLiteral("with_nul.lng"),
                                          QByteArray("STR12 = A\nSTR13 = BC\0DE\nSTR14 = F", 33)));
         QCOMPARE(table.text(12), QStringLiteral("A"));
         QCOMPARE(table.text(13), QStringLiteral("BC"));

@@ -695,6 +695,9 @@ private slots:
     // A link, even one to a file of the same configuration, is an error naming it; so is a
     // Certificates folder that is a link to another folder.
     void certificateLinksAreRefused() {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut on Windows, not a symbolic link");
+#endif
         QTemporaryDir dir;
         const QString configuration = dir.filePath(QStringLiteral("P"));
         const QString certificates = configuration + QStringLiteral("/Certificates");

@@ -510,6 +510,9 @@ private slots:
         QTest::newRow("topic file dangling") << "MQTT_Set_Topic.xml" << true;
     }
     void configurationFilesAreNeverReadThroughALink() {
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut on Windows, not a symbolic link");
+#endif
         QFETCH(QString, file);
         QFETCH(bool, dangling);
         const Configuration c;

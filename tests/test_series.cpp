@@ -20,16 +20,37 @@
 #include <QTest>
 #include <QThread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
 // The inode and modification time of a file: a file written anew (through a temporary
 // renamed over it) gets another inode.
 QString identityOf(const QString& path) {
+#ifdef Q_OS_WIN
+    // The file index stands for the inode.
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return QStringLiteral("missing");
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!read) return QStringLiteral("missing");
+    return QStringLiteral("%1.%2/%3.%4")
+        .arg(info.nFileIndexHigh)
+        .arg(info.nFileIndexLow)
+        .arg(info.ftLastWriteTime.dwHighDateTime)
+        .arg(info.ftLastWriteTime.dwLowDateTime);
+#else
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("missing");
     return QStringLiteral("%1/%2.%3").arg(st.st_ino).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+#endif
 }
 
 QStringList filesUnder(const QString& dir) {

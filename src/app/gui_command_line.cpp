@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 const QString DataDirOption = QStringLiteral("--data-dir");
@@ -18,6 +22,21 @@ void print(std::FILE* stream, const QString& text) {
 }
 
 } // namespace
+
+void attachParentConsole() {
+#ifdef Q_OS_WIN
+    // Streams the caller redirected (to a file or a pipe) are used as they are.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE &&
+        GetFileType(output) != FILE_TYPE_UNKNOWN)
+        return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::FILE* reopened = nullptr;
+        freopen_s(&reopened, "CONOUT$", "w", stdout);
+        freopen_s(&reopened, "CONOUT$", "w", stderr);
+    }
+#endif
+}
 
 GuiCommandLine GuiCommandLine::parse(const QStringList& arguments) {
     GuiCommandLine line;
@@ -55,9 +74,11 @@ std::optional<int> answerWithoutWindows(int argc, char** argv) {
         if (std::strcmp(argv[i], "--data-dir") == 0) {
             ++i; // its folder may be named anything, "--help" too
         } else if (std::strcmp(argv[i], "--version") == 0) {
+            attachParentConsole();
             print(stdout, QStringLiteral("qs40283 %1\n").arg(Identity::ProgramVersion));
             return 0;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            attachParentConsole();
             print(stdout,
                   QStringLiteral("qs40283: the configurator of the QS40283 converter.\n\n") +
                       guiUsage() +
@@ -69,10 +90,11 @@ std::optional<int> answerWithoutWindows(int argc, char** argv) {
                           "the data or the\n"
                           "      marker file qs40283-portable.txt, else the user's data folder\n"
                           "  ARCHIVE\n"
-                          "      a configuration archive (NAME.qs40283.zip, or NAME.zip "
-                          "exported before) to\n"
-                          "      import: the program asks for the new configuration's name, "
-                          "then opens it\n"
+                          "      a configuration archive (NAME.qs40283, or NAME.qs40283.zip or "
+                          "NAME.zip exported\n"
+                          "      before) to import: the program asks for the new "
+                          "configuration's name, then\n"
+                          "      opens it\n"
                           "  --version\n"
                           "      prints the program version\n"
                           "  --help, -h\n"

@@ -22,3 +22,8 @@ std::optional<int> answerWithoutWindows(int argc, char** argv);
 
 // The usage lines, for --help and for wrong usage.
 QString guiUsage();
+
+// On Windows the program is a window program without a console of its own: what it prints
+// (--version, --help, wrong usage) goes to the console it was started from, when it was started
+// from one and its output is not redirected. Does nothing elsewhere.
+void attachParentConsole();

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(programIcon());
     const GuiCommandLine commandLine = GuiCommandLine::parse(QCoreApplication::arguments());
     if (!commandLine.wrongUsage.isEmpty()) {
+        attachParentConsole();
         std::fputs(
             qPrintable(QStringLiteral("qs40283: %1\n%2").arg(commandLine.wrongUsage, guiUsage())),
             stderr);

@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef Q_OS_WIN
 #include <QProcess>
 #else
-#include <cerrno>
-#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -52,7 +53,9 @@ int runInExtraProgram(int argc, char** argv) {
     process.start(extra, QCoreApplication::arguments().mid(1));
     if (process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit)
         return process.exitCode();
-    const QString reason = process.errorString();
+    // A missing program in the words of Linux's message; anything else as Qt says it.
+    const QString reason = QFileInfo::exists(extra) ? process.errorString()
+                                                    : QString::fromLocal8Bit(std::strerror(ENOENT));
 #else
     Q_UNUSED(argc);
     // The extra program takes this process's place: the same standard streams, the same

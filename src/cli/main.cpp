@@ -17,6 +17,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
 
 namespace {
 
@@ -147,6 +153,12 @@ std::optional<QStringList> argumentsAsTyped(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_WIN
+    // The same bytes as on Linux: a payload as it is, one "\n" per line. The C runtime's text
+    // mode would put a carriage return before every line feed.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
 #ifdef __GLIBC__
     // Each run reads a configuration's files one after the other, each through a few large
     // buffers (the file, its decoded text). glibc would raise its mapping threshold after the

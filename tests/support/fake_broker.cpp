@@ -1,16 +1,15 @@
 #include "support/fake_broker.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/test_sockets.h"
+
+#include <algorithm>
+
+using namespace TestSockets;
 
 bool FakeBrokerConnection::readExactly(char* into, qint64 size, int timeoutMs) {
     while (size > 0) {
-        pollfd p{socket_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0) return false;
-        const ssize_t got = ::recv(socket_, into, size_t(size), 0);
+        if (!socketReadable(socket_, timeoutMs)) return false;
+        const qint64 got = receiveBytes(socket_, into, size);
         if (got <= 0) return false;
         into += got;
         size -= got;
@@ -24,10 +23,10 @@ bool FakeBrokerConnection::readPacket(quint8& header, QByteArray& body, int time
     header = quint8(first);
     qint64 length = 0;
     for (int shift = 0; shift < 28; shift += 7) {
-        char byte = 0;
-        if (!readExactly(&byte, 1, timeoutMs)) return false;
-        length |= qint64(quint8(byte) & 0x7F) << shift;
-        if (!(quint8(byte) & 0x80)) break;
+        char lengthByte = 0;
+        if (!readExactly(&lengthByte, 1, timeoutMs)) return false;
+        length |= qint64(quint8(lengthByte) & 0x7F) << shift;
+        if (!(quint8(lengthByte) & 0x80)) break;
     }
     body.resize(length);
     return readExactly(body.data(), length, timeoutMs);
@@ -36,8 +35,7 @@ bool FakeBrokerConnection::readPacket(quint8& header, QByteArray& body, int time
 bool FakeBrokerConnection::send(const QByteArray& bytes) {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t sent =
-            ::send(socket_, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        const qint64 sent = sendBytes(socket_, bytes.constData() + done, bytes.size() - done);
         if (sent <= 0) return false;
         done += sent;
     }
@@ -47,10 +45,10 @@ bool FakeBrokerConnection::send(const QByteArray& bytes) {
 QByteArray FakeBrokerConnection::fixedHeader(quint8 header, qint64 remainingLength) {
     QByteArray bytes(1, char(header));
     do {
-        quint8 byte = quint8(remainingLength % 128);
+        quint8 lengthByte = quint8(remainingLength % 128);
         remainingLength /= 128;
-        if (remainingLength > 0) byte |= 0x80;
-        bytes.append(char(byte));
+        if (remainingLength > 0) lengthByte |= 0x80;
+        bytes.append(char(lengthByte));
     } while (remainingLength > 0);
     return bytes;
 }
@@ -84,7 +82,7 @@ bool FakeBrokerConnection::acceptClient(int maxQos) {
 }
 
 void FakeBrokerConnection::close() {
-    if (socket_ >= 0) ::close(socket_);
+    if (socket_ >= 0) closeSocket(socket_);
     socket_ = -1;
 }
 
@@ -92,39 +90,30 @@ FakeBroker::FakeBroker(QList<Script> scripts) : scripts_(std::move(scripts)) {}
 
 FakeBroker::~FakeBroker() {
     stop_ = true;
-    if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+    if (listener_ >= 0) ::shutdown(nativeSocket(listener_), ShutdownBoth);
     if (thread_.joinable()) thread_.join();
-    if (listener_ >= 0) ::close(listener_);
+    if (listener_ >= 0) closeSocket(listener_);
 }
 
 bool FakeBroker::start() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    listener_ = openTcpSocket();
     if (listener_ < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 4) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return false;
-    port_ = ntohs(address.sin_port);
+    port_ = bindLoopback(listener_);
+    if (port_ == 0 || ::listen(nativeSocket(listener_), 4) != 0) return false;
     thread_ = std::thread([this] { serve(); });
     return true;
 }
 
 void FakeBroker::serve() {
     while (!stop_) {
-        pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const int socket = ::accept(listener_, nullptr, nullptr);
+        if (!socketReadable(listener_, 100)) continue;
+        const qintptr socket = acceptSocket(listener_);
         if (socket < 0) continue;
         // A client that only tries the port (the broker test's TCP step) closes without a
         // byte: it takes no script.
-        pollfd first{socket, POLLIN, 0};
-        char byte = 0;
-        if (::poll(&first, 1, 5000) <= 0 || ::recv(socket, &byte, 1, MSG_PEEK) <= 0) {
-            ::close(socket);
+        char first = 0;
+        if (!socketReadable(socket, 5000) || receiveBytes(socket, &first, 1, MSG_PEEK) <= 0) {
+            closeSocket(socket);
             continue;
         }
         const int index = connections_++;

@@ -10,7 +10,7 @@
 // One MQTT connection of a FakeBroker, driven by the test's script on the broker's thread.
 class FakeBrokerConnection {
 public:
-    explicit FakeBrokerConnection(int socket) : socket_(socket) {}
+    explicit FakeBrokerConnection(qintptr socket) : socket_(socket) {}
 
     // One whole packet from the client: its first byte and the rest after the length; false
     // when the client closed the connection or sent nothing within timeoutMs.
@@ -28,7 +28,7 @@ public:
 
 private:
     bool readExactly(char* into, qint64 size, int timeoutMs);
-    int socket_ = -1;
+    qintptr socket_ = -1;
 };
 
 // A broker of the test's own on 127.0.0.1 that says what a real one would not: each MQTT
@@ -51,7 +51,7 @@ private:
     void serve();
 
     QList<Script> scripts_;
-    int listener_ = -1;
+    qintptr listener_ = -1;
     quint16 port_ = 0;
     std::atomic<bool> stop_ = false;
     std::atomic<int> connections_ = 0;

@@ -1,29 +1,23 @@
 #include "support/local_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/test_sockets.h"
+
+#include <chrono>
+
+using namespace TestSockets;
 
 LocalHttpServer::LocalHttpServer(QByteArray response, bool answer)
     : response_(std::move(response)), answer_(answer) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 1);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = openTcpSocket();
+    port_ = bindLoopback(listener_);
+    ::listen(nativeSocket(listener_), 1);
     thread_ = std::thread([this] { serve(); });
 }
 
 LocalHttpServer::~LocalHttpServer() {
     stop_ = true;
-    shutdown(listener_, SHUT_RDWR);
-    close(listener_);
+    ::shutdown(nativeSocket(listener_), ShutdownBoth);
+    closeSocket(listener_);
     thread_.join();
 }
 
@@ -33,12 +27,12 @@ QByteArray LocalHttpServer::request() {
 }
 
 void LocalHttpServer::serve() {
-    const int client = accept(listener_, nullptr, nullptr);
+    const qintptr client = acceptSocket(listener_);
     if (client < 0) return;
     QByteArray received;
     char buffer[1024];
     while (!received.contains("\r\n\r\n")) {
-        const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        const qint64 n = receiveBytes(client, buffer, sizeof buffer);
         if (n <= 0) break;
         received.append(buffer, n);
     }
@@ -47,12 +41,13 @@ void LocalHttpServer::serve() {
         request_ = received;
     }
     if (answer_) {
-        send(client, response_.constData(), size_t(response_.size()), MSG_NOSIGNAL);
+        sendBytes(client, response_.constData(), response_.size());
     } else {
         while (!stop_)
-            usleep(10000); // holds the connection without a word
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(10)); // holds the connection without a word
     }
-    close(client);
+    closeSocket(client);
 }
 
 QByteArray okHttpReply(const QByteArray& body) {
@@ -61,13 +56,8 @@ QByteArray okHttpReply(const QByteArray& body) {
 }
 
 int closedLocalPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
+    const qintptr s = openTcpSocket();
+    const quint16 port = bindLoopback(s);
+    closeSocket(s);
+    return port;
 }

@@ -21,7 +21,7 @@ private:
 
     QByteArray response_;
     bool answer_;
-    int listener_ = -1;
+    qintptr listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;

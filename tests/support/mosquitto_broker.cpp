@@ -41,6 +41,16 @@ const QString AdminPassword = QStringLiteral("admin-pass");
 } // namespace
 
 bool MosquittoBroker::available(QString* reason) {
+#ifdef Q_OS_WIN
+    // Under Wine the broker is Linux's, started for the test from the Linux side.
+    if (qEnvironmentVariableIsEmpty("QS_TEST_BROKER")) {
+        if (reason)
+            *reason = QStringLiteral("no broker started for this test "
+                                     "(tests/windows/wine_run.sh starts one under Wine)");
+        return false;
+    }
+    return true;
+#endif
     if (dynamicSecurityPlugin().isEmpty()) {
         if (reason)
             *reason = QStringLiteral("mosquitto's dynamic security plugin is not installed");
@@ -74,7 +84,7 @@ quint16 MosquittoBroker::freePort() {
 }
 
 QString MosquittoBroker::certificate(const QString& name) const {
-    return dir_.filePath(name);
+    return QDir(certificateDir_).filePath(name);
 }
 
 bool MosquittoBroker::run(const QString& program, const QStringList& args) {
@@ -179,6 +189,22 @@ bool MosquittoBroker::waitUntilListening() {
 }
 
 bool MosquittoBroker::start() {
+#ifdef Q_OS_WIN
+    // "plain;tls;expired;otherhost;clientcert;folder of the certificates" (test_broker.sh).
+    const QStringList parts = qEnvironmentVariable("QS_TEST_BROKER").split(QLatin1Char(';'));
+    if (parts.size() != 6) {
+        error_ = QStringLiteral("QS_TEST_BROKER does not name a broker");
+        return false;
+    }
+    plainPort = parts[0].toUShort();
+    tlsPort = parts[1].toUShort();
+    expiredPort = parts[2].toUShort();
+    otherHostPort = parts[3].toUShort();
+    clientCertPort = parts[4].toUShort();
+    certificateDir_ = parts[5];
+    return true;
+#endif
+    certificateDir_ = dir_.path();
     if (!dir_.isValid()) {
         error_ = QStringLiteral("no temporary folder");
         return false;

@@ -16,6 +16,8 @@
 // Files for the configuration side (in certificate()): ca.pem, other-ca.pem, server.pem,
 // client.pem, client-soon.pem (expires in 10 days), client.key, client-protected.key
 // (password "keypass").
+// On Windows (the tests under Wine) the broker is one that tests/windows/wine_run.sh started
+// from the Linux side (tests/windows/test_broker.sh), named in QS_TEST_BROKER.
 class MosquittoBroker {
 public:
     // False, with the reason, when mosquitto or openssl is not installed.
@@ -47,6 +49,7 @@ private:
     bool addUser();
 
     QTemporaryDir dir_;
+    QString certificateDir_;
     std::unique_ptr<QProcess> broker_;
     QString error_;
 };

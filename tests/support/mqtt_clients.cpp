@@ -53,7 +53,13 @@ QByteArray retainedMessage(quint16 port, const QString& topic) {
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("mosquitto_sub")), args);
     if (!p.waitForFinished(10000)) return {};
+#ifdef Q_OS_WIN
+    // mosquitto_sub for Windows writes in text mode: each line feed of the payload comes out
+    // with a carriage return before it (the tests' payloads hold none of their own).
+    return p.readAllStandardOutput().replace("\r\n", "\n");
+#else
     return p.readAllStandardOutput();
+#endif
 }
 
 QString writeMonitorConfiguration(const QString& parent, const QString& name, quint16 port,

@@ -34,15 +34,17 @@ private slots:
         };
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.shown.first().kind, ScriptedDialogs::Kind::SaveFile);
-        QCOMPARE(p.dialogs.shown.first().text, p.path("Plant A.qs40283.zip"));
+        QCOMPARE(p.dialogs.shown.first().text, p.path("Plant A.qs40283"));
+        QVERIFY(p.dialogs.shown.first().filter.contains("*.qs40283"));
     }
 
-    // The archive's name without ".qs40283.zip" is suggested; archives exported as ".zip"
-    // before are taken the same way.
+    // The archive's name without ".qs40283" is suggested; archives exported as ".qs40283.zip"
+    // or ".zip" before are taken the same way.
     void archiveIsImportedAndOpened_data() {
         QTest::addColumn<QString>("fileName");
-        QTest::newRow("exported") << "Plant A.qs40283.zip";
-        QTest::newRow("exported before") << "Plant A.zip";
+        QTest::newRow("exported") << "Plant A.qs40283";
+        QTest::newRow("exported as .qs40283.zip") << "Plant A.qs40283.zip";
+        QTest::newRow("exported as .zip") << "Plant A.zip";
     }
     void archiveIsImportedAndOpened() {
         QFETCH(QString, fileName);
@@ -67,7 +69,7 @@ private slots:
     // refused before the question, with the reason.
     void cancelledOrRefusedChangesNothing() {
         GuiProgram p(makePlant);
-        const QString archive = p.path("Plant A.qs40283.zip");
+        const QString archive = p.path("Plant A.qs40283");
         exportConfiguration(p.configurations() + "/Plant A", archive);
         p.main().openArchive(archive); // no name typed: cancelled
         QCOMPARE(p.dialogs.shown.size(), 1);
@@ -76,8 +78,8 @@ private slots:
                  QStringList{"Plant A"});
 
         p.dialogs.clear();
-        writeTestFile(p.path("notes.qs40283.zip"), "not an archive");
-        p.main().openArchive(p.path("notes.qs40283.zip"));
+        writeTestFile(p.path("notes.qs40283"), "not an archive");
+        p.main().openArchive(p.path("notes.qs40283"));
         QCOMPARE(p.dialogs.shown.size(), 1);
         QCOMPARE(p.dialogs.shown.first().kind, ScriptedDialogs::Kind::Error);
         QVERIFY(!p.state.hasOpenConfiguration());

@@ -11,6 +11,18 @@
 using Kind = ScriptedDialogs::Kind;
 using Answer = UserDialogs::Answer;
 
+namespace {
+
+// Whether a file of this name can be made here (Windows refuses device names, ':', '?'...).
+bool canHoldFileName(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.close();
+    return file.remove();
+}
+
+} // namespace
+
 class TestCertificates : public QObject {
     Q_OBJECT
 
@@ -63,6 +75,8 @@ private slots:
     }
     void refusedNamesAreNotCopied() {
         QFETCH(QString, name);
+        if (!canHoldFileName(elsewhere(name)))
+            QSKIP("this file system cannot hold a file of that name to pick");
         writeTestFile(elsewhere(name), "certificate");
         ScriptedDialogs dialogs;
         dialogs.pickedFiles = {elsewhere(name)};

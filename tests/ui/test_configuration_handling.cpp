@@ -202,18 +202,18 @@ private slots:
         p.dialogs.answers = {UserDialogs::Answer::Yes}; // with passwords and private keys
         p.script = clickOn("Plant A", "exportButton");
         child<PictureButton>(p.main(), "openButton")->click();
-        QVERIFY(QFile::exists(p.path("handover.zip")));
+        QVERIFY(QFile::exists(p.path("handover.qs40283")));
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configuration \"Plant A\" was saved in \"%1\"")
-                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
+                     .arg(QDir::toNativeSeparators(p.path("handover.qs40283"))));
 
         // Exporting again asks before replacing the file; No keeps it.
-        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.pickedFiles = {p.path("handover.qs40283")};
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::YesNo),
                  QString("File already exists! Do you want to overwrite the file?"));
 
-        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.pickedFiles = {p.path("handover.qs40283")};
         p.dialogs.typedTexts = {"Site copy"};
         QStringList after;
         p.script = clickOn("Plant A", "importButton", &after);
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(p.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
         QCOMPARE(p.dialogs.shown.last().text,
                  QString("The configuration \"Site copy\" was imported from \"%1\".")
-                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
+                     .arg(QDir::toNativeSeparators(p.path("handover.qs40283"))));
         QCOMPARE(readTestFile(p.configurations() + "/Site copy/ParGen.xml"),
                  QByteArray("<Par_Gen/>"));
     }
@@ -252,20 +252,20 @@ private slots:
         // Enter alone answers No: the secrets stay on this computer.
         QVERIFY(p.dialogs.shown.last().defaultNo);
 
-        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.pickedFiles = {p.path("handover.qs40283")};
         p.dialogs.answers = {UserDialogs::Answer::No};
         child<PictureButton>(p.main(), "openButton")->click();
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information),
                  QString("The configuration \"Plant A\" was saved in \"%1\" without passwords "
                          "and private keys")
-                     .arg(QDir::toNativeSeparators(p.path("handover.zip"))));
+                     .arg(QDir::toNativeSeparators(p.path("handover.qs40283"))));
         // What was left out follows, by name.
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Warning),
                  QString("Left out of the archive (the configuration keeps them):\n"
                          "  - the MQTT password (MQTT_Password)\n"
                          "  - the private key file \"client.key\" in the Certificates folder"));
 
-        p.dialogs.pickedFiles = {p.path("handover.zip")};
+        p.dialogs.pickedFiles = {p.path("handover.qs40283")};
         p.dialogs.typedTexts = {"Site copy"};
         p.script = clickOn("Plant A", "importButton");
         child<PictureButton>(p.main(), "openButton")->click();

@@ -3,12 +3,13 @@
 # runs under Wine with the label "windows".
 set(qs_linux_only_tests
     test_configuration_rules "forks writers and waits for them (fork, waitpid), symbolic links"
+    test_cli_names_and_staging "chattr +i, a tmpfs mounted full, the umask's modes (ioctl, mount)"
+    test_cli_update "the stand-in updater is a shell script (tests/support/stand_in_updater.cpp)"
     test_durable_files "a full tmpfs, chattr +i, a writer killed by a signal (mount, ioctl, fork)"
     test_hostile_files "FIFOs and POSIX permissions as hostile files (sys/stat.h)"
     test_monitor_session "a flood bounded by a memory limit (setrlimit)"
     test_readme_examples "runs README's shell blocks with bash"
     test_start_program "POSIX signals and process groups of started programs"
-    test_version_check "a stand-in update server on BSD sockets (sys/socket.h)"
     test_install_tree "the Linux install tree (the Windows one is the installer test's)")
 
 set(qs_left_out)

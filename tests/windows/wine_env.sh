@@ -7,7 +7,7 @@ WINE=$(command -v wine64 || true)
 [ -n "$WINE" ] || [ ! -x /usr/lib/wine/wine64 ] || WINE=/usr/lib/wine/wine64
 WINESERVER=$(command -v wineserver || true)
 [ -n "$WINESERVER" ] || [ ! -x /usr/lib/wine/wineserver64 ] || WINESERVER=/usr/lib/wine/wineserver64
-export WINEDEBUG=-all
+export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer at the creation of the prefix: nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 

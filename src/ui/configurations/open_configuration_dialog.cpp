@@ -308,10 +308,11 @@ void OpenConfigurationDialog::exportSelected() {
     const TextTable& t = state_.texts;
     const QString suggested =
         QDir(state_.workspace.dataDir).filePath(name + ArchiveFileName::Suffix);
-    QString file = dialogs_.pickSaveFile(t.text(TextExportConfiguration), suggested,
-                                         t.text(TextConfigurationArchiveZipZip));
+    QString file = dialogs_.pickSaveFile(
+        t.text(TextExportConfiguration), suggested,
+        ArchiveFileName::dialogFilter(t.text(TextConfigurationArchiveZipZip)));
     if (file.isEmpty()) return;
-    if (!file.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) file += QStringLiteral(".zip");
+    file = ArchiveFileName::exportPath(file);
     if (QFileInfo::exists(file) && !dialogs_.askYesNo(t.text(TextFileExists))) return;
     // What each answer means is said in the question: the archive is what gets e-mailed, so
     // Enter alone leaves the secrets out.
@@ -332,9 +333,9 @@ void OpenConfigurationDialog::exportSelected() {
 
 void OpenConfigurationDialog::importArchive() {
     const TextTable& t = state_.texts;
-    const QString file =
-        dialogs_.pickOpenFile(t.text(TextImportConfiguration), state_.workspace.dataDir,
-                              t.text(TextConfigurationArchiveZipZip));
+    const QString file = dialogs_.pickOpenFile(
+        t.text(TextImportConfiguration), state_.workspace.dataDir,
+        ArchiveFileName::dialogFilter(t.text(TextConfigurationArchiveZipZip)));
     if (!file.isEmpty()) importArchiveFile(file);
 }
 

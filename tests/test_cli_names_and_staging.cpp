@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char* command : {"new", "duplicate", "rename", "import"})
             for (const char* name : {".copy-backup", ".import-2024ab", ".x.qs40283-999999-abcdef",
-                                     "CONIN$", "conout$.txt"})
+                                     "CONIN$", "conout$.txt", "CLOCK$"})
                 QTest::addRow("%s %s", command, name) << command << name;
     }
     void hiddenAndConsoleNamesAreRefused() {
@@ -122,8 +122,45 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.trimmed(),
                  "qs40283-cli: " + refusalMessage(CreateConfigurationResult::InvalidName, texts_));
-        QVERIFY2(r.err.contains("may not begin with a dot") && r.err.contains("CONOUT$"),
-                 qPrintable(r.err));
+        // The rule names every device name that is refused.
+        for (const char* named : {"may not begin with a dot", "CONOUT$", "CLOCK$", "COM0", "LPT0"})
+            QVERIFY2(r.err.contains(QLatin1String(named)), qPrintable(r.err));
+        QCOMPARE(everything(configurations_), before);
+    }
+
+    // new on a name that is taken says what took it, and a parent that is no folder is named
+    // as such; nothing is made.
+    void newSaysWhatIsInTheWay_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "Plant A"
+                                  << "Error! Name project is not valid because directory "
+                                     "already exists";
+        QTest::newRow("a file") << "notes.txt"
+                                << "Error! Name project is not valid because a file of that "
+                                   "name already exists";
+        QTest::newRow("a link") << "link"
+                                << "Error! Name project is not valid because a link of that "
+                                   "name already exists";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "Error! Name project is not valid because a link of "
+                                            "that name already exists";
+        QTest::newRow("parent is a file") << "notes.txt/Plant"
+                                          << "PROJECTS/notes.txt: is not a folder";
+        QTest::newRow("parent is missing") << "missing/Plant"
+                                           << "PROJECTS/missing: no such folder";
+    }
+    void newSaysWhatIsInTheWay() {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        writeTestFile(configurations_ + "/notes.txt", "x");
+        QVERIFY(QFile::link(configurations_ + "/Plant A", configurations_ + "/link"));
+        QVERIFY(QFile::link(configurations_ + "/gone", configurations_ + "/dangling"));
+        const QStringList before = everything(configurations_);
+        const CliRun r = runCli({"new", configurations_ + u'/' + target});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.trimmed(),
+                 "qs40283-cli: " + QString(message).replace("PROJECTS/", configurations_ + u'/'));
         QCOMPARE(everything(configurations_), before);
     }
 

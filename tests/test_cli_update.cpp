@@ -76,6 +76,33 @@ private slots:
         writeTestFile(inProgramDir("MASTER/Sim40283.sim"), "firmware");
     }
 
+    // The command's status is the updater's success: 0 only when the updater ended with 0,
+    // 1 (and how it ended, on standard error) when it ended with any other status.
+    void theUpdatersEndIsTheStatus_data() {
+        QTest::addColumn<int>("updaterStatus");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("updater ended with 0") << 0 << 0;
+        QTest::newRow("updater ended with 2") << 2 << 1;
+        QTest::newRow("updater ended with 7") << 7 << 1;
+    }
+
+    void theUpdatersEndIsTheStatus() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        QFETCH(int, updaterStatus);
+        QFETCH(int, exitCode);
+        writeStandInUpdater(QDir(programDir_).filePath(QStringLiteral("Ethernet_Update")),
+                            updaterStatus);
+        const Run run = cli_->run({QStringLiteral("update"), configurationDir_,
+                                   QStringLiteral("--ip"), QStringLiteral("127.0.0.1")});
+        QCOMPARE(run.exitCode, exitCode);
+        const QString ended =
+            QStringLiteral("The updater ended with exit status %1").arg(updaterStatus);
+        QVERIFY2((exitCode == 0 ? run.out : run.err).contains(ended),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(readTestFile(inProgramDir("updater-runs.txt")), QByteArray("args:0\n"));
+    }
+
     void updaterRunsAfterAnAnswer() {
         if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
             QSKIP("This system grants no ICMP socket to this user");
@@ -83,9 +110,9 @@ private slots:
             cli_->run({QStringLiteral("update"), configurationDir_, QStringLiteral("--ip"),
                        QStringLiteral("127.0.0.1"), QStringLiteral("--option"), QStringLiteral("2"),
                        QStringLiteral("--read-back")});
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("The updater ended with exit status 7")),
-                 qPrintable(run.out));
+        QCOMPARE(run.exitCode, 1); // the stand-in updater ends with 7
+        QVERIFY2(run.err.contains(QStringLiteral("The updater ended with exit status 7")),
+                 qPrintable(run.err));
         QCOMPARE(readTestFile(inProgramDir("updater-runs.txt")), QByteArray("args:0\n"));
 
         QCOMPARE(

@@ -95,10 +95,17 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
     case UpdateEnd::UpdaterStillRuns:
         printOut(texts.text(TextStillRuns).arg(StartProgramLimit.count() / 1000));
         return ExitOk;
+    // The updater's own status is the update's: only a run that ended with 0 succeeded, as
+    // the series and the report count it.
     case UpdateEnd::UpdaterCrashed:
-        printOut(texts.text(TextEndedAbnormally));
-        return ExitOk;
+        printErr(QStringLiteral("qs40283-cli: ") + texts.text(TextEndedAbnormally));
+        return ExitFailure;
     case UpdateEnd::UpdaterEnded:
+        if (outcome.updater.exitCode != 0) {
+            printErr(QStringLiteral("qs40283-cli: ") +
+                     texts.text(TextEndedWithStatus).arg(outcome.updater.exitCode));
+            return ExitFailure;
+        }
         printOut(texts.text(TextEndedWithStatus).arg(outcome.updater.exitCode));
         return ExitOk;
     }

@@ -19,6 +19,20 @@ const CliCommand* commandNamed(const QString& name) {
     return nullptr;
 }
 
+bool commandHelpRequested(const CliCommand& command, const QStringList& args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--help")) return true;
+        for (const CliOption& option : command.options)
+            if (option.valueNeeded && arg == QLatin1String(option.name)) ++i; // its value
+    }
+    return false;
+}
+
+QString commandHelp(const CliCommand& command) {
+    return QStringLiteral("usage: qs40283-cli %1\n\n%2").arg(command.usage, command.summary);
+}
+
 void printOut(const QString& line) {
     if (OutputCapture* capture = OutputCapture::current()) {
         capture->out += line + QLatin1Char('\n');

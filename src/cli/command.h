@@ -43,6 +43,13 @@ struct CliCommand {
 const QList<CliCommand>& commandTable();
 const CliCommand* commandNamed(const QString& name);
 
+// Whether the command's arguments ask for its help: "--help" where an option may stand (not
+// as the value of an option that takes one). Every command takes it.
+bool commandHelpRequested(const CliCommand& command, const QStringList& args);
+// The command's own help, from the table as the manual page and the completion: its usage
+// line and its summary.
+QString commandHelp(const CliCommand& command);
+
 // Wrong usage of a command: thrown by the parser or a command, reported in one place (main)
 // as "qs40283-cli: <message>" and the command's usage, exit status 2.
 struct UsageError {

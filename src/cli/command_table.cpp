@@ -281,7 +281,9 @@ const QList<CliCommand>& commandTable() {
              "configuration\n"
              "(default), 1 firmware, 2 configuration; --read-back lets the updater read the "
              "data\n"
-             "back. Exit status 0 when the updater ran, 3 when the device did not answer."),
+             "back. Exit status 0 when the updater ended with 0, 1 when it ended with another\n"
+             "status or abnormally (the line says how it ended), 3 when the device did not "
+             "answer."),
          {{"--ip", "--ip needs a value"}, {"--option", "--option needs a value"}, {"--read-back"}},
          runUpdate},
     };

@@ -320,6 +320,7 @@ constexpr int TlsDetails = 1823;
 constexpr int CertExpired = 1824;
 constexpr int CertNotYetValid = 1825;
 constexpr int CertOtherHost = 1826;
+constexpr int CertNoAlternativeName = 7802; // "...no subject alternative name for %1 ..."
 constexpr int CertUnknownAuthority = 1827;
 constexpr int CertSelfSigned = 1828;
 constexpr int CertNotVerified = 1829;
@@ -774,6 +775,8 @@ constexpr int TextUnknownHost = 6029;
 // Why New Configuration refuses a name.
 constexpr int TextNameNotValid = 105;      // "Error! Name project is not valid"
 constexpr int TextNameFolderExists = 106;  // "... not valid because directory already exists"
+constexpr int TextNameFileExists = 7800;   // "... not valid because a file of that name exists"
+constexpr int TextNameLinkExists = 7801;   // "... not valid because a link of that name exists"
 constexpr int TextEmptyNameNotValid = 107; // "Error! Name Project is not valid"
 
 // The parameter rows' captions and hints, panel by panel. A caption that several rows show has

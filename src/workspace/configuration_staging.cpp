@@ -21,9 +21,10 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts) {
+void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts,
+                  const QString& target) {
     if (refusal != CreateConfigurationResult::Created)
-        throw AppError(refusalMessage(refusal, texts));
+        throw AppError(refusalMessage(refusal, texts, target));
 }
 
 } // namespace
@@ -33,7 +34,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
                                            const QString& subject)
     : parentDir_(parentDir), name_(name), texts_(texts), notDoneText_(notDoneText),
       subject_(subject) {
-    throwRefusal(checkConfigurationName(parentDir, name), texts);
+    throwRefusal(checkConfigurationName(parentDir, name), texts, QDir(parentDir).filePath(name));
     target_ = QDir(parentDir).filePath(name);
     DurableIo::removeStaleStagingFolders(parentDir);
     path_ = QDir(parentDir).filePath(DurableIo::newTemporaryName(name));
@@ -74,7 +75,9 @@ void ConfigurationStaging::write(const std::function<void()>& step) const {
 }
 
 void ConfigurationStaging::commit() {
-    throwRefusal(checkConfigurationName(parentDir_, name_), texts_); // taken while we wrote?
+    // Taken while we wrote?
+    throwRefusal(checkConfigurationName(parentDir_, name_), texts_,
+                 QDir(parentDir_).filePath(name_));
 #ifdef Q_OS_WIN
     lock_->releaseAfterFolderMoved(path_); // Windows moves no folder holding an open file
 #endif

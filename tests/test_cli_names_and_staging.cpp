@@ -128,6 +128,96 @@ private slots:
         QCOMPARE(everything(configurations_), before);
     }
 
+    // One rule for a bare name, in every command and for sources and targets alike: it is
+    // PROJECTS/NAME of the data folder unless the current folder holds a configuration of that
+    // name; a new configuration made from one found in the current folder goes beside it; the
+    // folder taken is said on standard error. Each command runs with a configuration of the
+    // name in the current folder, a plain folder of the name there, and nothing there.
+    void bareNamesFollowOneRule_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("here"); // configuration, folder or nothing
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("used"); // the folder the bare name stands for
+        QTest::addColumn<QString>("made"); // what exists afterwards ("" nothing new)
+        for (const char* here : {"configuration", "folder", "nothing"}) {
+            const bool local = QLatin1String(here) == QLatin1String("configuration");
+            const QString in = local ? "HERE/" : "PROJECTS/";
+            // A new name that the current folder holds a configuration of is taken.
+            QTest::addRow("new, %s here", here)
+                << QStringList{"new", "Fresh"} << here << (local ? 1 : 0) << in + "Fresh"
+                << (local ? "" : "PROJECTS/Fresh");
+            QTest::addRow("import, %s here", here)
+                << QStringList{"import", "ARCHIVE", "Fresh"} << here << (local ? 1 : 0)
+                << in + "Fresh" << (local ? "" : "PROJECTS/Fresh");
+            QTest::addRow("duplicate, %s here", here) << QStringList{"duplicate", "Plant", "Copy"}
+                                                      << here << 0 << in + "Plant" << in + "Copy";
+            QTest::addRow("rename, %s here", here) << QStringList{"rename", "Plant", "Renamed"}
+                                                   << here << 0 << in + "Plant" << in + "Renamed";
+            QTest::addRow("set, %s here", here) << QStringList{"set", "Plant", "NTP_Poll_Time=3333"}
+                                                << here << 0 << in + "Plant" << in + "Plant";
+            // PROJECTS/Other equals PROJECTS/Plant; the one here differs.
+            QTest::addRow("diff, %s here", here)
+                << QStringList{"diff", "Plant", "Other"} << here << (local ? 1 : 0) << in + "Plant"
+                << "";
+            QTest::addRow("export, %s here", here)
+                << QStringList{"export", "Plant", "ARCHIVE"} << here << 0 << in + "Plant"
+                << "";
+        }
+    }
+    void bareNamesFollowOneRule() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, here);
+        QFETCH(int, exitCode);
+        QFETCH(QString, used);
+        QFETCH(QString, made);
+        QTemporaryDir root;
+        const QString data = root.filePath("data");
+        const QString work = root.filePath("work");
+        const QString projects = data + "/PROJECTS";
+        const QString archive = root.filePath("plant.zip");
+        const QByteArray poll = "<Par_Gen><NTP_Poll_Time>%1</NTP_Poll_Time></Par_Gen>";
+        for (const char* name : {"Plant", "Other"}) {
+            writeTestFile(projects + '/' + name + "/ParGen.xml",
+                          QByteArray(poll).replace("%1", "2222"));
+            QVERIFY(QDir().mkpath(projects + '/' + name + "/bin"));
+        }
+        QVERIFY(QDir().mkpath(work));
+        const QString name = args.at(args.first() == "import" ? 2 : 1);
+        if (here == "configuration") {
+            writeTestFile(work + '/' + name + "/ParGen.xml",
+                          QByteArray(poll).replace("%1", "1111"));
+            QVERIFY(QDir().mkpath(work + '/' + name + "/bin"));
+        } else if (here == "folder") {
+            writeTestFile(work + '/' + name + "/notes.txt", "mine");
+        }
+        if (args.first() == "import")
+            QCOMPARE(runCli({"export", projects + "/Plant", archive}).exitCode, 0);
+        const QStringList beforeHere = everything(work);
+
+        args.replaceInStrings("ARCHIVE", archive);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const CliRun r = runCli(QStringList{"--data-dir", data} + args);
+        QDir::setCurrent(previous);
+
+        const auto absolute = [&](QString path) {
+            return path.replace("HERE/", work + '/').replace("PROJECTS/", projects + '/');
+        };
+        QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+        const QString said = QStringLiteral("qs40283-cli: \"%1\" is the configuration folder %2")
+                                 .arg(name, QDir::toNativeSeparators(absolute(used)));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err + "\nexpected: " + said));
+        if (!made.isEmpty()) QVERIFY2(QFileInfo(absolute(made)).isDir(), qPrintable(made));
+        if (args.first() == "set")
+            QVERIFY(readTestFile(absolute(made) + "/ParGen.xml").contains("3333"));
+        // A plain folder of the name is never touched, nor is anything here made or changed
+        // unless the name stood for a configuration here.
+        if (here == "folder") QCOMPARE(everything(work + '/' + name), QStringList{"notes.txt"});
+        if (!used.startsWith("HERE/")) QCOMPARE(everything(work), beforeHere);
+        if (args.first() == "new" || args.first() == "import")
+            QCOMPARE(QFileInfo::exists(projects + "/Fresh"), here != "configuration");
+    }
+
     // new on a name that is taken says what took it, and a parent that is no folder is named
     // as such; nothing is made.
     void newSaysWhatIsInTheWay_data() {

@@ -202,8 +202,8 @@ private slots:
     }
 
     // A bare name names a configuration in the data folder's PROJECTS from any current
-    // folder; `new` makes PROJECTS when it is missing. A folder of that name in the current
-    // folder still comes first for a configuration that exists.
+    // folder; `new` makes PROJECTS when it is missing. A configuration of that name in the
+    // current folder comes first.
     void bareNamesLiveInTheDataFolder() {
         const QString data = root_ + "/data";
         QVERIFY(QDir().mkpath(data)); // a data folder without PROJECTS

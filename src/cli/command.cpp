@@ -2,6 +2,7 @@
 #include "common/text_index.h"
 
 #include "cli/cli_workspace.h"
+#include "cli/command_args.h"
 #include "cli/output_capture.h"
 #include "common/app_error.h"
 #include "operations/configuration_argument.h"
@@ -75,14 +76,30 @@ QString dataConfigurationsDir() {
     return cliWorkspace().configurationsDir; // made with the data folder when missing
 }
 
+// A bare name could mean two folders: the one taken is said on standard error (standard
+// output stays the command's own).
+NamedPath saidWhenBare(const QString& typed, const NamedPath& named) {
+    if (isBareConfigurationName(typed))
+        printErr(
+            QStringLiteral("qs40283-cli: ") +
+            CommandArgs::toolTexts()
+                .text(TextBareNameFolder)
+                .arg(typed, QDir::toNativeSeparators(QDir(named.parent).filePath(named.name))));
+    return named;
+}
+
 } // namespace
 
 NamedPath namedConfiguration(const QString& typed) {
-    return configurationArgument(typed, ConfigurationUse::Existing, dataConfigurationsDir);
+    return saidWhenBare(
+        typed, configurationArgument(typed, ConfigurationUse::Existing, dataConfigurationsDir));
 }
 
-NamedPath newConfigurationTarget(const QString& typed) {
-    return configurationArgument(typed, ConfigurationUse::New, dataConfigurationsDir);
+NamedPath newConfigurationTarget(const QString& typed, const QString& sourceTyped) {
+    const QString beside =
+        isConfigurationInCurrentFolder(sourceTyped) ? QDir::currentPath() : QString();
+    return saidWhenBare(
+        typed, configurationArgument(typed, ConfigurationUse::New, dataConfigurationsDir, beside));
 }
 
 QString configurationPath(const QString& typed) {

@@ -773,10 +773,21 @@ constexpr int TextUnknownProgram = 6028;
 constexpr int TextUnknownHost = 6029;
 
 // Why New Configuration refuses a name.
-constexpr int TextNameNotValid = 105;      // "Error! Name project is not valid"
-constexpr int TextNameFolderExists = 106;  // "... not valid because directory already exists"
-constexpr int TextNameFileExists = 7800;   // "... not valid because a file of that name exists"
-constexpr int TextNameLinkExists = 7801;   // "... not valid because a link of that name exists"
+constexpr int TextNameNotValid = 105;     // "Error! Name project is not valid"
+constexpr int TextNameFolderExists = 106; // "... not valid because directory already exists"
+constexpr int TextNameFileExists = 7800;  // "... not valid because a file of that name exists"
+constexpr int TextNameLinkExists = 7801;
+constexpr int TextBareNameFolder = 7803; // ""%1" is the configuration folder %2"
+// Why a device's address got no echo request, or no answer.
+constexpr int TextAddressNotAllowed = 7804; // "%1: %2 is not allowed as a device's address..."
+constexpr int TextAddressUnspecified = 7805;
+constexpr int TextAddressMulticast = 7806;
+constexpr int TextAddressReserved = 7807;
+constexpr int TextAddressBroadcast = 7808;
+constexpr int TextNoRoute = 7809;          // "%1: there is no route to %2 ..."
+constexpr int TextAddressNotDotted = 7810; // "%1: "%2" is not a dotted IPv4 address ..."
+constexpr int TextEchoNotPermitted = 7811; // "%1: this user may not send ICMP echo ..."   // "...
+                                           // not valid because a link of that name exists"
 constexpr int TextEmptyNameNotValid = 107; // "Error! Name Project is not valid"
 
 // The parameter rows' captions and hints, panel by panel. A caption that several rows show has

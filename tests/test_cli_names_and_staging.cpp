@@ -410,13 +410,51 @@ private slots:
                     QCOMPARE(everything(path), everything(configurations + "/Next"));
                     continue;
                 }
-                // A folder made but killed before it was marked is left: it holds nothing.
-                QVERIFY2(name.startsWith(".Copy.qs40283-") && everything(path).isEmpty(),
-                         qPrintable(where + ": left " + name));
+                // Even a folder made but killed before it was marked is gone.
+                QFAIL(qPrintable(where + ": left " + name + ": " + everything(path).join(u' ')));
             }
         }
         qInfo("%s ended after each of its %d steps", qPrintable(command), killed);
         QVERIFY(killed >= 4);
+    }
+
+    // The removal of a staging folder that a killed run left is killed in turn at each of its
+    // steps, around the mark too (before, between and after the entries, the mark and the
+    // folder): whatever is left, the next command removes it. A folder of the staging form
+    // that holds the user's files and no mark stays.
+    void killedStagingCleanupsAreFinishedLater() {
+        const QString lookalike = ".Copy.qs40283-" + deadProcessId() + "-Ab12Cd";
+        const QString stale = ".Old.qs40283-" + deadProcessId() + "-Zz98Yy";
+        int killed = 0;
+        for (int step = 1; step <= 30; ++step) {
+            const QString configurations = tmp_.filePath(QStringLiteral("cleanup-%1").arg(step));
+            writeTestFile(configurations + "/Plant A/ParGen.xml", "<Par_Gen/>");
+            writeTestFile(configurations + u'/' + lookalike + "/ParGen.xml", "the user's");
+            // Left by a run killed while it copied: the mark, files and a folder.
+            writeTestFile(configurations + u'/' + stale + "/.qs40283-staging", "");
+            writeTestFile(configurations + u'/' + stale + "/ParGen.xml", "<Par_Gen/>");
+            writeTestFile(configurations + u'/' + stale + "/MQTT_Set_Topic.xml", "<x/>");
+            writeTestFile(configurations + u'/' + stale + "/Certificates/ca.crt", "ca");
+            writeTestFile(configurations + u'/' + stale + "/bin/bank1.bin", "image");
+            const CliRun run =
+                runCli({"duplicate", configurations + "/Plant A", configurations + "/Copy"},
+                       QStringLiteral(QS_CLI_PATH),
+                       environmentWith("QS_CRASH_AT_STEP", QString::number(step)));
+            if (run.exitCode == 0) break;
+            ++killed;
+            const QString where = QStringLiteral("killed at step %1").arg(step);
+            const CliRun next =
+                runCli({"duplicate", configurations + "/Plant A", configurations + "/Next"});
+            QVERIFY2(next.exitCode == 0, qPrintable(where + u' ' + next.err));
+            QStringList expected{"Next", "Plant A", lookalike};
+            if (QFileInfo::exists(configurations + "/Copy")) expected.append("Copy");
+            expected.sort();
+            QCOMPARE(everything(configurations), expected);
+            QCOMPARE(readTestFile(configurations + u'/' + lookalike + "/ParGen.xml"),
+                     QByteArray("the user's"));
+        }
+        // The stale folder's four entries, its mark and the folder are steps of their own.
+        QVERIFY2(killed >= 6, qPrintable(QString::number(killed)));
     }
 
     // A lock file left with a time in the future (a clock set back) is taken over without a

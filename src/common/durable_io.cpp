@@ -220,12 +220,12 @@ bool isPlainFile(const QString& path) {
 }
 
 // A folder this program made for a new configuration: it holds the staging mark, or, when its
-// writer was killed while marking it, nothing but the mark's temporaries.
+// writer was killed before or while marking it (or its removal after the mark went), nothing
+// at all or nothing but the mark's temporaries.
 bool isMarkedStagingFolder(const QString& path) {
     if (isPlainFile(path + QLatin1Char('/') + StagingMarkerName)) return true;
     const QStringList entries =
         QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (entries.isEmpty()) return false; // made, never marked: nothing lost by keeping it
     for (const QString& name : entries) {
         const QRegularExpressionMatch match = temporaryPattern().match(name);
         if (!match.hasMatch() || match.captured(1) != StagingMarkerName) return false;
@@ -237,7 +237,29 @@ bool isMarkedStagingFolder(const QString& path) {
 
 void removeStaleStagingFolders(const QString& folder) {
     for (const auto& [path, target] : staleTemporaries(folder))
-        if (isFolder(path) && isMarkedStagingFolder(path)) removeTreeQuietly(path);
+        if (isFolder(path) && isMarkedStagingFolder(path)) removeStagingFolder(path);
+}
+
+void removeStagingFolder(const QString& path) {
+    if (isLink(path)) {
+        QFile::remove(path);
+        return;
+    }
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == StagingMarkerName) continue;
+        const QString entry = dir.filePath(name);
+        if (isFolder(entry))
+            QDir(entry).removeRecursively();
+        else
+            QFile::remove(entry);
+        passCrashPoint();
+    }
+    QFile::remove(dir.filePath(StagingMarkerName));
+    passCrashPoint();
+    QDir().rmdir(path);
+    passCrashPoint();
 }
 
 void refuseLink(const QString& path) {

@@ -47,7 +47,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
         // Marked before anything else goes in: a later run removes only marked folders.
         writeFileAtomically(QDir(path_).filePath(DurableIo::StagingMarkerName), QByteArray());
     } catch (const AppError& e) {
-        DurableIo::removeTreeQuietly(path_);
+        DurableIo::removeStagingFolder(path_);
         QString reason = errorText(e, texts);
         reason.replace(shown(path_), shown(target_));
         throw AppError(notDoneText, {subject, reason});
@@ -55,7 +55,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
     try {
         lock_ = std::make_unique<ConfigurationLock>(path_);
     } catch (const AppError&) {
-        DurableIo::removeTreeQuietly(path_); // the destructor does not run for a throw here
+        DurableIo::removeStagingFolder(path_); // the destructor does not run for a throw here
         throw;
     }
 }
@@ -63,7 +63,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
 ConfigurationStaging::~ConfigurationStaging() {
     if (committed_) return;
     lock_.reset();
-    DurableIo::removeTreeQuietly(path_);
+    DurableIo::removeStagingFolder(path_);
 }
 
 void ConfigurationStaging::write(const std::function<void()>& step) const {

@@ -457,6 +457,58 @@ private slots:
         QVERIFY2(killed >= 6, qPrintable(QString::number(killed)));
     }
 
+    // Each folder sync of a write fails in turn (the test build's fault point, as an I/O
+    // error): the message says what is true. Before the last rename nothing new is in place
+    // and the message says it could not be written; at the final sync the new file or folder
+    // is in place and the message says so: written, not confirmed on the disk.
+    void aFailedLastSyncSaysTheFileIsInPlace_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("placed"); // relative to the configurations folder
+        QTest::newRow("set: ParGen.xml") << "set"
+                                         << "Plant A/ParGen.xml";
+        QTest::newRow("compile: the images") << "compile"
+                                             << "Plant A/bin/bank1.bin";
+        QTest::newRow("duplicate: the copy") << "duplicate"
+                                             << "Copy";
+    }
+    void aFailedLastSyncSaysTheFileIsInPlace() {
+        QFETCH(QString, command);
+        QFETCH(QString, placed);
+        const QString confirmed = "but the system could not confirm that it reached the disk "
+                                  "(input/output error)";
+        int inPlace = 0;
+        int notWritten = 0;
+        for (int sync = 1; sync <= 12; ++sync) {
+            const QString configurations =
+                tmp_.filePath(QStringLiteral("sync-%1-%2").arg(command).arg(sync));
+            const QString plant = configurations + "/Plant A";
+            writeTestFile(plant + "/ParGen.xml",
+                          "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+            QVERIFY(QDir().mkpath(plant + "/bin"));
+            QStringList args{command, plant};
+            if (command == "set") args << "NTP_Poll_Time=7200";
+            if (command == "duplicate") args << configurations + "/Copy";
+            const CliRun r = runCli(args, QStringLiteral(QS_CLI_PATH),
+                                    environmentWith("QS_SYNC_FAULT_AT", QString::number(sync)));
+            if (r.exitCode == 0) break; // past the last sync
+            QCOMPARE(r.exitCode, 1);
+            const QString target = configurations + u'/' + placed;
+            const bool isNew = command == "set" ? readTestFile(target).contains("7200")
+                                                : QFileInfo::exists(target);
+            if (isNew) {
+                ++inPlace;
+                QVERIFY2(r.err.contains(QDir::toNativeSeparators(target) +
+                                        ": was written and is in place, " + confirmed),
+                         qPrintable(r.err));
+            } else {
+                ++notWritten;
+                QVERIFY2(!r.err.contains(confirmed), qPrintable(r.err));
+            }
+        }
+        QCOMPARE(inPlace, 1); // the last sync, and only it
+        qInfo("%d earlier syncs said nothing was written", notWritten);
+    }
+
     // A lock file left with a time in the future (a clock set back) is taken over without a
     // word on standard error.
     void aLockFromTheFutureIsTakenOverQuietly() {

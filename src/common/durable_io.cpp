@@ -424,19 +424,31 @@ void renameOver(const QString& from, const QString& to) {
     passCrashPoint();
 }
 
-void syncFolder(const QString& folder) {
+int folderSyncError(const QString& folder) {
 #ifdef Q_OS_WIN
     Q_UNUSED(folder); // Windows keeps a rename's folder entry with the file
+    return 0;
 #else
+    if (folderSyncFaultDue()) return EIO; // the test build's fault point
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return; // the files themselves are on disk; the rename is as safe as the system
+    if (fd < 0) return 0; // the files themselves are on disk; the rename is as safe as the system
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (result != 0 && error != EINVAL && error != EROFS)
-        throw AppError::inFile(folder, TextCannotBeSynced, {reasonOf(error)});
+    return result != 0 && error != EINVAL && error != EROFS ? error : 0;
 #endif
+}
+
+void syncFolder(const QString& folder) {
+    if (const int error = folderSyncError(folder))
+        throw AppError::inFile(folder, TextCannotBeSynced, {reasonOf(error)});
+    passCrashPoint();
+}
+
+void confirmPlaced(const QString& folder, const QString& placed) {
+    if (const int error = folderSyncError(folder))
+        throw AppError::inFile(placed, TextPlacedNotConfirmed, {reasonOf(error)});
     passCrashPoint();
 }
 

@@ -77,6 +77,12 @@ void narrowFolder(const QString& folder, FileAccess access);
 void renameOver(const QString& from, const QString& to);
 // Syncs a folder's entries to the disk (after a rename into it).
 void syncFolder(const QString& folder);
+// The same after the last rename of a write, when the new file (or folder) placed is already
+// in place: a sync that fails is AppError naming placed that says just that (written and in
+// place, not confirmed on the disk), not that it could not be written.
+void confirmPlaced(const QString& folder, const QString& placed);
+// The system's error of syncing folder's entries, 0 when done (or not possible there).
+int folderSyncError(const QString& folder);
 // Removes a file, ignoring errors (used for temporaries on the way out).
 void removeQuietly(const QString& path);
 // Removes a temporary folder of this program and what it holds, ignoring errors.

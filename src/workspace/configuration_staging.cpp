@@ -87,7 +87,7 @@ void ConfigurationStaging::commit() {
     // The configuration is in place and whole; a mark a kill leaves here is never looked at,
     // as no configuration's name has the form of a staging folder.
     DurableIo::removeQuietly(QDir(target_).filePath(DurableIo::StagingMarkerName));
-    DurableIo::syncFolder(parentDir_);
+    DurableIo::confirmPlaced(parentDir_, target_);
 }
 
 void renameConfigurationFolder(const QString& from, const QString& to, int notDoneText,

@@ -1056,6 +1056,7 @@ constexpr int TextCannotWriteReadOnlyBecause =
     7312;                                     // "cannot be written (%1: the file is read-only)"
 constexpr int TextCannotWriteNoFolder = 7313; // "cannot be written (the folder cannot be created)"
 constexpr int TextFolderCannotBeCreated = 7314; // "the folder cannot be created (%1)"
+constexpr int TextRecordingStopped = 7813;      // "%1; the recording stopped there: the file ..."
 constexpr int TextPlacedNotConfirmed = 7812;    // "was written and is in place, but the system ..."
 constexpr int TextCannotBeSynced = 7315;        // "cannot be synced to the disk (%1)"
 constexpr int TextNotWellFormedXml = 7316;      // "not well-formed XML"

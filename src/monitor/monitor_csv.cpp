@@ -40,6 +40,18 @@ QByteArray monitorCsv(const QList<MonitorEvent>& events, const QList<MonitorRule
     return writeCsv(records);
 }
 
+QByteArray monitorCsvStart() {
+    return writeCsv({monitorCsvHeader()});
+}
+
+QByteArray monitorCsvRecords(const QList<MonitorEvent>& events, const QList<MonitorRule>& rules) {
+    QList<QStringList> records;
+    records.reserve(events.size());
+    for (const MonitorEvent& e : events)
+        records.append(monitorCsvRecord(e, rules));
+    return writeCsv(records).sliced(3); // without the byte-order mark (3 bytes) of its start
+}
+
 void checkCsvTarget(const QString& path) {
     DurableIo::checkReplaceable(path);
     const QString trial =

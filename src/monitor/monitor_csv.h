@@ -11,6 +11,10 @@
 // empty when no rule takes the topic), row, mnemonic, topic, value (the payload of a
 // message no rule takes), reason.
 QByteArray monitorCsv(const QList<MonitorEvent>& events, const QList<MonitorRule>& rules);
+// The same file in pieces, as it grows: its start (byte-order mark and header), then the
+// records of messages as they come; the pieces in order are monitorCsv's bytes.
+QByteArray monitorCsvStart();
+QByteArray monitorCsvRecords(const QList<MonitorEvent>& events, const QList<MonitorRule>& rules);
 QStringList monitorCsvHeader();
 QStringList monitorCsvRecord(const MonitorEvent& event, const QList<MonitorRule>& rules);
 

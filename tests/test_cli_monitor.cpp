@@ -218,7 +218,7 @@ private slots:
         table.publish.append(monitoredPublishRule(QStringLiteral("plant/full/t00"),
                                                   QStringLiteral("String"),
                                                   QStringLiteral("$VALUE$"), QStringLiteral("f")));
-        const QString dir = writeMonitorConfiguration(dir_.path(), QStringLiteral("full"),
+        const QString dir = writeMonitorConfiguration(dir_.path(), QStringLiteral("full-disk"),
                                                       broker_->plainPort, table);
         for (int i = 0; i < 12; ++i)
             QVERIFY(publishMessage(broker_->plainPort,

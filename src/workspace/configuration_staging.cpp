@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/atomic_file.h"
 #include "common/durable_io.h"
+#include "common/text_index.h"
 #include "texts/error_text.h"
 #include "texts/text_table.h"
 #include "workspace/configurations.h"
@@ -27,6 +28,13 @@ void throwRefusal(CreateConfigurationResult refusal, const TextTable& texts,
         throw AppError(refusalMessage(refusal, texts, target));
 }
 
+// Nothing in the staging folder is in place before the commit: a file whose last sync failed
+// there is one that could not be synced, whatever its writer says of a file in place.
+AppError beforeCommit(const AppError& e) {
+    if (e.textIndex() != TextPlacedNotConfirmed) return e;
+    return AppError::inFile(e.file(), TextCannotBeSynced, e.arguments());
+}
+
 } // namespace
 
 ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QString& name,
@@ -48,7 +56,7 @@ ConfigurationStaging::ConfigurationStaging(const QString& parentDir, const QStri
         writeFileAtomically(QDir(path_).filePath(DurableIo::StagingMarkerName), QByteArray());
     } catch (const AppError& e) {
         DurableIo::removeStagingFolder(path_);
-        QString reason = errorText(e, texts);
+        QString reason = errorText(beforeCommit(e), texts);
         reason.replace(shown(path_), shown(target_));
         throw AppError(notDoneText, {subject, reason});
     }
@@ -70,7 +78,7 @@ void ConfigurationStaging::write(const std::function<void()>& step) const {
     try {
         step();
     } catch (const AppError& e) {
-        throw e.withPathShownAs(shown(path_), shown(target_));
+        throw beforeCommit(e).withPathShownAs(shown(path_), shown(target_));
     }
 }
 

@@ -1,10 +1,8 @@
 #include "monitor/monitor_csv.h"
 
-#include "common/durable_io.h"
 #include "topics/csv_table.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 QString ruleKindWord(RuleKind kind) {
     return kind == RuleKind::Publish ? QStringLiteral("publish") : QStringLiteral("subscribe");
@@ -50,11 +48,4 @@ QByteArray monitorCsvRecords(const QList<MonitorEvent>& events, const QList<Moni
     for (const MonitorEvent& e : events)
         records.append(monitorCsvRecord(e, rules));
     return writeCsv(records).sliced(3); // without the byte-order mark (3 bytes) of its start
-}
-
-void checkCsvTarget(const QString& path) {
-    DurableIo::checkReplaceable(path);
-    const QString trial =
-        DurableIo::writeTemporary(QFileInfo(path).absolutePath(), path, QByteArray(), path);
-    DurableIo::removeQuietly(trial);
 }

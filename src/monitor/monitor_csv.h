@@ -18,12 +18,6 @@ QByteArray monitorCsvRecords(const QList<MonitorEvent>& events, const QList<Moni
 QStringList monitorCsvHeader();
 QStringList monitorCsvRecord(const MonitorEvent& event, const QList<MonitorRule>& rules);
 
-// Before a run whose messages go to the CSV file at path: throws AppError naming the file and
-// the reason when it could not be written there (a link, a folder, a missing or read-only
-// folder), so that a run is never recorded for nothing. A trial temporary is written beside it
-// and removed.
-void checkCsvTarget(const QString& path);
-
 // The words of the command line and the export for a rule's kind.
 QString ruleKindWord(RuleKind kind);
 // Milliseconds since the epoch as "2026-05-04T10:11:12.345Z".

@@ -139,14 +139,14 @@ private slots:
                               QStringLiteral("--help")}}) {
                 const CliRun run = runCli(args);
                 QVERIFY2(run.exitCode == 0, qPrintable(args.join(u' ') + u'\n' + run.err));
-                QCOMPARE(run.out, QStringLiteral("usage: qs40283-cli ") + usage + u'\n' + u'\n' +
-                                      summary);
+                QCOMPARE(run.out,
+                         QStringLiteral("usage: qs40283-cli ") + usage + u'\n' + u'\n' + summary);
                 QVERIFY(run.err.isEmpty());
             }
         }
         // As the value of an option that takes one it is that value.
-        const CliRun value = runCli({QStringLiteral("texts"), QStringLiteral("--language"),
-                                     QStringLiteral("--help")});
+        const CliRun value = runCli(
+            {QStringLiteral("texts"), QStringLiteral("--language"), QStringLiteral("--help")});
         QCOMPARE(value.exitCode, 1);
         QVERIFY2(value.err.contains(QStringLiteral("--help")), qPrintable(value.err));
     }

@@ -19,7 +19,16 @@
 
 namespace {
 
-enum class Listener { Plain, Tls, Expired, OtherHost, ClientCert, NothingListens, Silent };
+enum class Listener {
+    Plain,
+    Tls,
+    Expired,
+    OtherHost,
+    NoAltName,
+    ClientCert,
+    NothingListens,
+    Silent
+};
 
 struct Case {
     const char* name;
@@ -125,6 +134,15 @@ const QList<Case>& cases() {
         {"host name mismatch", Listener::OtherHost,
          [](CommParams& p) { serverAuth(p, QStringLiteral("ca.pem")); }, Allowed,
          BrokerStep::TlsHandshake, "is for another host name (it names broker.example.com)"},
+        // The subject names the very address: the missing alternative name is the fault.
+        {"certificate without alternative names", Listener::NoAltName,
+         [](CommParams& p) {
+             serverAuth(p, QStringLiteral("ca.pem"));
+             set(p, "MQTT_Server_URL", QStringLiteral("127.0.0.1"));
+         },
+         Allowed, BrokerStep::TlsHandshake,
+         "has no subject alternative name, which a host check of 127.0.0.1 needs (its subject "
+         "is CN=127.0.0.1)"},
         {"client certificate required but missing", Listener::ClientCert,
          [](CommParams& p) { serverAuth(p, QStringLiteral("ca.pem")); }, Allowed,
          BrokerStep::TlsHandshake, "the broker requires a client certificate"},
@@ -199,6 +217,8 @@ class TestBrokerCheck : public QObject {
             return broker_->expiredPort;
         case Listener::OtherHost:
             return broker_->otherHostPort;
+        case Listener::NoAltName:
+            return broker_->noAltNamePort;
         case Listener::ClientCert:
             return broker_->clientCertPort;
         case Listener::NothingListens:

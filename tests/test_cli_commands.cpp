@@ -114,6 +114,43 @@ private slots:
         QVERIFY2(run.out.contains(QStringLiteral("\n  qs40283-cli ") + usage), qPrintable(run.out));
     }
 
+    // Every command takes --help, wherever an option may stand, and prints its own usage and
+    // summary: the very lines the tool's --help lists for it (one table makes both).
+    void everyCommandTakesHelp() {
+        const CliRun all = runCli({QStringLiteral("--help")});
+        QCOMPARE(all.exitCode, 0);
+        // "  qs40283-cli USAGE" then the summary's lines indented by six blanks.
+        QList<std::pair<QString, QString>> commands; // usage, summary
+        for (const QString& line : all.out.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("  qs40283-cli ")))
+                commands.append({line.mid(14), QString()});
+            else if (line.startsWith(QStringLiteral("      ")) && !commands.isEmpty() &&
+                     !commands.last().first.isEmpty())
+                commands.last().second += line.mid(6) + u'\n';
+            else if (!commands.isEmpty() && line.isEmpty())
+                break;
+        }
+        QVERIFY2(commands.size() >= 20, qPrintable(all.out));
+        for (const auto& [usage, summary] : commands) {
+            const QString name = usage.section(u' ', 0, 0);
+            for (const QStringList& args :
+                 {QStringList{name, QStringLiteral("--help")},
+                  QStringList{name, tmp_.filePath(QStringLiteral("missing")),
+                              QStringLiteral("--help")}}) {
+                const CliRun run = runCli(args);
+                QVERIFY2(run.exitCode == 0, qPrintable(args.join(u' ') + u'\n' + run.err));
+                QCOMPARE(run.out,
+                         QStringLiteral("usage: qs40283-cli ") + usage + u'\n' + u'\n' + summary);
+                QVERIFY(run.err.isEmpty());
+            }
+        }
+        // As the value of an option that takes one it is that value.
+        const CliRun value = runCli(
+            {QStringLiteral("texts"), QStringLiteral("--language"), QStringLiteral("--help")});
+        QCOMPARE(value.exitCode, 1);
+        QVERIFY2(value.err.contains(QStringLiteral("--help")), qPrintable(value.err));
+    }
+
     // A command of the extra program, run through qs40283-cli: its wrong usage, its work, its
     // output and exit status.
     void extraCommandRunsThroughTheLeanProgram() {

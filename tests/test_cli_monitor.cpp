@@ -10,9 +10,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 class TestCliMonitor : public QObject {
@@ -147,6 +149,36 @@ private slots:
         QCOMPARE(retainedMessage(broker_->plainPort, QStringLiteral("plant/cli/set")), expected);
     }
 
+    // "sent" means the broker has the message: at every QoS and size, what mosquitto then
+    // holds (retained) is the payload, byte for byte. QoS 0 has no acknowledgement; the tool
+    // counted it sent once it was written, and sizes from 64 KiB on were cut off on the way.
+    void sentMeansDelivered_data() {
+        QTest::addColumn<int>("qos");
+        QTest::addColumn<int>("size");
+        for (int qos : {0, 1, 2})
+            for (int size : {1000, 65536, 120000})
+                QTest::addRow("QoS %d, %d bytes", qos, size) << qos << size;
+    }
+    void sentMeansDelivered() {
+        QFETCH(int, qos);
+        QFETCH(int, size);
+        const QString topic = QStringLiteral("plant/big/q%1-%2").arg(qos).arg(size);
+        TopicTable table;
+        table.subscribe.append(monitoredSubscribeRule(topic, QStringLiteral("$VALUE$"), qos, true,
+                                                      QStringLiteral("Big")));
+        const QString dir = writeMonitorConfiguration(
+            dir_.path(), QStringLiteral("big-%1-%2").arg(qos).arg(size), broker_->plainPort, table);
+        QByteArray value(size, 'x');
+        for (int i = 0; i < size; i += 1000)
+            value[i] = char('0' + (i / 1000) % 10); // a cut or a shift shows
+        const CliRun sent = runCli({QStringLiteral("send"), dir, QStringLiteral("1"),
+                                    QString::fromLatin1(value), QStringLiteral("--yes")});
+        QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+        const QByteArray delivered = retainedMessage(broker_->plainPort, topic);
+        QCOMPARE(delivered.size(), value.size());
+        QVERIFY(delivered == value);
+    }
+
     void sendRefusals_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
@@ -168,6 +200,49 @@ private slots:
                                   QStringList{QStringLiteral("--yes")});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(error), qPrintable(run.err));
+    }
+
+    // --csv on a disk that fills up: the records are written as they come, and the first
+    // write that fails ends the run at once (not after its duration) with the reason; the
+    // file is in place and holds whole records, as many as the message says. The retained
+    // messages of twelve topics reach the monitor as it subscribes: more than the 4 KiB of a
+    // tmpfs of one page hold.
+    void csvOnAFullDiskStopsAtTheFirstFailedWrite() {
+        const QString mount = dir_.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(mount));
+        const QByteArray native = QFile::encodeName(mount);
+        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=4k") != 0)
+            QSKIP("cannot mount a small tmpfs here (the test must run as root)");
+        const auto unmount = qScopeGuard([&] { ::umount2(native.constData(), MNT_DETACH); });
+        TopicTable table;
+        table.publish.append(monitoredPublishRule(QStringLiteral("plant/full/t00"),
+                                                  QStringLiteral("String"),
+                                                  QStringLiteral("$VALUE$"), QStringLiteral("f")));
+        const QString dir = writeMonitorConfiguration(dir_.path(), QStringLiteral("full-disk"),
+                                                      broker_->plainPort, table);
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(publishMessage(broker_->plainPort,
+                                   QStringLiteral("plant/full/t%1").arg(i, 2, 10, QLatin1Char('0')),
+                                   QByteArray(500, char('a' + i))));
+        const QString csv = mount + QStringLiteral("/messages.csv");
+        // The duration is never reached: the run ends at the failed write.
+        const CliRun run = runCli({QStringLiteral("monitor"), dir, QStringLiteral("--duration"),
+                                   QStringLiteral("50"), QStringLiteral("--csv"), csv});
+        QCOMPARE(run.exitCode, 1);
+        const QRegularExpression said(QStringLiteral(
+            "^qs40283-cli: .*messages.csv: cannot be written \\(no space left on device\\); "
+            "the recording stopped there: the file holds the (\\d+) messages received before\n$"));
+        const QRegularExpressionMatch match = said.match(run.err);
+        QVERIFY2(match.hasMatch(), qPrintable(run.err));
+        const QByteArray written = readTestFile(csv);
+        QVERIFY(written.startsWith("\xEF\xBB\xBFtime,kind,row,mnemonic,topic,value,reason\r\n"));
+        QVERIFY(written.endsWith("\r\n"));
+        const int records = int(written.count("\r\n")) - 1;
+        QCOMPARE(records, match.captured(1).toInt());
+        QVERIFY(records < 12);
+        // Nothing but the file is left on the disk (no temporary).
+        QCOMPARE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("messages.csv")});
     }
 
     // The CSV file is looked at (and a file made beside it) before connecting: a run is

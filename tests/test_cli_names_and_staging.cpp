@@ -103,7 +103,7 @@ private slots:
         QTest::addColumn<QString>("name");
         for (const char* command : {"new", "duplicate", "rename", "import"})
             for (const char* name : {".copy-backup", ".import-2024ab", ".x.qs40283-999999-abcdef",
-                                     "CONIN$", "conout$.txt"})
+                                     "CONIN$", "conout$.txt", "CLOCK$"})
                 QTest::addRow("%s %s", command, name) << command << name;
     }
     void hiddenAndConsoleNamesAreRefused() {
@@ -122,8 +122,135 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.trimmed(),
                  "qs40283-cli: " + refusalMessage(CreateConfigurationResult::InvalidName, texts_));
-        QVERIFY2(r.err.contains("may not begin with a dot") && r.err.contains("CONOUT$"),
-                 qPrintable(r.err));
+        // The rule names every device name that is refused.
+        for (const char* named : {"may not begin with a dot", "CONOUT$", "CLOCK$", "COM0", "LPT0"})
+            QVERIFY2(r.err.contains(QLatin1String(named)), qPrintable(r.err));
+        QCOMPARE(everything(configurations_), before);
+    }
+
+    // One rule for a bare name, in every command and for sources and targets alike: it is
+    // PROJECTS/NAME of the data folder unless the current folder holds a configuration of that
+    // name; a new configuration made from one found in the current folder goes beside it; the
+    // folder taken is said on standard error. Each command runs with a configuration of the
+    // name in the current folder, a plain folder of the name there, and nothing there.
+    void bareNamesFollowOneRule_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("here"); // configuration, folder or nothing
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("used"); // the folder the bare name stands for
+        QTest::addColumn<QString>("made"); // what exists afterwards ("" nothing new)
+        for (const char* here : {"configuration", "folder", "nothing"}) {
+            const bool local = QLatin1String(here) == QLatin1String("configuration");
+            const QString in = local ? "HERE/" : "PROJECTS/";
+            // A new name that the current folder holds a configuration of is taken.
+            QTest::addRow("new, %s here", here)
+                << QStringList{"new", "Fresh"} << here << (local ? 1 : 0) << in + "Fresh"
+                << (local ? "" : "PROJECTS/Fresh");
+            QTest::addRow("import, %s here", here)
+                << QStringList{"import", "ARCHIVE", "Fresh"} << here << (local ? 1 : 0)
+                << in + "Fresh" << (local ? "" : "PROJECTS/Fresh");
+            QTest::addRow("duplicate, %s here", here) << QStringList{"duplicate", "Plant", "Copy"}
+                                                      << here << 0 << in + "Plant" << in + "Copy";
+            QTest::addRow("rename, %s here", here) << QStringList{"rename", "Plant", "Renamed"}
+                                                   << here << 0 << in + "Plant" << in + "Renamed";
+            QTest::addRow("set, %s here", here) << QStringList{"set", "Plant", "NTP_Poll_Time=3333"}
+                                                << here << 0 << in + "Plant" << in + "Plant";
+            // PROJECTS/Other equals PROJECTS/Plant; the one here differs.
+            QTest::addRow("diff, %s here", here)
+                << QStringList{"diff", "Plant", "Other"} << here << (local ? 1 : 0) << in + "Plant"
+                << "";
+            QTest::addRow("export, %s here", here)
+                << QStringList{"export", "Plant", "ARCHIVE"} << here << 0 << in + "Plant"
+                << "";
+        }
+    }
+    void bareNamesFollowOneRule() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, here);
+        QFETCH(int, exitCode);
+        QFETCH(QString, used);
+        QFETCH(QString, made);
+        QTemporaryDir root;
+        const QString data = root.filePath("data");
+        const QString work = root.filePath("work");
+        const QString projects = data + "/PROJECTS";
+        const QString archive = root.filePath("plant.zip");
+        const QByteArray poll = "<Par_Gen><NTP_Poll_Time>%1</NTP_Poll_Time></Par_Gen>";
+        for (const char* name : {"Plant", "Other"}) {
+            writeTestFile(projects + '/' + name + "/ParGen.xml",
+                          QByteArray(poll).replace("%1", "2222"));
+            QVERIFY(QDir().mkpath(projects + '/' + name + "/bin"));
+        }
+        QVERIFY(QDir().mkpath(work));
+        const QString name = args.at(args.first() == "import" ? 2 : 1);
+        if (here == "configuration") {
+            writeTestFile(work + '/' + name + "/ParGen.xml",
+                          QByteArray(poll).replace("%1", "1111"));
+            QVERIFY(QDir().mkpath(work + '/' + name + "/bin"));
+        } else if (here == "folder") {
+            writeTestFile(work + '/' + name + "/notes.txt", "mine");
+        }
+        if (args.first() == "import")
+            QCOMPARE(runCli({"export", projects + "/Plant", archive}).exitCode, 0);
+        const QStringList beforeHere = everything(work);
+
+        args.replaceInStrings("ARCHIVE", archive);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work));
+        const CliRun r = runCli(QStringList{"--data-dir", data} + args);
+        QDir::setCurrent(previous);
+
+        const auto absolute = [&](QString path) {
+            return path.replace("HERE/", work + '/').replace("PROJECTS/", projects + '/');
+        };
+        QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+        const QString said = QStringLiteral("qs40283-cli: \"%1\" is the configuration folder %2")
+                                 .arg(name, QDir::toNativeSeparators(absolute(used)));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err + "\nexpected: " + said));
+        if (!made.isEmpty()) QVERIFY2(QFileInfo(absolute(made)).isDir(), qPrintable(made));
+        if (args.first() == "set")
+            QVERIFY(readTestFile(absolute(made) + "/ParGen.xml").contains("3333"));
+        // A plain folder of the name is never touched, nor is anything here made or changed
+        // unless the name stood for a configuration here.
+        if (here == "folder") QCOMPARE(everything(work + '/' + name), QStringList{"notes.txt"});
+        if (!used.startsWith("HERE/")) QCOMPARE(everything(work), beforeHere);
+        if (args.first() == "new" || args.first() == "import")
+            QCOMPARE(QFileInfo::exists(projects + "/Fresh"), here != "configuration");
+    }
+
+    // new on a name that is taken says what took it, and a parent that is no folder is named
+    // as such; nothing is made.
+    void newSaysWhatIsInTheWay_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a folder") << "Plant A"
+                                  << "Error! Name project is not valid because directory "
+                                     "already exists";
+        QTest::newRow("a file") << "notes.txt"
+                                << "Error! Name project is not valid because a file of that "
+                                   "name already exists";
+        QTest::newRow("a link") << "link"
+                                << "Error! Name project is not valid because a link of that "
+                                   "name already exists";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "Error! Name project is not valid because a link of "
+                                            "that name already exists";
+        QTest::newRow("parent is a file") << "notes.txt/Plant"
+                                          << "PROJECTS/notes.txt: is not a folder";
+        QTest::newRow("parent is missing") << "missing/Plant"
+                                           << "PROJECTS/missing: no such folder";
+    }
+    void newSaysWhatIsInTheWay() {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        writeTestFile(configurations_ + "/notes.txt", "x");
+        QVERIFY(QFile::link(configurations_ + "/Plant A", configurations_ + "/link"));
+        QVERIFY(QFile::link(configurations_ + "/gone", configurations_ + "/dangling"));
+        const QStringList before = everything(configurations_);
+        const CliRun r = runCli({"new", configurations_ + u'/' + target});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.trimmed(),
+                 "qs40283-cli: " + QString(message).replace("PROJECTS/", configurations_ + u'/'));
         QCOMPARE(everything(configurations_), before);
     }
 
@@ -283,13 +410,103 @@ private slots:
                     QCOMPARE(everything(path), everything(configurations + "/Next"));
                     continue;
                 }
-                // A folder made but killed before it was marked is left: it holds nothing.
-                QVERIFY2(name.startsWith(".Copy.qs40283-") && everything(path).isEmpty(),
-                         qPrintable(where + ": left " + name));
+                // Even a folder made but killed before it was marked is gone.
+                QFAIL(qPrintable(where + ": left " + name + ": " + everything(path).join(u' ')));
             }
         }
         qInfo("%s ended after each of its %d steps", qPrintable(command), killed);
         QVERIFY(killed >= 4);
+    }
+
+    // The removal of a staging folder that a killed run left is killed in turn at each of its
+    // steps, around the mark too (before, between and after the entries, the mark and the
+    // folder): whatever is left, the next command removes it. A folder of the staging form
+    // that holds the user's files and no mark stays.
+    void killedStagingCleanupsAreFinishedLater() {
+        const QString lookalike = ".Copy.qs40283-" + deadProcessId() + "-Ab12Cd";
+        const QString stale = ".Old.qs40283-" + deadProcessId() + "-Zz98Yy";
+        int killed = 0;
+        for (int step = 1; step <= 30; ++step) {
+            const QString configurations = tmp_.filePath(QStringLiteral("cleanup-%1").arg(step));
+            writeTestFile(configurations + "/Plant A/ParGen.xml", "<Par_Gen/>");
+            writeTestFile(configurations + u'/' + lookalike + "/ParGen.xml", "the user's");
+            // Left by a run killed while it copied: the mark, files and a folder.
+            writeTestFile(configurations + u'/' + stale + "/.qs40283-staging", "");
+            writeTestFile(configurations + u'/' + stale + "/ParGen.xml", "<Par_Gen/>");
+            writeTestFile(configurations + u'/' + stale + "/MQTT_Set_Topic.xml", "<x/>");
+            writeTestFile(configurations + u'/' + stale + "/Certificates/ca.crt", "ca");
+            writeTestFile(configurations + u'/' + stale + "/bin/bank1.bin", "image");
+            const CliRun run =
+                runCli({"duplicate", configurations + "/Plant A", configurations + "/Copy"},
+                       QStringLiteral(QS_CLI_PATH),
+                       environmentWith("QS_CRASH_AT_STEP", QString::number(step)));
+            if (run.exitCode == 0) break;
+            ++killed;
+            const QString where = QStringLiteral("killed at step %1").arg(step);
+            const CliRun next =
+                runCli({"duplicate", configurations + "/Plant A", configurations + "/Next"});
+            QVERIFY2(next.exitCode == 0, qPrintable(where + u' ' + next.err));
+            QStringList expected{"Next", "Plant A", lookalike};
+            if (QFileInfo::exists(configurations + "/Copy")) expected.append("Copy");
+            expected.sort();
+            QCOMPARE(everything(configurations), expected);
+            QCOMPARE(readTestFile(configurations + u'/' + lookalike + "/ParGen.xml"),
+                     QByteArray("the user's"));
+        }
+        // The stale folder's four entries, its mark and the folder are steps of their own.
+        QVERIFY2(killed >= 6, qPrintable(QString::number(killed)));
+    }
+
+    // Each folder sync of a write fails in turn (the test build's fault point, as an I/O
+    // error): the message says what is true. Before the last rename nothing new is in place
+    // and the message says it could not be written; at the final sync the new file or folder
+    // is in place and the message says so: written, not confirmed on the disk.
+    void aFailedLastSyncSaysTheFileIsInPlace_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("placed"); // relative to the configurations folder
+        QTest::newRow("set: ParGen.xml") << "set"
+                                         << "Plant A/ParGen.xml";
+        QTest::newRow("compile: the images") << "compile"
+                                             << "Plant A/bin/bank1.bin";
+        QTest::newRow("duplicate: the copy") << "duplicate"
+                                             << "Copy";
+    }
+    void aFailedLastSyncSaysTheFileIsInPlace() {
+        QFETCH(QString, command);
+        QFETCH(QString, placed);
+        const QString confirmed = "but the system could not confirm that it reached the disk "
+                                  "(input/output error)";
+        int inPlace = 0;
+        int notWritten = 0;
+        for (int sync = 1; sync <= 12; ++sync) {
+            const QString configurations =
+                tmp_.filePath(QStringLiteral("sync-%1-%2").arg(command).arg(sync));
+            const QString plant = configurations + "/Plant A";
+            writeTestFile(plant + "/ParGen.xml",
+                          "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+            QVERIFY(QDir().mkpath(plant + "/bin"));
+            QStringList args{command, plant};
+            if (command == "set") args << "NTP_Poll_Time=7200";
+            if (command == "duplicate") args << configurations + "/Copy";
+            const CliRun r = runCli(args, QStringLiteral(QS_CLI_PATH),
+                                    environmentWith("QS_SYNC_FAULT_AT", QString::number(sync)));
+            if (r.exitCode == 0) break; // past the last sync
+            QCOMPARE(r.exitCode, 1);
+            const QString target = configurations + u'/' + placed;
+            const bool isNew = command == "set" ? readTestFile(target).contains("7200")
+                                                : QFileInfo::exists(target);
+            if (isNew) {
+                ++inPlace;
+                QVERIFY2(r.err.contains(QDir::toNativeSeparators(target) +
+                                        ": was written and is in place, " + confirmed),
+                         qPrintable(r.err));
+            } else {
+                ++notWritten;
+                QVERIFY2(!r.err.contains(confirmed), qPrintable(r.err));
+            }
+        }
+        QCOMPARE(inPlace, 1); // the last sync, and only it
+        qInfo("%d earlier syncs said nothing was written", notWritten);
     }
 
     // A lock file left with a time in the future (a clock set back) is taken over without a

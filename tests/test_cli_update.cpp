@@ -35,6 +35,7 @@ public:
             env.insert(QStringLiteral("QS40283_TEST_ECHO"), echoHook);
         return runCli(args, path_, env);
     }
+    const QString& path() const { return path_; }
 
 private:
     QString programDir_;
@@ -76,6 +77,33 @@ private slots:
         writeTestFile(inProgramDir("MASTER/Sim40283.sim"), "firmware");
     }
 
+    // The command's status is the updater's success: 0 only when the updater ended with 0,
+    // 1 (and how it ended, on standard error) when it ended with any other status.
+    void theUpdatersEndIsTheStatus_data() {
+        QTest::addColumn<int>("updaterStatus");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("updater ended with 0") << 0 << 0;
+        QTest::newRow("updater ended with 2") << 2 << 1;
+        QTest::newRow("updater ended with 7") << 7 << 1;
+    }
+
+    void theUpdatersEndIsTheStatus() {
+        if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
+            QSKIP("This system grants no ICMP socket to this user");
+        QFETCH(int, updaterStatus);
+        QFETCH(int, exitCode);
+        writeStandInUpdater(QDir(programDir_).filePath(QStringLiteral("Ethernet_Update")),
+                            updaterStatus);
+        const Run run = cli_->run({QStringLiteral("update"), configurationDir_,
+                                   QStringLiteral("--ip"), QStringLiteral("127.0.0.1")});
+        QCOMPARE(run.exitCode, exitCode);
+        const QString ended =
+            QStringLiteral("The updater ended with exit status %1").arg(updaterStatus);
+        QVERIFY2((exitCode == 0 ? run.out : run.err).contains(ended),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(readTestFile(inProgramDir("updater-runs.txt")), QByteArray("args:0\n"));
+    }
+
     void updaterRunsAfterAnAnswer() {
         if (!IcmpEchoClient::canOpen(IcmpEchoClient::SocketKind::Any))
             QSKIP("This system grants no ICMP socket to this user");
@@ -83,9 +111,9 @@ private slots:
             cli_->run({QStringLiteral("update"), configurationDir_, QStringLiteral("--ip"),
                        QStringLiteral("127.0.0.1"), QStringLiteral("--option"), QStringLiteral("2"),
                        QStringLiteral("--read-back")});
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("The updater ended with exit status 7")),
-                 qPrintable(run.out));
+        QCOMPARE(run.exitCode, 1); // the stand-in updater ends with 7
+        QVERIFY2(run.err.contains(QStringLiteral("The updater ended with exit status 7")),
+                 qPrintable(run.err));
         QCOMPARE(readTestFile(inProgramDir("updater-runs.txt")), QByteArray("args:0\n"));
 
         QCOMPARE(
@@ -236,6 +264,77 @@ private slots:
         QCOMPARE(run.out, QString());
         QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
         QVERIFY(!QFile::exists(QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))));
+        QVERIFY(!QFile::exists(inProgramDir("updater-runs.txt")));
+    }
+
+    // An address no device can have is refused before anything is compiled or sent, a valid
+    // one without a route and one that does not answer are said as what they are; the updater
+    // never runs. "unshare" runs the tool in a network namespace of its own (only a loopback
+    // that is down), so the request for 10.20.30.40 has no route and leaves nothing.
+    void addressesAreSaidAsWhatTheyAre_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("how"); // "", "noreply" (the echo hook) or "unshare"
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("compiled");
+        QTest::addColumn<QString>("message");
+        const QString check = QStringLiteral("qs40283-cli: Error!!! Check the Ip Address: ");
+        const auto notAllowed = [&](const char* address, const char* kind) {
+            return check + QStringLiteral("%1 is not allowed as a device's address (%2); no echo "
+                                          "request was sent\n")
+                               .arg(QLatin1String(address), QLatin1String(kind));
+        };
+        const char* unspecified = "an unspecified address, 0.0.0.0/8";
+        QTest::newRow("0.0.0.0") << "0.0.0.0"
+                                 << "" << 1 << false << notAllowed("0.0.0.0", unspecified);
+        QTest::newRow("0.7.7.7") << "0.7.7.7"
+                                 << "" << 1 << false << notAllowed("0.7.7.7", unspecified);
+        QTest::newRow("multicast")
+            << "224.0.0.1"
+            << "" << 1 << false << notAllowed("224.0.0.1", "a multicast address, 224.0.0.0/4");
+        QTest::newRow("reserved") << "240.1.2.3"
+                                  << "" << 1 << false
+                                  << notAllowed("240.1.2.3", "a reserved address, 240.0.0.0/4");
+        QTest::newRow("broadcast")
+            << "255.255.255.255"
+            << "" << 1 << false << notAllowed("255.255.255.255", "the broadcast address");
+        QTest::newRow("not an address")
+            << "192.168.0"
+            << "" << 1 << false
+            << check + "\"192.168.0\" is not a dotted IPv4 address (four numbers from 0 to 255)\n";
+        QTest::newRow("no route") << "10.20.30.40"
+                                  << "unshare" << 1 << true
+                                  << check + "there is no route to 10.20.30.40 from this "
+                                             "computer; no echo request was sent (check the "
+                                             "address and this computer's network connection)\n";
+        QTest::newRow("no answer")
+            << "127.0.0.1"
+            << "noreply" << 3 << true
+            << "qs40283-cli: Device Not Found! 127.0.0.1 did not answer the echo requests\n";
+    }
+    void addressesAreSaidAsWhatTheyAre() {
+        QFETCH(QString, address);
+        QFETCH(QString, how);
+        QFETCH(int, exitCode);
+        QFETCH(bool, compiled);
+        QFETCH(QString, message);
+        const QStringList args{QStringLiteral("update"), configurationDir_, QStringLiteral("--ip"),
+                               address};
+        Run run;
+        if (how == QLatin1String("unshare")) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("QS40283_TEST_ECHO"));
+            run = runCli(QStringList{QStringLiteral("-n"), cli_->path()} + args,
+                         QStringLiteral("unshare"), env);
+            if (run.err.startsWith(QLatin1String("unshare:")))
+                QSKIP(qPrintable("no network namespace of its own here: " + run.err));
+        } else {
+            run = cli_->run(args, how);
+        }
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, message);
+        QCOMPARE(QFile::exists(QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))),
+                 compiled);
+        QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));
         QVERIFY(!QFile::exists(inProgramDir("updater-runs.txt")));
     }
 

@@ -367,12 +367,20 @@ private slots:
         QTest::newRow("only certificates")
             << withManifest({{"Certificates/", ""}, {"Certificates/ca.crt", "c"}}) << t(1301);
         // Certificate names obey one rule wherever they come from.
-        for (const char* name :
-             {"Certificates/a\rb", "Certificates/a\tb", "Certificates/a\x7f", "Certificates/CON",
-              "Certificates/nul.pem", "Certificates/.qs40283.lock", "Certificates/q?.pem",
-              "Certificates/ca.pem."})
-            QTest::addRow("certificate name %s", name)
-                << withManifest({parGen, {name, "c"}}) << t(1302, QString::fromUtf8(name));
+        // A control character in the name is written out in the message: a CR would send the
+        // terminal's cursor back over the line.
+        const QList<std::pair<const char*, const char*>> certificateNames{
+            {"Certificates/a\rb", "Certificates/a\\rb"},
+            {"Certificates/a\tb", "Certificates/a\\tb"},
+            {"Certificates/a\x7f", "Certificates/a\\x7f"},
+            {"Certificates/CON", "Certificates/CON"},
+            {"Certificates/nul.pem", "Certificates/nul.pem"},
+            {"Certificates/.qs40283.lock", "Certificates/.qs40283.lock"},
+            {"Certificates/q?.pem", "Certificates/q?.pem"},
+            {"Certificates/ca.pem.", "Certificates/ca.pem."}};
+        for (const auto& [name, shown] : certificateNames)
+            QTest::addRow("certificate name %s", shown)
+                << withManifest({parGen, {name, "c"}}) << t(1302, QString::fromUtf8(shown));
         QList<HandMadeZipEntry> many;
         for (int i = 0; i < 300; ++i)
             many.append({"Certificates/" + QByteArray::number(i), "x"});

@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<int>("text");
         QTest::newRow("empty") << "" << 107;
         QTest::newRow("exists") << "Plant A" << 106;
-        QTest::newRow("a file of that name") << "notes.txt" << 106;
+        QTest::newRow("a file of that name") << "notes.txt" << 7580; // called what it is
         QTest::newRow("parent") << ".." << 105;
         QTest::newRow("up and out") << "../x" << 105;
         QTest::newRow("down a level") << "a/b" << 105;

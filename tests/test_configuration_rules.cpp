@@ -203,8 +203,8 @@ private slots:
     }
 
     // A bare name names a configuration in the data folder's PROJECTS from any current
-    // folder; `new` makes PROJECTS when it is missing. A folder of that name in the current
-    // folder still comes first for a configuration that exists.
+    // folder; `new` makes PROJECTS when it is missing. A configuration of that name in the
+    // current folder comes first.
     void bareNamesLiveInTheDataFolder() {
         const QString data = root_ + "/data";
         QVERIFY(QDir().mkpath(data)); // a data folder without PROJECTS
@@ -341,12 +341,16 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), QDir::toNativeSeparators(configurations_ + "/Line 7"));
         QCOMPARE(snapshot(configurations_ + "/Line 7"), snapshot(gui + "/Line 7"));
-        // An existing folder (or file) is refused with New Configuration's message.
-        for (const QString& taken : {configurations_ + "/Line 7", plant_, root_ + "/rules.csv",
-                                     root_ + "/link to plant"}) {
-            const CliRun again = runCli({"new", taken});
+        // An existing folder is refused with New Configuration's message; a file or a link is
+        // called what it is.
+        const QList<std::pair<QString, int>> taken{{configurations_ + "/Line 7", 106},
+                                                   {plant_, 106},
+                                                   {root_ + "/rules.csv", 7580},
+                                                   {root_ + "/link to plant", 7581}};
+        for (const auto& [path, text] : taken) {
+            const CliRun again = runCli({"new", path});
             QCOMPARE(again.exitCode, 1);
-            QVERIFY2(again.err.contains(texts_.text(106)), qPrintable(again.err));
+            QVERIFY2(again.err.contains(texts_.text(text)), qPrintable(again.err));
         }
         // A new configuration needs its poll time: `set` says which parameters to give.
         const CliRun set =
@@ -377,8 +381,11 @@ private slots:
         const QString live =
             QStringLiteral(".Busy.qs40283-%1-abcdef").arg(QCoreApplication::applicationPid());
         const QString dead = QStringLiteral(".Other.qs40283-%1-abcdef").arg(deadProcessId());
+        // Made by a writer killed before it could mark it: empty, so nothing is lost.
+        const QString deadEmpty = QStringLiteral(".Empty.qs40283-%1-abcdef").arg(deadProcessId());
         QVERIFY(QDir(configurations_).mkdir(live));
-        QVERIFY(QDir(configurations_).mkdir(dead));
+        writeTestFile(configurations_ + u'/' + dead + "/notes.txt", "the user's");
+        QVERIFY(QDir(configurations_).mkdir(deadEmpty));
         // Earlier versions' staging folders name no process: one untouched for an hour is
         // left over, a fresh one may be in use.
         const QString earlierOld = QStringLiteral(".copy-Ab12Cd");
@@ -394,9 +401,9 @@ private slots:
         QCOMPARE(runCli({"export", plant_, zip}).exitCode, 0);
         const CliRun r = runCli({"import", zip, configurations_ + "/Imported"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        // Only what a writer of this program marked as its staging is removed: the killed
-        // writer's folder goes, folders that merely look like staging (of a dead process, of an
-        // earlier version) may be a user's and stay.
+        // Only what a writer of this program marked as its staging is removed, and an empty
+        // one: the killed writers' folders go, folders that merely look like staging (of a dead
+        // process, of an earlier version) and hold anything may be a user's and stay.
         QCOMPARE(QDir(configurations_)
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
                  (QStringList{live, dead, earlierOld, earlierFresh, "Imported", "Plant A"}));

@@ -47,8 +47,8 @@ private slots:
               "COM0", "NUL.txt", "aux.tar.gz", "con .xml", "PRN "})
             QTest::addRow("device name '%s'", device) << QString::fromLatin1(device) << 105;
         // Windows's console devices, refused like CON.
-        for (const char* device :
-             {"CONIN$", "CONOUT$", "conin$", "Conout$", "CONIN$.txt", "conout$ .log"})
+        for (const char* device : {"CONIN$", "CONOUT$", "conin$", "Conout$", "CONIN$.txt",
+                                   "conout$ .log", "CLOCK$", "clock$.txt"})
             QTest::addRow("console device '%s'", device) << QString::fromLatin1(device) << 105;
         // Hidden, and the form of the program's own staging folders and temporaries.
         for (const char* hidden : {".hidden", ".copy-backup", ".import-2024ab",

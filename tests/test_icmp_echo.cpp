@@ -16,8 +16,8 @@ private slots:
         QFETCH(IcmpEchoClient::SocketKind, kind);
         IcmpEchoClient client(kind);
         if (!IcmpEchoClient::canOpen(kind)) {
-            // Without the socket the request must fail rather than time out.
-            QCOMPARE(client.echo("127.0.0.1", 400), EchoOutcome::Failure);
+            // Without the socket the request must fail rather than time out, saying so.
+            QCOMPARE(client.echo("127.0.0.1", 400), EchoOutcome::NotPermitted);
             QSKIP("This system grants no ICMP socket of this kind (datagram sockets need "
                   "net.ipv4.ping_group_range to cover the user's group, raw sockets need "
                   "CAP_NET_RAW).");

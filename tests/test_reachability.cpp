@@ -81,6 +81,42 @@ private slots:
         if (!reachable) QCOMPARE(pingFailureText(result), failureText);
     }
 
+    // Addresses no device can have get no request; loopback stays allowed (a stand-in for the
+    // device on this computer).
+    void refusedAddressesGetNoRequest_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("problem");
+        const int unspecified = int(DeviceAddressProblem::Unspecified);
+        const int multicast = int(DeviceAddressProblem::Multicast);
+        const int reserved = int(DeviceAddressProblem::Reserved);
+        QTest::newRow("0.0.0.0") << "0.0.0.0" << unspecified;
+        QTest::newRow("0.1.2.3") << "0.1.2.3" << unspecified;
+        QTest::newRow("224.0.0.1") << "224.0.0.1" << multicast;
+        QTest::newRow("239.255.255.255") << "239.255.255.255" << multicast;
+        QTest::newRow("240.0.0.1") << "240.0.0.1" << reserved;
+        QTest::newRow("255.255.255.254") << "255.255.255.254" << reserved;
+        QTest::newRow("255.255.255.255")
+            << "255.255.255.255" << int(DeviceAddressProblem::Broadcast);
+        QTest::newRow("three parts") << "10.0.0" << int(DeviceAddressProblem::NotDotted);
+        QTest::newRow("256") << "10.0.0.256" << int(DeviceAddressProblem::NotDotted);
+        QTest::newRow("1.0.0.0") << "1.0.0.0" << int(DeviceAddressProblem::None);
+        QTest::newRow("127.0.0.1") << "127.0.0.1" << int(DeviceAddressProblem::None);
+        QTest::newRow("223.255.255.255") << "223.255.255.255" << int(DeviceAddressProblem::None);
+    }
+    void refusedAddressesGetNoRequest() {
+        QFETCH(QString, address);
+        QFETCH(int, problem);
+        qint64 now = 0;
+        ScriptedEchoClient client({"R"}, 1, now);
+        const PingResult result = ::sendPing(client, address, [&] { return now; });
+        QCOMPARE(int(result.addressProblem), problem);
+        const bool refused = problem != int(DeviceAddressProblem::None);
+        QCOMPARE(result.stop, refused ? PingStop::AddressRefused : PingStop::None);
+        QCOMPARE(client.addresses.isEmpty(), refused);
+        QCOMPARE(result.reachable, !refused);
+        if (refused) QCOMPARE(pingFailureText(result), 1037); // "Check the Ip Address"
+    }
+
     void targetPassedAsTyped() {
         qint64 now = 0;
         ScriptedEchoClient client({"R"}, 1, now);

@@ -157,7 +157,8 @@ struct ArchiveContents {
 ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) {
     QString reason;
     ZipReader zip(zipBytes, reason);
-    if (!zip.duplicateName().isEmpty()) throw AppError(TextTwice, {zip.duplicateName()});
+    if (!zip.duplicateName().isEmpty())
+        throw AppError(TextTwice, {controlCharactersShown(zip.duplicateName())});
     // libzip's own reasons are English; the two common ones are said in the user's language.
     if (!zip.isOpen())
         throw AppError(TextNotAnArchive, {zip.notAZip() ? texts.text(TextNoZip) : reason});
@@ -171,29 +172,34 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
     qint64 total = 0;
     for (qint64 i = 0; i < zip.count(); ++i) {
         const ZipEntry entry = zip.entry(i);
+        // An entry's name is shown in messages with its control characters written out.
         const QString& name = entry.name;
-        if (leavesFolder(name)) throw AppError(TextLeavesFolder, {name});
-        if (!entry.regularOrFolder) throw AppError(TextLinkOrSpecial, {name});
+        if (leavesFolder(name)) throw AppError(TextLeavesFolder, {controlCharactersShown(name)});
+        if (!entry.regularOrFolder)
+            throw AppError(TextLinkOrSpecial, {controlCharactersShown(name)});
         // Letter case counts as the same name: Windows would unpack both into one file.
-        if (seen.contains(name.toLower())) throw AppError(TextTwice, {name});
+        if (seen.contains(name.toLower()))
+            throw AppError(TextTwice, {controlCharactersShown(name)});
         seen.insert(name.toLower());
         const EntryKind kind = kindOf(name);
-        if (kind == EntryKind::Foreign) throw AppError(TextForeignEntry, {name});
-        if (kind == EntryKind::RefusedCertificate) throw AppError(TextCertificateName, {name});
+        if (kind == EntryKind::Foreign)
+            throw AppError(TextForeignEntry, {controlCharactersShown(name)});
+        if (kind == EntryKind::RefusedCertificate)
+            throw AppError(TextCertificateName, {controlCharactersShown(name)});
         if (kind == EntryKind::CertificatesDirectory) {
             files.append({name, {}});
             continue;
         }
-        if (!entry.readable) throw AppError(TextUnreadableEntry, {name});
+        if (!entry.readable) throw AppError(TextUnreadableEntry, {controlCharactersShown(name)});
         if (entry.size > ArchiveLimits::MaxEntryBytes ||
             total + entry.size > ArchiveLimits::MaxTotalBytes)
-            throw AppError(TextTooLarge, {name});
+            throw AppError(TextTooLarge, {controlCharactersShown(name)});
         if (entry.size > ArchiveLimits::RatioCheckFromBytes &&
             entry.size > ArchiveLimits::MaxRatio * qMax<qint64>(entry.compressedSize, 1))
-            throw AppError(TextTooCompressed, {name});
+            throw AppError(TextTooCompressed, {controlCharactersShown(name)});
         // The stated size is not trusted: reading stops one byte beyond it.
         std::optional<QByteArray> bytes = zip.read(i, entry.size);
-        if (!bytes) throw AppError(TextUnreadableEntry, {name});
+        if (!bytes) throw AppError(TextUnreadableEntry, {controlCharactersShown(name)});
         total += bytes->size();
         if (kind == EntryKind::Manifest)
             manifestBytes = *bytes;
@@ -211,10 +217,11 @@ ArchiveContents readArchive(const QByteArray& zipBytes, const TextTable& texts) 
         const auto it = std::find_if(manifest->entries.cbegin(), manifest->entries.cend(),
                                      [&](const auto& e) { return e.name == file.name; });
         if (it == manifest->entries.cend() || it->sha256 != sha256Of(file.bytes))
-            throw AppError(TextWrongChecksum, {file.name});
+            throw AppError(TextWrongChecksum, {controlCharactersShown(file.name)});
         listed.remove(file.name);
     }
-    if (!listed.isEmpty()) throw AppError(TextMissingEntry, {*listed.cbegin()});
+    if (!listed.isEmpty())
+        throw AppError(TextMissingEntry, {controlCharactersShown(*listed.cbegin())});
     // A left-out name is shown to the user: only the names an export leaves out are taken.
     for (const QString& name : manifest->leftOut)
         if (!isLeftOutName(name)) throw AppError(TextNoManifest);

@@ -15,6 +15,8 @@ namespace {
 // What the relay holds for libmosquitto before it stops reading from the broker.
 constexpr qsizetype MaxPending = 1024 * 1024;
 constexpr qsizetype ReadSize = 64 * 1024;
+// How long the end waits for what libmosquitto wrote last to reach the broker.
+constexpr std::chrono::seconds FlushLimit{10};
 
 QByteArray remainingLength(qint64 length) {
     QByteArray bytes;
@@ -132,6 +134,12 @@ QString socketError(int code) {
 } // namespace
 
 InboundRelay::~InboundRelay() {
+    // libmosquitto has closed its side (its owner ends it first): what it wrote still goes to
+    // the broker whole, as libmosquitto counts a QoS 0 PUBLISH sent once written here, unless
+    // the broker takes nothing for FlushLimit.
+    const auto end = std::chrono::steady_clock::now() + FlushLimit;
+    while (clientConnected_ && !finished_ && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (ssl_) SSL_free(ssl_);
@@ -237,26 +245,36 @@ void InboundRelay::run() {
             client = StreamSocket::acceptConnection(listener_);
     }
     if (client == StreamSocket::NoHandle) return;
+    clientConnected_ = true;
     QByteArray toBroker, toClient;
     QByteArray buffer(ReadSize, Qt::Uninitialized);
     bool brokerOpen = true;
+    bool clientOpen = true;
     while (!stop_) {
         const bool wantRead = brokerOpen && toClient.size() < MaxPending;
         // TLS may hold decrypted bytes the socket no longer shows.
         const bool buffered = ssl_ && wantRead && SSL_pending(ssl_) > 0;
+        // The broker's side first: once libmosquitto has closed its side, only it is watched.
         StreamSocket::Watch watches[2];
-        watches[0] = {client, true, !toClient.isEmpty()};
-        watches[1] = {broker_, wantRead || writeWantsRead_, !toBroker.isEmpty() || readWantsWrite_};
-        if (!StreamSocket::waitForAny(watches, brokerOpen ? 2 : 1, buffered ? 0 : 50)) break;
-        const StreamSocket::Watch& fromClient = watches[0];
-        if (fromClient.readable || fromClient.failed) {
+        watches[0] = {broker_, wantRead || writeWantsRead_, !toBroker.isEmpty() || readWantsWrite_};
+        watches[1] = {client, true, !toClient.isEmpty()};
+        const int count = (brokerOpen ? 1 : 0) + (clientOpen ? 1 : 0);
+        StreamSocket::Watch* first = brokerOpen ? &watches[0] : &watches[1];
+        if (count == 0 || !StreamSocket::waitForAny(first, count, buffered ? 0 : 50)) break;
+        const StreamSocket::Watch& fromClient = watches[1];
+        if (clientOpen && (fromClient.readable || fromClient.failed)) {
             int error = 0;
             const long long got =
                 StreamSocket::receiveSome(client, buffer.data(), std::size_t(buffer.size()), error);
-            if (got < 0) break; // libmosquitto closed its side: the connection ends
-            toBroker.append(buffer.constData(), qsizetype(got));
+            // libmosquitto closed its side (after a DISCONNECT, or after a QoS 0 PUBLISH that
+            // it counts as sent once written here): what it wrote still goes to the broker
+            // whole, then the connection ends.
+            if (got < 0)
+                clientOpen = false;
+            else
+                toBroker.append(buffer.constData(), qsizetype(got));
         }
-        const StreamSocket::Watch& fromBroker = watches[1];
+        const StreamSocket::Watch& fromBroker = watches[0];
         if (wantRead &&
             (buffered || fromBroker.readable || fromBroker.writable || fromBroker.failed)) {
             readWantsWrite_ = false;
@@ -272,6 +290,11 @@ void InboundRelay::run() {
             if (sent > 0) toBroker.remove(0, sent);
             if (sent < 0) brokerOpen = false;
         }
+        if (!clientOpen) {
+            toClient.clear(); // nobody reads it any more
+            if (toBroker.isEmpty() || !brokerOpen) break;
+            continue;
+        }
         if (!toClient.isEmpty()) {
             int error = 0;
             const long long sent = StreamSocket::sendSome(client, toClient.constData(),
@@ -285,4 +308,5 @@ void InboundRelay::run() {
     StreamSocket::closeHandle(client);
     if (ssl_ && brokerOpen) SSL_shutdown(ssl_);
     StreamSocket::shutDown(broker_);
+    finished_ = true;
 }

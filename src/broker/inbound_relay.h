@@ -58,6 +58,8 @@ private:
     bool writeWantsRead_ = false;
     quint16 localPort_ = 0;
     std::atomic<bool> stop_ = false;
+    std::atomic<bool> clientConnected_ = false; // libmosquitto's connection was taken
+    std::atomic<bool> finished_ = false;        // both sides are done
     std::thread thread_;
     mutable std::mutex errorMutex_;
     QString error_;

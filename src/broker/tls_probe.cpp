@@ -70,6 +70,11 @@ QString nameText(const X509_NAME* name) {
     return QString::fromUtf8(data, static_cast<int>(length));
 }
 
+// Whether a certificate carries a subject alternative name extension at all.
+bool hasAlternativeNames(X509* certificate) {
+    return X509_get_ext_by_NID(certificate, NID_subject_alt_name, -1) >= 0;
+}
+
 // The host names and addresses a certificate is for: its alternative names, else its CN.
 QString certificateNames(X509* certificate) {
     QStringList names;
@@ -152,7 +157,8 @@ bool waitFor(StreamSocket::Handle socket, StreamSocket::Direction direction, con
 }
 
 // What a verification result means to the installer.
-QString verificationFailure(long result, X509* broker, const TextTable& texts) {
+QString verificationFailure(long result, X509* broker, const QString& host,
+                            const TextTable& texts) {
     using namespace BrokerText;
     switch (result) {
     case X509_V_ERR_CERT_HAS_EXPIRED:
@@ -161,6 +167,11 @@ QString verificationFailure(long result, X509* broker, const TextTable& texts) {
         return texts.text(CertNotYetValid).arg(dateText(asnTime(X509_get0_notBefore(broker))));
     case X509_V_ERR_HOSTNAME_MISMATCH:
     case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        // Without alternative names an address is never checked against the subject, so its
+        // CN may well be the very host: the missing names are the fault to mend.
+        if (!hasAlternativeNames(broker))
+            return texts.text(CertNoAlternativeName)
+                .arg(host, nameText(X509_get_subject_name(broker)));
         return texts.text(CertOtherHost).arg(certificateNames(broker));
     case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
         return texts.text(CertSelfSigned);
@@ -179,13 +190,14 @@ QString verificationFailure(long result, X509* broker, const TextTable& texts) {
 QStringList ownCertificateProblems(X509* broker, const QString& host, const TextTable& texts) {
     QStringList problems;
     if (X509_cmp_current_time(X509_get0_notAfter(broker)) < 0)
-        problems.append(verificationFailure(X509_V_ERR_CERT_HAS_EXPIRED, broker, texts));
+        problems.append(verificationFailure(X509_V_ERR_CERT_HAS_EXPIRED, broker, host, texts));
     if (X509_cmp_current_time(X509_get0_notBefore(broker)) > 0)
-        problems.append(verificationFailure(X509_V_ERR_CERT_NOT_YET_VALID, broker, texts));
+        problems.append(verificationFailure(X509_V_ERR_CERT_NOT_YET_VALID, broker, host, texts));
     const QByteArray name = host.toLatin1();
     const bool matches = X509_check_ip_asc(broker, name.constData(), 0) == 1 ||
                          X509_check_host(broker, name.constData(), name.size(), 0, nullptr) == 1;
-    if (!matches) problems.append(verificationFailure(X509_V_ERR_HOSTNAME_MISMATCH, broker, texts));
+    if (!matches)
+        problems.append(verificationFailure(X509_V_ERR_HOSTNAME_MISMATCH, broker, host, texts));
     return problems;
 }
 
@@ -357,7 +369,7 @@ TlsProbeResult probeTls(StreamSocket::Handle socket, const TlsFiles& files, cons
 
     const long verification = SSL_get_verify_result(ssl.get());
     if (setup.verifiesBroker && verification != X509_V_OK && broker) {
-        result.details.append(verificationFailure(verification, broker, texts));
+        result.details.append(verificationFailure(verification, broker, files.host, texts));
         return result;
     }
     if (!setup.verifiesBroker) {

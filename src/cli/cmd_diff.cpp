@@ -16,16 +16,20 @@ int runDiff(const CommandArgs& args) {
     const QStringList& dirs = args.positional();
     if (dirs.size() != 2)
         throw UsageError{QStringLiteral("two configuration directories are needed")};
-    for (const QString& dir : dirs)
+    // Named by the one rule of every command: bare names too.
+    QStringList paths;
+    for (const QString& typed : dirs) {
+        const QString dir = configurationPath(typed);
         if (!QFileInfo(dir).isDir()) {
             printErr(QStringLiteral("qs40283-cli: ") + args.texts()
                                                            .text(TextNoSuchConfigurationDirectory)
                                                            .arg(QDir::toNativeSeparators(dir)));
             return ExitUsage;
         }
+        paths.append(dir);
+    }
     try {
-        const ConfigurationDiff diff =
-            compareConfigurations(configurationPath(dirs.at(0)), configurationPath(dirs.at(1)));
+        const ConfigurationDiff diff = compareConfigurations(paths.at(0), paths.at(1));
         for (const QString& line : diffLines(diff))
             printOut(line);
         return diff.isEmpty() ? ExitOk : ExitFailure;

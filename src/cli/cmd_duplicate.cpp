@@ -12,9 +12,10 @@ int runDuplicate(const CommandArgs& args) {
     if (dirs.size() != 2)
         throw UsageError{QStringLiteral("a source and a target directory are needed")};
     // The target's last name is the new configuration's name, checked as typed.
-    const NamedPath target = newConfigurationTarget(dirs.at(1));
+    const QString source = configurationPath(dirs.at(0));
+    const NamedPath target = newConfigurationTarget(dirs.at(1), dirs.at(0));
     const QString& parent = target.parent;
-    duplicateConfiguration(configurationPath(dirs.at(0)), parent, target.name, args.texts());
+    duplicateConfiguration(source, parent, target.name, args.texts());
     printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));
     return ExitOk;
 }

@@ -1,13 +1,16 @@
 #include "cli/command.h"
 #include "cli/command_args.h"
 #include "cli/commands.h"
-#include "common/atomic_file.h"
+#include "common/app_error.h"
+#include "common/growing_file.h"
 #include "common/text_index.h"
 #include "monitor/monitor_configuration.h"
 #include "monitor/monitor_csv.h"
 #include "monitor/monitor_session.h"
+#include "texts/error_text.h"
 #include "texts/text_table.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -15,12 +18,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-// The messages kept for --csv.
-constexpr int CsvEntries = 200000;
+// --csv gathers the records of this many bytes, or of this long, before it writes them.
+constexpr qsizetype CsvPieceBytes = 64 * 1024;
+constexpr qint64 CsvPieceMs = 250;
 
 std::atomic<bool> interrupted = false;
 
@@ -76,17 +82,52 @@ int runMonitor(const CommandArgs& args) {
 
     const TextTable& texts = args.texts();
     MonitorConfiguration configuration = loadMonitorConfiguration(dir);
-    if (!csv.isEmpty()) checkCsvTarget(csv); // before the run, not after it
+    // The CSV file is written as the messages come (nothing is kept for it in memory), in a
+    // temporary beside FILE made before connecting: a target that cannot be written fails at
+    // once, and the first write that fails ends the run with its reason.
+    std::unique_ptr<GrowingFile> csvFile;
+    if (!csv.isEmpty()) {
+        csvFile = std::make_unique<GrowingFile>(csv);
+        csvFile->append(monitorCsvStart());
+    }
     MonitorLimits limits;
-    limits.logEntries = csv.isEmpty() ? 0 : CsvEntries;
+    limits.logEntries = 0;
     MonitorStore store(monitorRules(configuration.topics, configuration.rows),
                        args.has("--subscribe-rules"), texts, limits);
     MonitorSession session(std::move(configuration), store, texts, timeout * 1000);
     std::atomic<bool> ended = false;
     QString failure;
+    // The records not yet written, and how many are in the file: the receiving thread adds
+    // them, and writes them when enough came; this one writes those that wait too long.
+    std::mutex csvMutex;
+    QList<MonitorEvent> csvPending;
+    qsizetype csvPendingBytes = 0;
+    qint64 csvWritten = 0;
+    QElapsedTimer csvSince;
+    csvSince.start();
+    QString csvFailure;
+    const auto writeCsvPending = [&] { // with csvMutex held
+        if (!csvFile || csvPending.isEmpty() || !csvFailure.isEmpty()) return;
+        try {
+            csvFile->append(monitorCsvRecords(csvPending, store.rules()));
+            csvWritten += csvPending.size();
+        } catch (const AppError& e) {
+            csvFailure = texts.text(TextRecordingStopped).arg(errorText(e, texts)).arg(csvWritten);
+            ended = true;
+        }
+        csvPending.clear();
+        csvPendingBytes = 0;
+        csvSince.restart();
+    };
     session.callbacks.event = [&](const MonitorEvent& e) {
         printOut(json ? jsonLine(e, store.rules()) : textLine(e, store.rules(), texts));
         std::fflush(stdout);
+        if (!csvFile) return;
+        const std::lock_guard<std::mutex> hold(csvMutex);
+        if (!csvFailure.isEmpty()) return;
+        csvPending.append(e);
+        csvPendingBytes += e.topic.size() + e.decoded.text.size() + e.decoded.reason.size() + 64;
+        if (csvPendingBytes >= CsvPieceBytes || csvSince.elapsed() >= CsvPieceMs) writeCsvPending();
     };
     session.setReconnect(args.has("--reconnect"));
     session.callbacks.reconnecting = [&texts](const QString& reason, int delayMs, int attempt) {
@@ -106,16 +147,21 @@ int runMonitor(const CommandArgs& args) {
     std::signal(SIGTERM, onInterrupt);
     session.start();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(duration);
-    while (!ended && !interrupted && (duration == 0 || std::chrono::steady_clock::now() < end))
+    while (!ended && !interrupted && (duration == 0 || std::chrono::steady_clock::now() < end)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::lock_guard<std::mutex> hold(csvMutex);
+        if (csvSince.elapsed() >= CsvPieceMs) writeCsvPending();
+    }
     session.stop();
     session.wait();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (!csv.isEmpty()) writeFileAtomically(csv, monitorCsv(store.log(), store.rules()));
-    if (!failure.isEmpty()) {
-        printErr(QStringLiteral("qs40283-cli: %1").arg(failure));
-        return ExitFailure;
+    if (csvFile) {
+        const std::lock_guard<std::mutex> hold(csvMutex);
+        writeCsvPending();
+        csvFile->finish(); // what was recorded, also when a write failed
     }
-    return ExitOk;
+    if (!csvFailure.isEmpty()) printErr(QStringLiteral("qs40283-cli: %1").arg(csvFailure));
+    if (!failure.isEmpty()) printErr(QStringLiteral("qs40283-cli: %1").arg(failure));
+    return csvFailure.isEmpty() && failure.isEmpty() ? ExitOk : ExitFailure;
 }

@@ -23,9 +23,13 @@ int runNew(const CommandArgs& args) {
     if (target.name.isEmpty())
         throw AppError(refusalMessage(CreateConfigurationResult::EmptyName, texts));
     if (isBareConfigurationName(typed)) QDir().mkpath(parent);
-    if (!QFileInfo(parent).isDir()) throw AppError::inFile(parent, TextNoSuchFolder);
+    if (!QFileInfo(parent).isDir())
+        throw AppError::inFile(parent, QFileInfo::exists(parent) || QFileInfo(parent).isSymLink()
+                                           ? TextNotAFolder
+                                           : TextNoSuchFolder);
     const CreateConfigurationResult result = createConfiguration(parent, target.name);
-    if (result != CreateConfigurationResult::Created) throw AppError(refusalMessage(result, texts));
+    if (result != CreateConfigurationResult::Created)
+        throw AppError(refusalMessage(result, texts, QDir(parent).filePath(target.name)));
     printOut(QDir::toNativeSeparators(QDir(parent).filePath(target.name)));
     return ExitOk;
 }

@@ -7,6 +7,7 @@
 #include "common/app_error.h"
 #include "common/text_index.h"
 #include "device/icmp_echo_client.h"
+#include "device/reachability.h"
 #include "operations/update_operation.h"
 #include "operations/update_to_end.h"
 #include "texts/error_text.h"
@@ -81,14 +82,11 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
         printCheckFailure(*outcome.failure, false, texts);
         return ExitFailure;
     case UpdateEnd::NotReachable:
-        if (pingFailureText(outcome.ping) == TextDeviceNotFound) {
-            printErr(QStringLiteral("qs40283-cli: ") +
-                     texts.text(TextNoAnswer).arg(texts.text(TextDeviceNotFound), request.address));
-            return ExitNoAnswer;
-        }
+        // No answer, no route, an address no device can have: each said as what it is.
         printErr(QStringLiteral("qs40283-cli: ") +
-                 texts.text(TextNoEchoSent).arg(texts.text(TextCheckIpAddress), request.address));
-        return ExitFailure;
+                 pingFailureDetail(outcome.ping, texts.text(pingFailureText(outcome.ping)),
+                                   request.address, texts));
+        return pingFailureText(outcome.ping) == TextDeviceNotFound ? ExitNoAnswer : ExitFailure;
     case UpdateEnd::ScriptNotWritten:
         throw *outcome.error;
     case UpdateEnd::UpdaterNotStarted:
@@ -97,10 +95,17 @@ int reportOutcome(const UpdateOutcome& outcome, const UpdateRoadRequest& request
     case UpdateEnd::UpdaterStillRuns:
         printOut(texts.text(TextStillRuns).arg(StartProgramLimit.count() / 1000));
         return ExitOk;
+    // The updater's own status is the update's: only a run that ended with 0 succeeded, as
+    // the series and the report count it.
     case UpdateEnd::UpdaterCrashed:
-        printOut(texts.text(TextEndedAbnormally));
-        return ExitOk;
+        printErr(QStringLiteral("qs40283-cli: ") + texts.text(TextEndedAbnormally));
+        return ExitFailure;
     case UpdateEnd::UpdaterEnded:
+        if (outcome.updater.exitCode != 0) {
+            printErr(QStringLiteral("qs40283-cli: ") +
+                     texts.text(TextEndedWithStatus).arg(outcome.updater.exitCode));
+            return ExitFailure;
+        }
         printOut(texts.text(TextEndedWithStatus).arg(outcome.updater.exitCode));
         return ExitOk;
     }
@@ -115,6 +120,17 @@ int runUpdate(const CommandArgs& args) {
     if (!args.has("--ip"))
         throw UsageError{QStringLiteral("update needs the device's address: --ip ADDRESS")};
     request.address = args.value("--ip");
+    // An address no device can have is refused before anything is compiled, written or sent.
+    if (const DeviceAddressProblem problem = deviceAddressProblem(request.address);
+        problem != DeviceAddressProblem::None) {
+        PingResult refused;
+        refused.stop = PingStop::AddressRefused;
+        refused.addressProblem = problem;
+        printErr(QStringLiteral("qs40283-cli: ") +
+                 pingFailureDetail(refused, args.texts().text(TextCheckIpAddress), request.address,
+                                   args.texts()));
+        return ExitFailure;
+    }
     if (args.has("--option")) {
         const QString option = args.value("--option");
         const QStringList options{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};

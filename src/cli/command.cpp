@@ -3,6 +3,7 @@
 
 #include "cli/cli_workspace.h"
 #include "cli/configuration_argument.h"
+#include "cli/command_args.h"
 #include "cli/output_capture.h"
 #include "common/app_error.h"
 #include "texts/text_table.h"
@@ -17,6 +18,20 @@ const CliCommand* commandNamed(const QString& name) {
     for (const CliCommand& command : commandTable())
         if (command.name == name) return &command;
     return nullptr;
+}
+
+bool commandHelpRequested(const CliCommand& command, const QStringList& args) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--help")) return true;
+        for (const CliOption& option : command.options)
+            if (option.valueNeeded && arg == QLatin1String(option.name)) ++i; // its value
+    }
+    return false;
+}
+
+QString commandHelp(const CliCommand& command) {
+    return QStringLiteral("usage: qs40283-cli %1\n\n%2").arg(command.usage, command.summary);
 }
 
 void printOut(const QString& line) {
@@ -61,14 +76,30 @@ QString dataConfigurationsDir() {
     return cliWorkspace().configurationsDir; // made with the data folder when missing
 }
 
+// A bare name could mean two folders: the one taken is said on standard error (standard
+// output stays the command's own).
+NamedPath saidWhenBare(const QString& typed, const NamedPath& named) {
+    if (isBareConfigurationName(typed))
+        printErr(
+            QStringLiteral("qs40283-cli: ") +
+            CommandArgs::toolTexts()
+                .text(TextBareNameFolder)
+                .arg(typed, QDir::toNativeSeparators(QDir(named.parent).filePath(named.name))));
+    return named;
+}
+
 } // namespace
 
 NamedPath namedConfiguration(const QString& typed) {
-    return configurationArgument(typed, ConfigurationUse::Existing, dataConfigurationsDir);
+    return saidWhenBare(
+        typed, configurationArgument(typed, ConfigurationUse::Existing, dataConfigurationsDir));
 }
 
-NamedPath newConfigurationTarget(const QString& typed) {
-    return configurationArgument(typed, ConfigurationUse::New, dataConfigurationsDir);
+NamedPath newConfigurationTarget(const QString& typed, const QString& sourceTyped) {
+    const QString beside =
+        isConfigurationInCurrentFolder(sourceTyped) ? QDir::currentPath() : QString();
+    return saidWhenBare(
+        typed, configurationArgument(typed, ConfigurationUse::New, dataConfigurationsDir, beside));
 }
 
 QString configurationPath(const QString& typed) {

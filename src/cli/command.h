@@ -43,6 +43,13 @@ struct CliCommand {
 const QList<CliCommand>& commandTable();
 const CliCommand* commandNamed(const QString& name);
 
+// Whether the command's arguments ask for its help: "--help" where an option may stand (not
+// as the value of an option that takes one). Every command takes it.
+bool commandHelpRequested(const CliCommand& command, const QStringList& args);
+// The command's own help, from the table as the manual page and the completion: its usage
+// line and its summary.
+QString commandHelp(const CliCommand& command);
+
 // Wrong usage of a command: thrown by the parser or a command, reported in one place (main)
 // as "qs40283-cli: <message>" and the command's usage, exit status 2.
 struct UsageError {
@@ -58,10 +65,13 @@ QString escapedOneLine(const QString& value);
 
 // A configuration named on the command line, by the one rule of every command
 // (cli/configuration_argument.h): a bare name is a configuration in the data folder's
-// PROJECTS, any other text a path resolved against the current folder.
+// PROJECTS unless the current folder holds one of that name, any other text a path resolved
+// against the current folder. For a bare name, the folder taken is said on standard error.
 NamedPath namedConfiguration(const QString& typed);
-// A configuration to be made (new, duplicate, import): its parent folder and name.
-NamedPath newConfigurationTarget(const QString& typed);
+// A configuration to be made (new, duplicate, import): its parent folder and name. Made from
+// the configuration sourceTyped (duplicate), a bare name goes beside the source when that was
+// found in the current folder.
+NamedPath newConfigurationTarget(const QString& typed, const QString& sourceTyped = {});
 // Its folder, to work on or read (not checked).
 QString configurationPath(const QString& typed);
 // An existing configuration folder; a folder that does not exist is an AppError

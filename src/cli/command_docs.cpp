@@ -74,11 +74,13 @@ QString completionOf(const QString& word) {
     return QStringLiteral(":");
 }
 
-// The options of a command as they stand in the table, in order.
+// The options of a command as they stand in the table, in order, and --help, which every
+// command takes.
 QStringList optionNames(const CliCommand& command) {
     QStringList names;
     for (const CliOption& option : command.options)
         names.append(QString::fromLatin1(option.name));
+    names.append(QStringLiteral("--help"));
     return names;
 }
 
@@ -115,7 +117,10 @@ QList<CliCommand> commandsByName(const QList<CliCommand>& table) {
 }
 
 QString manualCommands(const QList<CliCommand>& table) {
-    QString out = QStringLiteral(".SH COMMANDS\n");
+    QString out = QStringLiteral(".SH COMMANDS\n") +
+                  roffText(QStringLiteral("Every command takes --help: it prints the command's "
+                                          "usage line and its paragraph below, and exits 0.")) +
+                  QLatin1Char('\n');
     for (const CliCommand& command : commandsByName(table)) {
         out += QStringLiteral(".TP\n") + roffUsage(command.usage) + QLatin1Char('\n');
         // The summary's lines are broken for --help; the page fills its own.

@@ -130,12 +130,18 @@ const QList<CliCommand>& commandTable() {
              "separated\n"
              "by tabs; \"-\" where no rule takes the topic). --json prints one JSON object per "
              "line.\n"
-             "Ends after --duration seconds (else at Ctrl+C) with exit status 0; --csv then "
-             "writes\n"
-             "the messages received (the last 200000, at most 32 MiB) to FILE, checked before\n"
-             "connecting. --timeout bounds each connection step (default 10 s). Exit status 1\n"
-             "when the connection fails or is lost; with --reconnect it tries again instead\n"
-             "(after 1 s, doubled up to 30 s), each loss and return named on standard error."),
+             "Ends after --duration seconds (else at Ctrl+C) with exit status 0. --csv writes "
+             "every\n"
+             "message to FILE as it comes (none is kept in memory for it); FILE is checked "
+             "before\n"
+             "connecting, and the first write that fails (a full disk) ends the run with exit\n"
+             "status 1 and the reason, FILE then holding the messages before it. --timeout "
+             "bounds\n"
+             "each connection step (default 10 s). Exit status 1 when the connection fails or "
+             "is\n"
+             "lost; with --reconnect it tries again instead (after 1 s, doubled up to 30 s), "
+             "each\n"
+             "loss and return named on standard error."),
          {{"--duration", "--duration takes whole seconds"},
           {"--timeout", "--timeout takes whole seconds, 1 to 3600"},
           {"--subscribe-rules"},
@@ -282,7 +288,9 @@ const QList<CliCommand>& commandTable() {
              "configuration\n"
              "(default), 1 firmware, 2 configuration; --read-back lets the updater read the "
              "data\n"
-             "back. Exit status 0 when the updater ran, 3 when the device did not answer."),
+             "back. Exit status 0 when the updater ended with 0, 1 when it ended with another\n"
+             "status or abnormally (the line says how it ended), 3 when the device did not "
+             "answer."),
          {{"--ip", "--ip needs a value"}, {"--option", "--option needs a value"}, {"--read-back"}},
          runUpdate},
     };

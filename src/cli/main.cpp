@@ -34,7 +34,7 @@ void printHelp() {
     printOut(QString());
     printOut(QStringLiteral(
         "usage: qs40283-cli [--data-dir DIR] [--language FILE] COMMAND [ARGUMENTS...]"));
-    printOut(QStringLiteral("       qs40283-cli --version | --help"));
+    printOut(QStringLiteral("       qs40283-cli --version | --help | COMMAND --help"));
     printOut(QStringLiteral("  --data-dir DIR"));
     printOut(QStringLiteral(
         "      the data folder (settings, PROJECTS, MASTER, LANGUAGE, the updater and its\n"
@@ -208,6 +208,10 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     if (const CliCommand* command = commandNamed(name)) {
+        if (commandHelpRequested(*command, args)) {
+            printOut(commandHelp(*command));
+            return ExitOk;
+        }
         if (!command->run) return runInExtraProgram(argc, argv);
         if (!languageFile.isEmpty()) {
             try {

@@ -26,6 +26,8 @@ public:
     Kind kind() const noexcept { return kind_; }
     int textIndex() const noexcept { return textIndex_; } // -1: worded where it was thrown
     const QStringList& arguments() const noexcept { return arguments_; }
+    // The file it is about, as shown; empty: about no file.
+    const QString& file() const noexcept { return file_; }
 
     // The wording with the texts of a table (text(index) gives an entry): the entry with its
     // arguments (or the text it was thrown with), after the file and position it is about.

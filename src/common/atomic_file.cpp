@@ -19,7 +19,7 @@ void writeFileAtomically(const QString& path, const QByteArray& data, FileAccess
         DurableIo::removeQuietly(temporary);
         throw;
     }
-    DurableIo::syncFolder(folder);
+    DurableIo::confirmPlaced(folder, path);
 }
 
 bool makeOwnerOnlyFolder(const QString& path) {

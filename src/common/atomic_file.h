@@ -10,7 +10,9 @@
 // Writes the whole file into a temporary beside it, syncs it to the disk and renames it into
 // place, so that the file is always either the old one or the new one, complete. Any error
 // (a full disk, a read-only file system...) removes the temporary, leaves the old file as it
-// was and throws AppError naming the file and the reason in words. A target that is a
+// was and throws AppError naming the file and the reason in words; but for one: when the
+// folder's final sync fails, the new file is in place, and the AppError says so (written,
+// not confirmed on the disk: TextPlacedNotConfirmed). A target that is a
 // symbolic link, a folder or an immutable file is refused: nothing is written through a link.
 // Temporaries a killed writer left in the folder are removed first. A file that holds a
 // secret is written with FileAccess::OwnerOnly.

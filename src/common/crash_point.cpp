@@ -39,6 +39,12 @@ void passCrashPoint() {
     std::_Exit(86); // not reached
 }
 
+bool folderSyncFaultDue() {
+    static const long long faultAt = environmentNumber("QS_SYNC_FAULT_AT");
+    static std::atomic<long long> syncs{0};
+    return faultAt > 0 && ++syncs == faultAt;
+}
+
 std::chrono::milliseconds lockWaitFor(std::chrono::milliseconds wait) {
     const long long override = environmentNumber("QS_LOCK_WAIT_MS");
     return override >= 0 ? std::chrono::milliseconds(override) : wait;
@@ -47,6 +53,10 @@ std::chrono::milliseconds lockWaitFor(std::chrono::milliseconds wait) {
 #else
 
 void passCrashPoint() {}
+
+bool folderSyncFaultDue() {
+    return false;
+}
 
 std::chrono::milliseconds lockWaitFor(std::chrono::milliseconds wait) {
     return wait;

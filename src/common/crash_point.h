@@ -12,5 +12,9 @@
 // once, as a kill would: no destructor, no clean-up, no buffered output.
 void passCrashPoint();
 
+// The fault point of the folder syncs: with QS_SYNC_FAULT_AT=N in the environment, the N-th
+// folder sync of the process fails as with an I/O error (true once, at that sync).
+bool folderSyncFaultDue();
+
 // The wait for the configuration lock: QS_LOCK_WAIT_MS in the environment replaces wait.
 std::chrono::milliseconds lockWaitFor(std::chrono::milliseconds wait);

@@ -220,12 +220,12 @@ bool isPlainFile(const QString& path) {
 }
 
 // A folder this program made for a new configuration: it holds the staging mark, or, when its
-// writer was killed while marking it, nothing but the mark's temporaries.
+// writer was killed before or while marking it (or its removal after the mark went), nothing
+// at all or nothing but the mark's temporaries.
 bool isMarkedStagingFolder(const QString& path) {
     if (isPlainFile(path + QLatin1Char('/') + StagingMarkerName)) return true;
     const QStringList entries =
         QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (entries.isEmpty()) return false; // made, never marked: nothing lost by keeping it
     for (const QString& name : entries) {
         const QRegularExpressionMatch match = temporaryPattern().match(name);
         if (!match.hasMatch() || match.captured(1) != StagingMarkerName) return false;
@@ -237,7 +237,29 @@ bool isMarkedStagingFolder(const QString& path) {
 
 void removeStaleStagingFolders(const QString& folder) {
     for (const auto& [path, target] : staleTemporaries(folder))
-        if (isFolder(path) && isMarkedStagingFolder(path)) removeTreeQuietly(path);
+        if (isFolder(path) && isMarkedStagingFolder(path)) removeStagingFolder(path);
+}
+
+void removeStagingFolder(const QString& path) {
+    if (isLink(path)) {
+        QFile::remove(path);
+        return;
+    }
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == StagingMarkerName) continue;
+        const QString entry = dir.filePath(name);
+        if (isFolder(entry))
+            QDir(entry).removeRecursively();
+        else
+            QFile::remove(entry);
+        passCrashPoint();
+    }
+    QFile::remove(dir.filePath(StagingMarkerName));
+    passCrashPoint();
+    QDir().rmdir(path);
+    passCrashPoint();
 }
 
 void refuseLink(const QString& path) {
@@ -402,19 +424,31 @@ void renameOver(const QString& from, const QString& to) {
     passCrashPoint();
 }
 
-void syncFolder(const QString& folder) {
+int folderSyncError(const QString& folder) {
 #ifdef Q_OS_WIN
     Q_UNUSED(folder); // Windows keeps a rename's folder entry with the file
+    return 0;
 #else
+    if (folderSyncFaultDue()) return EIO; // the test build's fault point
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return; // the files themselves are on disk; the rename is as safe as the system
+    if (fd < 0) return 0; // the files themselves are on disk; the rename is as safe as the system
     const int result = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (result != 0 && error != EINVAL && error != EROFS)
-        throw AppError::inFile(folder, TextCannotBeSynced, {reasonOf(error)});
+    return result != 0 && error != EINVAL && error != EROFS ? error : 0;
 #endif
+}
+
+void syncFolder(const QString& folder) {
+    if (const int error = folderSyncError(folder))
+        throw AppError::inFile(folder, TextCannotBeSynced, {reasonOf(error)});
+    passCrashPoint();
+}
+
+void confirmPlaced(const QString& folder, const QString& placed) {
+    if (const int error = folderSyncError(folder))
+        throw AppError::inFile(placed, TextPlacedNotConfirmed, {reasonOf(error)});
     passCrashPoint();
 }
 

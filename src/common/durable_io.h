@@ -36,8 +36,15 @@ inline const QString StagingMarkerName = QStringLiteral(".qs40283-staging");
 
 // The staging folders of new configurations (".<name>.qs40283-<pid>-<random>", marked with
 // StagingMarkerName) that killed writers left in folder, a folder that holds configurations:
-// each is removed with what it holds. A folder of that form without the mark is left alone.
+// each is removed with what it holds (removeStagingFolder). One killed before its mark was
+// written holds nothing, or only the mark's temporary, and is removed too; a folder of that
+// form that holds anything else without the mark is left alone.
 void removeStaleStagingFolders(const QString& folder);
+
+// Removes a staging folder so that a kill at any point leaves one that the next
+// removeStaleStagingFolders still removes: everything but the mark first, then the mark, then
+// the folder, empty by then.
+void removeStagingFolder(const QString& path);
 
 // Fails unless path is absent or a plain file that a rename may replace: a symbolic link, a
 // folder, a device or an immutable file is an error naming it.
@@ -70,6 +77,12 @@ void narrowFolder(const QString& folder, FileAccess access);
 void renameOver(const QString& from, const QString& to);
 // Syncs a folder's entries to the disk (after a rename into it).
 void syncFolder(const QString& folder);
+// The same after the last rename of a write, when the new file (or folder) placed is already
+// in place: a sync that fails is AppError naming placed that says just that (written and in
+// place, not confirmed on the disk), not that it could not be written.
+void confirmPlaced(const QString& folder, const QString& placed);
+// The system's error of syncing folder's entries, 0 when done (or not possible there).
+int folderSyncError(const QString& folder);
 // Removes a file, ignoring errors (used for temporaries on the way out).
 void removeQuietly(const QString& path);
 // Removes a temporary folder of this program and what it holds, ignoring errors.

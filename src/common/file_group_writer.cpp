@@ -51,7 +51,7 @@ void renameOneByOne(const QString& folder, const QList<FileToWrite>& files, File
             if (!temporary.isEmpty()) removeQuietly(temporary);
         throw;
     }
-    syncFolder(folder);
+    confirmPlaced(folder, inside(folder, files.last().name));
 }
 
 #ifdef Q_OS_LINUX
@@ -120,13 +120,18 @@ bool exchangeFolder(const QString& folder, const QList<FileToWrite>& files, File
                                {reasonOf(error)});
     }
     passCrashPoint();
-    // fresh now holds the old folder's entries.
-    syncFolder(parent);
+    // fresh now holds the old folder's entries; the new files are in place whatever the sync
+    // says, so the rest is moved across before a failed sync is told.
+    const int syncError = folderSyncError(parent);
+    if (syncError == 0) passCrashPoint();
     for (const QString& name : toMove) {
         QFile::rename(inside(fresh, name), inside(folder, name));
         passCrashPoint();
     }
     removeTreeQuietly(fresh);
+    if (syncError != 0)
+        throw AppError::inFile(inside(folder, files.first().name), TextPlacedNotConfirmed,
+                               {reasonOf(syncError)});
     return true;
 }
 
@@ -155,7 +160,7 @@ void writeFilesTogether(const QString& folder, const QList<FileToWrite>& files, 
             removeTreeQuietly(fresh);
             throw;
         }
-        syncFolder(parent);
+        confirmPlaced(parent, folder);
         return;
     }
     removeStaleTemporaries(folder);

@@ -17,7 +17,7 @@ bool isWindowsDeviceName(const QString& name) {
     while (base.endsWith(QLatin1Char(' ')))
         base.chop(1);
     base = base.toUpper();
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
         if (base == QLatin1String(device)) return true;
     if (base.size() != 4) return false;
     const QStringView port = QStringView(base).left(3);
@@ -40,6 +40,24 @@ bool holdsControlCharacter(const QString& name) {
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control) return true;
     return false;
+}
+
+QString controlCharactersShown(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.category() != QChar::Other_Control)
+            out += c;
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return out;
 }
 
 bool isAcceptedCertificateFileName(const QString& name) {

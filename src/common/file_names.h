@@ -18,6 +18,10 @@ bool isRefusedByWindows(const QString& name);
 // messages could not show it, and a terminal would act on it.
 bool holdsControlCharacter(const QString& name);
 
+// A name as a message shows it: every control character written out (\r, \n, \t, else \xHH),
+// so that a name from a file (an archive's entry) cannot act on the terminal or break the line.
+QString controlCharactersShown(const QString& name);
+
 // The one rule for the file name of a certificate in a configuration's Certificates folder,
 // wherever the name comes from (an archive, a copied file, ParGen.xml): a bare file name
 // that Windows can hold, without control characters, and not one of this program's own

@@ -27,6 +27,23 @@ IPv4Split splitIPv4(const QString& text) {
     return result;
 }
 
+DeviceAddressProblem deviceAddressProblem(const QString& text) {
+    const IPv4Split split = splitIPv4(text);
+    if (!split.ok) return DeviceAddressProblem::NotDotted;
+    const qint32 first = decimalOr(split.parts[0], 0);
+    if (first == 0) return DeviceAddressProblem::Unspecified;
+    if (first >= 224 && first <= 239) return DeviceAddressProblem::Multicast;
+    if (text.trimmed() == QLatin1String("255.255.255.255") ||
+        std::all_of(std::begin(split.parts), std::end(split.parts),
+                    [](const QString& part) { return decimalOr(part, 0) == 255; }))
+        return DeviceAddressProblem::Broadcast;
+    if (first >= 240) return DeviceAddressProblem::Reserved;
+    // Loopback (127.0.0.0/8) stays allowed: no converter has it, but an updater or a simulator
+    // of the converter on this computer does, and the tests stand in for a device with it
+    // (nothing they send then leaves this computer).
+    return DeviceAddressProblem::None;
+}
+
 ProtocolNameList protocolNames() {
     return {};
 }

@@ -11,6 +11,18 @@ struct IPv4Split {
 
 IPv4Split splitIPv4(const QString& text);
 
+// Why an address typed for a device cannot be one: the one check of the update's address in
+// the window, the command-line tool and the series, made before any echo request is sent.
+enum class DeviceAddressProblem {
+    None,
+    NotDotted,   // not four numbers from 0 to 255
+    Unspecified, // 0.0.0.0/8: "this network"; 0.0.0.0 reaches the local host, not a device
+    Multicast,   // 224.0.0.0/4
+    Reserved,    // 240.0.0.0/4 but the broadcast address
+    Broadcast,   // 255.255.255.255
+};
+DeviceAddressProblem deviceAddressProblem(const QString& text);
+
 // The protocol names of the parameter image: this model knows one protocol.
 struct ProtocolNameList {
     int count = 1;

@@ -322,6 +322,7 @@ constexpr int TlsDetails = 1823;
 constexpr int CertExpired = 1824;
 constexpr int CertNotYetValid = 1825;
 constexpr int CertOtherHost = 1826;
+constexpr int CertNoAlternativeName = 7582; // "...no subject alternative name for %1 ..."
 constexpr int CertUnknownAuthority = 1827;
 constexpr int CertSelfSigned = 1828;
 constexpr int CertNotVerified = 1829;
@@ -775,8 +776,21 @@ constexpr int TextUnknownHost = 6029;
 
 // Why New Configuration refuses a name.
 constexpr int TextNameNotValid = 105;      // "Error! Name project is not valid"
-constexpr int TextNameFolderExists = 106;  // "... not valid because directory already exists"
 constexpr int TextEmptyNameNotValid = 107; // "Error! Name Project is not valid"
+constexpr int TextNameFolderExists = 106;  // "... not valid because directory already exists"
+constexpr int TextNameFileExists = 7580;   // "... not valid because a file of that name ..."
+constexpr int TextNameLinkExists = 7581;   // "... not valid because a link of that name ..."
+constexpr int TextBareNameFolder = 7583;   // ""%1" is the configuration folder %2"
+
+// Why a device's address got no echo request, or no answer.
+constexpr int TextAddressNotAllowed = 7584; // "%1: %2 is not allowed as a device's address..."
+constexpr int TextAddressUnspecified = 7585;
+constexpr int TextAddressMulticast = 7586;
+constexpr int TextAddressReserved = 7587;
+constexpr int TextAddressBroadcast = 7588;
+constexpr int TextNoRoute = 7589;          // "%1: there is no route to %2 ..."
+constexpr int TextAddressNotDotted = 7590; // "%1: "%2" is not a dotted IPv4 address ..."
+constexpr int TextEchoNotPermitted = 7591; // "%1: this user may not send ICMP echo ..."
 
 // The parameter rows' captions and hints, panel by panel. A caption that several rows show has
 // one name. An address row's byte hints are four in a row: the name is the first byte's.
@@ -1044,6 +1058,8 @@ constexpr int TextCannotWriteReadOnlyBecause =
     7312;                                     // "cannot be written (%1: the file is read-only)"
 constexpr int TextCannotWriteNoFolder = 7313; // "cannot be written (the folder cannot be created)"
 constexpr int TextFolderCannotBeCreated = 7314; // "the folder cannot be created (%1)"
+constexpr int TextRecordingStopped = 7593;      // "%1; the recording stopped there: the file ..."
+constexpr int TextPlacedNotConfirmed = 7592;    // "was written and is in place, but the system ..."
 constexpr int TextCannotBeSynced = 7315;        // "cannot be synced to the disk (%1)"
 constexpr int TextNotWellFormedXml = 7316;      // "not well-formed XML"
 constexpr int TextHoldsDoctype =

@@ -158,7 +158,7 @@ EchoOutcome IcmpEchoClient::echo(const QString& address, int timeoutMs) {
     const auto target = parseAddress(address);
     if (!target) return EchoOutcome::Failure;
     auto socket = IcmpSocket::open(kind_);
-    if (!socket) return EchoOutcome::Failure;
+    if (!socket) return EchoOutcome::NotPermitted;
 
     const EchoRequest request;
     sockaddr_in destination{};
@@ -169,6 +169,9 @@ EchoOutcome IcmpEchoClient::echo(const QString& address, int timeoutMs) {
         sent = ::sendto(socket->fd(), request.bytes, sizeof request.bytes, 0,
                         reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
     } while (sent < 0 && errno == EINTR);
+    if (sent < 0 && (errno == ENETUNREACH || errno == EHOSTUNREACH || errno == EADDRNOTAVAIL))
+        return EchoOutcome::NoRoute;
+    if (sent < 0 && (errno == EPERM || errno == EACCES)) return EchoOutcome::NotPermitted;
     if (sent != ssize_t(sizeof request.bytes)) return EchoOutcome::Failure;
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));

@@ -1,10 +1,8 @@
 #include "monitor/monitor_csv.h"
 
-#include "common/durable_io.h"
 #include "topics/csv_table.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 QString ruleKindWord(RuleKind kind) {
     return kind == RuleKind::Publish ? QStringLiteral("publish") : QStringLiteral("subscribe");
@@ -40,9 +38,14 @@ QByteArray monitorCsv(const QList<MonitorEvent>& events, const QList<MonitorRule
     return writeCsv(records);
 }
 
-void checkCsvTarget(const QString& path) {
-    DurableIo::checkReplaceable(path);
-    const QString trial =
-        DurableIo::writeTemporary(QFileInfo(path).absolutePath(), path, QByteArray(), path);
-    DurableIo::removeQuietly(trial);
+QByteArray monitorCsvStart() {
+    return writeCsv({monitorCsvHeader()});
+}
+
+QByteArray monitorCsvRecords(const QList<MonitorEvent>& events, const QList<MonitorRule>& rules) {
+    QList<QStringList> records;
+    records.reserve(events.size());
+    for (const MonitorEvent& e : events)
+        records.append(monitorCsvRecord(e, rules));
+    return writeCsv(records).sliced(3); // without the byte-order mark (3 bytes) of its start
 }

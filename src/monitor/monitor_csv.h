@@ -11,14 +11,12 @@
 // empty when no rule takes the topic), row, mnemonic, topic, value (the payload of a
 // message no rule takes), reason.
 QByteArray monitorCsv(const QList<MonitorEvent>& events, const QList<MonitorRule>& rules);
+// The same file in pieces, as it grows: its start (byte-order mark and header), then the
+// records of messages as they come; the pieces in order are monitorCsv's bytes.
+QByteArray monitorCsvStart();
+QByteArray monitorCsvRecords(const QList<MonitorEvent>& events, const QList<MonitorRule>& rules);
 QStringList monitorCsvHeader();
 QStringList monitorCsvRecord(const MonitorEvent& event, const QList<MonitorRule>& rules);
-
-// Before a run whose messages go to the CSV file at path: throws AppError naming the file and
-// the reason when it could not be written there (a link, a folder, a missing or read-only
-// folder), so that a run is never recorded for nothing. A trial temporary is written beside it
-// and removed.
-void checkCsvTarget(const QString& path);
 
 // The words of the command line and the export for a rule's kind.
 QString ruleKindWord(RuleKind kind);

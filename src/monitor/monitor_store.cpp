@@ -20,10 +20,22 @@ bool plotsNumbers(const MonitorRule& rule) {
     return false;
 }
 
-// What one message of the log holds, for its byte budget.
+// The memory a text holds as the allocator hands it out: its block (Qt's header, the
+// characters of its whole capacity and the terminator) with the allocator's own word,
+// rounded to its 16 bytes; nothing for an empty text. A text shared with a rule is counted
+// all the same, so the sum never falls short.
+qint64 textBytes(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const qint64 block = 16 + 2 * (qint64(text.capacity()) + 1) + 8;
+    return (block + 15) / 16 * 16;
+}
+
+// What one message of the log holds, for its byte budget: its slot in the ring, its entry in
+// the list of sizes and its texts. The budget is of memory, not of characters: counting the
+// characters alone let the log hold about six times its bound.
 qint64 eventBytes(const MonitorEvent& e) {
-    return qint64(sizeof(MonitorEvent)) +
-           2 * qint64(e.topic.size() + e.decoded.text.size() + e.decoded.reason.size());
+    return qint64(sizeof(MonitorEvent)) + qint64(sizeof(qint64)) + textBytes(e.topic) +
+           textBytes(e.decoded.text) + textBytes(e.decoded.reason);
 }
 
 QString shortened(QString text, int chars) {

@@ -65,7 +65,13 @@ int refusalText(CreateConfigurationResult result) {
     return -1;
 }
 
-QString refusalMessage(CreateConfigurationResult result, const TextTable& texts) {
+QString refusalMessage(CreateConfigurationResult result, const TextTable& texts,
+                       const QString& takenPath) {
+    if (result == CreateConfigurationResult::AlreadyExists && !takenPath.isEmpty()) {
+        const QFileInfo taken(takenPath);
+        if (taken.isSymLink()) return texts.text(TextNameLinkExists);
+        if (taken.exists() && !taken.isDir()) return texts.text(TextNameFileExists);
+    }
     QString message = texts.text(refusalText(result));
     if (result == CreateConfigurationResult::InvalidName)
         message += QLatin1Char('\n') + texts.text(TextNameRule);
@@ -93,5 +99,5 @@ void checkNewConfigurationName(const QString& parentDir, const QString& name,
                                const TextTable& texts) {
     const CreateConfigurationResult refusal = checkConfigurationName(parentDir, name);
     if (refusal != CreateConfigurationResult::Created)
-        throw AppError(refusalMessage(refusal, texts));
+        throw AppError(refusalMessage(refusal, texts, QDir(parentDir).filePath(name)));
 }

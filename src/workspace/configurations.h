@@ -39,8 +39,11 @@ CreateConfigurationResult createConfiguration(const QString& configurationsDir,
 int refusalText(CreateConfigurationResult result);
 
 // The message of a refusal, the same wherever a name is given: the refusal's text and, for a
-// name that is not valid, the rule (text 130) so that another can be chosen at once.
-QString refusalMessage(CreateConfigurationResult result, const TextTable& texts);
+// name that is not valid, the rule (text 130) so that another can be chosen at once. With the
+// path that was taken (AlreadyExists), a file or a link there is called what it is rather
+// than a folder.
+QString refusalMessage(CreateConfigurationResult result, const TextTable& texts,
+                       const QString& takenPath = {});
 
 // Throws the New Configuration refusal for a name that cannot become <parentDir>/<name>.
 void checkNewConfigurationName(const QString& parentDir, const QString& name,

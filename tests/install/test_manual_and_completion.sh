@@ -58,7 +58,11 @@ sorted() { tr ' ' '\n' <<<"$1" | grep -v '^$' | sort | tr '\n' ' '; }
     fail "the completion does not skip --language"
 while IFS= read -r usage; do
     command=${usage%% *}
-    options=$({ grep -o -- '--[a-z-]*' <<<"$usage" || true; } | sort -u | tr '\n' ' ')
+    # Its usage line's options, and --help, which every command takes and answers with that
+    # line.
+    options=$({ grep -o -- '--[a-z-]*' <<<"$usage" || true; echo --help; } | sort -u | tr '\n' ' ')
+    [ "$("$cli" "$command" --help | head -1)" = "usage: qs40283-cli $usage" ] ||
+        fail "$command --help does not print its usage line"
     [ "$(complete_line "$command" DIR -)" = "$options" ] ||
         fail "$command: the completion offers \"$(complete_line "$command" DIR -)\", --help \"$options\""
 done <<<"$usages"

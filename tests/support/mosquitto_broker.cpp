@@ -151,6 +151,8 @@ bool MosquittoBroker::makeCertificates() {
            signedCertificate(QStringLiteral("otherhost"), QStringLiteral("server.key"),
                              QStringLiteral("broker.example.com"),
                              QStringLiteral("DNS:broker.example.com"), QStringLiteral("365")) &&
+           signedCertificate(QStringLiteral("noaltname"), QStringLiteral("server.key"),
+                             QStringLiteral("127.0.0.1"), QString(), QStringLiteral("365")) &&
            signedCertificate(QStringLiteral("client"), QStringLiteral("client.key"),
                              QStringLiteral("converter"), QString(), QStringLiteral("365")) &&
            signedCertificate(QStringLiteral("client-soon"), QStringLiteral("client.key"),
@@ -168,7 +170,8 @@ bool MosquittoBroker::waitUntilListening() {
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         bool all = true;
-        for (quint16 port : {plainPort, tlsPort, expiredPort, otherHostPort, clientCertPort}) {
+        for (quint16 port :
+             {plainPort, tlsPort, expiredPort, otherHostPort, clientCertPort, noAltNamePort}) {
             QTcpSocket probe;
             probe.connectToHost(QHostAddress::LocalHost, port);
             if (!probe.waitForConnected(200)) {
@@ -231,6 +234,7 @@ bool MosquittoBroker::startOnFreePorts() {
     expiredPort = freePort();
     otherHostPort = freePort();
     clientCertPort = freePort();
+    noAltNamePort = freePort();
     const QString d = dir_.path() + QLatin1Char('/');
     auto tlsListener = [&](quint16 port, const QString& certificate, bool requireClient) {
         return QStringLiteral("listener %1 127.0.0.1\ncafile %2ca.pem\ncertfile %2%3\n"
@@ -248,7 +252,8 @@ bool MosquittoBroker::startOnFreePorts() {
         tlsListener(tlsPort, QStringLiteral("server.pem"), false) +
         tlsListener(expiredPort, QStringLiteral("expired.pem"), false) +
         tlsListener(otherHostPort, QStringLiteral("otherhost.pem"), false) +
-        tlsListener(clientCertPort, QStringLiteral("server.pem"), true);
+        tlsListener(clientCertPort, QStringLiteral("server.pem"), true) +
+        tlsListener(noAltNamePort, QStringLiteral("noaltname.pem"), false);
     writeText(dir_.filePath(QStringLiteral("mosquitto.conf")), config);
 
     broker_ = std::make_unique<QProcess>();

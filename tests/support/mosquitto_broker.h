@@ -12,7 +12,8 @@
 //   refused); anonymous users are refused;
 // - listeners: plain MQTT; TLS with a good certificate for localhost and 127.0.0.1 signed
 //   by the test authority; TLS with an expired certificate; TLS with a certificate for
-//   another host name; TLS that requires a client certificate of the test authority.
+//   another host name; TLS that requires a client certificate of the test authority; TLS
+//   with a certificate whose only name is its subject CN=127.0.0.1 (no alternative names).
 // Files for the configuration side (in certificate()): ca.pem, other-ca.pem, server.pem,
 // client.pem, client-soon.pem (expires in 10 days), client.key, client-protected.key
 // (password "keypass").
@@ -35,6 +36,7 @@ public:
     quint16 expiredPort = 0;
     quint16 otherHostPort = 0;
     quint16 clientCertPort = 0;
+    quint16 noAltNamePort = 0;
 
     QString certificate(const QString& name) const;
 

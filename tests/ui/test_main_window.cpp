@@ -191,7 +191,8 @@ private slots:
             "Error! Name project is not valid\nA name may not be empty or only blanks, may not "
             "begin with a dot, may not end in a blank or a dot, may not contain \\ / : * ? \" "
             "< > | or control characters, and may not be a Windows device name (CON, CONIN$, "
-            "CONOUT$, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9).";
+            "CONOUT$, CLOCK$, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, also with a dot and "
+            "anything after it).";
         QTest::newRow("leaves PROJECTS") << "../x" << invalid;
         QTest::newRow("a path") << "a/b" << invalid;
         QTest::newRow("only blanks") << "   " << invalid;

@@ -28,6 +28,10 @@ const char* nameOf(EchoOutcome outcome) {
         return "Reply";
     case EchoOutcome::NoReply:
         return "NoReply";
+    case EchoOutcome::NoRoute:
+        return "NoRoute";
+    case EchoOutcome::NotPermitted:
+        return "NotPermitted";
     case EchoOutcome::Failure:
         return "Failure";
     }

@@ -243,7 +243,9 @@ void readParamValues(const ImageBytes& image, FoundValues& found) {
         putNumber(found, ParamName::WiFiMaxClient, qint64(image.u8(P::ApMaxClients)) - 1);
         const quint8 channel = image.u8(P::ApChannel);
         putNumber(found, ParamName::WiFiChannel, channel);
-        image.expectU8(P::ApAutoChannel, channel == 0 ? 1 : 0);
+        // Set exactly for channel 0, once ParGen.xml filled the group (a configuration
+        // without it leaves the whole group zero).
+        if (image.u8(P::ApAutoChannel) != 0) image.expectU8(P::ApAutoChannel, channel == 0 ? 1 : 0);
     }
     putOctets(found, image, P::WifiAddress, ParamAddress::WiFiIp);
     putOctets(found, image, P::WifiMask, ParamAddress::WiFiMask);
@@ -272,7 +274,7 @@ public:
     QString plain(qint64 field, const qint64* lengthField = nullptr) {
         const qint64 offset = qint64(image_.u32(field)) - DeviceBase;
         if (offset == ZeroByteOffset) {
-            if (lengthField) expectLength(*lengthField, 0, offset, 0);
+            if (lengthField) expectLength(*lengthField, image_.u32(*lengthField), offset, 0);
             return {};
         }
         const QByteArray utf8 = textAt(field, offset);

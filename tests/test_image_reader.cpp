@@ -806,11 +806,16 @@ private slots:
         int sameAsGet = 0;
         for (const QString& line : inspect.out.split(u'\n')) {
             const qsizetype eq = line.indexOf(u'=');
-            if (eq <= 0 || line.contains(u',')) continue;
+            if (eq <= 0 || line.contains(u',') || line.endsWith(QLatin1String("=(hidden)")))
+                continue;
             QVERIFY2(getLines.contains(line), qPrintable(line));
             ++sameAsGet;
         }
         QVERIFY(sameAsGet > 60);
+        // A secret only as a fact.
+        QVERIFY(inspect.out.contains(QStringLiteral("\nMQTT_Password=(hidden)\n")));
+        QVERIFY(inspect.out.contains(QStringLiteral("\nTLS_Client_Auth_Key_Password=\n")));
+        QVERIFY(!inspect.out.contains(QStringLiteral("secret")));
         QVERIFY(inspect.out.contains(
             QStringLiteral("MQTT_Publish: 2 rules\n"
                            "Topic,Retained,QoS,DataType,Dimension,Position,Template,OnChange,"

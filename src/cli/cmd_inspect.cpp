@@ -40,6 +40,13 @@ QString csvLine(const QStringList& fields) {
     return QString::fromUtf8(bytes);
 }
 
+// Passwords and the private key are never printed: only whether the image holds one.
+QString shown(const ImageParameter& parameter) {
+    if (isImageSecret(parameter.name) && !parameter.value.isEmpty())
+        return QStringLiteral("(hidden)");
+    return parameter.value;
+}
+
 template <class Rule>
 void printRules(const QString& table, const QList<Rule>& rules, const QStringList& columns) {
     printOut(QStringLiteral("%1: %2 %3")
@@ -94,7 +101,7 @@ int runInspect(const CommandArgs& args) {
     if (args.has("--json")) {
         QJsonObject parameters;
         for (const ImageParameter& p : contents.parameters)
-            parameters.insert(p.name, p.value);
+            parameters.insert(p.name, shown(p));
         const QJsonObject root{
             {QStringLiteral("bank1"),
              QJsonObject{{QStringLiteral("file"), QDir::toNativeSeparators(bank1)},
@@ -118,7 +125,7 @@ int runInspect(const CommandArgs& args) {
                  .arg(QDir::toNativeSeparators(bank2))
                  .arg(contents.mqttLength));
     for (const ImageParameter& p : contents.parameters)
-        printOut(p.name + u'=' + escapedOneLine(p.value));
+        printOut(p.name + u'=' + escapedOneLine(shown(p)));
     printRules(QStringLiteral("MQTT_Publish"), contents.publish, imagePublishColumns());
     printRules(QStringLiteral("MQTT_Subscribe"), contents.subscribe, imageSubscribeColumns());
     return ExitOk;

@@ -114,7 +114,8 @@ const QList<CliCommand>& commandTable() {
          QStringLiteral(
              "Reads the device images bank1.bin and bank2.bin back (of a folder of images, of a\n"
              "configuration's bin folder, or the two files named) and prints what they hold: the\n"
-             "parameters they keep as NAME=VALUE, in the words of get, then each rule table in\n"
+             "parameters they keep as NAME=VALUE, in the words of get (passwords and the private\n"
+             "key only as \"(hidden)\"), then each rule table in\n"
              "the columns of rules export that the images keep (topic, templates, bytes, data\n"
              "type, swaps, publish options). --json prints one JSON object for scripts.\n"
              "Damaged or truncated images are refused with the offset and the reason\n"

@@ -4,7 +4,6 @@
 #include "image_reader/image_rule_columns.h"
 #include "images/image_compiler.h"
 #include "params/comm_params_schema.h"
-#include "params/secret_params.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +41,7 @@ ConfigurationDiff compareImageContents(const ImageContents& left, const ImageCon
         const std::optional<QString> l = left.parameter(def.name);
         const std::optional<QString> r = right.parameter(def.name);
         if ((!l && !r) || l == r) continue;
-        if (isSecretParam(def.name))
+        if (isImageSecret(def.name))
             diff.params.append({def.name, QString(), QString(), true});
         else
             diff.params.append({def.name, l.value_or(QString()), r.value_or(QString())});

@@ -16,6 +16,10 @@ struct ImageParameter {
     QString value;
 };
 
+// Whether the images hold this parameter's value as a secret: the passwords and PINs, and
+// the client's private key, whose file's text the MQTT image carries. Shown only as a fact.
+bool isImageSecret(const QString& name);
+
 // The data type codes of the rule records.
 namespace ImageDataType {
 constexpr quint32 String = 0;

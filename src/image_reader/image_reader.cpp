@@ -5,6 +5,7 @@
 #include "common/text_index.h"
 #include "params/comm_params_schema.h"
 #include "params/param_names.h"
+#include "params/secret_params.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -552,6 +553,10 @@ void putInOrder(const FoundValues& found, ImageContents& contents) {
 }
 
 } // namespace
+
+bool isImageSecret(const QString& name) {
+    return isSecretParam(name) || name == QLatin1String(ParamName::TlsClientAuthKey);
+}
 
 QString imageDataTypeName(quint32 code) {
     switch (code) {

@@ -94,7 +94,7 @@ bench: deps
 # findings land in build-fuzz/findings/<target>/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := language_file settings comm_params topic_table topic_tokenizers compile_run \
-	rule_csv archive_import payload_decoder
+	rule_csv archive_import payload_decoder image_reader
 fuzz:
 	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,6 +2,7 @@
 // `get` (which prints the user's own file when asked) runs on configurations whose secrets
 // are known, and standard output and standard error are searched for them.
 #include "archive/configuration_archive.h"
+#include "images/image_compiler.h"
 #include "params/comm_params_file.h"
 #include "params/secret_params.h"
 #include "support/cli_run.h"
@@ -104,6 +105,10 @@ private slots:
         makeConfiguration("Plant", "a", false);
         makeConfiguration("Other", "b", false);
         makeConfiguration("Tls", "c", true);
+        // Plant's images, for the commands that read images back.
+        ImageCompiler compiler;
+        compiler.compileImages(at("PROJECTS/Plant"));
+        compiler.writeImageFiles();
         exportConfiguration(at("PROJECTS/Plant"), at("with.zip"));
         exportConfiguration(at("PROJECTS/Plant"), at("without.zip"), ArchiveSecrets::LeftOut);
         writeTestFile(at("rules.csv"), "Topic,Retained,QoS,DataType,Dimension,Position,Template\r\n"
@@ -145,6 +150,9 @@ private slots:
             {"import", {"import", at("with.zip"), at("PROJECTS/Imported")}},
             {"import without secrets", {"import", at("without.zip"), at("PROJECTS/Imported")}},
             {"diff", {"diff", plant, other}},
+            {"diff against images", {"diff", other, plant + "/bin"}},
+            {"inspect", {"inspect", plant}},
+            {"inspect --json", {"inspect", plant + "/bin", "--json"}},
             {"report", {"report", plant, at("plant.pdf")}},
             {"new", {"new", at("PROJECTS/New")}},
             {"monitor, password refused", {"monitor", plant, "--duration", "1", "--timeout", "5"}},

@@ -49,12 +49,15 @@ const QList<CliCommand>& commandTable() {
          {{"--force"}, {"--stdin"}},
          runCompile},
         {QStringLiteral("diff"),
-         QStringLiteral("diff DIR1 DIR2"),
+         QStringLiteral("diff DIR1 DIR2 | diff DIR IMAGES"),
          QStringLiteral("Compares two configurations: the parameters that differ (name, both "
                         "values)\n"
                         "and the rules added, removed and changed (table, row, field, both "
                         "values).\n"
                         "Passwords, key passwords and PINs show only \"(differs)\".\n"
+                        "With IMAGES, a folder holding bank1.bin and bank2.bin (from an archive, "
+                        "a\ncolleague, a device): DIR is compiled in memory and both are read back "
+                        "and\ncompared in the same words, for the values the images keep.\n"
                         "Exit status: 0 equal, 1 different, 2 trouble."),
          {},
          runDiff},
@@ -106,6 +109,19 @@ const QList<CliCommand>& commandTable() {
              "--without-secrets, standard error names the secrets to enter again."),
          {},
          EXTRA_RUN(runImport)},
+        {QStringLiteral("inspect"),
+         QStringLiteral("inspect DIR/bin [--json] | inspect BANK1 BANK2 [--json]"),
+         QStringLiteral(
+             "Reads the device images bank1.bin and bank2.bin back (of a folder of images, of a\n"
+             "configuration's bin folder, or the two files named) and prints what they hold: the\n"
+             "parameters they keep as NAME=VALUE, in the words of get (passwords and the private\n"
+             "key only as \"(hidden)\"), then each rule table in\n"
+             "the columns of rules export that the images keep (topic, templates, bytes, data\n"
+             "type, swaps, publish options). --json prints one JSON object for scripts.\n"
+             "Damaged or truncated images are refused with the offset and the reason\n"
+             "(exit status 1)."),
+         {{"--json"}},
+         runInspect},
         {QStringLiteral("map"),
          QStringLiteral("map DIR [--json]"),
          QStringLiteral(

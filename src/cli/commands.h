@@ -14,6 +14,7 @@ int runExport(const CommandArgs& args);
 int runGet(const CommandArgs& args);
 int runGsd(const CommandArgs& args);
 int runImport(const CommandArgs& args);
+int runInspect(const CommandArgs& args);
 int runMap(const CommandArgs& args);
 int runMonitor(const CommandArgs& args);
 int runNew(const CommandArgs& args);

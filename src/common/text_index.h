@@ -1169,3 +1169,17 @@ constexpr int TextFileIsGone = 7395;              // "the file is gone"
 constexpr int TextSeriesUpdaterStillRuns = 7396;  // "%1 still runs after %2 s"
 constexpr int TextSeriesUpdaterAbnormal = 7397;   // "%1 ended abnormally"
 constexpr int TextSeriesUpdaterExitStatus = 7398; // "%1 ended with exit status %2"
+
+// The device images read back (image_reader): why bytes are refused, each at an offset.
+constexpr int TextImageEndsEarly = 7700;
+constexpr int TextImageGoesOn = 7701;
+constexpr int TextImageChecksum = 7702;
+constexpr int TextImageUnexpectedValue = 7703;
+constexpr int TextImageAddressOutside = 7704;
+constexpr int TextImageTextNotEnded = 7705;
+constexpr int TextImageTextNotUtf8 = 7706;
+constexpr int TextImageTextLength = 7707;
+constexpr int TextImageTableOutside = 7708;
+constexpr int TextImageUnknownMode = 7709;
+constexpr int TextImageReferenceMismatch = 7710;
+constexpr int TextImageNegativeCount = 7711;

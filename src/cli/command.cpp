@@ -2,8 +2,8 @@
 #include "common/text_index.h"
 
 #include "cli/cli_workspace.h"
-#include "cli/configuration_argument.h"
 #include "cli/command_args.h"
+#include "cli/configuration_argument.h"
 #include "cli/output_capture.h"
 #include "common/app_error.h"
 #include "texts/text_table.h"

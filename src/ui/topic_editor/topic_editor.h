@@ -154,7 +154,9 @@ private:
     bool publishTabActive() const;
     // OK's checks and the save; true when the file was written.
     bool saveRules();
-    void installImportedRules(TopicList list, const TopicTable& imported, const QString& action);
+    // kept: the rules the table held before that the imported ones follow (0 when replaced).
+    void installImportedRules(TopicList list, const TopicTable& imported, const QString& action,
+                              qsizetype kept = 0);
     void recordEdit(TopicGridModel& model, const CellChanges& changes, const QString& action);
     void showChanges(TopicGridModel& model, const CellChanges& changes);
     void updateUndoTexts();

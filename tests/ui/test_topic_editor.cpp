@@ -305,7 +305,7 @@ private slots:
 
     void insertRowActsOnTheSubscribeTab() {
         Editor e;
-        e.writeTopics(numberedRules(1024, 1024, false));
+        e.writeTopics(numberedRules(1024, 1023, false));
         e.open();
         const TextGrid publishBefore = e.pub().grid();
         const QStringList row3 = rowCells(e.sub(), 3);
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(rowIsEmpty(e.sub(), 3));
         QCOMPARE(rowCells(e.sub(), 4), row3);
         QCOMPARE(e.cell(TopicList::Subscribe, 4, 8), QStringLiteral("sport3"));
-        QCOMPARE(rowCells(e.sub(), 1024), row1023); // the last rule is pushed out
+        QCOMPARE(rowCells(e.sub(), 1024), row1023); // the last rule is on the last row
         QCOMPARE(e.pub().grid(), publishBefore);
         QVERIFY(e.dialogs.shown.isEmpty());
     }

@@ -720,6 +720,33 @@ private slots:
             QCOMPARE(e.row(r), before.at(r - 1));
     }
 
+    // A dropped file's rules replace the table's (Yes) or follow them (No): the message counts
+    // the file's rules either way.
+    void droppedFileCountsItsRules_data() {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("replace") << false;
+        QTest::newRow("append") << true;
+    }
+    void droppedFileCountsItsRules() {
+        QFETCH(bool, append);
+        Editor e(30, 3);
+        const QString csv = QDir(e.dir.path()).filePath(QStringLiteral("three.csv"));
+        writeTestFile(csv, "Topic,QoS,DataType,Dimension,Position\r\nd/1,0,Int,1,0\r\n"
+                           "d/2,0,Int,1,1\r\nd/3,0,Int,1,2\r\n");
+        e.dialogs.answers = {append ? Answer::No : Answer::Yes};
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(csv)});
+        const QPoint at = e.view()->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(e.view()->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(e.view()->viewport(), &drop);
+        delete data;
+        QCOMPARE(e.dialogs.last(Kind::Information),
+                 QStringLiteral("3 rules imported. OK saves them, Cancel discards them."));
+        QCOMPARE(e.cell(append ? 31 : 1, 1), QStringLiteral("d/1"));
+    }
+
     // Ctrl+A, Ctrl+L on a thousand rules that do not fit: the box sums them up and lists
     // each in a list that scrolls, and it fits the screen.
     void placeWarningOfAThousandRules() {

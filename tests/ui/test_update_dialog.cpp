@@ -594,7 +594,7 @@ private slots:
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                       "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>20</Ethernet_IP2>"
                       "<Ethernet_IP3>30</Ethernet_IP3><Ethernet_IP4>40</Ethernet_IP4></Par_Gen>");
-        state_.settings.lastIpAddress = QStringLiteral("192.168.2.205");
+        state_.settings.lastIpAddress = QStringLiteral("192.168.2.17");
         QFile::remove(ConfigurationFiles::of(state_.configurationDir).bank1);
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
@@ -602,9 +602,9 @@ private slots:
         auto* choices = child<QComboBox>(*dialog_, "addressChoices");
         QCOMPARE(choices->count(), 2);
         QCOMPARE(choices->itemText(0), QStringLiteral("10.20.30.40 (configuration)"));
-        QCOMPARE(choices->itemText(1), QStringLiteral("192.168.2.205 (last used)"));
+        QCOMPARE(choices->itemText(1), QStringLiteral("192.168.2.17 (last used)"));
         QTest::keyClick(choices, Qt::Key_Down);
-        QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "205"}));
+        QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "17"}));
         QTest::keyClick(choices, Qt::Key_Up);
         QCOMPARE(editTexts(), (QStringList{"10", "20", "30", "40"}));
 
@@ -774,9 +774,9 @@ private slots:
             update.show();
             atOpening = readTestFile(bank1);
             writeTestFile(parGen, stillPasses ? "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
-                                                "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>"
-                                                "</Par_Gen>"
-                                              : "<Par_Gen></Par_Gen>");
+                                                "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>" +
+                                                    BrokerFields + "</Par_Gen>"
+                                              : QByteArray("<Par_Gen></Par_Gen>"));
             QTest::mouseClick(child<QPushButton>(update, "updateButton"), Qt::LeftButton);
             // The update runs on after the click: its end is waited for here.
             QDeadlineTimer deadline(20000);

@@ -175,7 +175,8 @@ private slots:
         // Designed to show 20 rows (the screen may make it smaller, see test_screen_fit).
         QCOMPARE(d.width(), 1100);
         QVERIFY(d.height() > 337);
-        QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
+        QVERIFY2(d.windowTitle().startsWith(QStringLiteral("Set MQTT Topics \u2013 ")),
+                 qPrintable(d.windowTitle()));
         QCOMPARE(child<QTabWidget>(d, "pages")->tabText(0), QStringLiteral("MQTT Publish"));
         QCOMPARE(child<QTabWidget>(d, "pages")->tabText(1), QStringLiteral("MQTT Subscribe"));
         QCOMPARE(child<QPushButton>(d, "deleteRowButton")->toolTip(),
@@ -1122,8 +1123,8 @@ private slots:
     }
 
     // Escape ends the cell edit (its text is dropped, as in any spreadsheet); a second
-    // Escape once closed the editor with every other edit lost.
-    void escapeNeverClosesTheEditor() {
+    // Escape is Cancel: it asks about the unsaved edits, and Cancel keeps editing.
+    void escapeIsCancel() {
         Editor e;
         e.open();
         TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
@@ -1134,12 +1135,18 @@ private slots:
         typeKeys(pub, QStringLiteral("dropped"));
         pressKey(pub, Qt::Key_Escape);
         QVERIFY(!pub->isEditing());
+        QVERIFY(e.dialogs.shown.isEmpty());
+        e.dialogs.answers = {Answer::Cancel};
         pressKey(pub, Qt::Key_Escape);
-        pressKey(pub, Qt::Key_Escape);
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QCOMPARE(e.dialogs.shown.first().kind, ScriptedDialogs::Kind::YesNoCancel);
         QVERIFY(e.editor->isVisible());
         QCOMPARE(e.cell(TopicList::Publish, 1, 1), QStringLiteral("kept"));
         QCOMPARE(e.cell(TopicList::Publish, 2, 1), QString());
-        QVERIFY(e.dialogs.shown.isEmpty());
+        e.dialogs.answers = {Answer::No};
+        pressKey(pub, Qt::Key_Escape);
+        QVERIFY(!e.editor->isVisible());
+        QCOMPARE(e.editor->result(), int(QDialog::Rejected));
     }
 
     void cancelAsksOnlyAfterChanges_data() {
@@ -1254,7 +1261,8 @@ private slots:
         auto* editor = p.main().findChild<TopicEditor*>();
         auto* templateDialog = p.main().findChild<TopicTemplateDialog*>();
         QVERIFY(editor && templateDialog);
-        QCOMPARE(editor->windowTitle(), QStringLiteral("Topic MQTT"));
+        QVERIFY2(editor->windowTitle().startsWith(QStringLiteral("Topic MQTT \u2013 ")),
+                 qPrintable(editor->windowTitle()));
         QCOMPARE(templateDialog->windowTitle(), QStringLiteral("Modello"));
     }
 

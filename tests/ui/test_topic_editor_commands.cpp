@@ -747,6 +747,41 @@ private slots:
         QCOMPARE(e.cell(append ? 31 : 1, 1), QStringLiteral("d/1"));
     }
 
+    // Ctrl+A, Ctrl+C copies the rules, not the empty rows after them; the title names the
+    // configuration.
+    void selectAllCopiesTheRules() {
+        Editor e(33, 3);
+        QVERIFY2(e.editor->windowTitle().endsWith(QStringLiteral(" \u2013 A")),
+                 qPrintable(e.editor->windowTitle()));
+        e.clickCell(2, 1);
+        e.key(Qt::Key_A, Qt::ControlModifier);
+        e.key(Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines =
+            QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 33); // the names, then the rules
+        QVERIFY(lines.last().startsWith(QStringLiteral("pub/33\t")));
+    }
+
+    // A fill under a filter fills the rows shown; when the filter ends, the rows it hid are
+    // not selected.
+    void filteredFillLeavesHiddenRowsOut() {
+        Editor e(12, 3);
+        e.key(Qt::Key_F, Qt::ControlModifier);
+        e.type(QStringLiteral("pub/1"));
+        QVERIFY(e.view()->isRowHidden(4));
+        e.clickRowNumber(1);
+        e.clickRowNumber(12, Qt::ShiftModifier);
+        e.key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(e.cell(12, 1), QStringLiteral("pub/1"));
+        QCOMPARE(e.cell(5, 1), QStringLiteral("pub/5"));
+        auto* filter = child<QLineEdit>(*e.editor, "filterEdit");
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(!e.view()->isRowHidden(4));
+        QCOMPARE(e.view()->selectedGridRows(), (QList<int>{1, 10, 11, 12}));
+        QVERIFY(e.editor->isVisible());
+    }
+
     // Ctrl+A, Ctrl+L on a thousand rules that do not fit: the box sums them up and lists
     // each in a list that scrolls, and it fits the screen.
     void placeWarningOfAThousandRules() {

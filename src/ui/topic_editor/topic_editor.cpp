@@ -306,7 +306,7 @@ void TopicEditor::addByteMap() {
 
 void TopicEditor::applyTexts() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(TextSetMQTTTopics));
+    applyTitle();
     setFittedText(descriptionLabel_, t.text(TextSetMQTTTopics2));
     okButton_->setText(t.text(TextTopicEditorOK));
     cancelButton_->setText(t.text(TextTopicEditorCancel));
@@ -355,7 +355,17 @@ int TopicEditor::showEditor() {
     return runModal(*this);
 }
 
+void TopicEditor::applyTitle() {
+    // The configuration's name after the title: two editors of two configurations differ.
+    const QString title = state_.texts.text(TextSetMQTTTopics);
+    const QString name = state_.configurationDir.isEmpty()
+                             ? QString()
+                             : QFileInfo(state_.configurationDir).fileName();
+    setWindowTitle(name.isEmpty() ? title : QStringLiteral("%1 \u2013 %2").arg(title, name));
+}
+
 void TopicEditor::prepareShowing() {
+    applyTitle();
     const ConfigurationFiles configuration = ConfigurationFiles::of(state_.configurationDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
@@ -614,7 +624,12 @@ void TopicEditor::reject() {
 }
 
 void TopicEditor::keyPressEvent(QKeyEvent* event) {
-    if (isPlainEscape(event)) return event->accept();
+    // Escape is Cancel: with unsaved edits it asks first, so no slip of the finger loses them.
+    if (isPlainEscape(event)) {
+        event->accept();
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -730,10 +745,15 @@ void TopicEditor::copySelection() {
     if (pages_->currentIndex() == ByteMapTab) return;
     const TopicGridView* view = activeTable();
     const TextGrid& grid = view->topicModel()->grid();
-    const QString text =
-        view->wholeRowsSelected()
-            ? rowsClipboardText(grid, activeList(), view->selectedGridRows())
-            : cellsClipboardText(grid, view->selectedGridRows(), view->selectedColumns());
+    // The empty rows after the last rule are left out: Ctrl+A, Ctrl+C copies the rules.
+    QList<int> rows = view->selectedGridRows();
+    const QList<int> filled = filledTopicRows(grid);
+    const int lastRule = filled.isEmpty() ? 0 : filled.last();
+    while (rows.size() > 1 && rows.last() > lastRule)
+        rows.removeLast();
+    const QString text = view->wholeRowsSelected()
+                             ? rowsClipboardText(grid, activeList(), rows)
+                             : cellsClipboardText(grid, rows, view->selectedColumns());
     QGuiApplication::clipboard()->setText(text);
 }
 

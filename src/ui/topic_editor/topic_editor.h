@@ -117,8 +117,10 @@ public:
     bool subscribeRowCopied = false;
 
 protected:
-    // Escape ends a cell edit in the table; it never closes the editor.
+    // Escape ends a cell edit in the table; outside one it is Cancel.
     void keyPressEvent(QKeyEvent* event) override;
+    // The window title with the configuration's name.
+    void applyTitle();
 
 private:
     QTabWidget* pages_ = nullptr;

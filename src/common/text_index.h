@@ -1161,3 +1161,5 @@ constexpr int TextMoveOfRow = 7466;
 constexpr int TextExecuteUpdateConfiguration = 7467;
 constexpr int TextMonitorBrokerFieldsMissing = 7468; // the fields' captions
 constexpr int TextConnectionLostPlain = 7469;
+constexpr int TextWindowTitle = 7470; // the main window's title
+constexpr int TextProductDescription = 7471; // under the software code

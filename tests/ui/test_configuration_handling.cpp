@@ -369,6 +369,25 @@ private slots:
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information), QString());
     }
 
+    // The main window's own report button saves the same report, no update needed.
+    void theMainWindowSavesTheHandOverReport() {
+        GuiProgram p(makeConfigurations);
+        p.state.openConfiguration("Plant A");
+        p.dialogs.pickedFiles = {p.path("from-main.pdf")};
+        QStringList opened;
+        p.script = [&](QDialog& dialog) {
+            opened.append(dialog.objectName());
+            QTest::keyClicks(child<QLineEdit>(dialog, "customerEdit"), "Acme Foods");
+            QTest::mouseClick(child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+        };
+        QTest::mouseClick(child<PictureButton>(p.main(), "reportButton"), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{"HandoverReportDialog"});
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
+        QVERIFY(readTestFile(p.path("from-main.pdf")).startsWith("%PDF-"));
+        QCOMPARE(readHandoverRecord(p.configurations() + "/Plant A").fields.customer,
+                 QString("Acme Foods"));
+    }
+
     void compareShowsTheSelectedBesideTheOpenOne() {
         GuiProgram p(makeConfigurations);
         writeTestFile(p.configurations() + "/Other/ParGen.xml",

@@ -1163,3 +1163,4 @@ constexpr int TextMonitorBrokerFieldsMissing = 7468; // the fields' captions
 constexpr int TextConnectionLostPlain = 7469;
 constexpr int TextWindowTitle = 7470; // the main window's title
 constexpr int TextProductDescription = 7471; // under the software code
+constexpr int TextDecimalSeparator = 7472; // the language's decimal separator in figures the program writes

@@ -347,6 +347,8 @@ private slots:
         QCOMPARE(w.status()->text(), program.text(MonitorText::NotConnected));
         QCOMPARE(w.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
                  program.text(MonitorText::FirstColumn + 3));
+        // Rates in German figures.
+        QCOMPARE(w.model()->index(0, 6).data().toString(), QStringLiteral("0,0/s"));
     }
 
     // The last value takes the room (reasons are long), the rate only what it needs; the

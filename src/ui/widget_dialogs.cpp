@@ -4,10 +4,10 @@
 #include "texts/text_table.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -71,7 +71,8 @@ void WidgetDialogs::showFindings(const QString& summary, const QStringList& find
     box.setWindowTitle(title(TextWarning, "Warning"));
     auto* icon = new QLabel(&box);
     const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
+    icon->setPixmap(box.style()
+                        ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
                         .pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
     auto* text = new QLabel(summary, &box);
@@ -92,8 +93,8 @@ void WidgetDialogs::showFindings(const QString& summary, const QStringList& find
     layout->addWidget(list, 1);
     layout->addWidget(buttons);
     // As tall as the list needs, at most half the screen; the list scrolls beyond that.
-    const QRect screen = (box.screen() ? box.screen() : QGuiApplication::primaryScreen())
-                             ->availableGeometry();
+    const QRect screen =
+        (box.screen() ? box.screen() : QGuiApplication::primaryScreen())->availableGeometry();
     const int rows = int(std::min<qsizetype>(findings.size(), 20));
     const int wanted = list->sizeHintForRow(0) * std::max(rows, 1) + 2 * list->frameWidth() + 4;
     list->setMinimumHeight(std::min(wanted, screen.height() / 2));

@@ -22,9 +22,9 @@ public:
     };
     struct Shown {
         Kind kind;
-        QString text;           // the message, or the picker's start directory
-        QString filter;         // the picker's filter, or the starting text of askText
-        bool defaultNo = false; // a question whose Enter answers No
+        QString text;              // the message, or the picker's start directory
+        QString filter;            // the picker's filter, or the starting text of askText
+        bool defaultNo = false;    // a question whose Enter answers No
         QStringList findings = {}; // the list of a findings box (text is its summary)
     };
 

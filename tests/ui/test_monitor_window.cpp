@@ -440,8 +440,8 @@ private slots:
         MonitorWindow w(loadMonitorConfiguration(dir), texts_, dialogs);
         w.show();
         QTest::mouseClick(w.connectButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected() && w.connectButton()->text() ==
-                                                         texts_.text(MonitorText::Connect),
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected() &&
+                                     w.connectButton()->text() == texts_.text(MonitorText::Connect),
                                  10000);
         const QString status = w.status()->text();
         QVERIFY2(status.contains(QStringLiteral("Cannot connect: fill in these fields of Step 2 "

@@ -773,10 +773,11 @@ private slots:
             if (&dialog != &update) return int(QDialog::Rejected);
             update.show();
             atOpening = readTestFile(bank1);
-            writeTestFile(parGen, stillPasses ? "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
-                                                "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>" +
-                                                    BrokerFields + "</Par_Gen>"
-                                              : QByteArray("<Par_Gen></Par_Gen>"));
+            writeTestFile(parGen, stillPasses
+                                      ? "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                                        "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>" +
+                                            BrokerFields + "</Par_Gen>"
+                                      : QByteArray("<Par_Gen></Par_Gen>"));
             QTest::mouseClick(child<QPushButton>(update, "updateButton"), Qt::LeftButton);
             // The update runs on after the click: its end is waited for here.
             QDeadlineTimer deadline(20000);

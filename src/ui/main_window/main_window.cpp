@@ -167,10 +167,9 @@ void MainWindow::buildControls() {
     // Beside step 4: the hand-over report of the open configuration, also without an update.
     reportButton_ = stepButton("reportButton", Picture::GsdFile, 4, 258);
 
-    for (PictureButton* button :
-         {newButton_, openButton_, parametersButton_, topicsButton_, gsdButton_,
-          deviceUpdateButton_, monitorButton_, reportButton_, aboutButton_, optionsButton_,
-          closeButton_})
+    for (PictureButton* button : {newButton_, openButton_, parametersButton_, topicsButton_,
+                                  gsdButton_, deviceUpdateButton_, monitorButton_, reportButton_,
+                                  aboutButton_, optionsButton_, closeButton_})
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { stepButtonClicked(button); });
 

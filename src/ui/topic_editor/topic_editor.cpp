@@ -479,8 +479,7 @@ void TopicEditor::insertRowClicked() {
     // A rule pushed past the last row would be lost: refused, as a paste is.
     for (int r = std::max(row, lastRow - count + 1); r <= lastRow; ++r)
         if (isTableRowUsed(cells, r))
-            throw AppError(TextInsertPastLastRow,
-                           {QString::number(row), QString::number(lastRow)});
+            throw AppError(TextInsertPastLastRow, {QString::number(row), QString::number(lastRow)});
     const QString action = count == 1 ? state_.texts.text(TextInsertOfRow).arg(row)
                                       : state_.texts.text(TextInsertOfRows).arg(count);
     view->topicModel()->changeCells(action, [row, count](TextGrid& grid) {
@@ -542,12 +541,12 @@ void TopicEditor::importRulesFile(TopicList list, const QString& path) {
         return;
     }
     const TopicTable before = topicTable();
-    const TopicTable imported = importRulesCsv(before, ruleList(list),
-                                               readWholeFile(path, MaxRuleCsvBytes), append, bytes,
-                                               state_.texts, shown);
+    const TopicTable imported =
+        importRulesCsv(before, ruleList(list), readWholeFile(path, MaxRuleCsvBytes), append, bytes,
+                       state_.texts, shown);
     pages_->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
     // Appended: the message counts the file's rules, not the table's.
-    const qsizetype kept = !append                       ? 0
+    const qsizetype kept = !append                      ? 0
                            : list == TopicList::Publish ? before.publish.size()
                                                         : before.subscribe.size();
     installImportedRules(list, imported,
@@ -572,8 +571,7 @@ void TopicEditor::installImportedRules(TopicList list, const TopicTable& importe
                 cells.setCell(row, column, grid.cell(row, column));
     });
     table(list)->setCurrentCell(1, 1);
-    dialogs_.showInformation(QString::number(count - kept) +
-                             state_.texts.text(TextRulesImported));
+    dialogs_.showInformation(QString::number(count - kept) + state_.texts.text(TextRulesImported));
 }
 
 void TopicEditor::refreshByteMap() {
@@ -857,11 +855,11 @@ void TopicEditor::placeSelection() {
                                ? state_.texts.text(TextPlacingOfRule)
                                : state_.texts.text(TextPlacingOfRules).arg(placedCount);
     view->topicModel()->changeCells(action, [&](TextGrid& cells) {
-            for (const PlacedRule& placed : placement)
-                if (placed.placed())
-                    cells.setCell(filled.at(placed.rule), positionColumnOf(list),
-                                  QString::number(placed.position));
-        });
+        for (const PlacedRule& placed : placement)
+            if (placed.placed())
+                cells.setCell(filled.at(placed.rule), positionColumnOf(list),
+                              QString::number(placed.position));
+    });
     // Each refused rule on its own line of a list that scrolls: a thousand of them fit.
     if (!refused.isEmpty())
         dialogs_.showFindings(state_.texts.text(TextRulesNotPlacedCount)
@@ -879,7 +877,8 @@ void TopicEditor::moveSelection(int step) {
     const int to = first + step;
     bool moved = false;
     view->topicModel()->changeCells(
-        count == 1 ? state_.texts.text(TextMoveOfRow) : state_.texts.text(TextMoveOfRows).arg(count),
+        count == 1 ? state_.texts.text(TextMoveOfRow)
+                   : state_.texts.text(TextMoveOfRows).arg(count),
         [&](TextGrid& grid) { moved = moveTableRows(grid, first, count, to); });
     if (!moved) return;
     const int column = view->currentGridColumn();

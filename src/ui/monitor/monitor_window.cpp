@@ -199,8 +199,9 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     split->setObjectName(QStringLiteral("tableAndPlot"));
     split->addWidget(rules_);
     split->addWidget(lower);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    // The table first: at 200 % on a small screen it still shows eight rules.
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     split->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -326,9 +327,12 @@ void MonitorWindow::sizeColumns() {
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Interactive);
     rules_->resizeColumnsToContents();
     // A narrow window (a small screen at a high scale) still leaves the last value room.
-    const int cap = std::max(60, rules_->viewport()->width() / 7);
-    for (int column : {1, 2})
+    // The topic names the rule: it may take a quarter.
+    const int width = rules_->viewport()->width();
+    for (int column : {1, 2}) {
+        const int cap = std::max(60, column == 2 ? width / 4 : width / 7);
         if (header->sectionSize(column) > cap) header->resizeSection(column, cap);
+    }
     const QFontMetrics metrics = rules_->fontMetrics();
     const auto room = [&](int column, const QString& sample) {
         header->resizeSection(

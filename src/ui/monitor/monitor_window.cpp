@@ -108,6 +108,9 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     rules_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rules_->setWordWrap(false);
     rules_->verticalHeader()->hide();
+    // Rows as high as a line of text needs: more rules in view on a small screen.
+    rules_->verticalHeader()->setMinimumSectionSize(rules_->fontMetrics().height() + 4);
+    rules_->verticalHeader()->setDefaultSectionSize(rules_->fontMetrics().height() + 4);
     rules_->setMinimumHeight(rules_->verticalHeader()->defaultSectionSize() * 3);
 
     chart_ = new QChart;
@@ -152,6 +155,9 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     sendingAllowedCaption_ = new ClickableLabel(this);
     sendingAllowedCaption_->setObjectName(QStringLiteral("sendingAllowedCaption"));
     sendingAllowedCaption_->setWordWrap(true);
+    // Three lines at least: a low window does not squeeze the wrapped caption.
+    sendingAllowedCaption_->setMinimumHeight(3 * sendingAllowedCaption_->fontMetrics().height() +
+                                             4);
     connect(sendingAllowedCaption_, &ClickableLabel::clicked, sendingAllowed_, &QCheckBox::toggle);
     sendValue_ = new QLineEdit(this);
     sendValue_->setObjectName(QStringLiteral("sendValue"));
@@ -168,7 +174,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
 
     // The lists give way first when the window is low.
     for (QListWidget* list : {unmatched_, sent_})
-        list->setMinimumHeight(list->fontMetrics().height() * 2);
+        list->setMinimumHeight(list->fontMetrics().height() + 2 * list->frameWidth() + 2);
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,7 +195,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     lower->addWidget(chartView_);
     lower->addWidget(mapScroll);
     lower->addWidget(side);
-    lower->setSizes({450, 420, 330}); // the plot gets the most room, kept in proportion
+    lower->setSizes({420, 390, 390}); // the plot gets the most room, kept in proportion
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
     lower->setStretchFactor(2, 2);
@@ -202,6 +208,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     // The table first: at 200 % on a small screen it still shows eight rules.
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({3 * 800 / 5, 2 * 800 / 5});
     split->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -341,6 +348,23 @@ void MonitorWindow::sizeColumns() {
     room(4, texts_.text(AgeMinutes).arg(59));
     room(5, QStringLiteral("9999999"));
     room(6, texts_.text(PerSecond).arg(999.9, 0, 'f', 1));
+    // The last value's title whole: the topic, then the mnemonic give way.
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const int titleRoom =
+        QFontMetrics(titleFont).horizontalAdvance(texts_.text(FirstColumn + LastValueColumn)) +
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    int taken = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != LastValueColumn) taken += header->sectionSize(column);
+    for (int column : {2, 1, 0}) {
+        const int missing = titleRoom - (width - taken);
+        if (missing <= 0) break;
+        const int give = std::min(missing, header->sectionSize(column) - 48);
+        if (give <= 0) continue;
+        header->resizeSection(column, header->sectionSize(column) - give);
+        taken -= give;
+    }
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(40);
 }

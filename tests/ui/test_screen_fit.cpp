@@ -179,7 +179,10 @@ private slots:
                     if (header->isSectionHidden(section)) continue;
                     const QString title =
                         header->model()->headerData(section, Qt::Horizontal).toString();
-                    const int needed = header->fontMetrics().horizontalAdvance(title) + margin;
+                    // Titles are drawn bold by some styles: measured so.
+                    QFont bold = header->font();
+                    bold.setBold(true);
+                    const int needed = QFontMetrics(bold).horizontalAdvance(title) + margin;
                     if (needed > header->sectionSize(section))
                         faults.append(QStringLiteral("%1: column \"%2\" needs %3 px, has %4")
                                           .arg(window->objectName(), title)

@@ -335,9 +335,17 @@ void MonitorWindow::sizeColumns() {
     rules_->resizeColumnsToContents();
     // A narrow window (a small screen at a high scale) still leaves the last value room.
     // The topic names the rule: it may take a quarter.
+    // Never narrower than the column's title.
     const int width = rules_->viewport()->width();
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const auto titleWidth = [&](int column) {
+        return QFontMetrics(titleFont).horizontalAdvance(texts_.text(FirstColumn + column)) +
+               titleMargin;
+    };
     for (int column : {1, 2}) {
-        const int cap = std::max(60, column == 2 ? width / 4 : width / 7);
+        const int cap = std::max({60, column == 2 ? width / 4 : width / 7, titleWidth(column)});
         if (header->sectionSize(column) > cap) header->resizeSection(column, cap);
     }
     const QFontMetrics metrics = rules_->fontMetrics();
@@ -348,22 +356,16 @@ void MonitorWindow::sizeColumns() {
     room(4, texts_.text(AgeMinutes).arg(59));
     room(5, QStringLiteral("9999999"));
     room(6, texts_.text(PerSecond).arg(999.9, 0, 'f', 1));
-    // The last value's title whole: the topic, then the mnemonic give way.
-    QFont titleFont = header->font();
-    titleFont.setBold(true);
-    const int titleRoom =
-        QFontMetrics(titleFont).horizontalAdvance(texts_.text(FirstColumn + LastValueColumn)) +
-        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    // The last value takes the rest; where the rest cannot hold its title (a narrow window),
+    // it keeps the title's width and the table scrolls sideways: nothing is cut.
+    const int titleRoom = titleWidth(LastValueColumn);
     int taken = 0;
     for (int column = 0; column < header->count(); ++column)
         if (column != LastValueColumn) taken += header->sectionSize(column);
-    for (int column : {2, 1, 0}) {
-        const int missing = titleRoom - (width - taken);
-        if (missing <= 0) break;
-        const int give = std::min(missing, header->sectionSize(column) - 48);
-        if (give <= 0) continue;
-        header->resizeSection(column, header->sectionSize(column) - give);
-        taken -= give;
+    if (width - taken < titleRoom) {
+        header->resizeSection(LastValueColumn, titleRoom);
+        header->setMinimumSectionSize(40);
+        return;
     }
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(40);

@@ -460,8 +460,8 @@ private slots:
         QVERIFY2(lines.size() == 2, qPrintable(run.out + run.err));
         QVERIFY(lines[0].endsWith(QStringLiteral("\tplant/x\t1")));
         QVERIFY(lines[1].endsWith(QStringLiteral("\tplant/x\t2")));
-        QVERIFY2(run.err.contains(QStringLiteral("connection lost: ")) &&
-                     run.err.contains(QStringLiteral("; trying again in 1 s (try 1)")) &&
+        // Said once: "connection lost", not "connection lost: The connection was lost.".
+        QVERIFY2(run.err.contains(QStringLiteral("connection lost; trying again in 1 s (try 1)")) &&
                      run.err.contains(QStringLiteral("connected again (reconnection 1)")),
                  qPrintable(run.err));
     }

@@ -127,6 +127,28 @@ private slots:
         QVERIFY(listConfigurations(QString()).isEmpty());
     }
 
+    // Names in the order file managers show them: numbers by value, letter case aside.
+    void namesSortNaturally_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("numbers by value") << QStringList{"Linie 10", "Linie 2", "Linie 1"}
+                                          << QStringList{"Linie 1", "Linie 2", "Linie 10"};
+        QTest::newRow("leading zeros")
+            << QStringList{"a010", "a9", "a002"} << QStringList{"a002", "a9", "a010"};
+        QTest::newRow("letter case aside")
+            << QStringList{"beta", "Alpha", "alpha 2"} << QStringList{"Alpha", "alpha 2", "beta"};
+        QTest::newRow("prefix first") << QStringList{"Plant 1b", "Plant 1", "Plant"}
+                                      << QStringList{"Plant", "Plant 1", "Plant 1b"};
+        QTest::newRow("same but case")
+            << QStringList{"line", "Line"} << QStringList{"Line", "line"};
+    }
+    void namesSortNaturally() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, sorted);
+        sortConfigurationNames(names);
+        QCOMPARE(names, sorted);
+    }
+
     void searchIgnoresCaseAndTakesTheFirst() {
         const QStringList names{"Other", "PLANT A", "plant a"};
         QCOMPARE(findConfigurationName(names, "Plant A"), 1);

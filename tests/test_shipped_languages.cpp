@@ -23,6 +23,7 @@ QDir langDir() {
 const QStringList SameInTranslation = {
     QStringLiteral("OK"),
     QStringLiteral("?"),
+    QStringLiteral("%1/s"), // a rate: "0,5/s"
     QStringLiteral(" / "),
     QStringLiteral("\"%1\": %2"), // a column and what is wrong with it
     QStringLiteral("MQTT"),

@@ -1169,6 +1169,20 @@ constexpr int TextFileIsGone = 7395;              // "the file is gone"
 constexpr int TextSeriesUpdaterStillRuns = 7396;  // "%1 still runs after %2 s"
 constexpr int TextSeriesUpdaterAbnormal = 7397;   // "%1 ended abnormally"
 constexpr int TextSeriesUpdaterExitStatus = 7398; // "%1 ended with exit status %2"
+constexpr int TextInsertPastLastRow = 7460;       // row, the last row
+constexpr int TextDeleteRowsQuestion = 7461;      // the rows, as 6–8
+constexpr int TextDeleteOfRows = 7462;
+constexpr int TextInsertOfRows = 7463;
+constexpr int TextRulesNotPlacedCount = 7464; // not placed, selected
+constexpr int TextPlacingOfRule = 7465;
+constexpr int TextMoveOfRow = 7466;
+constexpr int TextExecuteUpdateConfiguration = 7467;
+constexpr int TextMonitorBrokerFieldsMissing = 7468; // the fields' captions
+constexpr int TextConnectionLostPlain = 7469;
+constexpr int TextWindowTitle = 7470;        // the main window's title
+constexpr int TextProductDescription = 7471; // under the software code
+constexpr int TextDecimalSeparator =
+    7472; // the language's decimal separator in figures the program writes
 
 // The device images read back (image_reader): why bytes are refused, each at an offset.
 constexpr int TextImageEndsEarly = 7700;

@@ -29,16 +29,17 @@ QString brokerWarning(const CommParams& values, const TextTable& texts, bool nam
     return brokerWarningFor(brokerFieldsMissing(values), texts, names);
 }
 
+QStringList brokerFieldCaptions(const QStringList& missing, const TextTable& texts) {
+    // The panel's name with the captions: "Client ID" alone says little.
+    const QString panel = texts.text(panelHeaderText(ParamPanel::Mqtt)).trimmed();
+    QStringList shown;
+    for (const int caption : paramCaptionsToFill(missing))
+        shown.append(panel + QLatin1Char(' ') + texts.text(caption).trimmed());
+    return shown;
+}
+
 QString brokerWarningFor(const QStringList& missing, const TextTable& texts, bool names) {
     if (missing.isEmpty()) return {};
-    QStringList shown;
-    if (names) {
-        shown = missing;
-    } else {
-        // The panel's name with the captions: "Client ID" alone says little.
-        const QString panel = texts.text(panelHeaderText(ParamPanel::Mqtt)).trimmed();
-        for (const int caption : paramCaptionsToFill(missing))
-            shown.append(panel + QLatin1Char(' ') + texts.text(caption).trimmed());
-    }
+    const QStringList shown = names ? missing : brokerFieldCaptions(missing, texts);
     return texts.text(TextBrokerFieldsMissing).arg(shown.join(QStringLiteral(", ")));
 }

@@ -19,5 +19,7 @@ QStringList brokerFieldsMissing(const CommParams& values);
 // named by the editor's captions, or by their ParGen.xml names when names is true (for the
 // command line); empty when none is missing.
 QString brokerWarning(const CommParams& values, const TextTable& texts, bool names);
+// The editor's captions of those fields, each after its panel's name.
+QStringList brokerFieldCaptions(const QStringList& missing, const TextTable& texts);
 // The same for the fields brokerFieldsMissing gave.
 QString brokerWarningFor(const QStringList& missing, const TextTable& texts, bool names);

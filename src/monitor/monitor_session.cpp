@@ -2,7 +2,9 @@
 
 #include "broker/mqtt_session.h"
 #include "common/text_index.h"
+#include "configuration/broker_readiness.h"
 #include "monitor/topic_filter.h"
+#include "params/param_names.h"
 
 #include <QDateTime>
 
@@ -44,6 +46,14 @@ StepWait waitFor(int stepTimeoutMs, const std::atomic<bool>* cancel) {
                     StepWait::Clock::now() + std::chrono::milliseconds(stepTimeoutMs), cancel);
 }
 
+// libmosquitto words a plain loss "The connection was lost.", which the text says already.
+QString lostReason(const MqttSession& session, const TextTable& texts) {
+    const QString reason = session.error().trimmed();
+    if (reason.isEmpty() || reason == QLatin1String("The connection was lost."))
+        return texts.text(TextConnectionLostPlain);
+    return texts.text(MonitorText::ConnectionLost).arg(reason);
+}
+
 QString waitFailure(MqttSession::Wait wait, const MqttSession& session, int stepTimeoutMs,
                     const TextTable& texts) {
     switch (wait) {
@@ -56,7 +66,7 @@ QString waitFailure(MqttSession::Wait wait, const MqttSession& session, int step
     case MqttSession::Wait::Answered:
         break;
     }
-    return texts.text(MonitorText::ConnectionLost).arg(session.error());
+    return lostReason(session, texts);
 }
 
 SendResult publishPlan(MqttSession& session, const SendPlan& plan, int stepTimeoutMs,
@@ -125,7 +135,12 @@ void MonitorSession::pause(int ms) {
 void MonitorSession::run() {
     int attempt = 0;
     bool everSubscribed = false;
-    while (true) {
+    // Without the broker's address no try can succeed: the fields to fill in, no retrying.
+    const QStringList missing = brokerFieldsMissing(configuration_.params);
+    if (missing.contains(QLatin1String(ParamName::MqttServerUrl)))
+        failure_ = texts_.text(TextMonitorBrokerFieldsMissing)
+                       .arg(brokerFieldCaptions(missing, texts_).join(QStringLiteral(", ")));
+    while (failure_.isEmpty()) {
         const bool subscribed = runOnce();
         if (subscribed) {
             attempt = 0;
@@ -219,7 +234,7 @@ void MonitorSession::whileConnected(MqttSession& session) {
         if (batch.size() >= MaxBatch || nowMs() - batchStartMs >= BatchMs) handOver();
         if (w == MqttSession::Wait::ConnectionLost) {
             handOver();
-            failure_ = texts_.text(MonitorText::ConnectionLost).arg(session.error());
+            failure_ = lostReason(session, texts_);
             if (reconnect_) store_.openGap(nowMs());
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The one seam between the program's logic and its message boxes and file pickers.
 // The widgets implement it with real dialogs; tests use ScriptedDialogs.
@@ -12,6 +13,11 @@ public:
     virtual void showError(const QString& text) = 0;
     virtual void showWarning(const QString& text) = 0;
     virtual void showInformation(const QString& text) = 0;
+    // A warning that lists findings, however many: the summary above them, one finding a line
+    // in a list that scrolls, in a box that fits the screen.
+    virtual void showFindings(const QString& summary, const QStringList& findings) {
+        showWarning(summary + QLatin1Char('\n') + findings.join(QLatin1Char('\n')));
+    }
     virtual bool askYesNo(const QString& text) = 0;
     // A question whose safe answer is No (a deletion): Enter alone answers No.
     virtual bool askYesNoDefaultNo(const QString& text) { return askYesNo(text); }

@@ -4,10 +4,21 @@
 #include "texts/text_table.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +64,45 @@ void WidgetDialogs::showWarning(const QString& text) {
 void WidgetDialogs::showInformation(const QString& text) {
     showBox(QMessageBox::Information, title(TextInformation, "Information"), text, QMessageBox::Ok,
             QMessageBox::Ok);
+}
+
+void WidgetDialogs::showFindings(const QString& summary, const QStringList& findings) {
+    QDialog box(dialogParent());
+    box.setObjectName(QStringLiteral("findingsBox"));
+    box.setWindowTitle(title(TextWarning, "Warning"));
+    auto* icon = new QLabel(&box);
+    const int iconSize = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    icon->setPixmap(box.style()
+                        ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box)
+                        .pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    auto* text = new QLabel(summary, &box);
+    text->setObjectName(QStringLiteral("findingsSummary"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* list = new QListWidget(&box);
+    list->setObjectName(QStringLiteral("findingsList"));
+    list->addItems(findings);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addLayout(top);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+    // As tall as the list needs, at most half the screen; the list scrolls beyond that.
+    const QRect screen =
+        (box.screen() ? box.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const int rows = int(std::min<qsizetype>(findings.size(), 20));
+    const int wanted = list->sizeHintForRow(0) * std::max(rows, 1) + 2 * list->frameWidth() + 4;
+    list->setMinimumHeight(std::min(wanted, screen.height() / 2));
+    const int width = std::clamp(list->sizeHintForColumn(0) + 80, 420, screen.width() * 3 / 4);
+    box.resize(width, box.sizeHint().height());
+    box.exec();
 }
 
 bool WidgetDialogs::askYesNo(const QString& text) {

@@ -14,6 +14,7 @@ public:
     void showError(const QString& text) override;
     void showWarning(const QString& text) override;
     void showInformation(const QString& text) override;
+    void showFindings(const QString& summary, const QStringList& findings) override;
     bool askYesNo(const QString& text) override;
     bool askYesNoDefaultNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool leavesConfigurationsDir(const QString& name) {
     return !name.isEmpty() && !isBareFileName(name);
 }
@@ -81,6 +83,58 @@ QString refusalMessage(CreateConfigurationResult result, const TextTable& texts,
 QStringList listConfigurations(const QString& configurationsDir) {
     if (configurationsDir.isEmpty()) return {};
     return QDir(configurationsDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+namespace {
+
+// The next run of digits or of other characters from `at`.
+QStringView nextRun(QStringView text, qsizetype& at) {
+    const qsizetype start = at;
+    const bool digits = text.at(at).isDigit();
+    while (at < text.size() && text.at(at).isDigit() == digits)
+        ++at;
+    return text.mid(start, at - start);
+}
+
+// Digit runs by value: without their leading zeros, the shorter is the smaller.
+int compareNumbers(QStringView a, QStringView b) {
+    while (a.size() > 1 && a.front() == u'0')
+        a = a.mid(1);
+    while (b.size() > 1 && b.front() == u'0')
+        b = b.mid(1);
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+int compareNaturally(const QString& a, const QString& b) {
+    const QString foldedA = a.toCaseFolded();
+    const QString foldedB = b.toCaseFolded();
+    qsizetype atA = 0;
+    qsizetype atB = 0;
+    while (atA < foldedA.size() && atB < foldedB.size()) {
+        const bool digitsA = foldedA.at(atA).isDigit();
+        const bool digitsB = foldedB.at(atB).isDigit();
+        const QStringView runA = nextRun(foldedA, atA);
+        const QStringView runB = nextRun(foldedB, atB);
+        const int order = digitsA && digitsB
+                              ? compareNumbers(runA, runB)
+                              : QString::localeAwareCompare(runA.toString(), runB.toString());
+        if (order != 0) return order;
+    }
+    if (atA < foldedA.size()) return 1;
+    if (atB < foldedB.size()) return -1;
+    return 0;
+}
+
+} // namespace
+
+bool precedesByName(const QString& a, const QString& b) {
+    const int order = compareNaturally(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+void sortConfigurationNames(QStringList& names) {
+    std::sort(names.begin(), names.end(), precedesByName);
 }
 
 int findConfigurationName(const QStringList& names, const QString& name) {

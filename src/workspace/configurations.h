@@ -53,6 +53,13 @@ void checkNewConfigurationName(const QString& parentDir, const QString& name,
 // hidden entries, files, "." and ".." are left out.
 QStringList listConfigurations(const QString& configurationsDir);
 
+// True when configuration name a comes before b in the order a person looks for a name, as
+// file managers sort: letters by the locale with letter case aside, runs of digits by their
+// value ("Linie 2" before "Linie 10"); names equal that way in code-point order.
+bool precedesByName(const QString& a, const QString& b);
+// The names in that order.
+void sortConfigurationNames(QStringList& names);
+
 // The index of the first name equal to `name` ignoring letter case, or -1.
 int findConfigurationName(const QStringList& names, const QString& name);
 

@@ -10,6 +10,10 @@ void ScriptedDialogs::showInformation(const QString& text) {
     shown.append({Kind::Information, text, {}});
 }
 
+void ScriptedDialogs::showFindings(const QString& summary, const QStringList& findings) {
+    shown.append({Kind::Findings, summary, {}, false, findings});
+}
+
 bool ScriptedDialogs::askYesNo(const QString& text) {
     shown.append({Kind::YesNo, text, {}});
     return nextAnswer() == Answer::Yes;

@@ -9,12 +9,23 @@
 // answer No, unscripted pickers answer "cancelled".
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Error, Warning, Information, YesNo, YesNoCancel, OpenFile, SaveFile, Text };
+    enum class Kind {
+        Error,
+        Warning,
+        Information,
+        YesNo,
+        YesNoCancel,
+        OpenFile,
+        SaveFile,
+        Text,
+        Findings,
+    };
     struct Shown {
         Kind kind;
-        QString text;           // the message, or the picker's start directory
-        QString filter;         // the picker's filter, or the starting text of askText
-        bool defaultNo = false; // a question whose Enter answers No
+        QString text;              // the message, or the picker's start directory
+        QString filter;            // the picker's filter, or the starting text of askText
+        bool defaultNo = false;    // a question whose Enter answers No
+        QStringList findings = {}; // the list of a findings box (text is its summary)
     };
 
     QList<Shown> shown;
@@ -25,6 +36,7 @@ public:
     void showError(const QString& text) override;
     void showWarning(const QString& text) override;
     void showInformation(const QString& text) override;
+    void showFindings(const QString& summary, const QStringList& findings) override;
     bool askYesNo(const QString& text) override;
     Answer askYesNoCancel(const QString& text) override;
     Answer askYesNoCancelDefaultNo(const QString& text) override;

@@ -57,6 +57,24 @@ void makeConfigurations(const QString& programDir) {
 class TestConfigurationHandling : public QObject {
     Q_OBJECT
 private slots:
+    // The list shows the names in natural order ("Linie 2" before "Linie 10").
+    void theListSortsNaturally() {
+        GuiProgram p([](const QString& programDir) {
+            for (const char* name : {"Linie 10", "Linie 2", "linie 1"})
+                writeTestFile(
+                    QDir(programDir).filePath(QString("PROJECTS/%1/ParGen.xml").arg(name)),
+                    "<Par_Gen/>");
+        });
+        QStringList shown;
+        p.script = [&](QDialog& dialog) {
+            auto* list = child<QListWidget>(dialog, "configurationList");
+            for (int i = 0; i < list->count(); ++i)
+                shown.append(list->item(i)->text());
+        };
+        QTest::mouseClick(child<PictureButton>(p.main(), "openButton"), Qt::LeftButton);
+        QCOMPARE(shown, (QStringList{"linie 1", "Linie 2", "Linie 10"}));
+    }
+
     void duplicateAsksANameAndSelectsTheCopy() {
         GuiProgram p(makeConfigurations);
         p.dialogs.typedTexts = {"Plant B"};
@@ -349,6 +367,25 @@ private slots:
         child<PictureButton>(p.main(), "deviceUpdateButton")->click();
         QCOMPARE(shownCustomer, QString("Acme Foods"));
         QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Information), QString());
+    }
+
+    // The main window's own report button saves the same report, no update needed.
+    void theMainWindowSavesTheHandOverReport() {
+        GuiProgram p(makeConfigurations);
+        p.state.openConfiguration("Plant A");
+        p.dialogs.pickedFiles = {p.path("from-main.pdf")};
+        QStringList opened;
+        p.script = [&](QDialog& dialog) {
+            opened.append(dialog.objectName());
+            QTest::keyClicks(child<QLineEdit>(dialog, "customerEdit"), "Acme Foods");
+            QTest::mouseClick(child<QPushButton>(dialog, "saveButton"), Qt::LeftButton);
+        };
+        QTest::mouseClick(child<PictureButton>(p.main(), "reportButton"), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{"HandoverReportDialog"});
+        QCOMPARE(p.dialogs.last(ScriptedDialogs::Kind::Error), QString());
+        QVERIFY(readTestFile(p.path("from-main.pdf")).startsWith("%PDF-"));
+        QCOMPARE(readHandoverRecord(p.configurations() + "/Plant A").fields.customer,
+                 QString("Acme Foods"));
     }
 
     void compareShowsTheSelectedBesideTheOpenOne() {

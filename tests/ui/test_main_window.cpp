@@ -402,7 +402,9 @@ private slots:
             writeTestFile(QDir(dir).filePath("LANGUAGE/Deutsch.lng"),
                           "STR1 = Schritt 1\nSTR15 = Neue Konfiguration\n"
                           "STR100 = Neue Konfiguration erstellen\nSTR200 = Konfiguration laden\n"
-                          "STR300 = Software-Optionen\n");
+                          "STR300 = Software-Optionen\n"
+                          "STR7470 = Tarvix - Konfigurator QS40283\n"
+                          "STR7471 = PROFIBUS-Slave / MQTT-Konverter\n");
         });
         MainWindow& w = p.main();
         QVERIFY(w.findChildren<QDialog*>().isEmpty());
@@ -436,6 +438,9 @@ private slots:
         QCOMPARE(seenByFirstHook,
                  QStringList({"Neue Konfiguration", "Konfiguration laden", "Software-Optionen"}));
         QCOMPARE(w.findChild<QLabel*>("stepLabel1")->text(), QString("Schritt 1"));
+        QCOMPARE(w.windowTitle(), QString("Tarvix - Konfigurator QS40283"));
+        QCOMPARE(w.findChild<QLabel*>("descriptionLabel")->text(),
+                 QString("PROFIBUS-Slave / MQTT-Konverter"));
         // Not needed before the change: made now, in the new language.
         QVERIFY(!w.findChild<NewConfigurationDialog*>());
         QCOMPARE(p.ui->newConfiguration().windowTitle(), QString("Neue Konfiguration erstellen"));

@@ -4,6 +4,7 @@
 #include "common/text_index.h"
 #include "gui_fixture.h"
 #include "monitor/monitor_configuration.h"
+#include "params/param_names.h"
 #include "support/fake_broker.h"
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_clients.h"
@@ -398,6 +399,8 @@ private slots:
         QCOMPARE(w.status()->text(), program.text(MonitorText::NotConnected));
         QCOMPARE(w.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(),
                  program.text(MonitorText::FirstColumn + 3));
+        // Rates in German figures.
+        QCOMPARE(w.model()->index(0, 6).data().toString(), QStringLiteral("0,0/s"));
     }
 
     // The last value takes the room (reasons are long), the rate only what it needs; the
@@ -452,7 +455,9 @@ private slots:
         QTest::mouseClick(w.connectButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(w.status()->text().contains(QStringLiteral("trying again in 1 s")),
                                  10000);
-        QVERIFY(w.status()->text().startsWith(QStringLiteral("connection lost: ")));
+        // Said once: not "connection lost: The connection was lost."
+        QVERIFY2(w.status()->text().startsWith(QStringLiteral("connection lost; trying again")),
+                 qPrintable(w.status()->text()));
         QTRY_VERIFY_WITH_TIMEOUT(w.reconnections() == 1 && w.isConnected(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(w.store().logSize() == 2, 10000);
         w.refresh();
@@ -476,6 +481,27 @@ private slots:
         QVERIFY(bandIsDrawn(w.plot(), bands[0]));
         w.disconnectBroker();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected() && !w.connectButton()->text().isEmpty(), 10000);
+    }
+
+    // Without the broker's address the monitor names the fields of Step 2 to fill in, once,
+    // instead of trying again and again.
+    void anEmptyBrokerAddressIsNamed() {
+        const QString dir = writeMonitorConfiguration(
+            dir_.path(), QStringLiteral("nourl"), broker_->plainPort, monitoredRules(),
+            [](CommParams& p) { p.setText(QLatin1String(ParamName::MqttServerUrl), QString()); });
+        ScriptedDialogs dialogs;
+        MonitorWindow w(loadMonitorConfiguration(dir), texts_, dialogs);
+        w.show();
+        QTest::mouseClick(w.connectButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isConnected() &&
+                                     w.connectButton()->text() == texts_.text(MonitorText::Connect),
+                                 10000);
+        const QString status = w.status()->text();
+        QVERIFY2(status.contains(QStringLiteral("Cannot connect: fill in these fields of Step 2 "
+                                                "first: ")),
+                 qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("URL")), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("trying again")), qPrintable(status));
     }
 
     void onlyChangedLinesAreRedrawn() {

@@ -137,7 +137,7 @@ private slots:
     void changeOnDiskIsAskedAbout_data();
     void changeOnDiskIsAskedAbout();
     void cancelDiscardsEdits();
-    void escapeNeverClosesTheEditor();
+    void escapeIsCancel();
     void cancelAsksOnlyAfterChanges_data();
     void cancelAsksOnlyAfterChanges();
     void okAsksWhenNewByteCountsBreakTheTopics();
@@ -685,19 +685,29 @@ void TestParamEditor::cancelDiscardsEdits() {
     QCOMPARE(e.dialogs.texts(), QStringList(2, UnsavedQuestion));
 }
 
-// Escape once closed the editor and every edit was gone.
-void TestParamEditor::escapeNeverClosesTheEditor() {
+// Escape is Cancel: it asks about the unsaved edits (Cancel keeps editing, No closes), and
+// closes at once without them.
+void TestParamEditor::escapeIsCancel() {
     Editor e;
     QVERIFY(e.open());
     QLineEdit* url = e.edit("MQTT_Server_URL");
     url->setFocus();
     url->selectAll();
     QTest::keyClicks(url, QStringLiteral("typed"));
+    e.dialogs.answers = {UserDialogs::Answer::Cancel};
     QTest::keyClick(url, Qt::Key_Escape);
-    QTest::keyClick(url, Qt::Key_Escape);
-    QTest::keyClick(e.dialog.get(), Qt::Key_Escape);
     QVERIFY(e.dialog->isVisible());
     QCOMPARE(url->text(), QStringLiteral("typed"));
+    QCOMPARE(e.dialogs.texts(), QStringList(UnsavedQuestion));
+    e.dialogs.answers = {UserDialogs::Answer::No};
+    QTest::keyClick(url, Qt::Key_Escape);
+    QVERIFY(!e.dialog->isVisible());
+    QCOMPARE(e.dialogs.texts(), QStringList(2, UnsavedQuestion));
+
+    QVERIFY(e.open());
+    e.dialogs.clear();
+    QTest::keyClick(e.edit("MQTT_Server_URL"), Qt::Key_Escape);
+    QVERIFY(!e.dialog->isVisible());
     QVERIFY(e.dialogs.shown.isEmpty());
 }
 

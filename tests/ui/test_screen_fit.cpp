@@ -12,11 +12,14 @@
 #include "support/test_support.h"
 #include "ui/broker_check/broker_check_window.h"
 #include "ui/configurations/configuration_compare_dialog.h"
+#include "ui/configurations/series_dialog.h"
+#include "ui/main_window/configurator.h"
 #include "ui/main_window/soft_options_dialog.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/monitor/monitor_window.h"
 #include "ui/topic_editor/topic_editor.h"
 #include "ui/topic_editor/topic_grid_view.h"
+#include "ui/topic_editor/topic_template_dialog.h"
 #include "ui/update/handover_report_dialog.h"
 #include "ui/widgets/screen_fit.h"
 
@@ -25,9 +28,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -115,6 +120,84 @@ class TestScreenFit : public QObject {
     Q_OBJECT
 
 private slots:
+    // No label and no column title of the monitor, the template dialog and the series
+    // window is cut, in each language; no window is larger than the screen; the monitor
+    // shows eight rules at least.
+    void noTitleCut_data() {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"English", "Deutsch", "Italiano"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void noTitleCut() {
+        QFETCH(QString, language);
+        GuiProgram p(copyShippedLanguages);
+        p.state.settings.language = language;
+        p.state.loadLanguage();
+        p.main().changeLanguage();
+        TopicTable rules;
+        for (int i = 0; i < 12; ++i) {
+            PublishRule r =
+                monitoredPublishRule(QStringLiteral("plant/big/t%1").arg(i),
+                                     QStringLiteral("Float"), {}, QStringLiteral("T%1").arg(i));
+            r.position = QString::number(i * 4);
+            r.dimension = QStringLiteral("4");
+            rules.publish.append(r);
+        }
+        const QString dir =
+            writeMonitorConfiguration(p.dir.path(), QStringLiteral("Fit"), 1883, rules);
+        MonitorWindow monitor(loadMonitorConfiguration(dir), p.state.texts, p.dialogs, &p.main());
+        TopicTemplateDialog& templateDialog = p.ui->topicTemplate();
+        templateDialog.loadKeywords(true);
+        SeriesDialog series(p.state, p.dialogs, QStringLiteral("Fit"), &p.main());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList faults;
+        for (QWidget* window : QList<QWidget*>{&monitor, &templateDialog, &series}) {
+            window->show();
+            QCoreApplication::processEvents();
+            if (!area.contains(window->frameGeometry()))
+                faults.append(QStringLiteral("%1: frame %2 outside %3")
+                                  .arg(window->objectName(), rectText(window->frameGeometry()),
+                                       rectText(area)));
+            if (window->findChild<QScrollArea*>(QStringLiteral("screenFitScroll")))
+                faults.append(QStringLiteral("%1 scrolls").arg(window->objectName()));
+            for (QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(window) || label->wordWrap() || label->text().isEmpty() ||
+                    label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+                    continue;
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                if (needed > label->contentsRect().width())
+                    faults.append(QStringLiteral("%1: label \"%2\" needs %3 px, has %4")
+                                      .arg(window->objectName(), label->text())
+                                      .arg(needed)
+                                      .arg(label->contentsRect().width()));
+            }
+            for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+                if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(window))
+                    continue;
+                const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+                for (int section = 0; section < header->count(); ++section) {
+                    if (header->isSectionHidden(section)) continue;
+                    const QString title =
+                        header->model()->headerData(section, Qt::Horizontal).toString();
+                    // Titles are drawn bold by some styles: measured so.
+                    QFont bold = header->font();
+                    bold.setBold(true);
+                    const int needed = QFontMetrics(bold).horizontalAdvance(title) + margin;
+                    if (needed > header->sectionSize(section))
+                        faults.append(QStringLiteral("%1: column \"%2\" needs %3 px, has %4")
+                                          .arg(window->objectName(), title)
+                                          .arg(needed)
+                                          .arg(header->sectionSize(section)));
+                }
+            }
+        }
+        const int rows = monitor.rulesView()->viewport()->height() /
+                         monitor.rulesView()->verticalHeader()->defaultSectionSize();
+        if (rows < 8) faults.append(QStringLiteral("the monitor shows %1 rules").arg(rows));
+        saveScreen(shotName(language + QStringLiteral("_titles")));
+        QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
+    }
+
     void everyWindowInsideTheScreen() {
         GuiProgram p(copyShippedLanguages);
         // German by default, whose texts are the longest; QS_LANGUAGE names another.

@@ -235,13 +235,20 @@ private slots:
         QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
         QVERIFY(!child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
 
-        child<QCheckBox>(o.d(), "internetCheckBox")->click();
+        // Clicked as a mouse clicks: the internet alone enables the check by hand.
+        child<QTabWidget>(o.d(), "tabs")->setCurrentIndex(1);
+        const auto click = [&o](const char* name) {
+            QCheckBox* box = child<QCheckBox>(o.d(), name);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        };
+        click("internetCheckBox");
         QVERIFY(child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
-        QVERIFY(!child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
-        child<QCheckBox>(o.d(), "updateCheckCheckBox")->click();
+        QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isChecked());
+        QVERIFY(child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
+        click("updateCheckCheckBox");
         QVERIFY(child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());
         // Switching the internet off disables both; the update box keeps its tick.
-        child<QCheckBox>(o.d(), "internetCheckBox")->click();
+        click("internetCheckBox");
         QVERIFY(!child<QCheckBox>(o.d(), "updateCheckCheckBox")->isEnabled());
         QVERIFY(child<QCheckBox>(o.d(), "updateCheckCheckBox")->isChecked());
         QVERIFY(!child<QPushButton>(o.d(), "checkUpdateButton")->isEnabled());

@@ -176,7 +176,8 @@ private slots:
         // Designed to show 20 rows (the screen may make it smaller, see test_screen_fit).
         QCOMPARE(d.width(), 1100);
         QVERIFY(d.height() > 337);
-        QCOMPARE(d.windowTitle(), QStringLiteral("Set MQTT Topics"));
+        QVERIFY2(d.windowTitle().startsWith(QStringLiteral("Set MQTT Topics \u2013 ")),
+                 qPrintable(d.windowTitle()));
         QCOMPARE(child<QTabWidget>(d, "pages")->tabText(0), QStringLiteral("MQTT Publish"));
         QCOMPARE(child<QTabWidget>(d, "pages")->tabText(1), QStringLiteral("MQTT Subscribe"));
         QCOMPARE(child<QPushButton>(d, "deleteRowButton")->toolTip(),
@@ -306,7 +307,7 @@ private slots:
 
     void insertRowActsOnTheSubscribeTab() {
         Editor e;
-        e.writeTopics(numberedRules(1024, 1024, false));
+        e.writeTopics(numberedRules(1024, 1023, false));
         e.open();
         const TextGrid publishBefore = e.pub().grid();
         const QStringList row3 = rowCells(e.sub(), 3);
@@ -318,7 +319,7 @@ private slots:
         QVERIFY(rowIsEmpty(e.sub(), 3));
         QCOMPARE(rowCells(e.sub(), 4), row3);
         QCOMPARE(e.cell(TopicList::Subscribe, 4, 8), QStringLiteral("sport3"));
-        QCOMPARE(rowCells(e.sub(), 1024), row1023); // the last rule is pushed out
+        QCOMPARE(rowCells(e.sub(), 1024), row1023); // the last rule is on the last row
         QCOMPARE(e.pub().grid(), publishBefore);
         QVERIFY(e.dialogs.shown.isEmpty());
     }
@@ -1126,8 +1127,8 @@ private slots:
     }
 
     // Escape ends the cell edit (its text is dropped, as in any spreadsheet); a second
-    // Escape once closed the editor with every other edit lost.
-    void escapeNeverClosesTheEditor() {
+    // Escape is Cancel: it asks about the unsaved edits, and Cancel keeps editing.
+    void escapeIsCancel() {
         Editor e;
         e.open();
         TopicGridView* pub = child<TopicGridView>(*e.editor, "publishGrid");
@@ -1138,12 +1139,18 @@ private slots:
         typeKeys(pub, QStringLiteral("dropped"));
         pressKey(pub, Qt::Key_Escape);
         QVERIFY(!pub->isEditing());
+        QVERIFY(e.dialogs.shown.isEmpty());
+        e.dialogs.answers = {Answer::Cancel};
         pressKey(pub, Qt::Key_Escape);
-        pressKey(pub, Qt::Key_Escape);
+        QCOMPARE(e.dialogs.shown.size(), 1);
+        QCOMPARE(e.dialogs.shown.first().kind, ScriptedDialogs::Kind::YesNoCancel);
         QVERIFY(e.editor->isVisible());
         QCOMPARE(e.cell(TopicList::Publish, 1, 1), QStringLiteral("kept"));
         QCOMPARE(e.cell(TopicList::Publish, 2, 1), QString());
-        QVERIFY(e.dialogs.shown.isEmpty());
+        e.dialogs.answers = {Answer::No};
+        pressKey(pub, Qt::Key_Escape);
+        QVERIFY(!e.editor->isVisible());
+        QCOMPARE(e.editor->result(), int(QDialog::Rejected));
     }
 
     void cancelAsksOnlyAfterChanges_data() {
@@ -1258,7 +1265,8 @@ private slots:
         auto* editor = p.main().findChild<TopicEditor*>();
         auto* templateDialog = p.main().findChild<TopicTemplateDialog*>();
         QVERIFY(editor && templateDialog);
-        QCOMPARE(editor->windowTitle(), QStringLiteral("Topic MQTT"));
+        QVERIFY2(editor->windowTitle().startsWith(QStringLiteral("Topic MQTT \u2013 ")),
+                 qPrintable(editor->windowTitle()));
         QCOMPARE(templateDialog->windowTitle(), QStringLiteral("Modello"));
     }
 

@@ -612,12 +612,195 @@ private slots:
         e.clickRowNumber(4);
         e.clickRowNumber(6, Qt::ShiftModifier);
         e.key(Qt::Key_L, Qt::ControlModifier);
-        const QString warning = e.dialogs.last(Kind::Warning);
-        QVERIFY2(warning.contains(QStringLiteral("row 5 (no run of free bytes")),
-                 qPrintable(warning));
-        QVERIFY2(warning.contains(QStringLiteral("row 6 (its Dimension")), qPrintable(warning));
+        QCOMPARE(e.dialogs.shown.last().kind, Kind::Findings);
+        QCOMPARE(e.dialogs.shown.last().text,
+                 QStringLiteral("2 of 3 rules could not be placed; they keep their Position:"));
+        QCOMPARE(e.dialogs.shown.last().findings,
+                 QStringList({QStringLiteral("row 5 (no run of free bytes is long enough)"),
+                              QStringLiteral("row 6 (its Dimension is not a whole number of at "
+                                             "least 1)")}));
         QCOMPARE(e.cell(4, 6), QStringLiteral("6")); // the first free bytes
-        QCOMPARE(e.undoText(), QStringLiteral("Undo placing of 1 rules"));
+        QCOMPARE(e.undoText(), QStringLiteral("Undo placing of 1 rule"));
+    }
+
+    // No edit of a full table drops a rule: Insert Row refuses when a rule would be pushed
+    // past the last row, naming the row and the limit, and changes nothing; with room it
+    // inserts as many rows as are selected.
+    void editsOfAFullTable_data() {
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("1024 rules, one row") << 1024 << 1 << 1 << true;
+        QTest::newRow("1024 rules, the last row") << 1024 << 1024 << 1024 << true;
+        QTest::newRow("1022 rules, three rows") << 1022 << 5 << 7 << true;
+        QTest::newRow("1022 rules, two rows") << 1022 << 5 << 6 << false;
+        QTest::newRow("1023 rules, one row") << 1023 << 1 << 1 << false;
+    }
+    void editsOfAFullTable() {
+        QFETCH(int, rules);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        QFETCH(bool, refused);
+        Editor e(rules, 1);
+        const QStringList first = e.row(firstRow);
+        const QStringList lastRule = e.row(rules);
+        const int history = e.editor->undoStack()->count();
+        e.clickRowNumber(firstRow);
+        e.clickRowNumber(lastRow, Qt::ShiftModifier);
+        e.key(Qt::Key_Insert, Qt::ControlModifier);
+        const int count = lastRow - firstRow + 1;
+        if (refused) {
+            QCOMPARE(e.dialogs.last(Kind::Error),
+                     QStringLiteral("Row %1: the inserted rows would push rules past the last "
+                                    "row (1024); nothing was inserted")
+                         .arg(firstRow));
+            QCOMPARE(e.editor->undoStack()->count(), history);
+            QCOMPARE(e.row(firstRow), first);
+            QCOMPARE(e.row(rules), lastRule);
+            return;
+        }
+        QVERIFY(e.dialogs.shown.isEmpty());
+        for (int r = firstRow; r < firstRow + count; ++r)
+            QCOMPARE(e.cell(r, 1), QString());
+        QCOMPARE(e.row(firstRow + count), first);
+        QCOMPARE(e.row(rules + count), lastRule);
+        e.key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readTopicFile(e.topicPath()).table.publish.size(), rules);
+    }
+
+    // Delete Row, Cut and Insert Row act on every selected row, whether whole rows or a range
+    // of cells is selected; the question names the rows.
+    void multiRowActions_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("wholeRows");
+        for (const char* action : {"delete", "insert", "cut"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 rows").arg(QLatin1String(action))))
+                << QString::fromLatin1(action) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 cells").arg(QLatin1String(action))))
+                << QString::fromLatin1(action) << false;
+        }
+    }
+    void multiRowActions() {
+        QFETCH(QString, action);
+        QFETCH(bool, wholeRows);
+        Editor e(12, 3);
+        QList<QStringList> before;
+        for (int r = 1; r <= 12; ++r)
+            before.append(e.row(r));
+        if (wholeRows) {
+            e.clickRowNumber(6);
+            e.clickRowNumber(8, Qt::ShiftModifier);
+        } else {
+            e.clickCell(6, 1);
+            e.clickCell(8, 3, Qt::ShiftModifier);
+        }
+        if (action == QLatin1String("delete")) {
+            e.dialogs.answers = {Answer::Yes};
+            e.key(Qt::Key_Delete, Qt::ControlModifier);
+            QCOMPARE(e.dialogs.last(Kind::YesNo), QStringLiteral("Delete rows 6\u20138?"));
+            QCOMPARE(e.row(6), before.at(8)); // rule 9
+            QCOMPARE(e.row(9), before.at(11));
+            QCOMPARE(e.cell(10, 1), QString());
+            QCOMPARE(e.undoText(), QStringLiteral("Undo delete of 3 rows"));
+        } else if (action == QLatin1String("insert")) {
+            e.key(Qt::Key_Insert, Qt::ControlModifier);
+            for (int r = 6; r <= 8; ++r)
+                QCOMPARE(e.cell(r, 1), QString());
+            QCOMPARE(e.row(9), before.at(5));
+            QCOMPARE(e.row(15), before.at(11));
+            QCOMPARE(e.undoText(), QStringLiteral("Undo insert of 3 rows"));
+        } else {
+            e.key(Qt::Key_X, Qt::ControlModifier);
+            for (int r = 6; r <= 8; ++r)
+                QCOMPARE(e.cell(r, 1), QString());
+            QCOMPARE(e.row(9), before.at(8));
+        }
+        e.key(Qt::Key_Z, Qt::ControlModifier);
+        for (int r = 1; r <= 12; ++r)
+            QCOMPARE(e.row(r), before.at(r - 1));
+    }
+
+    // A dropped file's rules replace the table's (Yes) or follow them (No): the message counts
+    // the file's rules either way.
+    void droppedFileCountsItsRules_data() {
+        QTest::addColumn<bool>("append");
+        QTest::newRow("replace") << false;
+        QTest::newRow("append") << true;
+    }
+    void droppedFileCountsItsRules() {
+        QFETCH(bool, append);
+        Editor e(30, 3);
+        const QString csv = QDir(e.dir.path()).filePath(QStringLiteral("three.csv"));
+        writeTestFile(csv, "Topic,QoS,DataType,Dimension,Position\r\nd/1,0,Int,1,0\r\n"
+                           "d/2,0,Int,1,1\r\nd/3,0,Int,1,2\r\n");
+        e.dialogs.answers = {append ? Answer::No : Answer::Yes};
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(csv)});
+        const QPoint at = e.view()->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(e.view()->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(e.view()->viewport(), &drop);
+        delete data;
+        QCOMPARE(e.dialogs.last(Kind::Information),
+                 QStringLiteral("3 rules imported. OK saves them, Cancel discards them."));
+        QCOMPARE(e.cell(append ? 31 : 1, 1), QStringLiteral("d/1"));
+    }
+
+    // Ctrl+A, Ctrl+C copies the rules, not the empty rows after them; the title names the
+    // configuration.
+    void selectAllCopiesTheRules() {
+        Editor e(33, 3);
+        QVERIFY2(e.editor->windowTitle().endsWith(QStringLiteral(" \u2013 A")),
+                 qPrintable(e.editor->windowTitle()));
+        e.clickCell(2, 1);
+        e.key(Qt::Key_A, Qt::ControlModifier);
+        e.key(Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines =
+            QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + 33); // the names, then the rules
+        QVERIFY(lines.last().startsWith(QStringLiteral("pub/33\t")));
+    }
+
+    // A fill under a filter fills the rows shown; when the filter ends, the rows it hid are
+    // not selected.
+    void filteredFillLeavesHiddenRowsOut() {
+        Editor e(12, 3);
+        e.key(Qt::Key_F, Qt::ControlModifier);
+        e.type(QStringLiteral("pub/1"));
+        QVERIFY(e.view()->isRowHidden(4));
+        e.clickRowNumber(1);
+        e.clickRowNumber(12, Qt::ShiftModifier);
+        e.key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(e.cell(12, 1), QStringLiteral("pub/1"));
+        QCOMPARE(e.cell(5, 1), QStringLiteral("pub/5"));
+        auto* filter = child<QLineEdit>(*e.editor, "filterEdit");
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(!e.view()->isRowHidden(4));
+        QCOMPARE(e.view()->selectedGridRows(), (QList<int>{1, 10, 11, 12}));
+        QVERIFY(e.editor->isVisible());
+    }
+
+    // Ctrl+A, Ctrl+L on a thousand rules that do not fit: the box sums them up and lists
+    // each in a list that scrolls, and it fits the screen.
+    void placeWarningOfAThousandRules() {
+        Editor e(1024, 1);
+        for (int r = 1; r <= 1024; ++r)
+            e.model().setCellText(r, 6, QString());
+        e.model().setCellText(1, 5, QStringLiteral("300"));
+        e.clickCell(1, 1);
+        e.key(Qt::Key_A, Qt::ControlModifier);
+        e.key(Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(e.dialogs.shown.last().kind, Kind::Findings);
+        const QString summary = e.dialogs.shown.last().text;
+        QVERIFY2(summary.contains(QStringLiteral(" of 1024 rules could not be placed")) ||
+                     summary.contains(QStringLiteral(" of 1,024 rules could not be placed")),
+                 qPrintable(summary));
+        const QStringList findings = e.dialogs.shown.last().findings;
+        QVERIFY(findings.size() > 900);
+        QCOMPARE(findings.first(), QStringLiteral("row 1 (no run of free bytes is long enough)"));
     }
 
     // With QS_SHOTS set, pictures of the whole screen (run it on a real display with a

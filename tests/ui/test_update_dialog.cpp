@@ -54,6 +54,11 @@ public:
     }
 };
 
+// The fields the converter needs to reach its broker: without them an update warns.
+const QByteArray BrokerFields = "<MQTT_Server_URL>mqtt://127.0.0.1</MQTT_Server_URL>"
+                                "<MQTT_Client_ID>plant</MQTT_Client_ID>"
+                                "<MQTT_Keep_Alive>60</MQTT_Keep_Alive>";
+
 QString childText(const QDomNode& parent, const char* name) {
     return childTextOr(parent, QLatin1String(name), QStringLiteral("<missing>"));
 }
@@ -128,7 +133,8 @@ private slots:
         // from a DHCP server, so the dialog starts with the last address used.
         writeTestFile(QDir(state_.configurationDir).filePath(QStringLiteral("ParGen.xml")),
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
-                      "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>");
+                      "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable>" +
+                          BrokerFields + "</Par_Gen>");
         dialogs_.clear();
         echo_ = ScriptedEcho();
         dialog_ = std::make_unique<UpdateDialog>(state_, dialogs_);
@@ -588,7 +594,7 @@ private slots:
                       "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
                       "<Ethernet_IP1>10</Ethernet_IP1><Ethernet_IP2>20</Ethernet_IP2>"
                       "<Ethernet_IP3>30</Ethernet_IP3><Ethernet_IP4>40</Ethernet_IP4></Par_Gen>");
-        state_.settings.lastIpAddress = QStringLiteral("192.168.2.205");
+        state_.settings.lastIpAddress = QStringLiteral("192.168.2.17");
         QFile::remove(ConfigurationFiles::of(state_.configurationDir).bank1);
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
@@ -596,9 +602,9 @@ private slots:
         auto* choices = child<QComboBox>(*dialog_, "addressChoices");
         QCOMPARE(choices->count(), 2);
         QCOMPARE(choices->itemText(0), QStringLiteral("10.20.30.40 (configuration)"));
-        QCOMPARE(choices->itemText(1), QStringLiteral("192.168.2.205 (last used)"));
+        QCOMPARE(choices->itemText(1), QStringLiteral("192.168.2.17 (last used)"));
         QTest::keyClick(choices, Qt::Key_Down);
-        QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "205"}));
+        QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "17"}));
         QTest::keyClick(choices, Qt::Key_Up);
         QCOMPARE(editTexts(), (QStringList{"10", "20", "30", "40"}));
 
@@ -625,6 +631,54 @@ private slots:
                  QStringList{"Error!!! Check the Ip Address\n\nByte 1 of the address (\"\") "
                              "is not a number from 0 to 255."});
         QVERIFY(echo_.targets.isEmpty());
+    }
+
+    // A fresh install has used no address: the default is offered without "(last used)",
+    // and no update option changes it.
+    void aFreshInstallHasNoLastAddress() {
+        state_.settings = AppSettings();
+        dialog_->show();
+        auto* choices = child<QComboBox>(*dialog_, "addressChoices");
+        QCOMPARE(choices->count(), 1);
+        QCOMPARE(choices->itemText(0), QStringLiteral("192.168.2.205"));
+        QCOMPARE(editTexts(), (QStringList{"192", "168", "2", "205"}));
+    }
+
+    // The update button says what is sent: chosen with the keyboard, "Configuration" alone
+    // is no firmware update.
+    void theCaptionFollowsTheOption() {
+        dialog_->show();
+        auto* options = child<QComboBox>(*dialog_, "updateOptions");
+        auto* button = child<QPushButton>(*dialog_, "updateButton");
+        options->setFocus();
+        QTest::keyClick(options, Qt::Key_End);
+        QCOMPARE(options->currentText(), QStringLiteral("Configuration"));
+        QCOMPARE(button->text(), QStringLiteral("Execute Update Configuration"));
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QTest::keyClick(options, Qt::Key_Home);
+        QCOMPARE(button->text(), QStringLiteral("Execute Update Firmware"));
+    }
+
+    // A configuration without its broker fields is sent, after the warning `compile` gives,
+    // before the device is tested.
+    void theBrokerWarningComesFirst() {
+        writeTestFile(QDir(state_.configurationDir).filePath(QStringLiteral("ParGen.xml")),
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable></Par_Gen>");
+        dialog_->show();
+        setEdits({"127", "0", "0", "1"});
+        echo_.outcomes = {"R"};
+        int testsBeforeTheWarning = -1;
+        echo_.duringRequest = [&] {
+            if (testsBeforeTheWarning < 0) testsBeforeTheWarning = int(dialogs_.shown.size());
+        };
+        clickUpdate();
+        QCOMPARE(dialogs_.shown.size(), 1);
+        QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Warning);
+        QVERIFY2(dialogs_.shown.first().text.contains(QStringLiteral("Server")),
+                 qPrintable(dialogs_.shown.first().text));
+        QCOMPARE(testsBeforeTheWarning, 1);
+        QCOMPARE(updaterRuns(), 1);
     }
 
     // The platform's echo, to this machine only.
@@ -718,10 +772,11 @@ private slots:
             if (&dialog != &update) return int(QDialog::Rejected);
             update.show();
             atOpening = readTestFile(bank1);
-            writeTestFile(parGen, stillPasses ? "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
-                                                "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>"
-                                                "</Par_Gen>"
-                                              : "<Par_Gen></Par_Gen>");
+            writeTestFile(parGen, stillPasses
+                                      ? "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                                        "<Eth_Conn_Device_Name>line7</Eth_Conn_Device_Name>" +
+                                            BrokerFields + "</Par_Gen>"
+                                      : QByteArray("<Par_Gen></Par_Gen>"));
             QTest::mouseClick(child<QPushButton>(update, "updateButton"), Qt::LeftButton);
             // The update runs on after the click: its end is waited for here.
             QDeadlineTimer deadline(20000);

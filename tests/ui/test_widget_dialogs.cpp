@@ -1,11 +1,17 @@
+#include "screenshots.h"
 #include "texts/text_table.h"
 #include "ui/widget_dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +63,39 @@ private slots:
         BoxWatcher information(press(QMessageBox::Ok));
         dialogs.showInformation("done");
         QCOMPARE(information.icon, QMessageBox::Information);
+    }
+
+    // A thousand findings: a summary line over a list that scrolls, in a box inside the
+    // screen with its OK button in view; Enter closes it.
+    void aThousandFindingsFitTheScreen() {
+        WidgetDialogs dialogs;
+        QStringList findings;
+        for (int row = 1; row <= 1024; ++row)
+            findings.append(
+                QStringLiteral("row %1 (no run of free bytes is long enough)").arg(row));
+        QRect boxRect;
+        QRect okRect;
+        int listed = 0;
+        QString summary;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box && box->objectName() == QLatin1String("findingsBox"));
+            boxRect = box->frameGeometry();
+            listed = box->findChild<QListWidget*>(QStringLiteral("findingsList"))->count();
+            summary = box->findChild<QLabel*>(QStringLiteral("findingsSummary"))->text();
+            QWidget* ok = box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            okRect = QRect(ok->mapTo(box, QPoint(0, 0)), ok->size());
+            QVERIFY(box->rect().contains(okRect));
+            saveShot(*box, QStringLiteral("findings-box"));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        dialogs.showFindings(QStringLiteral("1024 of 1024 rules could not be placed"), findings);
+        QCOMPARE(listed, 1024);
+        QCOMPARE(summary, QStringLiteral("1024 of 1024 rules could not be placed"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(boxRect.height() <= screen.height() && boxRect.width() <= screen.width(),
+                 qPrintable(QStringLiteral("%1x%2").arg(boxRect.width()).arg(boxRect.height())));
+        QVERIFY(!okRect.isEmpty());
     }
 
     void questions() {

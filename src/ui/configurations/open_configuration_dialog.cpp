@@ -188,10 +188,7 @@ void OpenConfigurationDialog::showEvent(QShowEvent* event) {
 void OpenConfigurationDialog::loadConfigurationList() {
     names_ = listConfigurations(state_.workspace.configurationsDir);
     // In the order a person looks for a name, not the file system's.
-    std::sort(names_.begin(), names_.end(), [](const QString& a, const QString& b) {
-        const int byLetters = QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded());
-        return byLetters != 0 ? byLetters < 0 : a < b;
-    });
+    sortConfigurationNames(names_);
 }
 
 void OpenConfigurationDialog::fillAndPreselect() {

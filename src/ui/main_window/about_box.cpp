@@ -79,6 +79,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void AboutBox::applyTexts(const TextTable& t) {
+    setFittedText(descriptionLabel_, t.text(TextProductDescription));
     setWindowTitle(t.text(TextAbout));
     setFittedText(softwareCodeCaption_, t.text(TextSoftwareCode));
     setFittedText(versionCaption_, t.text(TextVersion));

@@ -53,22 +53,17 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     });
 
     // The update dialog: step 5 shows it after the compile run.
-    main.steps.showUpdateDialog = [this, &state] {
+    main.steps.showUpdateDialog = [this] {
         UpdateDialog& boot = updateDialog();
         // Every press of Execute checks and compiles again (the update operation does): the
         // configuration may have been changed (by the command-line tool, say) meanwhile.
-        boot.commissioning = [this, &state]() -> std::optional<CommissioningSummary> {
-            if (!monitor_ ||
-                monitor_->property("configurationDir").toString() != state.configurationDir)
-                return std::nullopt;
-            return commissioningSummary(
-                onDemandFeatures(state.texts).commissioningRecord(*monitor()));
-        };
         boot.showCheckFailure = [this](const ConfigurationFailure& failure) {
             main_->showConfigurationFailure(failure);
         };
         main_->runModal(boot);
     };
+    // The hand-over report from the main window: the same as the update dialog's button.
+    main.saveHandoverReport = [this] { updateDialog().saveHandoverReport(); };
     main.setLanguageHook(LanguageSlot::UpdateDialog, [this] {
         if (updateDialog_) updateDialog_->applyTexts();
     });
@@ -157,6 +152,14 @@ UpdateDialog& Configurator::updateDialog() {
         updateDialog_ = new UpdateDialog(state_, dialogs_, main_.get());
         updateDialog_->runReportDialog = [this](QDialog& dialog) {
             return main_->runModal(dialog);
+        };
+        // The report carries the monitor's record when it watched this configuration.
+        updateDialog_->commissioning = [this]() -> std::optional<CommissioningSummary> {
+            if (!monitor_ ||
+                monitor_->property("configurationDir").toString() != state_.configurationDir)
+                return std::nullopt;
+            return commissioningSummary(
+                onDemandFeatures(state_.texts).commissioningRecord(*monitor()));
         };
     }
     return *updateDialog_;

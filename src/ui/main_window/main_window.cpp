@@ -164,10 +164,12 @@ void MainWindow::buildControls() {
     deviceUpdateButton_ = stepButton("deviceUpdateButton", Picture::UpdateDevice, 5);
     // Beside step 5: after the update, the installer watches the signals arrive.
     monitorButton_ = stepButton("monitorButton", Picture::MqttTopics, 5, 258);
+    // Beside step 4: the hand-over report of the open configuration, also without an update.
+    reportButton_ = stepButton("reportButton", Picture::GsdFile, 4, 258);
 
-    for (PictureButton* button :
-         {newButton_, openButton_, parametersButton_, topicsButton_, gsdButton_,
-          deviceUpdateButton_, monitorButton_, aboutButton_, optionsButton_, closeButton_})
+    for (PictureButton* button : {newButton_, openButton_, parametersButton_, topicsButton_,
+                                  gsdButton_, deviceUpdateButton_, monitorButton_, reportButton_,
+                                  aboutButton_, optionsButton_, closeButton_})
         connect(button, &QAbstractButton::clicked, this,
                 [this, button] { stepButtonClicked(button); });
 
@@ -220,6 +222,11 @@ void MainWindow::setLanguageHook(LanguageSlot slot, std::function<void()> setLan
 
 void MainWindow::applyTexts() {
     const TextTable& t = state_.texts;
+    // The title and the product's description in the user's language (English as they are).
+    setWindowTitle(t.text(TextWindowTitle));
+    auto* description = findChild<QLabel*>(QStringLiteral("descriptionLabel"));
+    description->setText(t.text(TextProductDescription));
+    description->adjustSize();
     setFittedText(startLabel_, t.text(TextBegin));
     for (int i = 0; i < 5; ++i)
         setFittedText(stepLabels_[i], t.text(TextFirstStepLabel + i));
@@ -233,7 +240,8 @@ void MainWindow::applyTexts() {
                        {topicsButton_, TextTopicsButton, TextTopicsHint},
                        {gsdButton_, TextGsdButton, TextGsdHint},
                        {deviceUpdateButton_, TextUpdateDeviceButton, TextUpdateDeviceHint},
-                       {monitorButton_, MonitorText::ButtonCaption, MonitorText::ButtonHint}};
+                       {monitorButton_, MonitorText::ButtonCaption, MonitorText::ButtonHint},
+                       {reportButton_, TextHandOverReportButton, TextSavePDFReportOpen}};
     for (const auto& step : stepButtons) {
         step.button->setText(t.text(step.caption));
         step.button->setToolTip(t.text(step.hint));
@@ -310,6 +318,7 @@ void MainWindow::stepButtonClicked(QAbstractButton* sender) {
         if (sender == gsdButton_ && steps.generateGsd) return steps.generateGsd();
         if (sender == deviceUpdateButton_) return updateDevice();
         if (sender == monitorButton_ && showMonitor) return showMonitor();
+        if (sender == reportButton_ && saveHandoverReport) return saveHandoverReport();
     });
 }
 

@@ -70,6 +70,8 @@ public:
     StepHooks steps;
     // The live monitor of the open configuration (beside step 5); empty does nothing.
     std::function<void()> showMonitor;
+    // The hand-over report of the open configuration (the update dialog's).
+    std::function<void()> saveHandoverReport;
     // The timer's query; empty means the maker's version service.
     VersionService versionService = VersionService::maker();
     std::function<bool()> checkVersion;
@@ -106,6 +108,7 @@ private:
     PictureButton* gsdButton_ = nullptr;
     PictureButton* deviceUpdateButton_ = nullptr;
     PictureButton* monitorButton_ = nullptr;
+    PictureButton* reportButton_ = nullptr;
     PictureButton* aboutButton_ = nullptr;
     PictureButton* optionsButton_ = nullptr;
     PictureButton* closeButton_ = nullptr;

@@ -242,9 +242,9 @@ void SoftOptionsDialog::languageClicked(int slot) {
 }
 
 void SoftOptionsDialog::applyUpdateCheckBoxes() {
+    // The check at start needs the internet; so does the check by hand, and nothing more.
     updateCheckCheckBox_->setEnabled(internetCheckBox_->isChecked());
-    checkUpdateButton_->setEnabled(updateCheckCheckBox_->isEnabled() &&
-                                   updateCheckCheckBox_->isChecked());
+    checkUpdateButton_->setEnabled(internetCheckBox_->isChecked());
 }
 
 void SoftOptionsDialog::checkUpdateClicked() {

@@ -164,7 +164,9 @@ QVariant MonitorRulesModel::data(const QModelIndex& index, int role) const {
     case 5:
         return s.count;
     case 6:
-        return texts_.text(PerSecond).arg(s.rate, 0, 'f', 1);
+        // In the language's own figures: "0,5/s" in German.
+        return texts_.text(PerSecond).arg(
+            QString::number(s.rate, 'f', 1).replace(u'.', texts_.text(TextDecimalSeparator)));
     default:
         return {};
     }

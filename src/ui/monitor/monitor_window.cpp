@@ -103,6 +103,9 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     rules_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rules_->setWordWrap(false);
     rules_->verticalHeader()->hide();
+    // Rows as high as a line of text needs: more rules in view on a small screen.
+    rules_->verticalHeader()->setMinimumSectionSize(rules_->fontMetrics().height() + 4);
+    rules_->verticalHeader()->setDefaultSectionSize(rules_->fontMetrics().height() + 4);
     rules_->setMinimumHeight(rules_->verticalHeader()->defaultSectionSize() * 3);
 
     plot_ = new MonitorPlot(this);
@@ -133,6 +136,9 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     sendingAllowedCaption_ = new ClickableLabel(this);
     sendingAllowedCaption_->setObjectName(QStringLiteral("sendingAllowedCaption"));
     sendingAllowedCaption_->setWordWrap(true);
+    // Three lines at least: a low window does not squeeze the wrapped caption.
+    sendingAllowedCaption_->setMinimumHeight(3 * sendingAllowedCaption_->fontMetrics().height() +
+                                             4);
     connect(sendingAllowedCaption_, &ClickableLabel::clicked, sendingAllowed_, &QCheckBox::toggle);
     sendValue_ = new QLineEdit(this);
     sendValue_->setObjectName(QStringLiteral("sendValue"));
@@ -149,7 +155,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
 
     // The lists give way first when the window is low.
     for (QListWidget* list : {unmatched_, sent_})
-        list->setMinimumHeight(list->fontMetrics().height() * 2);
+        list->setMinimumHeight(list->fontMetrics().height() + 2 * list->frameWidth() + 2);
     auto* side = new QWidget(this);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +176,7 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     lower->addWidget(plot_);
     lower->addWidget(mapScroll);
     lower->addWidget(side);
-    lower->setSizes({450, 420, 330}); // the plot gets the most room, kept in proportion
+    lower->setSizes({420, 390, 390}); // the plot gets the most room, kept in proportion
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
     lower->setStretchFactor(2, 2);
@@ -180,8 +186,10 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     split->setObjectName(QStringLiteral("tableAndPlot"));
     split->addWidget(rules_);
     split->addWidget(lower);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    // The table first: at 200 % on a small screen it still shows eight rules.
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setSizes({3 * 800 / 5, 2 * 800 / 5});
     split->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -308,9 +316,20 @@ void MonitorWindow::sizeColumns() {
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Interactive);
     rules_->resizeColumnsToContents();
     // A narrow window (a small screen at a high scale) still leaves the last value room.
-    const int cap = std::max(60, rules_->viewport()->width() / 7);
-    for (int column : {1, 2})
+    // The topic names the rule: it may take a quarter.
+    // Never narrower than the column's title.
+    const int width = rules_->viewport()->width();
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const int titleMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const auto titleWidth = [&](int column) {
+        return QFontMetrics(titleFont).horizontalAdvance(texts_.text(FirstColumn + column)) +
+               titleMargin;
+    };
+    for (int column : {1, 2}) {
+        const int cap = std::max({60, column == 2 ? width / 4 : width / 7, titleWidth(column)});
         if (header->sectionSize(column) > cap) header->resizeSection(column, cap);
+    }
     const QFontMetrics metrics = rules_->fontMetrics();
     const auto room = [&](int column, const QString& sample) {
         header->resizeSection(
@@ -319,6 +338,17 @@ void MonitorWindow::sizeColumns() {
     room(4, texts_.text(AgeMinutes).arg(59));
     room(5, QStringLiteral("9999999"));
     room(6, texts_.text(PerSecond).arg(999.9, 0, 'f', 1));
+    // The last value takes the rest; where the rest cannot hold its title (a narrow window),
+    // it keeps the title's width and the table scrolls sideways: nothing is cut.
+    const int titleRoom = titleWidth(LastValueColumn);
+    int taken = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != LastValueColumn) taken += header->sectionSize(column);
+    if (width - taken < titleRoom) {
+        header->resizeSection(LastValueColumn, titleRoom);
+        header->setMinimumSectionSize(40);
+        return;
+    }
     header->setSectionResizeMode(LastValueColumn, QHeaderView::Stretch);
     header->setMinimumSectionSize(40);
 }

@@ -618,7 +618,12 @@ void ParamEditor::reject() {
 }
 
 void ParamEditor::keyPressEvent(QKeyEvent* event) {
-    if (isPlainEscape(event)) return event->accept();
+    // Escape is Cancel: with unsaved edits it asks first, so no slip of the finger loses them.
+    if (isPlainEscape(event)) {
+        event->accept();
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

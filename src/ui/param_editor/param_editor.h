@@ -86,7 +86,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Escape never closes the editor: a slip of the finger must not lose the edits.
+    // Escape is Cancel: the question about unsaved edits first.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -45,6 +45,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,7 +59,23 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// Row numbers as a reader writes them: "6–8", "2, 5–7, 10".
+QString rowRangesText(const QList<int>& rows) {
+    QStringList parts;
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype end = i;
+        while (end + 1 < rows.size() && rows.at(end + 1) == rows.at(end) + 1)
+            ++end;
+        parts.append(end == i ? QString::number(rows.at(i))
+                              : QStringLiteral("%1\u2013%2").arg(rows.at(i)).arg(rows.at(end)));
+        i = end + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
 
 constexpr int ByteMapTab = 2;
 
@@ -290,7 +307,7 @@ void TopicEditor::addByteMap() {
 
 void TopicEditor::applyTexts() {
     const TextTable& t = state_.texts;
-    setWindowTitle(t.text(TextSetMQTTTopics));
+    applyTitle();
     setFittedText(descriptionLabel_, t.text(TextSetMQTTTopics2));
     okButton_->setText(t.text(TextTopicEditorOK));
     cancelButton_->setText(t.text(TextTopicEditorCancel));
@@ -339,7 +356,17 @@ int TopicEditor::showEditor() {
     return runModal(*this);
 }
 
+void TopicEditor::applyTitle() {
+    // The configuration's name after the title: two editors of two configurations differ.
+    const QString title = state_.texts.text(TextSetMQTTTopics);
+    const QString name = state_.configurationDir.isEmpty()
+                             ? QString()
+                             : QFileInfo(state_.configurationDir).fileName();
+    setWindowTitle(name.isEmpty() ? title : QStringLiteral("%1 \u2013 %2").arg(title, name));
+}
+
 void TopicEditor::prepareShowing() {
+    applyTitle();
     const ConfigurationFiles configuration = ConfigurationFiles::of(state_.configurationDir);
     // Read both files before anything changes: a file that is not accepted keeps the
     // editor closed.
@@ -422,17 +449,45 @@ void TopicEditor::showFailedCell(const TopicFailure& failure) {
 
 void TopicEditor::deleteRowClicked() {
     TopicGridView* view = activeTable();
-    const int row = view->currentGridRow();
-    if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowQuestion) + QString::number(row))) return;
-    view->topicModel()->changeCells(state_.texts.text(TextDeleteOfRow).arg(row),
-                                    [row](TextGrid& grid) { deleteTableRow(row, grid); });
+    const QList<int> rows = view->selectedGridRows();
+    if (rows.size() == 1) {
+        const int row = rows.first();
+        if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowQuestion) + QString::number(row)))
+            return;
+        view->topicModel()->changeCells(state_.texts.text(TextDeleteOfRow).arg(row),
+                                        [row](TextGrid& grid) { deleteTableRow(row, grid); });
+        return;
+    }
+    if (!dialogs_.askYesNo(state_.texts.text(TextDeleteRowsQuestion).arg(rowRangesText(rows))))
+        return;
+    // From the last up, so that each row number still names its row.
+    view->topicModel()->changeCells(state_.texts.text(TextDeleteOfRows).arg(rows.size()),
+                                    [&rows](TextGrid& grid) {
+                                        for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+                                            deleteTableRow(*row, grid);
+                                    });
+    view->selectGridRows(rows.first(), 1);
 }
 
 void TopicEditor::insertRowClicked() {
+    // As many empty rows as rows are selected, at the first of them.
     TopicGridView* view = activeTable();
-    const int row = view->currentGridRow();
-    view->topicModel()->changeCells(state_.texts.text(TextInsertOfRow).arg(row),
-                                    [row](TextGrid& grid) { insertTableRow(row, grid, false); });
+    const QList<int> selected = view->selectedGridRows();
+    const int row = selected.first();
+    const int count = int(selected.size());
+    const TextGrid& cells = view->topicModel()->grid();
+    const int lastRow = cells.rowCount() - 1;
+    // A rule pushed past the last row would be lost: refused, as a paste is.
+    for (int r = std::max(row, lastRow - count + 1); r <= lastRow; ++r)
+        if (isTableRowUsed(cells, r))
+            throw AppError(TextInsertPastLastRow, {QString::number(row), QString::number(lastRow)});
+    const QString action = count == 1 ? state_.texts.text(TextInsertOfRow).arg(row)
+                                      : state_.texts.text(TextInsertOfRows).arg(count);
+    view->topicModel()->changeCells(action, [row, count](TextGrid& grid) {
+        for (int i = 0; i < count; ++i)
+            insertTableRow(row, grid, false);
+    });
+    if (count > 1) view->selectGridRows(row, count);
 }
 
 void TopicEditor::copyRowClicked() {
@@ -486,16 +541,21 @@ void TopicEditor::importRulesFile(TopicList list, const QString& path) {
     case UserDialogs::Answer::Cancel:
         return;
     }
+    const TopicTable before = topicTable();
     const TopicTable imported =
-        importRulesCsv(topicTable(), ruleList(list), readWholeFile(path, MaxRuleCsvBytes), append,
-                       bytes, state_.texts, shown);
+        importRulesCsv(before, ruleList(list), readWholeFile(path, MaxRuleCsvBytes), append, bytes,
+                       state_.texts, shown);
     pages_->setCurrentIndex(list == TopicList::Publish ? 0 : 1);
+    // Appended: the message counts the file's rules, not the table's.
+    const qsizetype kept = !append                      ? 0
+                           : list == TopicList::Publish ? before.publish.size()
+                                                        : before.subscribe.size();
     installImportedRules(list, imported,
-                         state_.texts.text(TextImportOf).arg(QFileInfo(path).fileName()));
+                         state_.texts.text(TextImportOf).arg(QFileInfo(path).fileName()), kept);
 }
 
 void TopicEditor::installImportedRules(TopicList list, const TopicTable& imported,
-                                       const QString& action) {
+                                       const QString& action, qsizetype kept) {
     TextGrid grid = emptyTopicGrid(list);
     qsizetype count = 0;
     if (list == TopicList::Publish) {
@@ -512,7 +572,7 @@ void TopicEditor::installImportedRules(TopicList list, const TopicTable& importe
                 cells.setCell(row, column, grid.cell(row, column));
     });
     table(list)->setCurrentCell(1, 1);
-    dialogs_.showInformation(QString::number(count) + state_.texts.text(TextRulesImported));
+    dialogs_.showInformation(QString::number(count - kept) + state_.texts.text(TextRulesImported));
 }
 
 void TopicEditor::refreshByteMap() {
@@ -563,7 +623,12 @@ void TopicEditor::reject() {
 }
 
 void TopicEditor::keyPressEvent(QKeyEvent* event) {
-    if (isPlainEscape(event)) return event->accept();
+    // Escape is Cancel: with unsaved edits it asks first, so no slip of the finger loses them.
+    if (isPlainEscape(event)) {
+        event->accept();
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
@@ -693,10 +758,15 @@ void TopicEditor::copySelection() {
     if (pages_->currentIndex() == ByteMapTab) return;
     const TopicGridView* view = activeTable();
     const TextGrid& grid = view->topicModel()->grid();
-    const QString text =
-        view->wholeRowsSelected()
-            ? rowsClipboardText(grid, activeList(), view->selectedGridRows())
-            : cellsClipboardText(grid, view->selectedGridRows(), view->selectedColumns());
+    // The empty rows after the last rule are left out: Ctrl+A, Ctrl+C copies the rules.
+    QList<int> rows = view->selectedGridRows();
+    const QList<int> filled = filledTopicRows(grid);
+    const int lastRule = filled.isEmpty() ? 0 : filled.last();
+    while (rows.size() > 1 && rows.last() > lastRule)
+        rows.removeLast();
+    const QString text = view->wholeRowsSelected()
+                             ? rowsClipboardText(grid, activeList(), rows)
+                             : cellsClipboardText(grid, rows, view->selectedColumns());
     QGuiApplication::clipboard()->setText(text);
 }
 
@@ -796,16 +866,21 @@ void TopicEditor::placeSelection() {
                                                                            : TextNotPlacedNoRoom;
         refused.append(state_.texts.text(reason).arg(row));
     }
-    view->topicModel()->changeCells(
-        state_.texts.text(TextPlacingOfRules).arg(placedCount), [&](TextGrid& cells) {
-            for (const PlacedRule& placed : placement)
-                if (placed.placed())
-                    cells.setCell(filled.at(placed.rule), positionColumnOf(list),
-                                  QString::number(placed.position));
-        });
+    const QString action = placedCount == 1
+                               ? state_.texts.text(TextPlacingOfRule)
+                               : state_.texts.text(TextPlacingOfRules).arg(placedCount);
+    view->topicModel()->changeCells(action, [&](TextGrid& cells) {
+        for (const PlacedRule& placed : placement)
+            if (placed.placed())
+                cells.setCell(filled.at(placed.rule), positionColumnOf(list),
+                              QString::number(placed.position));
+    });
+    // Each refused rule on its own line of a list that scrolls: a thousand of them fit.
     if (!refused.isEmpty())
-        dialogs_.showWarning(
-            state_.texts.text(TextRulesNotPlaced).arg(refused.join(QStringLiteral(", "))));
+        dialogs_.showFindings(state_.texts.text(TextRulesNotPlacedCount)
+                                  .arg(QLocale().toString(refused.size()))
+                                  .arg(QLocale().toString(rules.size())),
+                              refused);
 }
 
 void TopicEditor::moveSelection(int step) {
@@ -817,7 +892,8 @@ void TopicEditor::moveSelection(int step) {
     const int to = first + step;
     bool moved = false;
     view->topicModel()->changeCells(
-        state_.texts.text(TextMoveOfRows).arg(count),
+        count == 1 ? state_.texts.text(TextMoveOfRow)
+                   : state_.texts.text(TextMoveOfRows).arg(count),
         [&](TextGrid& grid) { moved = moveTableRows(grid, first, count, to); });
     if (!moved) return;
     const int column = view->currentGridColumn();
@@ -828,7 +904,7 @@ void TopicEditor::moveSelection(int step) {
 void TopicEditor::moveRow(TopicList list, int fromRow, int toRow) {
     TopicGridView* view = table(list);
     bool moved = false;
-    view->topicModel()->changeCells(state_.texts.text(TextMoveOfRows).arg(1), [&](TextGrid& grid) {
+    view->topicModel()->changeCells(state_.texts.text(TextMoveOfRow), [&](TextGrid& grid) {
         moved = moveTableRows(grid, fromRow, 1, toRow);
     });
     if (moved) view->selectGridRows(toRow, 1);

@@ -118,8 +118,10 @@ public:
     bool subscribeRowCopied = false;
 
 protected:
-    // Escape ends a cell edit in the table; it never closes the editor.
+    // Escape ends a cell edit in the table; outside one it is Cancel.
     void keyPressEvent(QKeyEvent* event) override;
+    // The window title with the configuration's name.
+    void applyTitle();
 
 private:
     QTabWidget* pages_ = nullptr;
@@ -157,7 +159,9 @@ private:
     bool publishTabActive() const;
     // OK's checks and the save; true when the file was written.
     bool saveRules();
-    void installImportedRules(TopicList list, const TopicTable& imported, const QString& action);
+    // kept: the rules the table held before that the imported ones follow (0 when replaced).
+    void installImportedRules(TopicList list, const TopicTable& imported, const QString& action,
+                              qsizetype kept = 0);
     void recordEdit(TopicGridModel& model, const CellChanges& changes, const QString& action);
     void showChanges(TopicGridModel& model, const CellChanges& changes);
     void updateUndoTexts();

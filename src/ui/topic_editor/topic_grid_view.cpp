@@ -339,6 +339,20 @@ void TopicGridView::selectGridRows(int firstRow, int count) {
 
 void TopicGridView::showOnlyRows(const QList<int>& rows) {
     QList<bool> shown(model_->rowCount(), rows.isEmpty());
+    // Rows hidden while a range was selected are in it; they leave it before they show again.
+    if (rows.isEmpty()) {
+        const int last = model_->columnCount() - 1;
+        for (int row = 0; row < shown.size(); ++row) {
+            if (!isRowHidden(row)) continue;
+            int end = row;
+            while (end + 1 < shown.size() && isRowHidden(end + 1))
+                ++end;
+            selectionModel()->select(
+                QItemSelection(model_->index(row, 0), model_->index(end, last)),
+                QItemSelectionModel::Deselect);
+            row = end;
+        }
+    }
     for (int row : rows)
         if (row >= 1 && row <= shown.size()) shown[row - 1] = true;
     // Only the rows that change: each change makes the header measure its rows again.

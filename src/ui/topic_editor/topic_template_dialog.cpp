@@ -5,6 +5,7 @@
 #include "ui/widgets/ui_style.h"
 #include "workspace/app_state.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +27,10 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
     : QDialog(parent), state_(state) {
     setObjectName(QStringLiteral("TopicTemplateDialog"));
     applyBaseFont(this);
-    setFixedSize(ClientWidth, ClientHeight);
+    // Laid out, so that a small screen (200 % on 1280 x 1024) shrinks the text area and the
+    // legend rather than wrapping the whole window in scroll bars.
+    resize(ClientWidth, ClientHeight);
+    setMaximumSize(ClientWidth, ClientHeight);
     // Only a close box in the title bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -37,7 +41,6 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setObjectName(QStringLiteral("splitter"));
-    splitter_->setGeometry(12, 62, ClientWidth - 24, ClientHeight - 62 - 46);
     splitter_->setChildrenCollapsible(false);
 
     templateEdit_ = new QPlainTextEdit(splitter_);
@@ -71,16 +74,29 @@ TopicTemplateDialog::TopicTemplateDialog(AppState& state, QWidget* parent)
 
     okButton_ = new QPushButton(this);
     okButton_->setObjectName(QStringLiteral("okButton"));
-    okButton_->setGeometry(ClientWidth - 12 - 2 * 88 - 8, ClientHeight - 38, 88, 28);
+    okButton_->setMinimumSize(88, 28);
     okButton_->setAutoDefault(false); // Enter is a line break in the text area
     cancelButton_ = new QPushButton(this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton_->setGeometry(ClientWidth - 12 - 88, ClientHeight - 38, 88, 28);
+    cancelButton_->setMinimumSize(88, 28);
     cancelButton_->setAutoDefault(false);
     noLineBreaksNote_ = new QLabel(this);
     noLineBreaksNote_->setObjectName(QStringLiteral("noLineBreaksNote"));
-    noLineBreaksNote_->setGeometry(12, ClientHeight - 44, okButton_->x() - 24, 40);
     noLineBreaksNote_->setWordWrap(true);
+    // Below the header: the text and the legend, then the note and the buttons.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 62, 12, 8);
+    layout->addWidget(splitter_, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(noLineBreaksNote_, 1);
+    bottom->addStretch();
+    bottom->addWidget(okButton_);
+    bottom->addWidget(cancelButton_);
+    layout->addLayout(bottom);
+    // The note keeps its room when hidden: showing it moves nothing.
+    QSizePolicy notePolicy = noLineBreaksNote_->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    noLineBreaksNote_->setSizePolicy(notePolicy);
     noLineBreaksNote_->setStyleSheet(QStringLiteral("color: #b00000"));
     noLineBreaksNote_->hide();
     templateEdit_->installEventFilter(this);

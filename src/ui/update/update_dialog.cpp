@@ -2,6 +2,7 @@
 
 #include "common/ipv4.h"
 #include "common/text_index.h"
+#include "configuration/broker_readiness.h"
 #include "device/icmp_echo_client.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
@@ -15,6 +16,7 @@
 #include "ui/update/updater_wait.h"
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/ui_style.h"
+#include "workspace/app_settings.h"
 #include "workspace/app_state.h"
 #include "workspace/handover_record.h"
 #include "workspace/identity.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -127,6 +130,9 @@ void UpdateDialog::buildOptionsPanel() {
     readBackCheckBox_ = new QCheckBox(optionsPanel_);
     readBackCheckBox_->setObjectName(QStringLiteral("readBackCheckBox"));
     readBackCheckBox_->move(Margin + 220 + 16, 33);
+    connect(updateOptions_, &QComboBox::currentIndexChanged, this, [this] {
+        if (updateButton_) applyUpdateCaption();
+    });
 }
 
 void UpdateDialog::buildButtonPanel() {
@@ -203,14 +209,20 @@ void UpdateDialog::applyTexts() {
     readBackCheckBox_->adjustSize();
     cancelButton_->setText(t.text(TextUpdateCancel));
     cancelButton_->setToolTip(t.text(TextExitWithoutDoUpdate));
-    updateButton_->setText(t.text(TextExecuteUpdateFirmware));
+    applyUpdateCaption();
     updateButton_->setToolTip(t.text(TextStartUpdateDevice));
     reportButton_->setText(t.text(TextHandOverReportButton));
     reportButton_->setToolTip(t.text(TextSavePDFReportOpen));
 
     // The buttons sit at the right edge, each as wide as its caption needs; the status of
     // the test and the updater has the row below them to itself.
-    const int updateWidth = qMax(150, updateButton_->sizeHint().width() + 16);
+    // As wide as the wider of its two captions.
+    const QFontMetrics metrics = updateButton_->fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(t.text(TextExecuteUpdateFirmware)),
+                                metrics.horizontalAdvance(t.text(TextExecuteUpdateConfiguration)));
+    const int updateWidth =
+        qMax(150, updateButton_->sizeHint().width() -
+                      metrics.horizontalAdvance(updateButton_->text()) + widest + 16);
     const int cancelWidth = qMax(80, cancelButton_->sizeHint().width() + 16);
     const int updateLeft = ClientWidth - Margin - updateWidth;
     const int cancelLeft = updateLeft - 8 - cancelWidth;
@@ -221,6 +233,14 @@ void UpdateDialog::applyTexts() {
     reportButton_->setGeometry(reportLeft, ButtonTop, reportWidth, PushButtonHeight);
     addressChoices_->setToolTip(t.text(TextAddressChoicesHint));
     layOutStatus();
+}
+
+void UpdateDialog::applyUpdateCaption() {
+    // The caption says what is sent: the configuration alone is no firmware update.
+    const bool configurationOnly =
+        updateOptions_->currentIndex() == static_cast<int>(UpdateOption::Configuration);
+    updateButton_->setText(state_.texts.text(configurationOnly ? TextExecuteUpdateConfiguration
+                                                               : TextExecuteUpdateFirmware));
 }
 
 void UpdateDialog::layOutStatus() {
@@ -296,8 +316,11 @@ void UpdateDialog::fillAddressChoices() {
     if (!last.isEmpty() && split.ok) {
         const QString lastAddress =
             QStringList(std::begin(split.parts), std::end(split.parts)).join(QLatin1Char('.'));
+        // The default address of a fresh install was never used: it is offered as it is.
+        const bool used = lastAddress != AppSettings().lastIpAddress;
         if (lastAddress != configured)
-            addressChoices_->addItem(t.text(TextLastAddress).arg(lastAddress), lastAddress);
+            addressChoices_->addItem(used ? t.text(TextLastAddress).arg(lastAddress) : lastAddress,
+                                     lastAddress);
     }
     addressChoices_->setEnabled(addressChoices_->count() > 0);
     // The address comes first, so a narrow box cuts the kind, never the address; the list
@@ -339,6 +362,12 @@ void UpdateDialog::setRunning(bool running) {
     reportButton_->setEnabled(!running);
 }
 
+void UpdateDialog::showCompileWarnings(const CompileOutcome& compiled) {
+    // What `compile` warns of, said before the device is tested and the updater starts.
+    const QString broker = brokerWarningFor(compiled.brokerFieldsMissing, state_.texts, false);
+    if (!broker.isEmpty()) dialogs_.showWarning(broker);
+}
+
 void UpdateDialog::showTesting(const QString& address) {
     statusLabel_->setText(state_.texts.text(TextTesting) + address + QChar(0x2026));
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -372,6 +401,7 @@ void UpdateDialog::updateClicked() {
     operation_->pingClock = pingClock;
     operation_->updaterLimit = updaterLimit;
     UpdateOperation* operation = operation_.get();
+    connect(operation, &UpdateOperation::imagesWritten, this, &UpdateDialog::showCompileWarnings);
     connect(operation, &UpdateOperation::testing, this, &UpdateDialog::showTesting);
     connect(operation, &UpdateOperation::answered, this, &UpdateDialog::showAnswered);
     connect(operation, &UpdateOperation::updaterStarting, this, &UpdateDialog::showUpdaterStarting);

@@ -16,6 +16,7 @@
 struct AppState;
 class UserDialogs;
 class IcmpEchoClient;
+struct CompileOutcome;
 class UpdateOperation;
 class UpdaterWait;
 class QCheckBox;
@@ -111,6 +112,10 @@ private:
     void buildButtonPanel();
     void layOutPanels();
     void layOutStatus();
+    // The update button's caption for the chosen option.
+    void applyUpdateCaption();
+    // The compile run's warnings (the broker fields left empty), as `compile` gives them.
+    void showCompileWarnings(const CompileOutcome& compiled);
     void addressKeyPressed(QLineEdit* edit);
     void fillAddressChoices();
     void setAddress(const QString& address);

@@ -5,6 +5,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/stand_in_updater.h"
 #include "support/test_support.h"
+#include "support/topic_files.h"
 #include "texts/text_table.h"
 #include "ui/main_window/configurator.h"
 #include "ui/main_window/main_window.h"
@@ -677,6 +678,38 @@ private slots:
         QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Warning);
         QVERIFY2(dialogs_.shown.first().text.contains(QStringLiteral("Server")),
                  qPrintable(dialogs_.shown.first().text));
+        QCOMPARE(testsBeforeTheWarning, 1);
+        QCOMPARE(updaterRuns(), 1);
+    }
+
+    // Subscribe rules that write the same output byte: the same warning as `compile`, before
+    // the device is tested; the update goes on.
+    void overlappingRulesAreWarnedFirst() {
+        writeTestFile(QDir(state_.configurationDir).filePath(QStringLiteral("ParGen.xml")),
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time>"
+                      "<Eth_Conn_DHCP_Cable>1</Eth_Conn_DHCP_Cable><PROFINET_NB_IN>8"
+                      "</PROFINET_NB_IN><PROFINET_NB_OUT>8</PROFINET_NB_OUT>" +
+                          BrokerFields + "</Par_Gen>");
+        const QString row =
+            QStringLiteral("<row Topic=\"plant/cmd/%1\" Retained=\"\" QoS=\"0\" DataType=\"SInt\" "
+                           "Dimension=\"1\" Position=\"3\" IPAddress=\"\" Port=\"\" EthType=\"\" "
+                           "InputTemplate=\"\" FormatHex=\"N\" Template=\"$VALUE$\" Swap=\"\" "
+                           "Swap_Word=\"\" Mnemonic=\"s%1\"/>");
+        writeTestFile(
+            QDir(state_.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")),
+            topicFile(QString(), row.arg(1) + row.arg(2), QString::fromLatin1(topicOptions("N"))));
+        dialog_->show();
+        setEdits({"127", "0", "0", "1"});
+        echo_.outcomes = {"R"};
+        int testsBeforeTheWarning = -1;
+        echo_.duringRequest = [&] {
+            if (testsBeforeTheWarning < 0) testsBeforeTheWarning = int(dialogs_.shown.size());
+        };
+        clickUpdate();
+        QCOMPARE(dialogs_.texts(),
+                 QStringList{QStringLiteral("Warning: subscribe rules 1, 2 overlap: they write "
+                                            "the same bits of output bytes 3")});
+        QCOMPARE(dialogs_.shown.first().kind, ScriptedDialogs::Kind::Warning);
         QCOMPARE(testsBeforeTheWarning, 1);
         QCOMPARE(updaterRuns(), 1);
     }

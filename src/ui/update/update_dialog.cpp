@@ -3,6 +3,7 @@
 #include "common/ipv4.h"
 #include "common/text_index.h"
 #include "configuration/broker_readiness.h"
+#include "configuration/overlap_warning.h"
 #include "device/icmp_echo_client.h"
 #include "device/update_road.h"
 #include "device/update_script.h"
@@ -364,8 +365,11 @@ void UpdateDialog::setRunning(bool running) {
 
 void UpdateDialog::showCompileWarnings(const CompileOutcome& compiled) {
     // What `compile` warns of, said before the device is tested and the updater starts.
+    QStringList warnings;
     const QString broker = brokerWarningFor(compiled.brokerFieldsMissing, state_.texts, false);
-    if (!broker.isEmpty()) dialogs_.showWarning(broker);
+    if (!broker.isEmpty()) warnings.append(broker);
+    warnings += overlapWarnings(compiled.ruleOverlaps, state_.texts);
+    if (!warnings.isEmpty()) dialogs_.showWarning(warnings.join(QLatin1Char('\n')));
 }
 
 void UpdateDialog::showTesting(const QString& address) {

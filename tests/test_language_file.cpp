@@ -80,7 +80,7 @@ private slots:
         QTest::newRow("5102 stays English") << "STR5102 = x" << -1 << "";
         QTest::newRow("5299 stays English") << "STR5299 = x" << -1 << "";
         QTest::newRow("the program's own texts from 5300") << "STR7200 = x" << 7200 << "x";
-        QTest::newRow("beyond the table") << "STR7600 = x" << -1 << "";
+        QTest::newRow("beyond the table") << "STR8000 = x" << -1 << "";
         QTest::newRow("the program's own texts") << "STR5300 = x" << 5300 << "x";
         QTest::newRow("negative index") << "STR-1 = x" << -1 << "";
         QTest::newRow("index not a number") << "STRx = y" << -1 << "";

@@ -97,7 +97,7 @@ int runSeries(const CommandArgs& args) {
     request.sheetPath = resolvedPath(given.at(1));
     if (args.has("--into")) request.intoDir = resolvedPath(args.value("--into"));
     request.dryRun = args.has("--dry-run");
-    const QString resultsPath = QFileInfo(request.sheetPath).dir().filePath(SeriesResultsFileName);
+    const QString resultsPath = seriesResultsPath(request.sheetPath);
     // A results file that cannot be read stops the series before anything is written.
     QList<SeriesResultRecord> previous;
     if (args.has("--resume")) previous = readSeriesResults(resolvedPath(args.value("--resume")));
@@ -114,6 +114,7 @@ int runSeries(const CommandArgs& args) {
     // Each job makes one converter at a time: its row, then (with --compile) its compile, under
     // the lock the row took for its configuration; the lines come in row order.
     SeriesRun series(cliWorkspace(), texts);
+    QObject::connect(&series, &SeriesRun::notice, [](const QString& text) { printErr(text); });
     printSteps(series, texts);
     QObject::connect(&series, &SeriesRun::rowsDone, [&](const SeriesTally& tally) {
         printOut(texts.text(TextSummary)

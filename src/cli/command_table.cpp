@@ -178,7 +178,7 @@ const QList<CliCommand>& commandTable() {
              "series: the same cover and sign-off around one table of the converters of\n"
              "SITES.csv (their configurations in --into DIR, default PROJECTS) with addresses,\n"
              "PROFIBUS address, client identifier, image checksums and the last update from\n"
-             "series-results.csv beside SITES.csv."),
+             "SITES.results.csv beside SITES.csv."),
          {{"--force"},
           {"--language", "--language needs a file"},
           {"--customer", "--customer needs a text"},
@@ -237,8 +237,10 @@ const QList<CliCommand>& commandTable() {
              "nothing and prints what each row would change. --compile compiles every\n"
              "configuration that succeeded, on --jobs processes (default: the cores). --update\n"
              "then updates the converters in row order, each at the row's UpdateAddress,\n"
-             "stopping at the first failure unless --keep-going, and writes series-results.csv\n"
-             "beside SITES.csv; --resume FILE skips the converters FILE says were updated.\n"
+             "stopping at the first failure unless --keep-going, and writes SITES.results.csv\n"
+             "beside SITES.csv (every row; those not updated marked \"not attempted\"), checked\n"
+             "writable before the first update; --resume FILE skips the converters FILE says\n"
+             "were updated.\n"
              "Exit status 0 when every row succeeded, 1 otherwise."),
          {{"--into", "--into needs a folder"},
           {"--dry-run"},

@@ -8,7 +8,7 @@
 namespace EnglishTexts {
 
 // Entries 0 to Size - 1; an index without a text holds a single blank.
-inline constexpr int Size = 7600;
+inline constexpr int Size = 8000;
 
 const QStringList& all();
 // Entry index; a single blank outside the table.

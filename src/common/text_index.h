@@ -1151,3 +1151,18 @@ constexpr int TextFileIsGone = 7395;              // "the file is gone"
 constexpr int TextSeriesUpdaterStillRuns = 7396;  // "%1 still runs after %2 s"
 constexpr int TextSeriesUpdaterAbnormal = 7397;   // "%1 ended abnormally"
 constexpr int TextSeriesUpdaterExitStatus = 7398; // "%1 ended with exit status %2"
+
+// A series' checks of its columns, cells and rows before anything is written.
+constexpr int TextSeriesMissingColumns = 7800;
+constexpr int TextSeriesColumnIgnored = 7801;
+constexpr int TextSeriesColumnNearMiss = 7802;
+constexpr int TextSeriesValueTooLong = 7803;
+constexpr int TextSeriesRulesTooLarge = 7804;
+constexpr int TextSeriesClientIdShared = 7805;
+constexpr int TextSeriesIpShared = 7806;
+constexpr int TextSeriesProfibusShared = 7807;
+constexpr int TextSeriesBadUpdateAddress = 7808;
+constexpr int TextSeriesFilledControl = 7809;
+constexpr int TextPublishTopicWildcard = 7810;
+constexpr int TextSubscribeTopicWildcard = 7811;
+constexpr int TextSeriesRuleFieldTooLong = 7813;

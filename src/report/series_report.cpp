@@ -30,7 +30,7 @@ QString octets(const CommParams& values) {
 // The last record of each converter in the results file.
 QHash<QString, SeriesResultRecord> lastResults(const QString& sheetPath) {
     QHash<QString, SeriesResultRecord> last;
-    const QString path = QFileInfo(sheetPath).dir().filePath(SeriesResultsFileName);
+    const QString path = seriesResultsPath(sheetPath);
     if (!QFileInfo::exists(path)) return last;
     for (const SeriesResultRecord& record : readSeriesResults(path))
         last.insert(record.name, record);

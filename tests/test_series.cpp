@@ -524,6 +524,12 @@ private slots:
             seriesReportDocument(data, texts_, QDateTime(QDate(2026, 1, 2), QTime(10, 0)));
         QCOMPARE(document.blocks.first().kind, ReportBlock::Kind::Title);
         QCOMPARE(document.blocks.last().kind, ReportBlock::Kind::SignOff);
+        // The sign-off says what holds for the whole series: two are not installed.
+        QCOMPARE(data.notInstalled(), 2);
+        const ReportBlock& statement = document.blocks.at(document.blocks.size() - 2);
+        QVERIFY2(statement.text.startsWith(QStringLiteral("2 of the 3 converters of this series "
+                                                          "are not installed")),
+                 qPrintable(statement.text));
 
         const QString pdf = tmp_.filePath(QStringLiteral("series.pdf"));
         const CliRun run = runCli({QStringLiteral("report"), QStringLiteral("--series"), sheet_,
@@ -531,6 +537,30 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(readTestFile(pdf).startsWith("%PDF"));
+
+        // A converter without its configuration is named as missing, with no value made up,
+        // and the report ends with status 1.
+        QVERIFY(QDir(configuration(QStringLiteral("Line 3"))).removeRecursively());
+        const SeriesReportData gone = gatherSeriesReportData(sheet_, configurations_, texts_);
+        QVERIFY(gone.rows.at(2).missing);
+        QCOMPARE(gone.rows.at(2).cableAddress, QString());
+        QCOMPARE(gone.rows.at(2).profibusAddress, QString());
+        QCOMPARE(gone.missing(), 1);
+        const CliRun missing =
+            runCli({QStringLiteral("report"), QStringLiteral("--series"), sheet_, pdf,
+                    QStringLiteral("--force"), QStringLiteral("--into"), configurations_});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains(QStringLiteral("Line 3: no configuration in")),
+                 qPrintable(missing.err));
+
+        // Every converter installed: the sign-off says so for the whole series.
+        SeriesReportData all = data;
+        for (SeriesReportRow& row : all.rows)
+            row.installed = true;
+        const ReportDocument signed_ = seriesReportDocument(all, texts_, QDateTime());
+        QVERIFY(signed_.blocks.at(signed_.blocks.size() - 2)
+                    .text.startsWith(
+                        QStringLiteral("Every converter of this series (3) was installed")));
     }
 
     // Every placeholder without a column is named at once.

@@ -1166,3 +1166,6 @@ constexpr int TextSeriesFilledControl = 7809;
 constexpr int TextPublishTopicWildcard = 7810;
 constexpr int TextSubscribeTopicWildcard = 7811;
 constexpr int TextSeriesRuleFieldTooLong = 7813;
+constexpr int TextSeriesAllInstalled = 7814;
+constexpr int TextSeriesNotAllInstalled = 7815;
+constexpr int TextSeriesConfigurationMissing = 7816;

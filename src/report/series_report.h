@@ -33,7 +33,7 @@ struct SeriesReportData {
     int notInstalled() const; // rows whose converter is not installed (missing ones included)
 };
 
-// Reads the spreadsheet, each row's configuration in configurationsDir and series-results.csv
+// Reads the spreadsheet, each row's configuration in configurationsDir and SITES.results.csv
 // beside the spreadsheet (when there is one). A configuration that cannot be read is a row
 // that says why; one that is not there is a row that says it is missing (no value is made up).
 // Throws AppError for a spreadsheet or results file that cannot be read.

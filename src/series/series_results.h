@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-// One converter's update in a series, as series-results.csv keeps it.
+// One converter's update in a series, as SITES.results.csv keeps it.
 struct SeriesResultRecord {
     QString name;
     QString address;

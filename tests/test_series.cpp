@@ -354,7 +354,13 @@ private slots:
                               "Line 2;l9;52;12\n"
                               "Line 5;l5;55;15\n");
         const QString before = identitiesUnder(configurations_);
-        const CliRun run = series({QStringLiteral("--dry-run")});
+        // One line a row, then with --diff what each row would change.
+        const CliRun summary = series({QStringLiteral("--dry-run")});
+        QCOMPARE(summary.exitCode, 0);
+        QCOMPARE(summary.out, QStringLiteral("Line 1: unchanged\nLine 2: updated\nLine 5: created\n"
+                                             "3 rows: 1 created, 1 updated, 1 unchanged, 0 "
+                                             "failed (dry run: nothing was written)\n"));
+        const CliRun run = series({QStringLiteral("--dry-run"), QStringLiteral("--diff")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(identitiesUnder(configurations_), before);
         QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 5"))));

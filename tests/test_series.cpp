@@ -228,7 +228,7 @@ private slots:
         const QStringList lines = run.out.split(QLatin1Char('\n'));
         QCOMPARE(lines.at(0), QStringLiteral("Line 1: updated"));
         QVERIFY2(lines.at(1).startsWith(
-                     QStringLiteral("Line 2: failed: line 3, column 3 (Ethernet_IP4): ")),
+                     QStringLiteral("Line 2: failed: line 3, column C (Ethernet_IP4): ")),
                  qPrintable(run.out));
         QCOMPARE(lines.at(2), QStringLiteral("Line 3: updated"));
         QCOMPARE(lines.at(3), QStringLiteral("Line 4: created"));
@@ -274,6 +274,23 @@ private slots:
             << QByteArray("Name,Line,Line\nLine 1,l1,l1\n") << "the column \"Line\" comes twice";
         QTest::newRow("header only") << QByteArray("Name,Line\n") << "holds no rows";
         QTest::newRow("open quote") << QByteArray("Name,Line\n\"Line 1,l1\n") << "line 2";
+        // A column a slip away from a parameter's name is refused, not ignored.
+        QTest::newRow("a parameter in another case")
+            << QByteArray("Name,Line,ethernet_ip4\nLine 1,l1,51\n") << "column C (ethernet_ip4) of";
+        QTest::newRow("a parameter in another case, the hint")
+            << QByteArray("Name,Line,ethernet_ip4\nLine 1,l1,51\n")
+            << "is no parameter: did you mean Ethernet_IP4? Nothing was written";
+        QTest::newRow("a character inserted")
+            << QByteArray("Name,Line,MQTT_Client_IDs\nLine 1,l1,x\n")
+            << "did you mean MQTT_Client_ID?";
+        QTest::newRow("a character changed")
+            << QByteArray("Name,Line,PROFIBUS_ID_Devise\nLine 1,l1,5\n")
+            << "did you mean PROFIBUS_ID_Device?";
+        QTest::newRow("a character missing, four near")
+            << QByteArray("Name,Line,Ethernet_IP\nLine 1,l1,5\n") << "column C (Ethernet_IP) of";
+        QTest::newRow("UpdateAddress misspelt")
+            << QByteArray("Name,Line,UpdateAdress\nLine 1,l1,10.0.0.1\n")
+            << "did you mean UpdateAddress?";
     }
     void refusedBeforeAnythingIsWritten() {
         QFETCH(QByteArray, sheet);
@@ -291,20 +308,46 @@ private slots:
     void rowsRefused_data() {
         QTest::addColumn<QByteArray>("row");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("name rule") << QByteArray("CON,l1,51") << "line 2, column 1 (Name): ";
-        QTest::newRow("empty name") << QByteArray(",l1,51") << "line 2, column 1 (Name): ";
+        QTest::newRow("name rule") << QByteArray("CON,l1,51") << "line 2, column A (Name): ";
+        QTest::newRow("empty name") << QByteArray(",l1,51") << "line 2, column A (Name): ";
         QTest::newRow("template itself")
             << QByteArray("Template,l1,51")
-            << "line 2, column 1 (Name): \"Template\" is the template itself";
+            << "line 2, column A (Name): \"Template\" is the template itself";
         QTest::newRow("control character")
             << QByteArray("Line 1,l1,\"5\n1\"")
-            << "line 2, column 3 (Ethernet_IP4): values take no control characters (U+000A";
+            << "line 2, column C (Ethernet_IP4): values take no control characters (U+000A";
         QTest::newRow("topic check") << QByteArray("Line 1,$,51") << "line 2: ";
+        // Hostile cells through a placeholder ({Line} in MQTT_Client_ID and the rule's topic),
+        // judged with the placeholders filled in as `set` and the rule checks judge them.
+        const QString filled = "line 2: MQTT_Client_ID with its placeholders filled in: values "
+                               "take no control characters (";
+        QTest::newRow("line feed in a placeholder")
+            << QByteArray("Line 1,\"a\nb\",51") << filled + "U+000A at position 7)";
+        QTest::newRow("tab in a placeholder") << QByteArray("Line 1,a\tb,51") << filled + "U+0009";
+        QTest::newRow("carriage return in a placeholder")
+            << QByteArray("Line 1,\"a\rb\",51") << filled + "U+000D";
+        QTest::newRow("DEL in a placeholder") << QByteArray("Line 1,a\x7f,51") << filled + "U+007F";
+        QTest::newRow("U+0085 in a placeholder")
+            << QByteArray("Line 1,a\xc2\x85,51") << filled + "U+0085";
+        QTest::newRow("+ into a publish topic")
+            << QByteArray("Line 1,a+b,51")
+            << "line 2: Error row 1!! [MQTT Publish] The topic takes no \"+\" or \"#\"";
+        QTest::newRow("# into a publish topic")
+            << QByteArray("Line 1,#,51") << "line 2: Error row 1!! [MQTT Publish] The topic";
+        QTest::newRow("a value over 65,535 characters")
+            << QByteArray("Line 1,") + QByteArray(65531, 'x') + ",51"
+            << "line 2: MQTT_Client_ID with its placeholders filled in is longer than 65535 "
+               "characters";
+        QTest::newRow("UpdateAddress out of range")
+            << QByteArray("Line 1,l1,51,127.0.0.300")
+            << "line 2, column D (UpdateAddress): \"127.0.0.300\" is no device address";
+        QTest::newRow("UpdateAddress a formula's text")
+            << QByteArray("Line 1,l1,51,=A1") << "line 2, column D (UpdateAddress): \"=A1\" is no";
     }
     void rowsRefused() {
         QFETCH(QByteArray, row);
         QFETCH(QString, reason);
-        writeTestFile(sheet_, "Name,Line,Ethernet_IP4\n" + row + "\n");
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4,UpdateAddress\n" + row + "\n");
         const QString before = identitiesUnder(configurations_);
         const CliRun run = series();
         QCOMPARE(run.exitCode, 1);
@@ -317,7 +360,7 @@ private slots:
         const CliRun run = series();
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.out.contains(QStringLiteral(
-                     "line 1: failed: line 3, column 1 (Name): the name \"line 1\" comes twice "
+                     "line 1: failed: line 3, column A (Name): the name \"line 1\" comes twice "
                      "(first on line 2)")),
                  qPrintable(run.out));
         QCOMPARE(readConfiguration(configuration(QStringLiteral("Line 1")))
@@ -332,7 +375,13 @@ private slots:
                               "Line 2;l9;52;12\n"
                               "Line 5;l5;55;15\n");
         const QString before = identitiesUnder(configurations_);
-        const CliRun run = series({QStringLiteral("--dry-run")});
+        // One line a row, then with --diff what each row would change.
+        const CliRun summary = series({QStringLiteral("--dry-run")});
+        QCOMPARE(summary.exitCode, 0);
+        QCOMPARE(summary.out, QStringLiteral("Line 1: unchanged\nLine 2: updated\nLine 5: created\n"
+                                             "3 rows: 1 created, 1 updated, 1 unchanged, 0 "
+                                             "failed (dry run: nothing was written)\n"));
+        const CliRun run = series({QStringLiteral("--dry-run"), QStringLiteral("--diff")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(identitiesUnder(configurations_), before);
         QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 5"))));
@@ -410,6 +459,7 @@ private slots:
         const QString updater = programDir.filePath(QStringLiteral("Ethernet_Update"));
         writeStandInUpdater(updater, 0);
         QVERIFY(QDir().mkpath(programDir.filePath(QStringLiteral("PROJECTS"))));
+        // A row without an address fails before any converter is touched.
         writeTestFile(sheet_, "Name,Line,UpdateAddress\n"
                               "Line 1,l1,127.0.0.1\n"
                               "Line 2,l2,\n"
@@ -419,40 +469,64 @@ private slots:
             QStringLiteral("--option"), QStringLiteral("2")};
         CliRun run = runCli(update, cli);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.out.contains(QStringLiteral("Line 1: update at 127.0.0.1: ok\n"
-                                                 "Line 2: update at : failed: the row has no "
-                                                 "UpdateAddress\nstopped at the first failure")),
+        QVERIFY2(
+            run.out.contains(QStringLiteral("Line 2: failed: line 3, column C (UpdateAddress): "
+                                            "the row has no UpdateAddress\n")),
+            qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("no converter was updated")),
                  qPrintable(run.out + run.err));
-        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\n"));
-        const QString results = tmp_.filePath(QStringLiteral("series-results.csv"));
-        QList<SeriesResultRecord> records = readSeriesResults(results);
-        QCOMPARE(records.size(), 2);
-        QVERIFY(records.at(0).done());
-        QCOMPARE(records.at(0).bank1Sha256.size(), 64);
-        QVERIFY(!records.at(1).done());
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray());
 
         writeTestFile(sheet_, "Name,Line,UpdateAddress\n"
                               "Line 1,l1,127.0.0.1\n"
                               "Line 2,l2,127.0.0.1\n"
                               "Line 3,l3,127.0.0.1\n");
+        // The results file, named after the sheet, is found unwritable before the first update.
+        const QString results = tmp_.filePath(QStringLiteral("sites.results.csv"));
+        QVERIFY(QDir().mkpath(results + "/in-the-way"));
+        run = runCli(update, cli);
+        QVERIFY(QDir(results).removeRecursively());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray());
+
+        // The first failure stops the series; every row is in the results, marked.
+        writeStandInUpdater(updater, 1);
+        run = runCli(update, cli);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1: update at 127.0.0.1: failed")) &&
+                     run.out.contains(QStringLiteral("stopped at the first failure")),
+                 qPrintable(run.out + run.err));
+        QList<SeriesResultRecord> records = readSeriesResults(results);
+        QCOMPARE(records.size(), 3);
+        QVERIFY(!records.at(0).done());
+        QCOMPARE(records.at(1).result, SeriesNotAttempted);
+        QCOMPARE(records.at(2).result, SeriesNotAttempted);
+
+        writeStandInUpdater(updater, 0);
         run = runCli(update + QStringList{QStringLiteral("--resume"), results}, cli);
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.out.contains(QStringLiteral("Line 1: already updated (skipped)\n"
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1: update at 127.0.0.1: ok\n"
                                                  "Line 2: update at 127.0.0.1: ok\n"
                                                  "Line 3: update at 127.0.0.1: ok\n")),
                  qPrintable(run.out + run.err));
-        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\nargs:0\nargs:0\n"));
         records = readSeriesResults(results);
         QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(0).name, QStringLiteral("Line 1"));
+        QCOMPARE(records.at(0).bank1Sha256.size(), 64);
         for (const SeriesResultRecord& record : records)
             QVERIFY2(record.done(), qPrintable(record.name + record.result));
+        run = runCli(update + QStringList{QStringLiteral("--resume"), results}, cli);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Line 3: already updated (skipped)\n")),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(standInUpdaterRuns(updater), QByteArray("args:0\nargs:0\nargs:0\nargs:0\n"));
     }
 
     // The series' hand-over report: one row per converter with what the installer hands over,
     // and the last update from the results file.
     void reportOfTheSeries() {
         QCOMPARE(series({QStringLiteral("--compile")}).exitCode, 0);
-        writeTestFile(tmp_.filePath(QStringLiteral("series-results.csv")),
+        writeTestFile(tmp_.filePath(QStringLiteral("sites.results.csv")),
                       "Name,Address,Time,Result,Bank1_SHA256,Bank2_SHA256\n"
                       "Line 1,10.0.0.51,2026-01-02T03:04:05Z,ok,,\n"
                       "Line 2,10.0.0.52,2026-01-02T03:05:00Z,failed: no answer,,\n");
@@ -477,6 +551,12 @@ private slots:
             seriesReportDocument(data, texts_, QDateTime(QDate(2026, 1, 2), QTime(10, 0)));
         QCOMPARE(document.blocks.first().kind, ReportBlock::Kind::Title);
         QCOMPARE(document.blocks.last().kind, ReportBlock::Kind::SignOff);
+        // The sign-off says what holds for the whole series: two are not installed.
+        QCOMPARE(data.notInstalled(), 2);
+        const ReportBlock& statement = document.blocks.at(document.blocks.size() - 2);
+        QVERIFY2(statement.text.startsWith(QStringLiteral("2 of the 3 converters of this series "
+                                                          "are not installed")),
+                 qPrintable(statement.text));
 
         const QString pdf = tmp_.filePath(QStringLiteral("series.pdf"));
         const CliRun run = runCli({QStringLiteral("report"), QStringLiteral("--series"), sheet_,
@@ -484,6 +564,129 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(readTestFile(pdf).startsWith("%PDF"));
+
+        // A converter without its configuration is named as missing, with no value made up,
+        // and the report ends with status 1.
+        QVERIFY(QDir(configuration(QStringLiteral("Line 3"))).removeRecursively());
+        const SeriesReportData gone = gatherSeriesReportData(sheet_, configurations_, texts_);
+        QVERIFY(gone.rows.at(2).missing);
+        QCOMPARE(gone.rows.at(2).cableAddress, QString());
+        QCOMPARE(gone.rows.at(2).profibusAddress, QString());
+        QCOMPARE(gone.missing(), 1);
+        const CliRun missing =
+            runCli({QStringLiteral("report"), QStringLiteral("--series"), sheet_, pdf,
+                    QStringLiteral("--force"), QStringLiteral("--into"), configurations_});
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.err.contains(QStringLiteral("Line 3: no configuration in")),
+                 qPrintable(missing.err));
+
+        // Every converter installed: the sign-off says so for the whole series.
+        SeriesReportData all = data;
+        for (SeriesReportRow& row : all.rows)
+            row.installed = true;
+        const ReportDocument signed_ = seriesReportDocument(all, texts_, QDateTime());
+        QVERIFY(signed_.blocks.at(signed_.blocks.size() - 2)
+                    .text.startsWith(
+                        QStringLiteral("Every converter of this series (3) was installed")));
+    }
+
+    // Every placeholder without a column is named at once.
+    void everyMissingPlaceholderIsNamedAtOnce() {
+        writeTestFile(template_ + "/ParGen.xml",
+                      "<Par_Gen><MQTT_Client_ID>conv-{Line}</MQTT_Client_ID>"
+                      "<MQTT_Server_URL>{Broker}.plant</MQTT_Server_URL></Par_Gen>");
+        writeTestFile(sheet_, "Name,Ethernet_IP4\nLine 1,51\n");
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral(
+                     "The placeholders {Broker} (ParGen.xml MQTT_Server_URL), {Line} (ParGen.xml "
+                     "MQTT_Client_ID) have no column in")),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 1"))));
+    }
+
+    // A column that is neither a parameter nor a placeholder of the template is said to be
+    // ignored, in a run and in the dry run alike.
+    void anIgnoredColumnIsNamed_data() {
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("run") << false;
+        QTest::newRow("dry run") << true;
+    }
+    void anIgnoredColumnIsNamed() {
+        QFETCH(bool, dryRun);
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4,Site\nLine 1,l1,51,north\n");
+        const CliRun run =
+            series(dryRun ? QStringList{QStringLiteral("--dry-run")} : QStringList{});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QStringLiteral("column D (Site) is ignored: it is neither a parameter "
+                                         "nor a placeholder of the template\n"));
+        QVERIFY(run.out.startsWith(QStringLiteral("Line 1: created\n")));
+    }
+
+    // Rows sharing a client identifier on one broker are refused, each naming the other's
+    // line; rows sharing an address are warned of and made.
+    void rowsAreJudgedAcrossTheSheet() {
+        writeTestFile(sheet_, "Name,Line,Ethernet_IP4,PROFIBUS_ID_Device\n"
+                              "Line 1,l1,51,11\n"
+                              "Line 2,l1,52,12\n"
+                              "Line 3,l3,51,11\n");
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        const QString shared = QStringLiteral(
+            ": failed: line %1, column B (Line): the client identifier \"conv-l1\" on :");
+        QVERIFY2(run.out.contains(QStringLiteral("Line 1") + shared.arg(2)) ||
+                     run.out.contains(QStringLiteral("Line 1: failed: line 2: the client")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("is also on line 3")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("is also on line 2")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Line 3: created")), qPrintable(run.out));
+        QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 1"))));
+        QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 2"))));
+        QVERIFY2(run.err.contains(
+                     QStringLiteral("Warning: lines 2 and 4 share the IP address 192.168.0.51")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Warning: lines 2 and 4 share the PROFIBUS "
+                                                 "address 11")),
+                 qPrintable(run.err));
+    }
+
+    // Many rules with a long cell through their placeholder: refused before the file is built.
+    void rulesTooLargeAreRefusedBeforeWriting() {
+        QByteArray rows;
+        for (int i = 0; i < 300; ++i)
+            rows +=
+                QByteArray(PublishRow)
+                    .replace("Position=\"0\"", "Position=\"" + QByteArray::number(i % 200) + "\"");
+        writeTestFile(template_ + "/MQTT_Set_Topic.xml", topicFile(rows));
+        writeTestFile(template_ + "/ParGen.xml",
+                      "<Par_Gen><NTP_Poll_Time>3600</NTP_Poll_Time></Par_Gen>");
+        writeTestFile(sheet_, "Name,Line\nLine 1," + QByteArray(60000, 'x') + "\n");
+        const CliRun run = series();
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral(
+                     "Line 1: failed: line 2: the rules with their placeholders filled in would "
+                     "make MQTT_Set_Topic.xml larger than 16777216 bytes")),
+                 qPrintable(run.out.left(500)));
+        QVERIFY(!QFileInfo::exists(configuration(QStringLiteral("Line 1"))));
+    }
+
+    // The "sep=" line Excel writes first is taken.
+    void anExcelSeparatorLineIsTaken() {
+        writeTestFile(sheet_,
+                      "sep=;\r\nName;Line;Ethernet_IP4;PROFIBUS_ID_Device\r\nLine 1;l1;51;11\r\n"
+                      "Line 2;l2;52;12\r\n");
+        const CliRun run = series();
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readConfiguration(configuration(QStringLiteral("Line 2")))
+                     .parGen.params.text("Ethernet_IP4"),
+                 QStringLiteral("52"));
+        // Lines keep their numbers: the failing row is named at its line.
+        writeTestFile(sheet_, "sep=,\nName,Line,Ethernet_IP4\nLine 1,l1,51\nLine 2,l2,300\n");
+        const CliRun failing = series();
+        QVERIFY2(
+            failing.out.contains(QStringLiteral("Line 2: failed: line 4, column C (Ethernet_IP4)")),
+            qPrintable(failing.out));
     }
 
     void placeholdersAreNamesInBraces() {

@@ -54,6 +54,9 @@ const QString PubOther = QStringLiteral("!! [MQTT Publish] Dimension must be maj
 const QString PubPos = QStringLiteral("!! [MQTT Publish] Position must be beetween 0 and ");
 const QString PubTemplate =
     QStringLiteral("!! [MQTT Publish] Template not Correct, Check the Keywords");
+const QString PubWildcard = QStringLiteral("!! [MQTT Publish] The topic takes no \"+\" or \"#\"");
+const QString SubWildcard = QStringLiteral("!! [MQTT Subscribe] \"+\" stands only for a whole "
+                                           "level and \"#\" only for the last level");
 const QString PubTime =
     QStringLiteral("!! [MQTT Publish] Time(ms) must be between 1 and 1000000000");
 const QString SubType = QStringLiteral("!! [MQTT Subscribe] Data Type must be selected");
@@ -151,6 +154,16 @@ private slots:
         pub("pub row 12", 12, {"DataType="}, row(12, PubType));
 
         sub("sub valid", 1, {}, "");
+        // Wildcards: none in a topic published to; whole levels (and "#" last) in a filter.
+        pub("pub topic +", 1, {"Topic=a/+/b"}, row(1, PubWildcard));
+        pub("pub topic # in row 2", 2, {"Topic=a/#"}, row(2, PubWildcard));
+        pub("pub topic + in a level", 1, {"Topic=a/b+c"}, row(1, PubWildcard));
+        sub("sub + as a level", 1, {"Topic=a/+/b"}, "");
+        sub("sub # as the last level", 1, {"Topic=+/a/#"}, "");
+        sub("sub # alone", 1, {"Topic=#"}, "");
+        sub("sub + in a level", 1, {"Topic=a/b+/c"}, row(1, SubWildcard));
+        sub("sub # not last", 1, {"Topic=a/#/b"}, row(1, SubWildcard));
+        sub("sub # in a level", 1, {"Topic=a/b#"}, row(1, SubWildcard));
         sub("sub no data type", 1, {"DataType="}, row(1, SubType));
         sub("sub int 3", 2, {"Dimension=3"}, row(2, SubInt));
         sub("sub float 2", 1, {"DataType=float", "Dimension=2"}, row(1, SubFloat));

@@ -47,10 +47,14 @@ int runReport(const CommandArgs& args) {
     if (args.has("--language"))
         applyLanguageText(texts, decodeLanguageBytes(readWholeFile(args.value("--language"))));
     if (series) {
-        writeSeriesReport(resolvedPath(args.value("--series")),
-                          args.has("--into") ? resolvedPath(args.value("--into"))
-                                             : cliWorkspace().configurationsDir,
-                          pdf, texts);
+        const QString into = args.has("--into") ? resolvedPath(args.value("--into"))
+                                                : cliWorkspace().configurationsDir;
+        const SeriesReportData data =
+            writeSeriesReport(resolvedPath(args.value("--series")), into, pdf, texts);
+        // A converter without its configuration is named, and the report is not a clean one.
+        for (const SeriesReportRow& row : data.rows)
+            if (row.missing) printErr(row.name + QStringLiteral(": ") + row.images);
+        if (data.missing() > 0) return ExitFailure;
     } else {
         // The fields remembered for the configuration, each option given taking the place of
         // one and remembered, as the report dialog remembers what the user typed.

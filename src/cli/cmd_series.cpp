@@ -45,13 +45,16 @@ QString compileFailure(const SeriesCompile& compile, const TextTable& texts) {
     return words.trimmed().replace(QLatin1Char('\n'), QStringLiteral("; "));
 }
 
-// The words of a series as it runs, one line for each step.
-void printSteps(SeriesRun& run, const TextTable& texts) {
-    QObject::connect(&run, &SeriesRun::rowDone, [&texts](int, const SeriesRowResult& result) {
-        printOut(resultLine(result, texts));
-        for (const QString& change : result.changes)
-            printOut(QStringLiteral("  ") + change);
-    });
+// The words of a series as it runs, one line for each step (and, with --diff, each change a
+// row makes under its line).
+void printSteps(SeriesRun& run, const TextTable& texts, bool withChanges) {
+    QObject::connect(&run, &SeriesRun::rowDone,
+                     [&texts, withChanges](int, const SeriesRowResult& result) {
+                         printOut(resultLine(result, texts));
+                         if (!withChanges) return;
+                         for (const QString& change : result.changes)
+                             printOut(QStringLiteral("  ") + change);
+                     });
     QObject::connect(&run, &SeriesRun::compilesDone, [&texts](const QList<SeriesCompile>& all) {
         qsizetype failed = 0;
         for (const SeriesCompile& c : all) {
@@ -89,6 +92,8 @@ int runSeries(const CommandArgs& args) {
         (args.has("--compile") || args.has("--update") || args.has("--resume")))
         throw UsageError{QStringLiteral("--dry-run writes nothing: it takes no --compile, "
                                         "--update or --resume")};
+    if (args.has("--diff") && !args.has("--dry-run"))
+        throw UsageError{QStringLiteral("--diff goes with --dry-run")};
     if (args.has("--option")) updateOption(args);
     const int jobs = args.number("--jobs", 1, 256).value_or(qMax(1, QThread::idealThreadCount()));
 
@@ -97,7 +102,8 @@ int runSeries(const CommandArgs& args) {
     request.sheetPath = resolvedPath(given.at(1));
     if (args.has("--into")) request.intoDir = resolvedPath(args.value("--into"));
     request.dryRun = args.has("--dry-run");
-    const QString resultsPath = QFileInfo(request.sheetPath).dir().filePath(SeriesResultsFileName);
+    request.withChanges = args.has("--diff");
+    const QString resultsPath = seriesResultsPath(request.sheetPath);
     // A results file that cannot be read stops the series before anything is written.
     QList<SeriesResultRecord> previous;
     if (args.has("--resume")) previous = readSeriesResults(resolvedPath(args.value("--resume")));
@@ -114,7 +120,8 @@ int runSeries(const CommandArgs& args) {
     // Each job makes one converter at a time: its row, then (with --compile) its compile, under
     // the lock the row took for its configuration; the lines come in row order.
     SeriesRun series(cliWorkspace(), texts);
-    printSteps(series, texts);
+    QObject::connect(&series, &SeriesRun::notice, [](const QString& text) { printErr(text); });
+    printSteps(series, texts, args.has("--diff"));
     QObject::connect(&series, &SeriesRun::rowsDone, [&](const SeriesTally& tally) {
         printOut(texts.text(TextSummary)
                      .arg(tally.rows)

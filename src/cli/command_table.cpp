@@ -200,7 +200,7 @@ const QList<CliCommand>& commandTable() {
              "series: the same cover and sign-off around one table of the converters of\n"
              "SITES.csv (their configurations in --into DIR, default PROJECTS) with addresses,\n"
              "PROFIBUS address, client identifier, image checksums and the last update from\n"
-             "series-results.csv beside SITES.csv."),
+             "SITES.results.csv beside SITES.csv."),
          {{"--force"},
           {"--language", "--language needs a file"},
           {"--customer", "--customer needs a text"},
@@ -246,8 +246,9 @@ const QList<CliCommand>& commandTable() {
          false,
          true},
         {QStringLiteral("series"),
-         QStringLiteral("series TEMPLATE SITES.csv [--into DIR] [--dry-run] [--compile] [--jobs N] "
-                        "[--update --option 0|1|2] [--keep-going] [--resume FILE]"),
+         QStringLiteral(
+             "series TEMPLATE SITES.csv [--into DIR] [--dry-run [--diff]] [--compile] [--jobs N] "
+             "[--update --option 0|1|2] [--keep-going] [--resume FILE]"),
          QStringLiteral(
              "Makes or updates one configuration per row of SITES.csv (comma or semicolon\n"
              "separated, a header row) from the configuration TEMPLATE, in DIR (default: beside\n"
@@ -256,14 +257,18 @@ const QList<CliCommand>& commandTable() {
              "placeholder {Column} in the template's values, topics, templates and mnemonics.\n"
              "Prints one line per row (created, updated, unchanged or failed: reason) and a\n"
              "summary; a second run with the same inputs writes nothing. --dry-run writes\n"
-             "nothing and prints what each row would change. --compile compiles every\n"
+             "nothing and prints what each row would do, one line a row; --diff adds what it\n"
+             "would change, in the words of diff. --compile compiles every\n"
              "configuration that succeeded, on --jobs processes (default: the cores). --update\n"
              "then updates the converters in row order, each at the row's UpdateAddress,\n"
-             "stopping at the first failure unless --keep-going, and writes series-results.csv\n"
-             "beside SITES.csv; --resume FILE skips the converters FILE says were updated.\n"
+             "stopping at the first failure unless --keep-going, and writes SITES.results.csv\n"
+             "beside SITES.csv (every row; those not updated marked \"not attempted\"), checked\n"
+             "writable before the first update; --resume FILE skips the converters FILE says\n"
+             "were updated.\n"
              "Exit status 0 when every row succeeded, 1 otherwise."),
          {{"--into", "--into needs a folder"},
           {"--dry-run"},
+          {"--diff"},
           {"--compile"},
           {"--jobs", "--jobs takes a whole number, 1 to 256"},
           {"--update"},

@@ -1197,3 +1197,21 @@ constexpr int TextImageTableOutside = 7708;
 constexpr int TextImageUnknownMode = 7709;
 constexpr int TextImageReferenceMismatch = 7710;
 constexpr int TextImageNegativeCount = 7711;
+
+// A series' checks of its columns, cells and rows before anything is written.
+constexpr int TextSeriesMissingColumns = 7800;
+constexpr int TextSeriesColumnIgnored = 7801;
+constexpr int TextSeriesColumnNearMiss = 7802;
+constexpr int TextSeriesValueTooLong = 7803;
+constexpr int TextSeriesRulesTooLarge = 7804;
+constexpr int TextSeriesClientIdShared = 7805;
+constexpr int TextSeriesIpShared = 7806;
+constexpr int TextSeriesProfibusShared = 7807;
+constexpr int TextSeriesBadUpdateAddress = 7808;
+constexpr int TextSeriesFilledControl = 7809;
+constexpr int TextPublishTopicWildcard = 7810;
+constexpr int TextSubscribeTopicWildcard = 7811;
+constexpr int TextSeriesRuleFieldTooLong = 7813;
+constexpr int TextSeriesAllInstalled = 7814;
+constexpr int TextSeriesNotAllInstalled = 7815;
+constexpr int TextSeriesConfigurationMissing = 7816;

@@ -10,8 +10,10 @@
 #include "workspace/workspace.h"
 
 #include <QDir>
+
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 
 void SeriesTally::count(SeriesOutcome outcome) {
     switch (outcome) {
@@ -58,7 +60,9 @@ void SeriesRun::start(const SeriesRunRequest& request) {
     if (running_) return;
     // Refused as a whole (a template or spreadsheet that cannot be read, a placeholder without
     // a column) before anything is written.
-    job_ = std::make_unique<SeriesJob>(request.series, texts_);
+    SeriesRequest series = request.series;
+    series.updateAddressRequired = request.update.has_value();
+    job_ = std::make_unique<SeriesJob>(series, texts_);
     request_ = request;
     cancelled_ = false;
     running_ = true;
@@ -69,6 +73,8 @@ void SeriesRun::start(const SeriesRunRequest& request) {
     records_ = request.previous;
     nextConverter_ = 0;
     end_ = {};
+    for (const QString& text : job_->notices())
+        emit notice(text);
 
     // The rows run on workers and arrive here, in row order, through queued calls.
     rowsThread_ = QThread::create([this] {
@@ -141,6 +147,23 @@ void SeriesRun::rowsFinished() {
         emit updatesNotStarted();
         return finish();
     }
+    // Every row of the sheet in the results file, those not updated yet marked so, written
+    // before the first converter is touched: a file that cannot be written stops the series
+    // here, not after an update whose record would be lost.
+    const SeriesSheet& sheet = job_->sheet();
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        const QString name = sheet.value(r, SeriesNameColumn);
+        const bool known = std::any_of(records_.cbegin(), records_.cend(),
+                                       [&](const SeriesResultRecord& x) { return x.name == name; });
+        if (!known)
+            records_.append(SeriesResultRecord{name,
+                                               sheet.value(r, SeriesUpdateAddressColumn).trimmed(),
+                                               {},
+                                               SeriesNotAttempted,
+                                               {},
+                                               {}});
+    }
+    if (!writeResults()) return finish();
     if (!echo_) {
         ownEcho_ = std::make_unique<IcmpEchoClient>();
         echo_ = ownEcho_.get();
@@ -202,17 +225,30 @@ void SeriesRun::converterFinished(const Converter& converter, const UpdateOutcom
     if (running_) QMetaObject::invokeMethod(this, &SeriesRun::updateNext, Qt::QueuedConnection);
 }
 
-void SeriesRun::record(const SeriesResultRecord& record) {
-    for (qsizetype i = records_.size() - 1; i >= 0; --i)
-        if (records_[i].name == record.name) records_.removeAt(i);
-    records_.append(record);
+bool SeriesRun::writeResults() {
     try {
         writeFileAtomically(request_.resultsPath, seriesResultsCsv(records_));
+        return true;
     } catch (const AppError& error) {
         end_.error = error;
         end_.ok = false;
-        return finish();
+        return false;
     }
+}
+
+void SeriesRun::record(const SeriesResultRecord& record) {
+    bool placed = false;
+    for (qsizetype i = records_.size() - 1; i >= 0; --i) {
+        if (records_[i].name != record.name) continue;
+        if (placed) {
+            records_.removeAt(i);
+        } else {
+            records_[i] = record;
+            placed = true;
+        }
+    }
+    if (!placed) records_.append(record);
+    if (!writeResults()) return finish();
     emit converterUpdated(record);
     if (record.done()) return;
     end_.ok = false;

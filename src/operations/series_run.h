@@ -27,7 +27,8 @@ struct SeriesRunRequest {
     bool compile = false;               // each row's configuration compiled under its lock
     std::optional<UpdateOption> update; // then each converter updated, in row order
     bool keepGoing = false;             // updates despite failed rows, and past failures
-    QString resultsPath;                // series-results.csv, written after each update
+    QString
+        resultsPath; // SITES.results.csv: every row, written before the first update and after each
     QList<SeriesResultRecord> previous; // a resumed series: converters done are skipped
 };
 
@@ -81,6 +82,8 @@ public:
     const SeriesTally& tally() const { return tally_; }
 
 signals:
+    // Said before the rows (from within start()): a column ignored, addresses rows share.
+    void notice(const QString& text);
     void rowDone(int row, const SeriesRowResult& result);
     void rowsDone(const SeriesTally& tally);
     // The compiles of the rows that succeeded, in row order (only when asked for).
@@ -106,6 +109,7 @@ private:
     void updateNext();
     void converterFinished(const Converter& converter, const UpdateOutcome& outcome);
     void record(const SeriesResultRecord& record);
+    bool writeResults();
     void finish();
 
     const Workspace& workspace_;

@@ -10,7 +10,7 @@
 class TextTable;
 struct Workspace;
 
-// The record of one converter's update in a series, as series-results.csv keeps it: done when
+// The record of one converter's update in a series, as SITES.results.csv keeps it: done when
 // the device answered and the updater ended by itself with exit status 0, else "failed: " and
 // why, worded from how the update ended (`outcome`), or `notBegun` when it could not begin
 // (then there is no outcome). With an outcome, the record carries the images' SHA-256.

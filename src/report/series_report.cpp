@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 QString octets(const CommParams& values) {
@@ -30,7 +32,7 @@ QString octets(const CommParams& values) {
 // The last record of each converter in the results file.
 QHash<QString, SeriesResultRecord> lastResults(const QString& sheetPath) {
     QHash<QString, SeriesResultRecord> last;
-    const QString path = QFileInfo(sheetPath).dir().filePath(SeriesResultsFileName);
+    const QString path = seriesResultsPath(sheetPath);
     if (!QFileInfo::exists(path)) return last;
     for (const SeriesResultRecord& record : readSeriesResults(path))
         last.insert(record.name, record);
@@ -49,9 +51,17 @@ SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString&
         SeriesReportRow row;
         row.name = sheet.value(r, SeriesNameColumn);
         row.updateAddress = sheet.value(r, SeriesUpdateAddressColumn).trimmed();
+        const QString dir = QDir(configurationsDir).filePath(row.name);
+        if (!QFileInfo(dir).isDir()) {
+            row.missing = true;
+            row.images = texts.text(TextSeriesConfigurationMissing)
+                             .arg(QDir::toNativeSeparators(configurationsDir));
+            row.lastUpdate = texts.text(TextNotUpdated);
+            data.rows.append(row);
+            continue;
+        }
         try {
-            const ConfigurationSnapshot configuration =
-                readConfiguration(QDir(configurationsDir).filePath(row.name));
+            const ConfigurationSnapshot configuration = readConfiguration(dir);
             const CommParams& v = configuration.parGen.params;
             row.cableAddress = v.flag(QString::fromLatin1(ParamName::EthConnDhcpCable))
                                    ? texts.text(TextDhcp)
@@ -74,10 +84,21 @@ SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString&
         } else {
             row.lastUpdate = result->result + QLatin1Char('\n') + result->time;
             row.updateFailed = !result->done();
+            row.installed = result->done();
         }
         data.rows.append(row);
     }
     return data;
+}
+
+int SeriesReportData::missing() const {
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [](const SeriesReportRow& row) { return row.missing; }));
+}
+
+int SeriesReportData::notInstalled() const {
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [](const SeriesReportRow& row) { return !row.installed; }));
 }
 
 ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTable& texts,
@@ -122,16 +143,23 @@ ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTabl
     }
 
     doc.addHeading(texts.text(TextSignOff));
-    doc.addParagraph(texts.text(TextSignOffStatement));
+    // What is true of the whole series, not of one converter.
+    const int notInstalled = data.notInstalled();
+    doc.addParagraph(
+        notInstalled == 0
+            ? texts.text(TextSeriesAllInstalled).arg(data.rows.size())
+            : texts.text(TextSeriesNotAllInstalled).arg(notInstalled).arg(data.rows.size()));
     doc.addSignOff({texts.text(TextInstaller), texts.text(TextCustomer)},
                    {texts.text(TextName), texts.text(TextCompany), texts.text(TextDate),
                     texts.text(TextSignature)});
     return doc;
 }
 
-void writeSeriesReport(const QString& sheetPath, const QString& configurationsDir,
-                       const QString& pdfPath, const TextTable& texts, const QDateTime& when) {
-    ReportDocument document = seriesReportDocument(
-        gatherSeriesReportData(sheetPath, configurationsDir, texts), texts, when);
+SeriesReportData writeSeriesReport(const QString& sheetPath, const QString& configurationsDir,
+                                   const QString& pdfPath, const TextTable& texts,
+                                   const QDateTime& when) {
+    SeriesReportData data = gatherSeriesReportData(sheetPath, configurationsDir, texts);
+    ReportDocument document = seriesReportDocument(data, texts, when);
     writeFileAtomically(pdfPath, renderReportPdf(std::move(document)));
+    return data;
 }

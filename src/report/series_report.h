@@ -22,23 +22,29 @@ struct SeriesReportRow {
     bool imagesCurrent = false;
     QString lastUpdate; // the result and its time, or that there is none
     bool updateFailed = false;
+    bool missing = false;   // no configuration of that name: nothing else is shown
+    bool installed = false; // its last update succeeded
 };
 
 struct SeriesReportData {
     QString sheetName; // the spreadsheet's file name
     QList<SeriesReportRow> rows;
+    int missing() const;      // rows without a configuration
+    int notInstalled() const; // rows whose converter is not installed (missing ones included)
 };
 
-// Reads the spreadsheet, each row's configuration in configurationsDir and series-results.csv
+// Reads the spreadsheet, each row's configuration in configurationsDir and SITES.results.csv
 // beside the spreadsheet (when there is one). A configuration that cannot be read is a row
-// that says why. Throws AppError for a spreadsheet or results file that cannot be read.
+// that says why; one that is not there is a row that says it is missing (no value is made up).
+// Throws AppError for a spreadsheet or results file that cannot be read.
 SeriesReportData gatherSeriesReportData(const QString& sheetPath, const QString& configurationsDir,
                                         const TextTable& texts);
 
 ReportDocument seriesReportDocument(const SeriesReportData& data, const TextTable& texts,
                                     const QDateTime& when);
 
-// The report as one PDF (A4), written with the safe writer. Needs a QGuiApplication.
-void writeSeriesReport(const QString& sheetPath, const QString& configurationsDir,
-                       const QString& pdfPath, const TextTable& texts,
-                       const QDateTime& when = QDateTime::currentDateTime());
+// The report as one PDF (A4), written with the safe writer, and what it holds. Needs a
+// QGuiApplication.
+SeriesReportData writeSeriesReport(const QString& sheetPath, const QString& configurationsDir,
+                                   const QString& pdfPath, const TextTable& texts,
+                                   const QDateTime& when = QDateTime::currentDateTime());

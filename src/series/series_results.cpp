@@ -6,6 +6,9 @@
 #include "series/series_sheet.h"
 #include "topics/csv_table.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QStringList& resultColumns() {
@@ -16,6 +19,11 @@ const QStringList& resultColumns() {
 }
 
 } // namespace
+
+QString seriesResultsPath(const QString& sheetPath) {
+    const QFileInfo sheet(sheetPath);
+    return sheet.dir().filePath(sheet.completeBaseName() + QStringLiteral(".results.csv"));
+}
 
 bool SeriesResultRecord::done() const {
     return result == SeriesUpdateDone;

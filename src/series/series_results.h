@@ -4,20 +4,23 @@
 #include <QList>
 #include <QString>
 
-// One converter's update in a series, as series-results.csv keeps it.
+// One converter's update in a series, as SITES.results.csv keeps it.
 struct SeriesResultRecord {
     QString name;
     QString address;
     QString time;        // UTC, ISO 8601
-    QString result;      // SeriesUpdateDone, or "failed: " and the reason
+    QString result;      // SeriesUpdateDone, "failed: " and the reason, or not attempted
     QString bank1Sha256; // hex, empty when the images were not made
     QString bank2Sha256;
 
     bool done() const;
 };
 
-inline const QString SeriesResultsFileName = QStringLiteral("series-results.csv");
+// The results file of a spreadsheet: SITES.results.csv beside SITES.csv, so that two sheets in
+// one folder keep records of their own.
+QString seriesResultsPath(const QString& sheetPath);
 inline const QString SeriesUpdateDone = QStringLiteral("ok");
+inline const QString SeriesNotAttempted = QStringLiteral("not attempted");
 
 // The file: a header row (Name, Address, Time, Result, Bank1_SHA256, Bank2_SHA256), then one
 // record per converter, as the rule export writes CSV.

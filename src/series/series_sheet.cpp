@@ -60,7 +60,29 @@ SeriesSheetRow sheetRow(const CsvRecord& record, const QStringList& columns, con
     return row;
 }
 
+// Excel writes "sep=;" as the first line of a CSV to name its separator. The line is left as
+// the bare separator: a record of empty fields (skipped, so the lines keep their numbers) that
+// names the separator to the reader, which counts the separators of the first line.
+QByteArray withoutSeparatorLine(QByteArray bytes) {
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.mid(start, 4).toLower() != "sep=") return bytes;
+    qsizetype end = start + 4;
+    while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+        ++end;
+    const QByteArray separator = bytes.mid(start + 4, end - start - 4).trimmed();
+    if (separator != ";" && separator != ",") return bytes;
+    bytes.replace(start, end - start, separator);
+    return bytes;
+}
+
 } // namespace
+
+QString seriesColumnLetters(int column) {
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
 
 QString SeriesSheet::value(int row, const QString& column) const {
     const int c = columnOf(column);
@@ -69,7 +91,7 @@ QString SeriesSheet::value(int row, const QString& column) const {
 
 SeriesSheet parseSeriesSheet(const QByteArray& bytes, const QString& nameForMessages) {
     const CsvLimits limits{1 + MaxSeriesRows, MaxSeriesColumns, MaxSeriesFieldChars};
-    const CsvTable csv = readCsv(bytes, nameForMessages, limits);
+    const CsvTable csv = readCsv(withoutSeparatorLine(bytes), nameForMessages, limits);
     refuseStop(csv, nameForMessages);
     if (csv.records.size() < 2)
         throw AppError(SeriesText::NoRows, {QDir::toNativeSeparators(nameForMessages)});

@@ -32,13 +32,17 @@ struct SeriesSheet {
 inline const QString SeriesNameColumn = QStringLiteral("Name");
 inline const QString SeriesUpdateAddressColumn = QStringLiteral("UpdateAddress");
 
+// A column as a spreadsheet shows it: 0 is "A", 25 "Z", 26 "AA".
+QString seriesColumnLetters(int column);
+
 // Bounds of a series spreadsheet: far more sites than a plant has, read in bounded memory.
 constexpr qint64 MaxSeriesSheetBytes = 4 * 1024 * 1024;
 constexpr int MaxSeriesRows = 10000;
 constexpr int MaxSeriesColumns = 256;
 constexpr int MaxSeriesFieldChars = 65535;
 
-// Reads the spreadsheet as the rule import reads CSV (UTF-8 with or without a byte-order mark,
+// Reads the spreadsheet as the rule import reads CSV (a first line "sep=;" as Excel writes
+// it taken, UTF-8 with or without a byte-order mark,
 // comma or semicolon, spreadsheet-safe cells taken back, empty records skipped) within the
 // bounds above. Throws AppError naming the line and column for a file that is not CSV, a
 // header without "Name", a column named twice or a value under a column without a name, and

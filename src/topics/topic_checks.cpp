@@ -113,9 +113,24 @@ std::optional<Failure<Rule>> commonFailure(const Rule& rule, int byteCount, cons
     return std::nullopt;
 }
 
+// A subscribe filter's wildcards: "+" only as a whole level, "#" only as the whole last level.
+bool hasMisplacedWildcard(const QString& filter) {
+    const QStringList levels = filter.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const QString& level = levels[i];
+        if (level.contains(u'+') && level != QLatin1String("+")) return true;
+        if (level.contains(u'#') && (level != QLatin1String("#") || i + 1 != levels.size()))
+            return true;
+    }
+    return false;
+}
+
 std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
                                                    const TopicByteCounts& bytes) {
     if (auto failure = commonFailure(rule, bytes.inputBytes, PublishTexts)) return failure;
+    // A message is published to one topic: wildcards belong to filters.
+    if (rule.topic.contains(u'+') || rule.topic.contains(u'#'))
+        return Failure<PublishRule>{TextPublishTopicWildcard, &PublishRule::topic};
     if (isChecked(rule.onTimer)) {
         const int time = readRuleTime(rule.time).value_or(-1);
         if (time < 1 || time > 1000000000)
@@ -126,7 +141,10 @@ std::optional<Failure<PublishRule>> publishFailure(const PublishRule& rule,
 
 std::optional<Failure<SubscribeRule>> subscribeFailure(const SubscribeRule& rule,
                                                        const TopicByteCounts& bytes) {
-    return commonFailure(rule, bytes.outputBytes, SubscribeTexts);
+    if (auto failure = commonFailure(rule, bytes.outputBytes, SubscribeTexts)) return failure;
+    if (hasMisplacedWildcard(rule.topic))
+        return Failure<SubscribeRule>{TextSubscribeTopicWildcard, &SubscribeRule::topic};
+    return std::nullopt;
 }
 
 template <class Rule>

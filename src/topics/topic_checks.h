@@ -36,11 +36,12 @@ struct TopicFailure {
 };
 
 // The first failing check. First the editor's checks: publish rules, then subscribe rules,
-// each rule checked, a rule with a blank topic failing. When both tables pass them, the
-// checks that make sure the device can take every value, publish rules first again: QoS 0,
-// 1 or 2; a data type of Int, SInt, Float, String or Base64 (trimmed, any case); the check
-// boxes the image reads hold Y, N or nothing (any case); Position + Dimension (a subscribe
-// template's bit fields where it has them) within the byte count; at most TopicEditorRows
+// each rule checked, a rule with a blank topic failing (and a publish topic holding "+" or "#",
+// a subscribe filter with "+" not a whole level or "#" not the whole last one). When both
+// tables pass them, the checks that make sure the device can take every value, publish rules
+// first again: QoS 0, 1 or 2; a data type of Int, SInt, Float, String or Base64 (trimmed, any
+// case); the check boxes the image reads hold Y, N or nothing (any case); Position + Dimension (a
+// subscribe template's bit fields where it has them) within the byte count; at most TopicEditorRows
 // rules. A table that passes them all compiles. The message is text 751, the row number and
 // the check's text (for a position, followed by the limit).
 std::optional<TopicFailure> firstTopicFailure(const TopicTable& table, const TopicByteCounts& bytes,

@@ -119,7 +119,7 @@ private slots:
                  QStringLiteral("3|Line 2|updated|MQTT_Client_ID: \"old\" -> \"conv-l2\"; "
                                 "Ethernet_IP4: \"10\" -> \"52\""));
         QVERIFY2(preview.at(2).startsWith(
-                     QStringLiteral("4|Line 3|failed|line 4, column 3 (Ethernet_IP4): ")),
+                     QStringLiteral("4|Line 3|failed|line 4, column C (Ethernet_IP4): ")),
                  qPrintable(preview.at(2)));
         QVERIFY(!line1MadeByPreview);
         QVERIFY2(previewSummary.contains(

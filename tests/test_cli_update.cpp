@@ -331,7 +331,12 @@ private slots:
             run = cli_->run(args, how);
         }
         QCOMPARE(run.exitCode, exitCode);
-        QCOMPARE(run.err, message);
+        // A compiled configuration first says what compile warns of (here: no broker).
+        QStringList lines = run.err.split(u'\n');
+        lines.removeIf([](const QString& line) {
+            return line.startsWith(QLatin1String("qs40283-cli: Warning: "));
+        });
+        QCOMPARE(lines.join(u'\n'), message);
         QCOMPARE(QFile::exists(QDir(configurationDir_).filePath(QStringLiteral("bin/bank1.bin"))),
                  compiled);
         QVERIFY(!QFile::exists(inProgramDir("Ethernet_Update.xml")));

@@ -55,6 +55,9 @@ public:
             font.setStyleHint(style.monospace ? QFont::TypeWriter : QFont::SansSerif);
             font.setStyleStrategy(QFont::PreferNoShaping);
             font.setKerning(false);
+            // Design metrics, not those hinted for a screen: the system's font settings
+            // (fontconfig here, none on Windows) must not move a letter of the report.
+            font.setHintingPreference(QFont::PreferNoHinting);
             font.setPointSizeF(style.points);
             font.setBold(style.bold);
             fonts_[face] = font;

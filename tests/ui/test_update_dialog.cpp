@@ -128,6 +128,7 @@ private slots:
         QDir().mkpath(QDir(state_.configurationDir).filePath(QStringLiteral("bin")));
         QFile::remove(scriptPath());
         QFile::remove(QDir(tmp_.path()).filePath(QStringLiteral("updater-runs.txt")));
+        QFile::remove(QDir(state_.configurationDir).filePath(QStringLiteral("MQTT_Set_Topic.xml")));
         writeStandInUpdater(state_.workspace.updaterProgram());
         writeTestFile(state_.workspace.firmwareFile(), "firmware");
         // Step 5 compiles only a configuration that passes the checks. Its address comes

@@ -22,8 +22,15 @@ FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests 
 # The test build's configuration; format-check configures it too, for the compile commands
 # the naming check reads. Line tables only for debug information (-g1): the sanitizers' reports
 # keep their files and lines, and the build is a sixth quicker.
+# ccache, where installed (make test installs it), keeps compiled objects across build folders
+# and clones: paths are taken relative to the repository, so a fresh clone reuses them.
+CCACHE_LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache \
+	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 TEST_CONFIGURE = cmake -S . -B build-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQS_SANITIZE=ON \
-	-DQS_TESTS=ON -DQS_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+	-DQS_TESTS=ON -DQS_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 $(CCACHE_LAUNCHER)
 
 format-check: deps
 	clang-format --dry-run --Werror $(FORMAT_FILES)
@@ -39,7 +46,7 @@ format: deps
 # (../shared/windows-deps), the Windows program's own suite runs too (test_windows_build:
 # built, run under Wine, installer); it needs what make windows installs. Off by default until
 # every test that runs under Wine passes (README, "Building for Windows on Debian").
-TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64 mold
+TEST_PACKAGES := g++-mingw-w64-x86-64-posix wine64 mold ccache
 QS_WINDOWS_TESTS ?= 0
 export QS_WINDOWS_TESTS
 WINDOWS_SEED := $(wildcard ../shared/windows-deps/mingw-*.tar.xz)

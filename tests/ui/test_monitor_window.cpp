@@ -550,6 +550,39 @@ private slots:
                  QStringLiteral("Live Monitor"));
         p.ui->monitor()->close();
     }
+
+    // The panes keep the sizes the user drags them to: a monitor opened again, here for the
+    // same configuration after a close, shows them the same.
+    void paneSizesAreKept() {
+        GuiProgram p([&](const QString& dir) {
+            writeMonitorConfiguration(QDir(dir).filePath(QStringLiteral("PROJECTS")),
+                                      QStringLiteral("P"), broker_->plainPort, monitoredRules());
+        });
+        p.state.openConfiguration(QStringLiteral("P"));
+        const auto openMonitor = [&] {
+            QTest::mouseClick(child<PictureButton>(p.main(), "monitorButton"), Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowExposed(p.ui->monitor()));
+        };
+        openMonitor();
+        auto* split = child<QSplitter>(*p.ui->monitor(), "tableAndPlot");
+        const QList<int> before = split->sizes();
+        QSplitterHandle* handle = split->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(grip + QPoint(0, -80)),
+                         QPointF(handle->mapToGlobal(grip + QPoint(0, -80))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, -80));
+        const QList<int> dragged = split->sizes();
+        QVERIFY2(dragged.first() < before.first() - 40,
+                 qPrintable(QString::number(dragged.first())));
+        p.ui->monitor()->close();
+        QTRY_VERIFY(!p.ui->monitor());
+        openMonitor();
+        QCOMPARE(child<QSplitter>(*p.ui->monitor(), "tableAndPlot")->sizes(), dragged);
+        p.ui->monitor()->close();
+    }
 };
 
 QTEST_MAIN(TestMonitorWindow)

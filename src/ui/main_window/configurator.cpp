@@ -22,6 +22,22 @@
 #include "workspace/app_state.h"
 
 #include <QDir>
+#include <QSplitter>
+
+namespace {
+
+// A window's splitters take the sizes kept for them, and keep the sizes the user gives them.
+void keepPaneSizes(QWidget& window, QHash<QString, QByteArray>& kept) {
+    for (QSplitter* splitter : window.findChildren<QSplitter*>()) {
+        const QString name = splitter->objectName();
+        if (name.isEmpty()) continue;
+        if (kept.contains(name)) splitter->restoreState(kept.value(name));
+        QObject::connect(splitter, &QSplitter::splitterMoved, splitter,
+                         [splitter, name, &kept] { kept.insert(name, splitter->saveState()); });
+    }
+}
+
+} // namespace
 
 Configurator::Configurator(AppState& state, UserDialogs& dialogs)
     : state_(state), dialogs_(dialogs), main_(std::make_unique<MainWindow>(state, dialogs)),
@@ -93,6 +109,7 @@ Configurator::Configurator(AppState& state, UserDialogs& dialogs)
         QWidget* window =
             onDemandFeatures(state.texts)
                 .newMonitorWindow(state.configurationDir, state.texts, dialogs, main_.get());
+        keepPaneSizes(*window, state.window.monitorPanes);
         if (monitor_) monitor_->close();
         monitor_ = window;
         monitor_->setProperty("configurationDir", state.configurationDir);

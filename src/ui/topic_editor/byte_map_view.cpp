@@ -96,8 +96,16 @@ bool ByteMapView::pastCount(ByteArea area, int byte) const {
     return byte >= map_.bytes(area).size();
 }
 
+int ByteMapView::titleHeight(ByteArea area, int perLine) const {
+    // Wrapped to the width of the cells below it: a narrow pane at a large scale shows the
+    // whole title on two lines rather than cutting it.
+    const QRect wrapped = fontMetrics().boundingRect(QRect(0, 0, perLine * CellWidth, 1 << 20),
+                                                     Qt::TextWordWrap, title(area));
+    return qMax(TitleHeight, wrapped.height() + 6);
+}
+
 int ByteMapView::areaHeight(ByteArea area, int perLine) const {
-    return TitleHeight + lines(cellCount(area), perLine) * CellHeight;
+    return titleHeight(area, perLine) + lines(cellCount(area), perLine) * CellHeight;
 }
 
 int ByteMapView::areaTop(ByteArea area, int perLine) const {
@@ -125,7 +133,7 @@ QSize ByteMapView::minimumSizeHint() const {
 
 QRect ByteMapView::cellRect(ByteArea area, int byte) const {
     const int perLine = cellsPerLine();
-    const int top = areaTop(area, perLine) + TitleHeight;
+    const int top = areaTop(area, perLine) + titleHeight(area, perLine);
     return {Margin + (byte % perLine) * CellWidth, top + (byte / perLine) * CellHeight, CellWidth,
             CellHeight};
 }
@@ -137,7 +145,7 @@ bool ByteMapView::overlapped(ByteArea area, int byte) const {
 ByteMapView::Hit ByteMapView::hitAt(QPoint point) const {
     const int perLine = cellsPerLine();
     for (ByteArea area : {ByteArea::Input, ByteArea::Output}) {
-        const int top = areaTop(area, perLine) + TitleHeight;
+        const int top = areaTop(area, perLine) + titleHeight(area, perLine);
         if (point.y() < top || point.x() < Margin) continue;
         const int column = (point.x() - Margin) / CellWidth;
         const int line = (point.y() - top) / CellHeight;
@@ -220,8 +228,9 @@ void ByteMapView::paintEvent(QPaintEvent* event) {
     for (ByteArea area : {ByteArea::Input, ByteArea::Output}) {
         painter.setPen(palette().windowText().color());
         painter.setFont(font());
-        painter.drawText(QRect(Margin, areaTop(area, perLine), width() - 2 * Margin, TitleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title(area));
+        painter.drawText(
+            QRect(Margin, areaTop(area, perLine), perLine * CellWidth, titleHeight(area, perLine)),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, title(area));
         painter.setFont(small);
         const QList<QList<ByteUser>>& bytes = map_.bytes(area);
         for (int byte = 0; byte < cellCount(area); ++byte) {

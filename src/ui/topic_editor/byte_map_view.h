@@ -67,6 +67,8 @@ private:
     // The cells of an area: its bytes, then those past the byte count that a rule reaches.
     int cellCount(ByteArea area) const;
     bool pastCount(ByteArea area, int byte) const;
+    // The height of an area's title, wrapped to the cells' width.
+    int titleHeight(ByteArea area, int perLine) const;
     int areaTop(ByteArea area, int perLine) const;
     int areaHeight(ByteArea area, int perLine) const;
     int legendTop(int perLine) const;

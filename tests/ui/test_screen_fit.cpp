@@ -15,6 +15,7 @@
 #include "ui/configurations/series_dialog.h"
 #include "ui/main_window/configurator.h"
 #include "ui/main_window/soft_options_dialog.h"
+#include "ui/monitor/marked_byte_map_view.h"
 #include "ui/monitor/monitor_rules_model.h"
 #include "ui/monitor/monitor_window.h"
 #include "ui/topic_editor/topic_editor.h"
@@ -347,6 +348,14 @@ private slots:
         // The table and the plot share the height: neither is squeezed to nothing.
         if (w.rulesView()->height() < 60)
             faults.append(QStringLiteral("table %1 high").arg(w.rulesView()->height()));
+        // The byte map's title is read whole where the map is seen, however narrow its pane.
+        const QRect seen = w.byteMap()->visibleRegion().boundingRect();
+        const QRect title = w.byteMap()->titleRect(ByteArea::Input);
+        const QRect needed = w.byteMap()->fontMetrics().boundingRect(
+            title, Qt::TextWordWrap, w.byteMap()->title(ByteArea::Input));
+        if (title.right() > seen.right() || needed.height() > title.height())
+            faults.append(QStringLiteral("byte map title %1 needs %2, %3 seen")
+                              .arg(rectText(title), rectText(needed), rectText(seen)));
         auto* plot = child<QWidget>(w, "plot");
         if (plot->height() < 120 || plot->width() < 150)
             faults.append(QStringLiteral("plot %1x%2").arg(plot->width()).arg(plot->height()));

@@ -123,8 +123,11 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     mapScroll->setObjectName(QStringLiteral("byteMapScroll"));
     mapScroll->setWidgetResizable(true);
     mapScroll->setWidget(byteMap_);
-    // Narrower than its fewest cells a line, the map scrolls sideways.
+    // Narrower than its fewest cells a line, the map scrolls sideways; its titles wrap to
+    // what is seen.
     mapScroll->setMinimumWidth(120);
+    mapViewport_ = mapScroll->viewport();
+    mapViewport_->installEventFilter(this);
 
     unmatchedCaption_ = new QLabel(this);
     unmatchedCaption_->setWordWrap(true);
@@ -222,6 +225,12 @@ MonitorWindow::MonitorWindow(MonitorConfiguration configuration, const TextTable
     // the lists give way).
     resize(1200, 800);
     keepOnScreen(this);
+}
+
+bool MonitorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mapViewport_ && event->type() == QEvent::Resize)
+        byteMap_->setVisibleWidth(mapViewport_->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 void MonitorWindow::applyTexts() {

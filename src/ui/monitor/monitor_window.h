@@ -76,6 +76,8 @@ signals:
     void sessionEnded();
 
 protected:
+    // The byte map's viewport: the map learns how much of it is seen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -133,6 +135,7 @@ private:
     QTableView* rules_ = nullptr;
     MonitorPlot* plot_ = nullptr;
     MarkedByteMapView* byteMap_ = nullptr;
+    QWidget* mapViewport_ = nullptr;
     QListWidget* unmatched_ = nullptr;
     QLabel* unmatchedCaption_ = nullptr;
     QListWidget* sent_ = nullptr;

@@ -96,10 +96,21 @@ bool ByteMapView::pastCount(ByteArea area, int byte) const {
     return byte >= map_.bytes(area).size();
 }
 
+void ByteMapView::setVisibleWidth(int width) {
+    if (width == visibleWidth_) return;
+    visibleWidth_ = width;
+    updateGeometry();
+    update();
+}
+
+int ByteMapView::titleWrapWidth(int perLine) const {
+    const int cells = perLine * CellWidth;
+    return visibleWidth_ > 0 ? qBound(1, visibleWidth_ - 2 * Margin, cells) : cells;
+}
+
 int ByteMapView::titleHeight(ByteArea area, int perLine) const {
-    // Wrapped to the width of the cells below it: a narrow pane at a large scale shows the
-    // whole title on two lines rather than cutting it.
-    const QRect wrapped = fontMetrics().boundingRect(QRect(0, 0, perLine * CellWidth, 1 << 20),
+    // Wrapped, not cut: a narrow pane at a large scale shows the whole title on more lines.
+    const QRect wrapped = fontMetrics().boundingRect(QRect(0, 0, titleWrapWidth(perLine), 1 << 20),
                                                      Qt::TextWordWrap, title(area));
     return qMax(TitleHeight, wrapped.height() + 6);
 }
@@ -129,6 +140,11 @@ QSize ByteMapView::sizeHint() const {
 QSize ByteMapView::minimumSizeHint() const {
     const int width = 2 * Margin + MinCellsPerLine * CellWidth;
     return {width, heightForWidth(width)};
+}
+
+QRect ByteMapView::titleRect(ByteArea area) const {
+    const int perLine = cellsPerLine();
+    return {Margin, areaTop(area, perLine), titleWrapWidth(perLine), titleHeight(area, perLine)};
 }
 
 QRect ByteMapView::cellRect(ByteArea area, int byte) const {
@@ -228,9 +244,8 @@ void ByteMapView::paintEvent(QPaintEvent* event) {
     for (ByteArea area : {ByteArea::Input, ByteArea::Output}) {
         painter.setPen(palette().windowText().color());
         painter.setFont(font());
-        painter.drawText(
-            QRect(Margin, areaTop(area, perLine), perLine * CellWidth, titleHeight(area, perLine)),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, title(area));
+        painter.drawText(titleRect(area), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                         title(area));
         painter.setFont(small);
         const QList<QList<ByteUser>>& bytes = map_.bytes(area);
         for (int byte = 0; byte < cellCount(area); ++byte) {

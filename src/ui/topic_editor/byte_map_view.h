@@ -34,6 +34,9 @@ public:
 
     // Where a byte is drawn, and the colour of its stripe under a point (tests look at both).
     QRect cellRect(ByteArea area, int byte) const;
+    // Where an area's title is drawn, and its text.
+    QRect titleRect(ByteArea area) const;
+    QString title(ByteArea area) const;
     QColor colorAt(QPoint point) const;
     // The hint of the cell under a point ("" outside the cells).
     QString hintAt(QPoint point) const;
@@ -46,6 +49,9 @@ public:
     int heightForWidth(int width) const override;
     // The cells drawn per line at the present width.
     int cellsPerLine() const { return cellsPerLineFor(width()); }
+    // How much of the map's width is seen (0: all of it): a scroll area narrower than the
+    // map's fewest cells a line gives its viewport's, so that the titles wrap to what is seen.
+    void setVisibleWidth(int width);
 
 signals:
     void ruleClicked(ByteArea area, int rule);
@@ -73,11 +79,14 @@ private:
     int areaHeight(ByteArea area, int perLine) const;
     int legendTop(int perLine) const;
     void paintLegend(QPainter& painter, int top);
-    QString title(ByteArea area) const;
     QString ruleText(ByteArea area, const ByteUser& user) const;
     bool overlapped(ByteArea area, int byte) const;
 
+    // The width the titles wrap to: the cells' width, or less where less is seen.
+    int titleWrapWidth(int perLine) const;
+
     const TextTable& texts_;
+    int visibleWidth_ = 0;
     ByteMap map_;
     QList<bool> overlapBytes_;
     // Per area, the rules reaching each byte past the byte count (first such byte first).

@@ -414,6 +414,37 @@ private slots:
                 2048);
     }
 
+    // A second --compile with nothing changed leaves the current images as they are (no
+    // write); a pair with an image changed by hand is written again, both together.
+    void compileLeavesCurrentImages() {
+        QCOMPARE(series({QStringLiteral("--compile")}).exitCode, 0);
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-30);
+        for (int i = 1; i <= 3; ++i)
+            for (const char* bank : {"bank1.bin", "bank2.bin"}) {
+                QFile image(configuration(
+                    QStringLiteral("Line %1/bin/%2").arg(i).arg(QLatin1String(bank))));
+                QVERIFY(image.open(QIODevice::ReadWrite));
+                QVERIFY(image.setFileTime(old, QFileDevice::FileModificationTime));
+            }
+        const QString spoiled = configuration(QStringLiteral("Line 2/bin/bank2.bin"));
+        QByteArray bytes = readTestFile(spoiled);
+        const QByteArray compiled = bytes;
+        bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 0x5a);
+        writeTestFile(spoiled, bytes);
+        const CliRun again = series({QStringLiteral("--compile")});
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("compiled 3 of 3")), qPrintable(again.out));
+        for (int i = 1; i <= 3; ++i)
+            for (const char* bank : {"bank1.bin", "bank2.bin"}) {
+                const QString path =
+                    configuration(QStringLiteral("Line %1/bin/%2").arg(i).arg(QLatin1String(bank)));
+                const bool rewritten = i == 2;
+                QVERIFY2((QFileInfo(path).lastModified().toUTC() > old.addDays(1)) == rewritten,
+                         qPrintable(path));
+            }
+        QCOMPARE(readTestFile(spoiled), compiled);
+    }
+
     // The compile processes of a series take one folder a line and answer each in turn, with
     // the reason compile DIR gives; a failing folder does not stop the others.
     void compileProcessAnswersEveryFolderInTurn() {

@@ -1,9 +1,25 @@
 #include "operations/compile_operation.h"
 
+#include "common/app_error.h"
+#include "common/file_read.h"
 #include "configuration/broker_readiness.h"
 #include "images/image_compiler.h"
 #include "topics/topic_checks.h"
 #include "workspace/configuration_lock.h"
+
+namespace {
+
+// The images on disk are those just built; a missing, linked or unreadable file is not.
+bool imagesOnDiskAre(const ImageCompiler& compiler, const ConfigurationFiles& files) {
+    try {
+        return readFileIfPresent(files.bank1) == compiler.paramImageBytes() &&
+               readFileIfPresent(files.bank2) == compiler.mqttImageBytes();
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+} // namespace
 
 CompileOutcome compileConfiguration(const ConfigurationSnapshot& configuration, CompileMode mode,
                                     const TextTable& texts, ImageCompiler& compiler) {
@@ -16,7 +32,9 @@ CompileOutcome compileConfiguration(const ConfigurationSnapshot& configuration, 
                      configuration.topics.rows.subscribe);
     if (outcome.failure && mode != CompileMode::WriteAnyway) return outcome;
     compiler.compileImages(configuration);
-    if (mode != CompileMode::CheckOnly) compiler.writeImageFiles();
+    if (mode == CompileMode::WriteWhenChanged)
+        outcome.imagesWereCurrent = imagesOnDiskAre(compiler, configuration.files);
+    if (mode != CompileMode::CheckOnly && !outcome.imagesWereCurrent) compiler.writeImageFiles();
     outcome.imagesBuilt = true;
     outcome.paramImageBytes = compiler.paramImageBytes().size();
     outcome.mqttImageBytes = compiler.mqttImageBytes().size();

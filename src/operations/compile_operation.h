@@ -15,8 +15,11 @@ class TextTable;
 
 // What a compile run does with the images it builds.
 enum class CompileMode {
-    CheckOnly,   // built in memory only, nothing written: `check` OK means compile succeeds
-    Write,       // written when every check passes: `compile`, step 5, the update
+    CheckOnly, // built in memory only, nothing written: `check` OK means compile succeeds
+    Write,     // written when every check passes: `compile`, step 5, the update
+    // written when every check passes and they differ from the images on disk: a series'
+    // compile leaves current images as they are (no write, no flush)
+    WriteWhenChanged,
     WriteAnyway, // written even when a check fails (`compile --force`); the failure is kept
 };
 
@@ -24,8 +27,9 @@ struct CompileOutcome {
     ConfigurationFiles files;
     std::optional<ConfigurationFailure> failure; // the first failed check
     bool imagesBuilt = false;                    // built, and written unless CheckOnly
-    qsizetype paramImageBytes = 0;               // bank1.bin
-    qsizetype mqttImageBytes = 0;                // bank2.bin
+    bool imagesWereCurrent = false; // WriteWhenChanged: the images on disk were these already
+    qsizetype paramImageBytes = 0;  // bank1.bin
+    qsizetype mqttImageBytes = 0;   // bank2.bin
     // The broker fields left empty: a warning that stops nothing (ParGen.xml names).
     QStringList brokerFieldsMissing;
     // Subscribe rules writing the same output bits: a warning that stops nothing either.

@@ -87,8 +87,8 @@ void SeriesRun::start(const SeriesRunRequest& request) {
                     done.compile.compiled = true;
                     try {
                         ImageCompiler compiler;
-                        done.compile.outcome =
-                            checkAndCompile(held, dir, CompileMode::Write, texts_, compiler);
+                        done.compile.outcome = checkAndCompile(
+                            held, dir, CompileMode::WriteWhenChanged, texts_, compiler);
                     } catch (const AppError& error) {
                         done.compile.error = error;
                     }

@@ -8,6 +8,7 @@
 #include "params/certificates.h"
 #include "params/param_names.h"
 #include "texts/text_table.h"
+#include "topics/rule_values.h"
 #include "topics/topic_file.h"
 #include "workspace/workspace.h"
 
@@ -260,7 +261,7 @@ private:
         QList<QPair<QString, int>> filters;
         for (const SubscribeRule& rule : input_.subscribeRules) {
             const QString topic = withoutLineBreaks(rule.topic);
-            const int qos = integerOr(rule.qos, -1);
+            const int qos = readRuleNumber(rule.qos).value_or(-1);
             if (isBlankTopic(rule.topic) || qos < 0 || qos > 2)
                 invalid.append(topic);
             else
